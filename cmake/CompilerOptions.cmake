@@ -1,0 +1,21 @@
+# Options every target of ours (and the JUCE libraries) compiles with.
+#
+# Bit-exact audio paths and the knob caches' validity keys depend on exact floating-point
+# results, so contraction into fused multiply-adds is off and fast-math is never used.
+add_library(korvale_options INTERFACE)
+target_compile_options(korvale_options INTERFACE
+    -ffp-contract=off
+    -fno-fast-math)
+
+add_library(korvale_warnings INTERFACE)
+target_compile_options(korvale_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter)
+
+if(KORVALE_SANITIZE_THREAD)
+    target_compile_options(korvale_options INTERFACE -fsanitize=thread -g)
+    target_link_options(korvale_options INTERFACE -fsanitize=thread)
+endif()
+
+if(KORVALE_SANITIZE_ADDRESS)
+    target_compile_options(korvale_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -g)
+    target_link_options(korvale_options INTERFACE -fsanitize=address,undefined)
+endif()

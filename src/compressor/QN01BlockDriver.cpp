@@ -1,0 +1,140 @@
+#include "compressor/QN01Processor.h"
+
+#include <cmath>
+
+namespace
+{
+// Raises an accumulating meter to value; the editor empties it by exchange.
+template <typename Value>
+void raiseAtomically(std::atomic<Value>& meter, Value value)
+{
+    Value current = meter.load(std::memory_order_relaxed);
+    while (value > current && ! meter.compare_exchange_weak(current, value, std::memory_order_relaxed))
+    {
+    }
+}
+
+void addAtomically(std::atomic<double>& sum, double value)
+{
+    double current = sum.load(std::memory_order_relaxed);
+    while (! sum.compare_exchange_weak(current, current + value, std::memory_order_relaxed))
+    {
+    }
+}
+
+template <typename Sample>
+double finiteOrZero(Sample sample)
+{
+    const auto value = static_cast<double>(sample);
+    return std::isfinite(value) ? value : 0.0;
+}
+} // namespace
+
+void QN01Processor::processBlock(juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
+{
+    processBlockImpl(buffer, midi, false);
+}
+
+void QN01Processor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    processBlockImpl(buffer, midi, false);
+}
+
+void QN01Processor::processBlockBypassed(juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
+{
+    processBlockImpl(buffer, midi, true);
+}
+
+void QN01Processor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    processBlockImpl(buffer, midi, true);
+}
+
+template <typename Sample>
+void QN01Processor::processBlockImpl(juce::AudioBuffer<Sample>& buffer, juce::MidiBuffer& midiMessages,
+                                     bool hostBypassed)
+{
+    juce::ScopedNoDenormals noDenormals;
+    midiMessages.clear();
+
+    const int numSamples = buffer.getNumSamples();
+    const int bufferChannels = buffer.getNumChannels();
+    auto* mainBus = getBus(true, 0);
+    const int mainBusChannels = mainBus != nullptr ? mainBus->getNumberOfChannels() : 0;
+    const int mainChannels = juce::jmin(bufferChannels, mainBusChannels);
+
+    auto* keyBus = getBusCount(true) >= 2 ? getBus(true, 1) : nullptr;
+    const int keyChannels = keyBus != nullptr ? keyBus->getNumberOfChannels() : 0;
+    const bool useKey = keyBus != nullptr && keyChannels >= 1 && mainBusChannels + keyChannels <= bufferChannels;
+
+    auto snapshot = parameterPointers.snapshot();
+    snapshot.sidechainListen = sidechainListen.load(std::memory_order_relaxed);
+    displayBypassed.store(hostBypassed || snapshot.bypass, std::memory_order_relaxed);
+    engine.updateParameters(snapshot, hostBypassed);
+
+    Sample* const* channels = buffer.getArrayOfWritePointers();
+
+    if (useKey)
+    {
+        const int firstKeyChannel = getChannelIndexInProcessBlockBuffer(true, 1, 0);
+        const Sample* keyPointers[2] = { nullptr, nullptr };
+        const int usedKeyChannels = juce::jmin(keyChannels, 2);
+        for (int k = 0; k < usedKeyChannels; ++k)
+            keyPointers[k] = buffer.getReadPointer(firstKeyChannel + k);
+        engine.process(channels, mainChannels, numSamples, keyPointers, usedKeyChannels);
+    }
+    else
+    {
+        engine.process(channels, mainChannels, numSamples, nullptr, 0);
+    }
+
+    gainReductionDb.store(static_cast<float>(engine.gainReductionDisplayDb), std::memory_order_relaxed);
+    detectorLevelDb.store(static_cast<float>(engine.detectorLevelDb), std::memory_order_relaxed);
+    raiseAtomically(keyPeakDb, static_cast<float>(engine.keyLevelDb));
+
+    if (numSamples > 0)
+    {
+        double sumOfSquares = 0.0;
+        const int engineChannels = engine.channelCount;
+
+        for (int c = 0; c < mainChannels; ++c)
+        {
+            const Sample* samples = buffer.getReadPointer(c);
+            double peak = 0.0;
+
+            for (int i = 0; i < numSamples; ++i)
+            {
+                const double value = finiteOrZero(samples[i]);
+                sumOfSquares += value * value;
+                peak = juce::jmax(peak, std::abs(value));
+            }
+
+            const double enginePeak = c < engineChannels ? engine.inputPeak[static_cast<size_t>(c)] : 0.0;
+
+            if (c < 2)
+            {
+                raiseAtomically(inputPeak[static_cast<size_t>(c)], static_cast<float>(enginePeak));
+                raiseAtomically(outputPeak[static_cast<size_t>(c)], static_cast<float>(peak));
+            }
+
+            if (mainChannels == 1)
+            {
+                // Mono feeds both sides of the meters.
+                raiseAtomically(inputPeak[1], static_cast<float>(enginePeak));
+                raiseAtomically(outputPeak[1], static_cast<float>(peak));
+            }
+        }
+
+        if (mainChannels >= 1)
+            sumOfSquares /= static_cast<double>(mainChannels);
+
+        addAtomically(rmsSumOfSquares, sumOfSquares);
+        rmsSampleCount.fetch_add(numSamples, std::memory_order_relaxed);
+    }
+
+    externalSidechainActive.store(useKey, std::memory_order_relaxed);
+    lastBlockTimeMs.store(juce::Time::getMillisecondCounter(), std::memory_order_relaxed);
+    lastBlockDurationMs.store(static_cast<juce::uint32>(
+                                  std::ceil(static_cast<double>(numSamples) * 1000.0 / currentSampleRate)),
+                              std::memory_order_relaxed);
+}

@@ -1,0 +1,131 @@
+#include "compressor/QN01Processor.h"
+
+namespace
+{
+// Undo history limits: units (an edit is 16) and the transactions always kept.
+constexpr int undoMaxUnits = 30000;
+constexpr int undoMinTransactions = 30;
+
+constexpr double fallbackSampleRate = 48000.0;
+constexpr float silentKeyDb = -240.0f;
+} // namespace
+
+QN01Processor::QN01Processor()
+    : juce::AudioProcessor(BusesProperties()
+                               .withInput("Input", juce::AudioChannelSet::stereo(), true)
+                               .withOutput("Output", juce::AudioChannelSet::stereo(), true)
+                               .withInput("Sidechain", juce::AudioChannelSet::stereo(), false)),
+      undoManager(undoMaxUnits, undoMinTransactions),
+      parameters(*this, nullptr, "QN01State", createParameterLayout()),
+      parameterUndo(*this, undoManager),
+      parameterPointers(parameters)
+{
+    setLatencySamples(CompressorEngine::latencySamples);
+}
+
+QN01Processor::~QN01Processor() = default;
+
+const juce::String QN01Processor::getName() const
+{
+    return "QN-01 Studio Compressor";
+}
+
+void QN01Processor::prepareToPlay(double sampleRate, int)
+{
+    const auto snapshot = parameterPointers.snapshot();
+    auto* mainInput = getBus(true, 0);
+    const int channels = mainInput != nullptr ? mainInput->getNumberOfChannels() : 0;
+
+    engine.prepare(sampleRate, channels, snapshot);
+    currentSampleRate = sampleRate > 0.0 ? sampleRate : fallbackSampleRate;
+    displayBypassed.store(snapshot.bypass, std::memory_order_relaxed);
+    resetMeters();
+    setLatencySamples(CompressorEngine::latencySamples);
+}
+
+void QN01Processor::releaseResources()
+{
+    reset();
+}
+
+void QN01Processor::reset()
+{
+    displayBypassed.store(false, std::memory_order_relaxed);
+    engine.reset();
+    resetMeters();
+    rmsSumOfSquares.store(0.0, std::memory_order_relaxed);
+    rmsSampleCount.store(0, std::memory_order_relaxed);
+}
+
+void QN01Processor::resetMeters()
+{
+    gainReductionDb.store(0.0f, std::memory_order_relaxed);
+    keyPeakDb.store(silentKeyDb, std::memory_order_relaxed);
+    for (auto& peak : inputPeak)
+        peak.store(0.0f, std::memory_order_relaxed);
+    for (auto& peak : outputPeak)
+        peak.store(0.0f, std::memory_order_relaxed);
+    externalSidechainActive.store(false, std::memory_order_relaxed);
+}
+
+bool QN01Processor::supportsDoublePrecisionProcessing() const { return true; }
+double QN01Processor::getTailLengthSeconds() const { return 0.5; }
+bool QN01Processor::acceptsMidi() const { return false; }
+bool QN01Processor::producesMidi() const { return false; }
+
+juce::AudioProcessorParameter* QN01Processor::getBypassParameter() const
+{
+    return parameters.getParameter("bypass");
+}
+
+juce::AudioProcessorEditor* QN01Processor::createEditor()
+{
+    return nullptr;
+}
+
+bool QN01Processor::hasEditor() const
+{
+    return false;
+}
+
+int QN01Processor::getNumPrograms() { return 1; }
+int QN01Processor::getCurrentProgram() { return 0; }
+void QN01Processor::setCurrentProgram(int) {}
+const juce::String QN01Processor::getProgramName(int) { return "Default"; }
+void QN01Processor::changeProgramName(int, const juce::String&) {}
+
+void QN01Processor::getStateInformation(juce::MemoryBlock& destData)
+{
+    if (auto xml = parameters.copyState().createXml())
+        copyXmlToBinary(*xml, destData);
+}
+
+void QN01Processor::setStateInformation(const void* data, int sizeInBytes)
+{
+    if (auto xml = getXmlFromBinary(data, sizeInBytes))
+        if (xml->hasTagName(parameters.state.getType()))
+            parameters.replaceState(juce::ValueTree::fromXml(*xml));
+}
+
+bool QN01Processor::isBusesLayoutSupported(const BusesLayout& layouts) const
+{
+    if (layouts.inputBuses.size() != 2 || layouts.outputBuses.size() != 1)
+        return false;
+
+    const auto mainIn = layouts.getMainInputChannelSet();
+    const auto mainOut = layouts.getMainOutputChannelSet();
+    const auto monoOrStereo = [](const juce::AudioChannelSet& set) {
+        return set == juce::AudioChannelSet::mono() || set == juce::AudioChannelSet::stereo();
+    };
+
+    if (! monoOrStereo(mainIn) || mainOut != mainIn)
+        return false;
+
+    const auto sidechain = layouts.getChannelSet(true, 1);
+    return sidechain.isDisabled() || monoOrStereo(sidechain);
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new QN01Processor();
+}

@@ -1,0 +1,101 @@
+#include "host/ModuleFactory.h"
+
+#include <pluginterfaces/base/ipluginbase.h>
+
+#include <dlfcn.h>
+
+namespace korvale::test
+{
+namespace
+{
+using namespace Steinberg;
+
+// The interface id of IPluginFactory2, spelled out so no SDK source must be linked.
+const DECLARE_UID(pluginFactory2Id, 0x0007B650, 0xF24B4C0B, 0xA464EDB9, 0xF00B2ABB)
+
+std::array<juce::uint32, 4> wordsOf(const TUID cid)
+{
+    std::array<juce::uint32, 4> words {};
+    for (size_t w = 0; w < 4; ++w)
+        for (size_t b = 0; b < 4; ++b)
+            words[w] = (words[w] << 8) | static_cast<juce::uint8>(cid[w * 4 + b]);
+    return words;
+}
+
+juce::File libraryInside(const juce::File& bundle)
+{
+    return bundle.getChildFile("Contents/x86_64-linux").getChildFile(bundle.getFileNameWithoutExtension() + ".so");
+}
+} // namespace
+
+bool readModuleFactory(const juce::File& bundle, ModuleFactoryInfo& info, juce::String& error)
+{
+    const auto library = libraryInside(bundle);
+    void* handle = dlopen(library.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr)
+    {
+        error = "Cannot open " + library.getFullPathName();
+        return false;
+    }
+
+    using EntryFunction = bool (*)(void*);
+    using ExitFunction = bool (*)();
+    using FactoryFunction = IPluginFactory* (*)();
+    auto entry = reinterpret_cast<EntryFunction>(dlsym(handle, "ModuleEntry"));
+    auto exit = reinterpret_cast<ExitFunction>(dlsym(handle, "ModuleExit"));
+    auto getFactory = reinterpret_cast<FactoryFunction>(dlsym(handle, "GetPluginFactory"));
+
+    if (entry == nullptr || exit == nullptr || getFactory == nullptr || ! entry(handle))
+    {
+        error = "Missing module entry points";
+        dlclose(handle);
+        return false;
+    }
+
+    bool ok = false;
+    if (auto* factory = getFactory())
+    {
+        PFactoryInfo factoryInfo {};
+        factory->getFactoryInfo(&factoryInfo);
+        info.vendor = factoryInfo.vendor;
+        info.url = factoryInfo.url;
+        info.email = factoryInfo.email;
+
+        IPluginFactory2* factory2 = nullptr;
+        if (factory->queryInterface(pluginFactory2Id, reinterpret_cast<void**>(&factory2)) == kResultOk && factory2 != nullptr)
+        {
+            for (int32 i = 0; i < factory2->countClasses(); ++i)
+            {
+                PClassInfo2 classInfo {};
+                if (factory2->getClassInfo2(i, &classInfo) != kResultOk)
+                    continue;
+                ModuleFactoryInfo::ClassInfo c;
+                c.classId = wordsOf(classInfo.cid);
+                c.cardinality = classInfo.cardinality;
+                c.category = classInfo.category;
+                c.name = classInfo.name;
+                c.subCategories = classInfo.subCategories;
+                c.vendor = classInfo.vendor;
+                c.version = classInfo.version;
+                c.sdkVersion = classInfo.sdkVersion;
+                info.classes.push_back(c);
+            }
+            factory2->release();
+            ok = true;
+        }
+        else
+        {
+            error = "The factory offers no IPluginFactory2";
+        }
+        factory->release();
+    }
+    else
+    {
+        error = "GetPluginFactory returned nothing";
+    }
+
+    exit();
+    dlclose(handle);
+    return ok;
+}
+} // namespace korvale::test

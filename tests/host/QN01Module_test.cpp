@@ -1,0 +1,213 @@
+#include "host/ModuleFactory.h"
+#include "host/PluginHost.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using korvale::test::PluginHost;
+
+class QN01Module : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        juce::String error;
+        host = PluginHost::load(QN01_VST3_BUNDLE, error);
+        ASSERT_NE(host, nullptr) << error;
+    }
+
+    std::unique_ptr<PluginHost> host;
+};
+
+TEST_F(QN01Module, FactoryDescribesTheProduct)
+{
+    const auto& d = host->description();
+    EXPECT_EQ(d.name, "QN-01 Studio Compressor");
+    EXPECT_EQ(d.manufacturerName, "Korvale Audio");
+    EXPECT_EQ(d.category, "Fx|Dynamics");
+    EXPECT_EQ(d.version, "1.0.0");
+    EXPECT_EQ(d.pluginFormatName, "VST3");
+    EXPECT_FALSE(d.isInstrument);
+    EXPECT_EQ(d.numInputChannels, 2);
+    EXPECT_EQ(d.numOutputChannels, 2);
+}
+
+TEST_F(QN01Module, FactoryClassesCarryTheProductIdentity)
+{
+    korvale::test::ModuleFactoryInfo info;
+    juce::String error;
+    ASSERT_TRUE(korvale::test::readModuleFactory(juce::File(QN01_VST3_BUNDLE), info, error)) << error;
+    EXPECT_EQ(info.vendor, "Korvale Audio");
+    EXPECT_EQ(info.url, "");
+    EXPECT_EQ(info.email, "");
+    ASSERT_EQ(info.classes.size(), 2u);
+
+    // Audio module class, then component controller class: 0xABCDEF01, a class word,
+    // the manufacturer code 'Krvl' and the plug-in code 'Qn01'.
+    const std::array<juce::uint32, 4> ids[] = { { 0xABCDEF01u, 0x9182FAEBu, 0x4B72766Cu, 0x516E3031u },
+                                                { 0xABCDEF01u, 0x1234ABCDu, 0x4B72766Cu, 0x516E3031u } };
+    const char* categories[] = { "Audio Module Class", "Component Controller Class" };
+
+    for (size_t i = 0; i < 2; ++i)
+    {
+        const auto& c = info.classes[i];
+        EXPECT_EQ(c.classId, ids[i]) << i;
+        EXPECT_EQ(c.category, categories[i]);
+        EXPECT_EQ(c.name, "QN-01 Studio Compressor");
+        EXPECT_EQ(c.subCategories, "Fx|Dynamics");
+        EXPECT_EQ(c.vendor, "Korvale Audio");
+        EXPECT_EQ(c.version, "1.0.0");
+        // The SDK inside this JUCE reports its own version string.
+        EXPECT_TRUE(c.sdkVersion.startsWith("VST 3.")) << c.sdkVersion;
+        EXPECT_EQ(c.cardinality, 0x7FFFFFFF); // any number of instances
+    }
+}
+
+TEST_F(QN01Module, ReportsLatencyTailAndPrecision)
+{
+    auto& plugin = host->instance();
+    ASSERT_TRUE(host->prepare(44100.0, 128));
+    EXPECT_EQ(plugin.getLatencySamples(), 32);
+    EXPECT_DOUBLE_EQ(plugin.getTailLengthSeconds(), 0.5);
+    EXPECT_TRUE(plugin.supportsDoublePrecisionProcessing());
+    EXPECT_FALSE(plugin.acceptsMidi());
+    EXPECT_FALSE(plugin.producesMidi());
+}
+
+TEST_F(QN01Module, ExposesTheParametersInHostOrder)
+{
+    struct Expected
+    {
+        const char* id;
+        const char* name;
+        const char* defaultText;
+    };
+    const Expected expected[] = {
+        { "threshold", "Threshold", "0.0 dB" }, { "ratio", "Ratio", "4.0:1" },
+        { "attack", "Attack", "10.0 ms" }, { "release", "Release", "100 ms" },
+        { "knee", "Knee", "6.0 dB" }, { "makeup", "Makeup", "0.0 dB" },
+        { "sidechainHPF", "SC HPF", "Off" }, { "bypass", "Bypass", "Off" },
+        { "drive", "Drive", "0.0 %" }, { "contour", "Contour", "Neutral" },
+        { "air", "Air", "0.0 %" }, { "sidechainGain", "SC Gain", "0.0 dB" },
+        { "sidechainSource", "Sidechain Source", "Internal" }, { "warmth", "Warmth", "0.0 %" },
+        { "output", "Output", "0.0 dB" }, { "adaptiveRecovery", "Adaptive Recovery", "Off" },
+        { "inputTrim", "Input Trim", "0.0 dB" }, { "mix", "Mix", "100.0 %" },
+        { "link", "Stereo Link", "100 %" }, { "safetyClip", "Safety Clip", "Off" },
+        { "smoothPeak", "Smooth Peak", "On" }, { "driveComp", "Drive Comp", "On" },
+        { "sidechainSlope", "SC HPF Slope", "6 dB/oct" },
+    };
+
+    const auto& parameters = host->instance().getParameters();
+    ASSERT_EQ(parameters.size(), 23);
+
+    for (int i = 0; i < 23; ++i)
+    {
+        auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*>(parameters[i]);
+        ASSERT_NE(hosted, nullptr);
+        EXPECT_EQ(hosted->getParameterID(), juce::String(PluginHost::vst3ParameterId(expected[i].id))) << expected[i].id;
+        EXPECT_EQ(hosted->getName(64), expected[i].name) << i;
+        EXPECT_EQ(hosted->getText(hosted->getValue(), 64), expected[i].defaultText) << expected[i].id;
+        EXPECT_FLOAT_EQ(hosted->getDefaultValue(), hosted->getValue()) << expected[i].id;
+    }
+
+    EXPECT_EQ(host->parameter("bypass"), parameters[7]);
+}
+
+TEST_F(QN01Module, TextsRoundTripThroughTheController)
+{
+    auto* threshold = host->parameter("threshold");
+    ASSERT_NE(threshold, nullptr);
+    ASSERT_TRUE(host->setFromText("threshold", "-20 dB"));
+    EXPECT_EQ(threshold->getText(threshold->getValue(), 64), "-20.0 dB");
+
+    ASSERT_TRUE(host->setFromText("contour", "tight 30"));
+    auto* contour = host->parameter("contour");
+    EXPECT_EQ(contour->getText(contour->getValue(), 64), "Tight 30 %");
+}
+
+struct WidthCase
+{
+    juce::AudioChannelSet main;
+    juce::AudioChannelSet sidechain;
+    bool supported;
+};
+
+class QN01ModuleWidths : public QN01Module, public testing::WithParamInterface<WidthCase>
+{
+};
+
+TEST_P(QN01ModuleWidths, AcceptsMonoOrStereoMainWithOptionalSidechain)
+{
+    auto& plugin = host->instance();
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add(GetParam().main);
+    layout.inputBuses.add(GetParam().sidechain);
+    layout.outputBuses.add(GetParam().main);
+    EXPECT_EQ(plugin.checkBusesLayoutSupported(layout), GetParam().supported);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, QN01ModuleWidths, testing::Values(
+    WidthCase { juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo(), true },
+    WidthCase { juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono(), true },
+    WidthCase { juce::AudioChannelSet::stereo(), juce::AudioChannelSet::disabled(), true },
+    WidthCase { juce::AudioChannelSet::mono(), juce::AudioChannelSet::disabled(), true },
+    WidthCase { juce::AudioChannelSet::create5point1(), juce::AudioChannelSet::disabled(), false }));
+
+TEST_F(QN01Module, StereoInMonoOutIsRefused)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add(juce::AudioChannelSet::stereo());
+    layout.inputBuses.add(juce::AudioChannelSet::disabled());
+    layout.outputBuses.add(juce::AudioChannelSet::mono());
+    EXPECT_FALSE(host->instance().checkBusesLayoutSupported(layout));
+}
+
+template <typename Sample>
+void expectDelayedPassThrough(PluginHost& host, bool doublePrecision)
+{
+    ASSERT_TRUE(host.prepare(48000.0, 256, doublePrecision));
+    juce::AudioBuffer<Sample> buffer(2, 1024);
+    juce::Random random(7);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            buffer.setSample(c, i, static_cast<Sample>((random.nextDouble() - 0.5) * 0.2));
+    const juce::AudioBuffer<Sample> input(buffer);
+
+    host.process(buffer, 256);
+
+    for (int c = 0; c < 2; ++c)
+    {
+        for (int i = 0; i < 32; ++i)
+            ASSERT_EQ(buffer.getSample(c, i), Sample(0)) << c << " " << i;
+        for (int i = 32; i < buffer.getNumSamples(); ++i)
+            ASSERT_EQ(buffer.getSample(c, i), input.getSample(c, i - 32)) << c << " " << i;
+    }
+}
+
+TEST_F(QN01Module, AudioPassesDelayedByTheLatencyInFloat)
+{
+    expectDelayedPassThrough<float>(*host, false);
+}
+
+TEST_F(QN01Module, AudioPassesDelayedByTheLatencyInDouble)
+{
+    expectDelayedPassThrough<double>(*host, true);
+}
+
+TEST_F(QN01Module, StateRoundTripsBetweenInstances)
+{
+    ASSERT_TRUE(host->setFromText("release", "350"));
+    ASSERT_TRUE(host->setFromText("sidechainSource", "External"));
+    const auto state = host->saveState();
+
+    juce::String error;
+    auto other = PluginHost::load(QN01_VST3_BUNDLE, error);
+    ASSERT_NE(other, nullptr) << error;
+    other->restoreState(state);
+    auto* release = other->parameter("release");
+    EXPECT_EQ(release->getText(release->getValue(), 64), "350 ms");
+    auto* source = other->parameter("sidechainSource");
+    EXPECT_EQ(source->getText(source->getValue(), 64), "External");
+}
+} // namespace
