@@ -1,0 +1,79 @@
+#pragma once
+
+// tanh for several values at once, branch-free so the compiler keeps the lanes in vector
+// registers. Accurate to a few units in the last place over the whole line: it is the
+// saturator's inner cost, and the C library's scalar tanh is several times slower per value.
+namespace korvale::fastmath
+{
+// Writes tanh(values[i]) for i < 4 back into values.
+void tanh4(double* values) noexcept;
+} // namespace korvale::fastmath
+
+#if defined(__GNUC__)
+#include <cstdint>
+#include <cstring>
+
+namespace korvale::fastmath
+{
+typedef double Double2 __attribute__((vector_size(16)));
+typedef std::int64_t Int2 __attribute__((vector_size(16)));
+
+// expm1(2|x|) -> tanh by em / (em + 2); exp by 2^k exp(r) with |r| <= ln2 / 2, where the
+// k = 0 case is the plain series and so keeps full relative accuracy near zero.
+inline Double2 tanh2(Double2 x) noexcept
+{
+    // Beyond 20 tanh rounds to exactly 1; the clamp also keeps 2^k in range.
+    constexpr double saturation = 20.0;
+    constexpr double invLn2 = 1.4426950408889634;
+    constexpr double ln2High = 0.693147180369123816490;  // ln 2 with trailing zero bits
+    constexpr double ln2Low = 1.90821492927058770002e-10; // ln 2 - ln2High
+    // Adding and removing 1.5 x 2^52 rounds to the nearest integer and leaves it in the
+    // low mantissa bits.
+    constexpr double roundingShift = 6755399441055744.0;
+    // 1 / n! for n = 1..13: expm1(r) = r (c1 + r (c2 + ... + r c13)).
+    constexpr double c1 = 1.0, c2 = 0.5, c3 = 0.16666666666666666, c4 = 0.041666666666666664,
+                     c5 = 0.008333333333333333, c6 = 0.001388888888888889,
+                     c7 = 0.0001984126984126984, c8 = 2.48015873015873e-05,
+                     c9 = 2.7557319223985893e-06, c10 = 2.755731922398589e-07,
+                     c11 = 2.505210838544172e-08, c12 = 2.08767569878681e-09,
+                     c13 = 1.6059043836821613e-10;
+
+    const Double2 zero = x - x;
+    const Double2 magnitude = x < zero ? -x : x;
+    const Double2 a = magnitude > saturation ? zero + saturation : magnitude;
+    const Double2 y = a + a;
+
+    const Double2 shifted = y * invLn2 + roundingShift;
+    const Double2 k = shifted - roundingShift;
+    const Double2 r = (y - k * ln2High) - k * ln2Low;
+
+    // Estrin's scheme: short dependency chains instead of one long Horner chain.
+    const Double2 r2 = r * r;
+    const Double2 r4 = r2 * r2;
+    const Double2 r8 = r4 * r4;
+    const Double2 p01 = c1 + r * c2;
+    const Double2 p23 = c3 + r * c4;
+    const Double2 p45 = c5 + r * c6;
+    const Double2 p67 = c7 + r * c8;
+    const Double2 p89 = c9 + r * c10;
+    const Double2 p1011 = c11 + r * c12;
+    const Double2 low = (p01 + r2 * p23) + r4 * (p45 + r2 * p67);
+    const Double2 high = (p89 + r2 * p1011) + r4 * c13;
+    const Double2 expm1R = r * (low + r8 * high);
+
+    Int2 shiftedBits;
+    std::memcpy(&shiftedBits, &shifted, sizeof(shiftedBits));
+    const Double2 shiftOnly = zero + roundingShift;
+    Int2 shiftBits;
+    std::memcpy(&shiftBits, &shiftOnly, sizeof(shiftBits));
+    const Int2 scaleBits = ((shiftedBits - shiftBits) + 1023) << 52;
+    Double2 scale;
+    std::memcpy(&scale, &scaleBits, sizeof(scale));
+
+    // expm1(y) = 2^k expm1(r) + (2^k - 1); exact for k = 0.
+    const Double2 em = expm1R * scale + (scale - 1.0);
+    const Double2 t = em / (em + 2.0);
+    return x < zero ? -t : t;
+}
+} // namespace korvale::fastmath
+#endif
