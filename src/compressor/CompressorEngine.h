@@ -1,38 +1,154 @@
 #pragma once
 
+#include "compressor/AnalysisRecord.h"
 #include "compressor/CompressorParameters.h"
+#include "compressor/DynamicsCoefficients.h"
+#include "compressor/WaveformCapture.h"
+#include "shared/LinearRamp.h"
+#include "shared/OversampledSaturator.h"
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 
-// The compressor's signal processor. For now it only delays the main input by the reported
-// latency; the dynamics and character stages replace this body.
+// The compressor's signal processor: sidechain filter, detectors, soft-knee gain computer
+// with adaptive recovery, the 4x oversampled character stage (drive, warmth, air), dry/wet
+// mix, output gain, safety clip and bypass crossfade, all delayed by the saturator's 32
+// samples. Plain object: prepare() and reset() while no block runs, updateParameters() and
+// process() on the audio thread; nothing is allocated after construction.
 struct CompressorEngine
 {
     using Parameters = CompressorParameters;
 
     // Samples every path is delayed by (the character stage's oversampling filters).
-    static constexpr int latencySamples = 32;
+    static constexpr int latencySamples = OversampledSaturator::latencySamples;
+    static constexpr int maxChannels = 2;
+    static constexpr int historySize = 512;
 
-    void prepare(double sampleRate, int numChannels, const Parameters& snapshot);
+    // Every parameter reaches the signal path through one of these ramps.
+    enum RampId
+    {
+        thresholdRamp, slopeRamp, kneeRamp, attackRamp, releaseRamp, makeupRamp, keyFilterRamp,
+        activeRamp, sidechainGainRamp, sourceRamp, contourRamp, driveRamp, airRamp, warmthRamp,
+        outputRamp, inputTrimRamp, adaptiveRamp, mixRamp, linkRamp, safetyClipRamp,
+        smoothPeakRamp, driveCompRamp, listenRamp, keySlopeRamp, rampCount
+    };
+
+    void prepare(double newSampleRate, int numChannels, const Parameters& parameters);
     void reset();
-    void updateParameters(const Parameters& snapshot, bool hostBypassed);
+    void updateParameters(const Parameters& parameters, bool hostBypassed);
 
     void process(float* const* channels, int numChannels, int numSamples,
                  const float* const* key, int numKeyChannels);
     void process(double* const* channels, int numChannels, int numSamples,
                  const double* const* key, int numKeyChannels);
 
+    // Level history for the character view: picks up a change of analysisEnabled (a new
+    // generation, a fresh record) and says whether the history runs in this block.
+    bool syncAnalysisEnable();
+    // Freezes count ring samples from start for the view (see WaveformCapture::capture).
+    void captureWaveform(std::int64_t start, int count, bool triggered);
+
+    // Level history: a single-producer single-consumer ring. The engine writes an entry and
+    // then raises historyWriteCount (release); the view reads entries and then raises
+    // historyReadCount (release). Both sides load the other's counter with acquire.
+    std::array<AnalysisRecord, historySize> history {};
+    std::atomic<std::uint32_t> historyWriteCount { 0 };
+    std::atomic<std::uint32_t> historyReadCount { 0 };
+    std::atomic<int> lastRecordIndex { 0 };     // newest completed record, stored or dropped
+    std::atomic<bool> analysisEnabled { false }; // written by the view
+    AnalysisRecord currentRecord {};
+    int samplesPerRecord = 480;
+    int recordSamples = 0;
+    int recordChannelSamples = 0;
+    int recordCounter = 0;
+    int resetGeneration = 0;
+    bool lastSeenAnalysisEnabled = false;
+
+    WaveformCapture capture;
+
     double sampleRate = 48000.0;
-    double gainReductionDisplayDb = 0.0;
+    double gainReductionDisplayDb = 0.0; // of the last sample, crossfaded with the bypass
     int channelCount = 2;
-    double keyLevelDb = -240.0;
-    double detectorLevelDb = -240.0;
-    std::array<double, 2> inputPeak {};
+
+    std::array<LinearRamp, rampCount> ramps {};
+
+    double keyLevelDb = -240.0;      // loudest key level of the last block
+    double detectorLevelDb = -240.0; // loudest detector level of the last block
+
+    // Detector: peak hold, slow average of the gain reduction for adaptive recovery, RMS.
+    std::array<double, maxChannels> heldLevel {};
+    std::array<int, maxChannels> holdCounter {};
+    int holdLength = 0;
+    double peakReleaseCoefficient = 0.0;
+    std::array<double, maxChannels> slowAverage {};
+    double slowAverageCoefficient = 0.0;
+    double adaptiveCapCoefficient = 0.0;
+    std::array<double, maxChannels> meanSquare {};
+    double meanSquareCoefficient = 0.0;
+
+    struct DelayLine
+    {
+        std::array<double, latencySamples> samples {};
+        int index = 0;
+
+        // Stores value and returns the one stored latencySamples calls earlier.
+        double push(double value) noexcept
+        {
+            const double out = samples[static_cast<size_t>(index)];
+            samples[static_cast<size_t>(index)] = value;
+            index = index + 1 == latencySamples ? 0 : index + 1;
+            return out;
+        }
+    };
+    std::array<DelayLine, maxChannels> rawDry {};
+    std::array<DelayLine, maxChannels> trimmedDry {};
+    DelayLine gainReductionDelay {};
+
+    // Two one-pole high-pass stages in series on a key signal.
+    struct KeyFilter
+    {
+        double first = 0.0;
+        double second = 0.0;
+    };
+    std::array<KeyFilter, maxChannels> internalKey {};
+    std::array<KeyFilter, maxChannels> externalKey {};
+
+    std::array<double, maxChannels> inputPeak {}; // largest trimmed input of the last block
+    std::array<double, maxChannels> envelope {};   // gain reduction, dB
+
+    OversampledSaturator saturator;
+
+    // Air: a +9 dB high shelf, transposed direct form II.
+    std::array<double, maxChannels> airState1 {};
+    std::array<double, maxChannels> airState2 {};
+    double airB0 = 1.0, airB1 = 0.0, airB2 = 0.0, airA1 = 0.0, airA2 = 0.0;
+
+    // Values derived from the ramps for one sample; recomputed only while ramps move.
+    struct Controls
+    {
+        std::array<double, rampCount> ramp {};
+        double sidechainGain = 1.0;
+        double trimGain = 1.0;
+        double outputGain = 1.0;
+        double makeupGain = 1.0;
+        double driveGain = 1.0;
+        double compensation = 1.0;
+        double keyFilterShare = 0.0; // g / (1 + g) of the key high-pass, 0 when off
+        double adaptiveAmount = 0.0; // adaptive recovery, on the internal key only
+        double quietLevel = 0.0;     // detector levels at or below this reduce nothing
+    };
 
 private:
-    template <typename Sample>
-    void processBlock(Sample* const* channels, int numChannels, int numSamples);
+    void deriveControls(Controls& controls, std::uint32_t changed) const;
+    void restartRecord();
+    void recordSample(const double* clean, const double* difference, int numChannels, double active);
 
-    std::array<std::array<double, latencySamples>, 2> dryDelay {};
-    std::array<int, 2> dryWriteIndex {};
+    template <typename Sample>
+    void processBlock(Sample* const* channels, int numChannels, int numSamples,
+                      const Sample* const* key, int numKeyChannels);
+    template <typename Sample, int numChannels>
+    void processSamples(Sample* const* channels, int start, int end, const Sample* const* key,
+                        int numKeyChannels, bool historyRuns, bool captureRuns, Controls& controls,
+                        double& keyBlockMax, double& detectorBlockMax);
 };
