@@ -1,5 +1,7 @@
 #include "compressor/CompressorEngine.h"
 
+#include "shared/FastTanh.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -41,9 +43,29 @@ inline double decibels(double x) noexcept
     return 20.0 * std::log10(std::max(x, levelFloor));
 }
 
+// Decibels to gain for two values at once: 10^(d / 20) as exp(d ln10 / 20), exactly 1 at 0 dB.
+inline void gainsOf(double db0, double db1, double& gain0, double& gain1) noexcept
+{
+    constexpr double nepersPerDecibel = 0.11512925464970229; // ln 10 / 20
+    constexpr double limit = 700.0;                          // keeps exp finite
+#if defined(__GNUC__)
+    korvale::fastmath::Double2 y = { db0 * nepersPerDecibel, db1 * nepersPerDecibel };
+    y = y > limit ? y - y + limit : y;
+    y = y < -limit ? y - y - limit : y;
+    const auto g = korvale::fastmath::expLanes(y);
+    gain0 = g[0];
+    gain1 = g[1];
+#else
+    gain0 = std::exp(std::clamp(db0 * nepersPerDecibel, -limit, limit));
+    gain1 = std::exp(std::clamp(db1 * nepersPerDecibel, -limit, limit));
+#endif
+}
+
 inline double gainOf(double db) noexcept
 {
-    return std::pow(10.0, 0.05 * db);
+    double gain = 1.0, unused = 1.0;
+    gainsOf(db, 0.0, gain, unused);
+    return gain;
 }
 
 inline double flushed(double value, double floor) noexcept
@@ -289,8 +311,16 @@ void CompressorEngine::processSamples(Sample* const* channels, int start, int en
             const double coefficient = gr > env ? r[attackRamp] : release;
             env = flushed(gr + (env - gr) * coefficient, envelopeFloor);
 
-            channelGain[ch] = env == 0.0 ? c.makeupGain : gainOf(r[makeupRamp] - env);
             reductionMax = std::max(reductionMax, env);
+        }
+        // Gains of the makeup less the envelope, both channels in one go; a channel at rest
+        // takes the makeup gain worked out once.
+        {
+            double gains[2] = { c.makeupGain, c.makeupGain };
+            if (envelope[0] != 0.0 || (numChannels == 2 && envelope[1] != 0.0))
+                gainsOf(r[makeupRamp] - envelope[0], r[makeupRamp] - envelope[1], gains[0], gains[1]);
+            for (int ch = 0; ch < numChannels; ++ch)
+                channelGain[ch] = envelope[static_cast<size_t>(ch)] == 0.0 ? c.makeupGain : gains[ch];
         }
 
         // G. Audio path.
