@@ -350,22 +350,25 @@ void CompressorEngine::processSamples(Sample* const* channels, int start, int en
         }
         detectorBlockMax = std::max(detectorBlockMax, largest<numChannels>(level));
 
-        Lanes gr {};
-        for (int ch = 0; ch < numChannels; ++ch)
-            if (level[ch] > c.quietLevel)
-                gr[ch] = computeGainReduction(decibels(level[ch]), r[thresholdRamp], r[slopeRamp], r[kneeRamp]);
+        // Lanes are built from scalars, not written one by one: a vector load right after
+        // two scalar stores would stall on store forwarding.
+        const auto reductionOf = [&](double channelLevel) {
+            return channelLevel > c.quietLevel
+                       ? computeGainReduction(decibels(channelLevel), r[thresholdRamp], r[slopeRamp], r[kneeRamp])
+                       : 0.0;
+        };
+        const Lanes gr { reductionOf(level[0]), numChannels == 2 ? reductionOf(level[1]) : 0.0 };
 
         average = flushed(gr + (average - gr) * slowAverageCoefficient, flushLevel);
 
         Lanes release = lanes(r[releaseRamp]);
         if (c.adaptiveAmount != 0.0)
         {
-            for (int ch = 0; ch < numChannels; ++ch)
-            {
-                const double a = std::clamp(average[ch] / adaptiveFullReductionDb, 0.0, 1.0);
-                release[ch] = std::min(adaptiveCapCoefficient,
-                                       std::pow(r[releaseRamp], 1.0 / (1.0 + 2.0 * c.adaptiveAmount * a)));
-            }
+            const auto adaptiveRelease = [&](double channelAverage) {
+                const double a = std::clamp(channelAverage / adaptiveFullReductionDb, 0.0, 1.0);
+                return std::min(adaptiveCapCoefficient, std::pow(r[releaseRamp], 1.0 / (1.0 + 2.0 * c.adaptiveAmount * a)));
+            };
+            release = Lanes { adaptiveRelease(average[0]), numChannels == 2 ? adaptiveRelease(average[1]) : r[releaseRamp] };
         }
 
         env = gr + (env - gr) * (gr > env ? lanes(r[attackRamp]) : release);
@@ -381,13 +384,10 @@ void CompressorEngine::processSamples(Sample* const* channels, int start, int en
         const double active = r[activeRamp];
         const double mix = r[mixRamp];
         const Lanes driven = xt * channelGain;
-        Lanes sat {};
-        Lanes delayedInput {};
-        for (int ch = 0; ch < numChannels; ++ch)
-        {
-            sat[ch] = saturator.processSample(driven[ch], ch, r[driveRamp], c.driveGain, r[warmthRamp]);
-            delayedInput[ch] = saturator.channels[static_cast<size_t>(ch)].lastClean;
-        }
+        const double sat0 = saturator.processSample(driven[0], 0, r[driveRamp], c.driveGain, r[warmthRamp]);
+        const double sat1 = numChannels == 2 ? saturator.processSample(driven[1], 1, r[driveRamp], c.driveGain, r[warmthRamp]) : 0.0;
+        const Lanes sat { sat0, sat1 };
+        const Lanes delayedInput { saturator.channels[0].lastClean, numChannels == 2 ? saturator.channels[1].lastClean : 0.0 };
         const Lanes wet = sat * c.compensation;
 
         const Lanes shelved = airB0 * wet + air1;
