@@ -156,14 +156,12 @@ double OversampledSaturator::loudnessCompensation(double drive) const noexcept
     return low + (loudness[static_cast<size_t>(i) + 1] - low) * (t - i);
 }
 
-double OversampledSaturator::processSample(double x, int channel, double amount, double gain, double warmth) noexcept
-{
-    return run<true>(x, channels[static_cast<size_t>(channel)], amount, gain, warmth);
-}
-
 double OversampledSaturator::processSampleSymmetric(double x, int channel, double amount, double gain) noexcept
 {
-    return run<false>(x, channels[static_cast<size_t>(channel)], amount, gain, 0.0);
+    auto& state = channels[static_cast<size_t>(channel)];
+    if (amount <= 0.0 && state.zeroRun >= firLength)
+        return passIdle(x, state);
+    return run<false>(x, state, amount, gain, 0.0);
 }
 
 template <bool withWarmth>
@@ -248,3 +246,5 @@ double OversampledSaturator::run(double x, Channel& state, double amount, double
     // An exact zero residue leaves the clean sample untouched, sign of zero included.
     return decimated == 0.0 ? clean : clean + decimated;
 }
+
+template double OversampledSaturator::run<true>(double, Channel&, double, double, double) noexcept;
