@@ -193,6 +193,8 @@ void CompressorEngine::deriveControls(Controls& c, std::uint32_t changed) const
                              : 1.0 + (saturator.loudnessCompensation(r[driveRamp]) - 1.0) * r[driveCompRamp];
     if (moved(keyFilterRamp))
         c.keyFilterShare = r[keyFilterRamp] > 0.0 ? r[keyFilterRamp] / (1.0 + r[keyFilterRamp]) : 0.0;
+    if (moved(releaseRamp))
+        c.logRelease = std::log(r[releaseRamp]);
     if (moved(adaptiveRamp) || moved(sourceRamp))
         c.adaptiveAmount = r[adaptiveRamp] * (1.0 - r[sourceRamp]);
     if (moved(thresholdRamp) || moved(kneeRamp) || moved(slopeRamp))
@@ -364,11 +366,13 @@ void CompressorEngine::processSamples(Sample* const* channels, int start, int en
         Lanes release = lanes(r[releaseRamp]);
         if (c.adaptiveAmount != 0.0)
         {
-            const auto adaptiveRelease = [&](double channelAverage) {
-                const double a = std::clamp(channelAverage / adaptiveFullReductionDb, 0.0, 1.0);
-                return std::min(adaptiveCapCoefficient, std::pow(r[releaseRamp], 1.0 / (1.0 + 2.0 * c.adaptiveAmount * a)));
-            };
-            release = Lanes { adaptiveRelease(average[0]), numChannels == 2 ? adaptiveRelease(average[1]) : r[releaseRamp] };
+            // The release coefficient to the power 1 / (1 + 2 amount a), both channels in one
+            // exp of the power times its logarithm; a = 0 keeps the coefficient exactly.
+            const Lanes share = average / adaptiveFullReductionDb;
+            const Lanes a = share < 0.0 ? zero : (1.0 < share ? lanes(1.0) : share);
+            const Lanes power = 1.0 / (1.0 + 2.0 * c.adaptiveAmount * a);
+            const Lanes raised = a == 0.0 ? release : korvale::fastmath::expLanes(power * c.logRelease);
+            release = raised < adaptiveCapCoefficient ? raised : lanes(adaptiveCapCoefficient);
         }
 
         env = gr + (env - gr) * (gr > env ? lanes(r[attackRamp]) : release);

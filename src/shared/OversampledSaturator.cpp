@@ -199,7 +199,16 @@ double OversampledSaturator::run(double x, Channel& state, double amount, double
                 u[phase] = dot<phaseTaps>(interpolationTaps[static_cast<size_t>(phase)].data(), window);
                 t[phase] = gain * u[phase];
             }
+#if defined(__GNUC__)
+            const korvale::fastmath::Double2 t01 = korvale::fastmath::tanh2(korvale::fastmath::Double2 { t[0], t[1] });
+            const korvale::fastmath::Double2 t23 = korvale::fastmath::tanh2(korvale::fastmath::Double2 { t[2], t[3] });
+            t[0] = t01[0];
+            t[1] = t01[1];
+            t[2] = t23[0];
+            t[3] = t23[1];
+#else
             korvale::fastmath::tanh4(t);
+#endif
 
             for (int phase = 0; phase < oversampling; ++phase)
             {
