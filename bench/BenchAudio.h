@@ -39,11 +39,13 @@ inline std::vector<std::vector<float>> drumLoop()
     return audio;
 }
 
-// Nanoseconds per stereo frame and the share of one core at 48 kHz, as counters.
+// Counters: time_per_frame, the time one stereo frame takes (shown as e.g. "45ns"), and
+// core_share_48k, processing seconds per second of 48 kHz audio (shown as e.g. "2.2ms":
+// 0.22 % of one core).
 inline void reportFrames(benchmark::State& state, double framesPerIteration)
 {
     const double frames = framesPerIteration * static_cast<double>(state.iterations());
-    state.counters["ns_per_frame"] = benchmark::Counter(frames * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time_per_frame"] = benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["core_share_48k"] = benchmark::Counter(frames / sampleRate, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 

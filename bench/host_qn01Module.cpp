@@ -1,6 +1,6 @@
 // The whole QN-01 module through the VST3 test host, as a DAW runs it: stereo, 48 kHz,
-// 512-sample float blocks of a drum loop, at defaults and with everything on. Counters:
-// ns_per_frame (per stereo frame) and core_share_48k (share of one core at 48 kHz).
+// 512-sample float blocks of a drum loop, at defaults and with everything on. Counters: see
+// BenchAudio.h.
 #include "BenchAudio.h"
 
 #include "host/PluginHost.h"

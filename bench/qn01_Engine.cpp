@@ -1,6 +1,5 @@
 // The QN-01 engine alone: stereo, 48 kHz, 512-sample blocks of a drum loop, at defaults and
-// with everything on. Counters: ns_per_frame (per stereo frame) and core_share_48k (share
-// of one core for real-time 48 kHz stereo).
+// with everything on. Counters: see BenchAudio.h.
 #include "BenchAudio.h"
 
 #include "compressor/CompressorEngine.h"
