@@ -28,8 +28,10 @@ inline double sanitisedInput(double x) noexcept
     return std::isfinite(x) ? std::clamp(x, -inputLimit, inputLimit) : 0.0;
 }
 
-// a at t = 0 and b at t = 1 exactly, a straight line between.
-inline double blend(double a, double b, double t) noexcept
+// a at t = 0 and b at t = 1 exactly, a straight line between; for single values and for
+// both channels' lanes alike.
+template <typename Value>
+inline Value blend(Value a, Value b, double t) noexcept
 {
     if (t == 0.0)
         return a;
@@ -51,15 +53,6 @@ using LaneBits = korvale::fastmath::Int2;
 inline Lanes lanes(double value) noexcept
 {
     return Lanes { value, value };
-}
-
-inline Lanes blend(Lanes a, Lanes b, double t) noexcept
-{
-    if (t == 0.0)
-        return a;
-    if (t == 1.0)
-        return b;
-    return a + (b - a) * t;
 }
 
 inline Lanes magnitude(Lanes v) noexcept
