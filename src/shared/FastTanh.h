@@ -1,8 +1,8 @@
 #pragma once
 
-// tanh (and exp) for several values at once, branch-free so the compiler keeps the lanes in vector
-// registers. Accurate to a few units in the last place over the whole line: it is the
-// saturator's inner cost, and the C library's scalar tanh is several times slower per value.
+// tanh (and exp) for several values at once, branch-free so the compiler keeps the lanes in
+// vector registers. Accurate to a few units in the last place over the whole line: tanh is
+// the saturator's inner cost, and the C library's scalar tanh is several times slower.
 namespace korvale::fastmath
 {
 // Writes tanh(values[i]) for i < 4 back into values.
