@@ -9,10 +9,12 @@ struct DelayRing
 {
     std::vector<double> samples;
     int position = 0;
+    int length = 1;
 
-    void resize(int length)
+    void resize(int newLength)
     {
-        samples.assign(static_cast<size_t>(std::max(1, length)), 0.0);
+        length = std::max(1, newLength);
+        samples.assign(static_cast<size_t>(length), 0.0);
         position = 0;
     }
 
@@ -25,10 +27,10 @@ struct DelayRing
     // Returns the sample written length calls ago and stores x in its place.
     double exchange(double x)
     {
-        double& slot = samples[static_cast<size_t>(position)];
+        double& slot = samples.data()[position];
         const double out = slot;
         slot = x;
-        if (++position == static_cast<int>(samples.size()))
+        if (++position == length)
             position = 0;
         return out;
     }

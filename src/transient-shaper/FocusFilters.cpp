@@ -22,5 +22,46 @@ void Biquad::setButterworth(double sampleRate, double cutoff, bool highPass)
     b2 = b0;
     a1 = -2.0 * c / a0;
     a2 = (1.0 - alpha) / a0;
-    clear();
+    z1 = z2 = 0.0;
+}
+
+FocusFilterBanks::FocusFilterBanks()
+{
+    // Until prepared every section passes its input unchanged.
+    for (int i = 0; i < 4; ++i)
+        setSection(i, Biquad {});
+}
+
+void FocusFilterBanks::prepare(double sampleRate)
+{
+    const struct
+    {
+        double cutoff;
+        bool highPass;
+    } designs[4] = { { lowEdgeHz, false }, { lowEdgeHz, true }, { highEdgeHz, false }, { highEdgeHz, true } };
+
+    for (int i = 0; i < 4; ++i)
+    {
+        Biquad design;
+        design.setButterworth(sampleRate, designs[i].cutoff, designs[i].highPass);
+        setSection(i, design);
+    }
+}
+
+void FocusFilterBanks::clear()
+{
+    for (auto& section : sections)
+        section.z1 = section.z2 = Lanes {};
+}
+
+void FocusFilterBanks::setSection(int index, const Biquad& design)
+{
+    auto& s = sections[index];
+    const auto lanes = [](double value) { return Lanes { value, value }; };
+    s.b0 = lanes(design.b0);
+    s.b1 = lanes(design.b1);
+    s.b2 = lanes(design.b2);
+    s.a1 = lanes(design.a1);
+    s.a2 = lanes(design.a2);
+    s.z1 = s.z2 = Lanes {};
 }

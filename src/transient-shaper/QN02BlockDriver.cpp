@@ -119,7 +119,10 @@ void QN02Processor::processBlockImpl(juce::AudioBuffer<Sample>& buffer, juce::Mi
     analysis.updateTransport(transport.position, transport.tempo, transport.beatsPerBar, transport.playing,
                              numSamples);
 
-    const auto rawInputPeaks = measureBlockPeaks(buffer, mainChannels);
+    // Under host bypass the IN meters show the raw input, not the trimmed one.
+    std::array<float, 2> inputPeaks {};
+    if (hostBypassed)
+        inputPeaks = measureBlockPeaks(buffer, mainChannels);
 
     const Sample* triggerPointers[2] = { nullptr, nullptr };
     const int usedTriggerChannels = juce::jmin(triggerChannels, 2);
@@ -129,7 +132,6 @@ void QN02Processor::processBlockImpl(juce::AudioBuffer<Sample>& buffer, juce::Mi
     engine.process(buffer.getArrayOfWritePointers(), mainChannels, numSamples,
                    usedTriggerChannels > 0 ? triggerPointers : nullptr, usedTriggerChannels);
 
-    std::array<float, 2> inputPeaks = rawInputPeaks;
     if (! hostBypassed)
         for (size_t c = 0; c < 2; ++c)
             inputPeaks[c] = static_cast<float>(engine.blockInputPeak[c]);

@@ -56,7 +56,7 @@ struct TransientEngine
 
     Parameters params;
     std::array<LinearRamp, numRamps> ramps {};
-    std::array<FocusFilterBank, 4> focusFilters {}; // [source * 2 + channel]; source 1 is the trigger
+    std::array<FocusFilterBanks, 2> focusFilters; // [source]: the main signal, the external trigger
     ShortDelay driveWeightDelay;
     double sampleRate = 48000.0;
     double fastEnvelope = 0.0;
@@ -90,6 +90,7 @@ private:
     struct Controls
     {
         std::array<double, numRamps> value {};
+        FocusFilterBanks::Lanes focusFull {}, focusLow {}, focusMid {}, focusHigh {}; // band weights
         double inGain = 1.0, outGain = 1.0, mixPercent = 100.0;
         double driveAmount = 0.0, preGain = 1.0, compensation = 1.0;
         double contourPosition = 0.5;   // 0 tight .. 1 smooth
@@ -102,6 +103,9 @@ private:
     template <typename Sample>
     void processBlock(Sample* const* channels, int numChannels, int numSamples,
                       const Sample* const* triggerChannels, int triggerChannelCount);
+    template <typename Sample, int Channels>
+    void processSamples(Sample* const* channels, int numSamples, const Sample* const* triggerChannels,
+                        int triggerChannelCount);
 
     Controls controls;
     int rampSamplesLeft = 0;      // samples until every ramp has settled

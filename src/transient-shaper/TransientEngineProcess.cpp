@@ -61,10 +61,35 @@ void TransientEngine::processBlock(Sample* const* channels, int channelCount, in
     if (! prepared || channels == nullptr)
         return;
 
-    const bool collect = analysis != nullptr && analysis->collecting;
     const int n = std::min({ channelCount, numChannels, 2 });
     const int k = triggerChannels == nullptr ? 0 : std::clamp(triggerChannelCount, 0, 2);
+
+    // Channels of the buffer from n on are left untouched.
+    if (n == 2)
+        processSamples<Sample, 2>(channels, numSamples, triggerChannels, k);
+    else if (n == 1)
+        processSamples<Sample, 1>(channels, numSamples, triggerChannels, k);
+    else
+        processSamples<Sample, 0>(channels, numSamples, triggerChannels, k);
+}
+
+template <typename Sample, int Channels>
+void TransientEngine::processSamples(Sample* const* channels, int numSamples, const Sample* const* triggerChannels,
+                                     int k)
+{
+    using Lanes = FocusFilterBanks::Lanes;
+
+    const bool collect = analysis != nullptr && analysis->collecting;
     const int source = params.externalTrigger ? 1 : 0;
+
+    // The detector and gain state lives in locals for the block: the compiler keeps them in
+    // registers instead of reloading them after every sample store.
+    double fast = fastEnvelope, slow = slowEnvelope, follower = inputFollower;
+    double stage1 = gainStage1, stage2 = gainStage2, target = targetGainDb;
+    double heldGain = heldGainDb, heldDrive = heldDriveWeight, weight = driveWeight;
+    double sinceHit = timeSinceHit;
+    bool isArmed = armed, isActive = active;
+    double inputPeak[2] = { 0.0, 0.0 };
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -83,116 +108,107 @@ void TransientEngine::processBlock(Sample* const* channels, int channelCount, in
         double dryL[2] = { 0.0, 0.0 };
         double trimmed[2] = { 0.0, 0.0 };
         double m = 0.0;
-        for (int ch = 0; ch < n; ++ch)
+        for (int ch = 0; ch < Channels; ++ch)
         {
             const double x = sanitiseInput(static_cast<double>(channels[ch][i]));
             dryL[ch] = lookaheadDelay[static_cast<size_t>(ch)].exchange(x);
             trimmed[ch] = x * c.inGain;
             const double magnitude = std::abs(trimmed[ch]);
             m = std::max(m, magnitude);
-            blockInputPeak[static_cast<size_t>(ch)] = std::max(blockInputPeak[static_cast<size_t>(ch)], magnitude);
+            inputPeak[ch] = std::max(inputPeak[ch], magnitude);
         }
 
         // 3. Detector level. Both sources keep their filters running, so switching the source
         // or the focus needs no warm-up.
-        double level = 0.0;
-        for (int s = 0; s < 2; ++s)
-        {
-            for (int j = 0; j < 2; ++j)
-            {
-                double x = 0.0;
-                if (s == 0)
-                    x = trimmed[j];
-                else if (j < k)
-                    x = sanitiseInput(static_cast<double>(triggerChannels[j][i]));
+        const Lanes mainInput { trimmed[0], trimmed[1] };
+        Lanes triggerInput { 0.0, 0.0 };
+        for (int j = 0; j < k; ++j)
+            triggerInput[j] = sanitiseInput(static_cast<double>(triggerChannels[j][i]));
 
-                const auto bands = focusFilters[static_cast<size_t>(s * 2 + j)].process(x);
-                if (s == source)
-                {
-                    const double focused = x * v[rampFocusFull] + bands.low * v[rampFocusLow]
-                                           + bands.mid * v[rampFocusMid] + bands.high * v[rampFocusHigh];
-                    level = std::max(level, std::abs(focused));
-                }
-            }
-        }
+        const auto mainBands = focusFilters[0].process(mainInput);
+        const auto triggerBands = focusFilters[1].process(triggerInput);
+        const Lanes& x = source == 0 ? mainInput : triggerInput;
+        const auto& bands = source == 0 ? mainBands : triggerBands;
+        const Lanes focused = x * c.focusFull + bands.low * c.focusLow + bands.mid * c.focusMid
+                              + bands.high * c.focusHigh;
+        const double level = std::max(std::abs(focused[0]), std::abs(focused[1]));
 
         // 4. Followers.
-        inputFollower = follow(inputFollower, m, fastAttack, fastRelease);
-        fastEnvelope = follow(fastEnvelope, level, fastAttack, fastRelease);
-        slowEnvelope = follow(slowEnvelope, level, slowAttack, slowRelease);
+        follower = follow(follower, m, fastAttack, fastRelease);
+        fast = follow(fast, level, fastAttack, fastRelease);
+        slow = follow(slow, level, slowAttack, slowRelease);
 
         // 5. Rise over the lookahead time.
-        const double earlier = riseHistory.exchange(fastEnvelope);
-        const double rise = (fastEnvelope - earlier) / std::max(riseFloor, fastEnvelope);
+        const double earlier = riseHistory.exchange(fast);
+        const double rise = (fast - earlier) / std::max(riseFloor, fast);
         if (rise < reArmRise)
-            armed = true;
+            isArmed = true;
 
         // 6. Hit test.
         bool hit = false;
-        if (armed && fastEnvelope > hitFloor && rise > c.riseThreshold
-            && fastEnvelope > c.slowEnvelopeScale * slowEnvelope * c.sensitivityScale
-            && preRoll + timeSinceHit > c.holdOff)
+        if (isArmed && fast > hitFloor && rise > c.riseThreshold
+            && fast > c.slowEnvelopeScale * slow * c.sensitivityScale && preRoll + sinceHit > c.holdOff)
         {
             ++hitCount;
-            heldGainDb = targetGainDb;
-            heldDriveWeight = driveWeight;
-            armed = false;
-            active = true;
-            timeSinceHit = -preRoll;
+            heldGain = target;
+            heldDrive = weight;
+            isArmed = false;
+            isActive = true;
+            sinceHit = -preRoll;
             hit = true;
         }
 
         // 7. Segment weights, level gate and the fade-in of the pre-roll.
         double h = 1.0;
         SegmentWeights w { 0.0, 0.0, 0.0 };
-        if (active)
+        if (isActive)
         {
             // With no segment gain and no segment drive the weights are multiplied away.
             if (c.shapesOrDrivesSegments)
             {
-                w = segmentWeights(std::max(0.0, timeSinceHit), v[rampStrikeTime], v[rampBodyTime],
-                                   v[rampTailTime], c.contourPosition);
+                w = segmentWeights(std::max(0.0, sinceHit), v[rampStrikeTime], v[rampBodyTime], v[rampTailTime],
+                                   c.contourPosition);
                 const double g = std::clamp(
-                    (20.0 * std::log10(std::max(1.0e-12, inputFollower)) - gateFloorDb) / gateRangeDb, 0.0, 1.0);
+                    (20.0 * std::log10(std::max(1.0e-12, follower)) - gateFloorDb) / gateRangeDb, 0.0, 1.0);
                 const double gate = g * g * (3.0 - 2.0 * g);
                 w.strike *= gate;
                 w.body *= gate;
                 w.tail *= gate;
             }
 
-            if (timeSinceHit < 0.0)
-                h = transient::smootherStep((timeSinceHit + preRoll) / preRoll);
+            if (sinceHit < 0.0)
+                h = transient::smootherStep((sinceHit + preRoll) / preRoll);
 
-            if (timeSinceHit > (v[rampStrikeTime] + v[rampBodyTime] + v[rampTailTime]) * 0.001
-                || inputFollower < hitEndFollower)
-                active = false;
+            if (sinceHit > (v[rampStrikeTime] + v[rampBodyTime] + v[rampTailTime]) * 0.001
+                || follower < hitEndFollower)
+                isActive = false;
         }
 
         // 8. Shaping gain, smoothed in two stages.
-        timeSinceHit += samplePeriod;
-        targetGainDb = ((w.strike * v[rampStrike] + w.body * v[rampBody] + w.tail * v[rampTail]) * v[rampAmount] / 100.0
-                        - heldGainDb) * h + heldGainDb;
-        if (! active)
-            heldGainDb = 0.0;
-        gainStage1 = (gainStage1 - targetGainDb) * gainSmoothing + targetGainDb;
-        gainStage2 = (gainStage2 - gainStage1) * gainSmoothing + gainStage1;
-        if (std::abs(gainStage1) < gainFloorDb && std::abs(gainStage2) < gainFloorDb)
-            gainStage1 = gainStage2 = 0.0;
-        if (gainStage2 != lastGainDb)
+        sinceHit += samplePeriod;
+        target = ((w.strike * v[rampStrike] + w.body * v[rampBody] + w.tail * v[rampTail]) * v[rampAmount] / 100.0
+                  - heldGain) * h + heldGain;
+        if (! isActive)
+            heldGain = 0.0;
+        stage1 = (stage1 - target) * gainSmoothing + target;
+        stage2 = (stage2 - stage1) * gainSmoothing + stage1;
+        if (std::abs(stage1) < gainFloorDb && std::abs(stage2) < gainFloorDb)
+            stage1 = stage2 = 0.0;
+        if (stage2 != lastGainDb)
         {
-            lastGainDb = gainStage2;
-            lastGain = transient::decibelsToGain(gainStage2);
+            lastGainDb = stage2;
+            lastGain = transient::decibelsToGain(stage2);
         }
         const double gain = lastGain;
 
         // 9. Drive weight, delayed to line up with the drive stage.
-        driveWeight = ((v[rampTargetAll] + v[rampTargetStrike] * w.strike + v[rampTargetBody] * w.body
-                        + v[rampTargetTail] * w.tail) - heldDriveWeight) * h + heldDriveWeight;
-        const double dw = driveWeightDelay.exchange(std::clamp(driveWeight, 0.0, 1.0));
+        weight = ((v[rampTargetAll] + v[rampTargetStrike] * w.strike + v[rampTargetBody] * w.body
+                   + v[rampTargetTail] * w.tail) - heldDrive) * h + heldDrive;
+        const double dw = driveWeightDelay.exchange(std::clamp(weight, 0.0, 1.0));
 
         // 10. Per channel: drive, mix, output, safety clip, delta and the bypass crossfade.
         double maxDry = 0.0, maxOut = 0.0;
-        for (int ch = 0; ch < n; ++ch)
+        for (int ch = 0; ch < Channels; ++ch)
         {
             const auto index = static_cast<size_t>(ch);
             const double dryRaw = dryL[ch];
@@ -225,9 +241,24 @@ void TransientEngine::processBlock(Sample* const* channels, int channelCount, in
         }
 
         // 11. The hit display.
-        if (collect && n > 0)
-            analysis->pushSample(i, maxDry, maxOut, gainStage2, level, hit, dw);
+        if (collect && Channels > 0)
+            analysis->pushSample(i, maxDry, maxOut, stage2, level, hit, dw);
     }
+
+    fastEnvelope = fast;
+    slowEnvelope = slow;
+    inputFollower = follower;
+    gainStage1 = stage1;
+    gainStage2 = stage2;
+    targetGainDb = target;
+    heldGainDb = heldGain;
+    heldDriveWeight = heldDrive;
+    driveWeight = weight;
+    timeSinceHit = sinceHit;
+    armed = isArmed;
+    active = isActive;
+    for (size_t ch = 0; ch < 2; ++ch)
+        blockInputPeak[ch] = inputPeak[ch];
 }
 
 TransientEngine::SegmentWeights TransientEngine::segmentWeights(double t, double strikeTimeMs, double bodyTimeMs,

@@ -75,8 +75,8 @@ void TransientEngine::prepare(double newSampleRate, int channelCount, const Para
     riseHistory.resize(static_cast<int>(std::ceil(sampleRate * lookaheadSeconds)));
 
     saturator.prepare(sampleRate);
-    for (auto& bank : focusFilters)
-        bank.prepare(sampleRate);
+    for (auto& banks : focusFilters)
+        banks.prepare(sampleRate);
 
     fastAttack = onePole(sampleRate, fastAttackSeconds);
     fastRelease = onePole(sampleRate, fastReleaseSeconds);
@@ -101,8 +101,8 @@ void TransientEngine::reset()
     riseHistory.clear();
 
     saturator.reset();
-    for (auto& bank : focusFilters)
-        bank.clear();
+    for (auto& banks : focusFilters)
+        banks.clear();
 
     fastEnvelope = slowEnvelope = 0.0;
     armed = true;
@@ -163,6 +163,11 @@ void TransientEngine::updateControls()
         c.value[i] = ramps[i].current;
 
     const auto& v = c.value;
+    const auto lanes = [](double value) { return FocusFilterBanks::Lanes { value, value }; };
+    c.focusFull = lanes(v[rampFocusFull]);
+    c.focusLow = lanes(v[rampFocusLow]);
+    c.focusMid = lanes(v[rampFocusMid]);
+    c.focusHigh = lanes(v[rampFocusHigh]);
     c.inGain = transient::decibelsToGain(v[rampInput]);
     c.outGain = transient::decibelsToGain(v[rampOutput]);
     c.mixPercent = v[rampMix];
