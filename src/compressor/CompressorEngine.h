@@ -101,8 +101,14 @@ struct CompressorEngine
             return out;
         }
     };
-    std::array<DelayLine, maxChannels> rawDry {};
-    std::array<DelayLine, maxChannels> trimmedDry {};
+    // The same delay for both channels at once (the raw and the trimmed dry signal).
+    struct StereoDelayLine
+    {
+        std::array<std::array<double, maxChannels>, latencySamples> samples {};
+        int index = 0;
+    };
+    StereoDelayLine rawDry {};
+    StereoDelayLine trimmedDry {};
     DelayLine gainReductionDelay {};
 
     // Two one-pole high-pass stages in series on a key signal.
