@@ -1,12 +1,10 @@
-#include "transient-shaper/HitAnalysis.h"
+#include "transient-shaper/HitAnalysisStress.h"
 #include "transient-shaper/QN02Processor.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <limits>
-#include <thread>
 
 namespace
 {
@@ -229,49 +227,10 @@ TEST(HitAnalysis, ConfigurationGuardsTheSampleRate)
     }
 }
 
-// One writer as fast as it can, one reader copying as the editor does. Every frame carries
-// a level that encodes its hit number, so a copy that passed the sequence check with
-// columns from two different hits shows up. Run under ThreadSanitizer, it also shows any
-// access that the protocol leaves unordered.
 TEST(HitAnalysis, ReaderNeverAcceptsATornFrame)
 {
-    DirectAnalysis d;
-    auto& a = d.analysis;
-    std::atomic<bool> writing { true };
-    std::atomic<int> validCopies { 0 };
-    const auto levelOf = [](int hitNumber) { return static_cast<float>(1 + hitNumber % 7) * 0.125f; };
-
-    // Mostly short frames, so the writer comes back to each frame often while the reader
-    // copies it, and now and then a long one that takes the reader a while to copy.
-    std::thread writer([&] {
-        for (int hitNumber = 0; hitNumber < 4000; ++hitNumber)
-        {
-            const float level = levelOf(hitNumber);
-            const int columns = hitNumber % 16 == 0 ? 300 : 1 + hitNumber % 12;
-            for (int i = 0; i < columns * a.columnPeriod; ++i)
-                a.pushSample(i, level, level, 0.0, 0.0, i == 0, 1.0);
-        }
-        writing.store(false);
-    });
-
-    auto copy = std::make_unique<HitFrameCopy>();
-    while (writing.load())
-    {
-        for (int f = 0; f < HitAnalysis::numFrames; ++f)
-        {
-            if (! a.copyFrame(f, *copy))
-                continue;
-            validCopies.fetch_add(1);
-            ASSERT_GE(copy->hitNumber, a.firstValidHit.load());
-            ASSERT_LE(copy->columnCount, HitFrame::maxColumns);
-            const float expected = levelOf(copy->hitNumber);
-            for (int i = 0; i < copy->columnCount; ++i)
-                ASSERT_EQ(copy->outputMax[static_cast<size_t>(i)], expected) << copy->hitNumber << " " << i;
-        }
-        for (int i = 0; i < HitAnalysis::numColumns; ++i)
-            (void) a.readColumn(i);
-    }
-    writer.join();
-    EXPECT_GT(validCopies.load(), 0);
+    std::string failure;
+    EXPECT_GT(korvale::test::stressHitAnalysis(4000, failure), 0);
+    EXPECT_EQ(failure, "");
 }
 } // namespace
