@@ -193,6 +193,8 @@ void CompressorEngine::deriveControls(Controls& c, std::uint32_t changed) const
                              : 1.0 + (saturator.loudnessCompensation(r[driveRamp]) - 1.0) * r[driveCompRamp];
     if (moved(keyFilterRamp))
         c.keyFilterShare = r[keyFilterRamp] > 0.0 ? r[keyFilterRamp] / (1.0 + r[keyFilterRamp]) : 0.0;
+    if (moved(releaseRamp))
+        c.logRelease = std::log(r[releaseRamp]);
     if (moved(adaptiveRamp) || moved(sourceRamp))
         c.adaptiveAmount = r[adaptiveRamp] * (1.0 - r[sourceRamp]);
     if (moved(thresholdRamp) || moved(kneeRamp) || moved(slopeRamp))
@@ -350,22 +352,27 @@ void CompressorEngine::processSamples(Sample* const* channels, int start, int en
         }
         detectorBlockMax = std::max(detectorBlockMax, largest<numChannels>(level));
 
-        Lanes gr {};
-        for (int ch = 0; ch < numChannels; ++ch)
-            if (level[ch] > c.quietLevel)
-                gr[ch] = computeGainReduction(decibels(level[ch]), r[thresholdRamp], r[slopeRamp], r[kneeRamp]);
+        // Lanes are built from scalars, not written one by one: a vector load right after
+        // two scalar stores would stall on store forwarding.
+        const auto reductionOf = [&](double channelLevel) {
+            return channelLevel > c.quietLevel
+                       ? computeGainReduction(decibels(channelLevel), r[thresholdRamp], r[slopeRamp], r[kneeRamp])
+                       : 0.0;
+        };
+        const Lanes gr { reductionOf(level[0]), numChannels == 2 ? reductionOf(level[1]) : 0.0 };
 
         average = flushed(gr + (average - gr) * slowAverageCoefficient, flushLevel);
 
         Lanes release = lanes(r[releaseRamp]);
         if (c.adaptiveAmount != 0.0)
         {
-            for (int ch = 0; ch < numChannels; ++ch)
-            {
-                const double a = std::clamp(average[ch] / adaptiveFullReductionDb, 0.0, 1.0);
-                release[ch] = std::min(adaptiveCapCoefficient,
-                                       std::pow(r[releaseRamp], 1.0 / (1.0 + 2.0 * c.adaptiveAmount * a)));
-            }
+            // The release coefficient to the power 1 / (1 + 2 amount a), both channels in one
+            // exp of the power times its logarithm; a = 0 keeps the coefficient exactly.
+            const Lanes share = average / adaptiveFullReductionDb;
+            const Lanes a = share < 0.0 ? zero : (1.0 < share ? lanes(1.0) : share);
+            const Lanes power = 1.0 / (1.0 + 2.0 * c.adaptiveAmount * a);
+            const Lanes raised = a == 0.0 ? release : korvale::fastmath::expLanes(power * c.logRelease);
+            release = raised < adaptiveCapCoefficient ? raised : lanes(adaptiveCapCoefficient);
         }
 
         env = gr + (env - gr) * (gr > env ? lanes(r[attackRamp]) : release);
@@ -381,13 +388,10 @@ void CompressorEngine::processSamples(Sample* const* channels, int start, int en
         const double active = r[activeRamp];
         const double mix = r[mixRamp];
         const Lanes driven = xt * channelGain;
-        Lanes sat {};
-        Lanes delayedInput {};
-        for (int ch = 0; ch < numChannels; ++ch)
-        {
-            sat[ch] = saturator.processSample(driven[ch], ch, r[driveRamp], c.driveGain, r[warmthRamp]);
-            delayedInput[ch] = saturator.channels[static_cast<size_t>(ch)].lastClean;
-        }
+        const double sat0 = saturator.processSample(driven[0], 0, r[driveRamp], c.driveGain, r[warmthRamp]);
+        const double sat1 = numChannels == 2 ? saturator.processSample(driven[1], 1, r[driveRamp], c.driveGain, r[warmthRamp]) : 0.0;
+        const Lanes sat { sat0, sat1 };
+        const Lanes delayedInput { saturator.channels[0].lastClean, numChannels == 2 ? saturator.channels[1].lastClean : 0.0 };
         const Lanes wet = sat * c.compensation;
 
         const Lanes shelved = airB0 * wet + air1;
