@@ -57,7 +57,13 @@ inline Lanes gainsOf(Lanes db) noexcept
 {
     constexpr double nepersPerDecibel = 0.11512925464970229; // ln 10 / 20
     constexpr double limit = 700.0;                          // keeps exp finite
+    // Below this the series to the fifth power is already exact to the last bit: a fading
+    // envelope spends most of its time there.
+    constexpr double seriesLimit = 1e-3;
     Lanes y = db * nepersPerDecibel;
+    const Lanes size = magnitude(y);
+    if (size[0] < seriesLimit && size[1] < seriesLimit)
+        return 1.0 + y * (1.0 + y * (0.5 + y * (0.16666666666666666 + y * (0.041666666666666664 + y * 0.008333333333333333))));
     y = y > limit ? lanes(limit) : y;
     y = y < -limit ? lanes(-limit) : y;
     return korvale::fastmath::expLanes(y);

@@ -1,5 +1,7 @@
 #include "EngineHarness.h"
 
+#include "compressor/CompressorEngineLanes.h"
+
 #include <gtest/gtest.h>
 
 using namespace engine_test;
@@ -156,5 +158,26 @@ TEST(EngineDynamics, ContourMovesTheDetectorFromPeakToRms)
         run(*engine, p, audio, { 480 });
         EXPECT_NEAR(engine->detectorLevelDb, cc.detectorDb, cc.tolerance) << cc.contour;
     }
+}
+// The engine turns decibels into gains with its own exp; its error grows only with the
+// size of the exponent (the rounding of d ln10 / 20), like any exp-based power of ten.
+TEST(EngineDynamics, DecibelGainsFollowThePowerOfTen)
+{
+    struct Range
+    {
+        double from, to, relativeTolerance;
+    };
+    for (const auto range : { Range { -1e-6, 1e-6, 3e-16 }, Range { -0.1, 0.1, 3e-16 },
+                              Range { -60.0, 36.0, 2e-15 }, Range { -300.0, 300.0, 1e-14 } })
+    {
+        double worst = 0.0;
+        for (double d = range.from; d <= range.to; d += (range.to - range.from) / 9973.0)
+        {
+            const double expected = std::pow(10.0, 0.05 * d);
+            worst = std::max(worst, std::abs(compressor_lanes::gainOf(d) - expected) / expected);
+        }
+        EXPECT_LE(worst, range.relativeTolerance) << range.from << ".." << range.to << " dB";
+    }
+    EXPECT_EQ(compressor_lanes::gainOf(0.0), 1.0);
 }
 } // namespace
