@@ -456,6 +456,8 @@ INSTANTIATE_TEST_SUITE_P(Table, QN02ModuleRobustness, testing::Values(
     RobustnessCase { 88200.0, 333 }, RobustnessCase { 192000.0, 4096 }));
 TEST_F(QN02Module, ProcessingThroughTheModuleAllocatesOnlyInTheWrapper)
 {
+    if (! korvale::test::allocationCountingAvailable())
+        GTEST_SKIP() << "the sanitizer's allocator is not replaced";
     set("strike", "6");
     set("drive", "50");
     ASSERT_TRUE(prepare(48000.0, 512));
