@@ -1,19 +1,10 @@
 #include "compressor/QN01Processor.h"
+#include "shared/AtomicMeter.h"
 
 #include <cmath>
 
 namespace
 {
-// Raises an accumulating meter to value; the editor empties it by exchange.
-template <typename Value>
-void raiseAtomically(std::atomic<Value>& meter, Value value)
-{
-    Value current = meter.load(std::memory_order_relaxed);
-    while (value > current && ! meter.compare_exchange_weak(current, value, std::memory_order_relaxed))
-    {
-    }
-}
-
 void addAtomically(std::atomic<double>& sum, double value)
 {
     double current = sum.load(std::memory_order_relaxed);

@@ -1,0 +1,67 @@
+#include "transient-shaper/FocusFilters.h"
+
+void Biquad::setButterworth(double sampleRate, double cutoff, bool highPass)
+{
+    constexpr double pi = 3.141592653589793;
+    const double w = 2.0 * pi * cutoff / sampleRate;
+    const double c = std::cos(w);
+    const double alpha = std::sin(w) / std::sqrt(2.0);
+    const double a0 = 1.0 + alpha;
+
+    if (highPass)
+    {
+        b0 = (1.0 + c) / 2.0 / a0;
+        b1 = -(1.0 + c) / a0;
+    }
+    else
+    {
+        b0 = (1.0 - c) / 2.0 / a0;
+        b1 = (1.0 - c) / a0;
+    }
+
+    b2 = b0;
+    a1 = -2.0 * c / a0;
+    a2 = (1.0 - alpha) / a0;
+    z1 = z2 = 0.0;
+}
+
+FocusFilterBanks::FocusFilterBanks()
+{
+    // Until prepared every section passes its input unchanged.
+    for (int i = 0; i < 4; ++i)
+        setSection(i, Biquad {});
+}
+
+void FocusFilterBanks::prepare(double sampleRate)
+{
+    const struct
+    {
+        double cutoff;
+        bool highPass;
+    } designs[4] = { { lowEdgeHz, false }, { lowEdgeHz, true }, { highEdgeHz, false }, { highEdgeHz, true } };
+
+    for (int i = 0; i < 4; ++i)
+    {
+        Biquad design;
+        design.setButterworth(sampleRate, designs[i].cutoff, designs[i].highPass);
+        setSection(i, design);
+    }
+}
+
+void FocusFilterBanks::clear()
+{
+    for (auto& section : sections)
+        section.z1 = section.z2 = Lanes {};
+}
+
+void FocusFilterBanks::setSection(int index, const Biquad& design)
+{
+    auto& s = sections[index];
+    const auto lanes = [](double value) { return Lanes { value, value }; };
+    s.b0 = lanes(design.b0);
+    s.b1 = lanes(design.b1);
+    s.b2 = lanes(design.b2);
+    s.a1 = lanes(design.a1);
+    s.a2 = lanes(design.a2);
+    s.z1 = s.z2 = Lanes {};
+}

@@ -1,0 +1,147 @@
+#include "shared/AtomicMeter.h"
+#include "transient-shaper/QN02Processor.h"
+
+#include <cmath>
+
+namespace
+{
+// Transport assumed when the host tells us nothing.
+constexpr double defaultTempo = 120.0;
+constexpr double defaultBeatsPerBar = 4.0;
+
+struct Transport
+{
+    double tempo = defaultTempo;
+    double beatsPerBar = defaultBeatsPerBar;
+    double position = 0.0;
+    bool playing = false;
+};
+
+Transport readTransport(juce::AudioPlayHead* playHead)
+{
+    Transport transport;
+    if (playHead == nullptr)
+        return transport;
+
+    const auto info = playHead->getPosition();
+    if (! info.hasValue())
+        return transport;
+
+    if (const auto bpm = info->getBpm())
+        transport.tempo = *bpm;
+    if (const auto signature = info->getTimeSignature(); signature.hasValue() && signature->denominator > 0)
+        transport.beatsPerBar = 4.0 * signature->numerator / signature->denominator;
+    if (const auto quarterNotes = info->getPpqPosition(); quarterNotes.hasValue() && info->getIsPlaying())
+    {
+        transport.position = *quarterNotes;
+        transport.playing = true;
+    }
+    return transport;
+}
+
+// The meter side ch shows channel ch, or channel 0 of a mono buffer.
+template <typename Peaks>
+float sidePeak(const Peaks& peaks, int channels, int side)
+{
+    return peaks[static_cast<size_t>(juce::jmax(0, juce::jmin(side, channels - 1)))];
+}
+} // namespace
+
+template <typename Sample>
+std::array<float, 2> QN02Processor::measureBlockPeaks(const juce::AudioBuffer<Sample>& buffer, int numChannels)
+{
+    std::array<float, 2> peaks {};
+    if (buffer.hasBeenCleared() || buffer.getNumSamples() == 0)
+        return peaks;
+
+    for (int c = 0; c < juce::jmin(2, numChannels, buffer.getNumChannels()); ++c)
+    {
+        const Sample* samples = buffer.getReadPointer(c);
+        double peak = 0.0;
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+        {
+            const double magnitude = std::abs(static_cast<double>(samples[i]));
+            if (magnitude > peak && std::isfinite(magnitude))
+                peak = magnitude;
+        }
+        peaks[static_cast<size_t>(c)] = static_cast<float>(peak);
+    }
+    return peaks;
+}
+
+template std::array<float, 2> QN02Processor::measureBlockPeaks(const juce::AudioBuffer<float>&, int);
+template std::array<float, 2> QN02Processor::measureBlockPeaks(const juce::AudioBuffer<double>&, int);
+
+void QN02Processor::processBlock(juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
+{
+    processBlockImpl(buffer, midi, false);
+}
+
+void QN02Processor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    processBlockImpl(buffer, midi, false);
+}
+
+void QN02Processor::processBlockBypassed(juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
+{
+    processBlockImpl(buffer, midi, true);
+}
+
+void QN02Processor::processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    processBlockImpl(buffer, midi, true);
+}
+
+template <typename Sample>
+void QN02Processor::processBlockImpl(juce::AudioBuffer<Sample>& buffer, juce::MidiBuffer& midiMessages,
+                                     bool hostBypassed)
+{
+    juce::ScopedNoDenormals noDenormals;
+    midiMessages.clear();
+
+    const int numSamples = buffer.getNumSamples();
+    const int bufferChannels = buffer.getNumChannels();
+
+    auto* mainBus = getBus(false, 0);
+    const int mainChannels = juce::jmin(bufferChannels, mainBus != nullptr ? mainBus->getNumberOfChannels() : 0);
+
+    // The trigger bus only counts when the host really handed us its channels.
+    auto* triggerBus = getBusCount(true) >= 2 ? getBus(true, 1) : nullptr;
+    int triggerChannels = triggerBus != nullptr ? triggerBus->getNumberOfChannels() : 0;
+    const int firstTriggerChannel = triggerChannels > 0 ? getChannelIndexInProcessBlockBuffer(true, 1, 0) : 0;
+    if (firstTriggerChannel + triggerChannels > bufferChannels)
+        triggerChannels = 0;
+    keyRouted.store(triggerChannels > 0, std::memory_order_relaxed);
+
+    engine.updateParameters(parameterPointers.snapshot(), hostBypassed);
+
+    const auto transport = readTransport(getPlayHead());
+    analysis.updateTransport(transport.position, transport.tempo, transport.beatsPerBar, transport.playing,
+                             numSamples);
+
+    // Under host bypass the IN meters show the raw input, not the trimmed one.
+    std::array<float, 2> inputPeaks {};
+    if (hostBypassed)
+        inputPeaks = measureBlockPeaks(buffer, mainChannels);
+
+    const Sample* triggerPointers[2] = { nullptr, nullptr };
+    const int usedTriggerChannels = juce::jmin(triggerChannels, 2);
+    for (int k = 0; k < usedTriggerChannels; ++k)
+        triggerPointers[k] = buffer.getReadPointer(firstTriggerChannel + k);
+
+    engine.process(buffer.getArrayOfWritePointers(), mainChannels, numSamples,
+                   usedTriggerChannels > 0 ? triggerPointers : nullptr, usedTriggerChannels);
+
+    if (! hostBypassed)
+        for (size_t c = 0; c < 2; ++c)
+            inputPeaks[c] = static_cast<float>(engine.blockInputPeak[c]);
+    const auto outputPeaks = measureBlockPeaks(buffer, mainChannels);
+
+    for (int side = 0; side < 2; ++side)
+    {
+        raiseAtomically(inputPeak[static_cast<size_t>(side)], sidePeak(inputPeaks, mainChannels, side));
+        raiseAtomically(outputPeak[static_cast<size_t>(side)], sidePeak(outputPeaks, mainChannels, side));
+    }
+
+    hitCounter.store(engine.hitCount, std::memory_order_relaxed);
+}

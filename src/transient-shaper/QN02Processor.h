@@ -1,0 +1,113 @@
+#pragma once
+
+#include "shared/ParameterUndo.h"
+#include "transient-shaper/HitAnalysis.h"
+#include "transient-shaper/TransientEngine.h"
+#include "transient-shaper/TransientParameterTable.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+namespace qn01::knob
+{
+class BodyCache;
+}
+
+// QN-02 Transient Shaper: wires parameters, buses, meters and the hit analysis to the engine.
+class QN02Processor : public juce::AudioProcessor
+{
+public:
+    using ParameterSpec = TransientParameterRow;
+
+    static constexpr int numParameterSpecs = static_cast<int>(transientParameterTable.size());
+    static constexpr const std::array<ParameterSpec, numParameterSpecs>& parameterSpecs = transientParameterTable;
+    static constexpr const ParameterSpec& sensitivityRow = transientSensitivityRow;
+
+    // The value of a knob parameter as the host and the editor show it.
+    static juce::String formatParameterValue(const ParameterSpec& row, double value);
+    // True, with value set, when the typed text reads as a value of the parameter.
+    static bool parseParameterText(const ParameterSpec& row, const juce::String& text, double& value);
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    // The framework's atomic raw values, looked up once; read by the audio thread per block.
+    struct ParameterPointers
+    {
+        explicit ParameterPointers(juce::AudioProcessorValueTreeState& state);
+        TransientEngine::Parameters snapshot() const;
+
+        std::array<std::atomic<float>*, numParameterSpecs> table {};
+        std::atomic<float>* bypass = nullptr;
+        std::atomic<float>* focus = nullptr;
+        std::atomic<float>* driveTarget = nullptr;
+        std::atomic<float>* externalTrigger = nullptr;
+        std::atomic<float>* delta = nullptr;
+        std::atomic<float>* safetyClip = nullptr;
+        std::atomic<float>* sensitivity = nullptr;
+        std::atomic<float>* driveComp = nullptr;
+    };
+
+    QN02Processor();
+    ~QN02Processor() override;
+
+    const juce::String getName() const override;
+    void prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock(juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midiMessages) override;
+    void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    void processBlockBypassed(juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midiMessages) override;
+    void processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    bool supportsDoublePrecisionProcessing() const override;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    void reset() override;
+    juce::AudioProcessorParameter* getBypassParameter() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram(int index) override;
+    const juce::String getProgramName(int index) override;
+    void changeProgramName(int index, const juce::String& newName) override;
+    void getStateInformation(juce::MemoryBlock& destData) override;
+    void setStateInformation(const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
+
+    // Largest magnitude of each of the first two of numChannels channels; 0 for a buffer
+    // marked clear or without samples.
+    template <typename Sample>
+    static std::array<float, 2> measureBlockPeaks(const juce::AudioBuffer<Sample>& buffer, int numChannels);
+
+    std::shared_ptr<juce::SharedResourcePointer<qn01::knob::BodyCache>> knobBodyCache;
+    juce::UndoManager undoManager;
+    juce::AudioProcessorValueTreeState parameters;
+    korvale::dynamics::ParameterUndo parameterUndo;
+
+    // Editor settings kept per instance.
+    std::atomic<int> editorPage { 0 };
+    std::atomic<bool> editorPageLocked { false };
+    std::atomic<float> editorScale { 0.0f }; // 0: not yet known
+
+    ParameterPointers parameterPointers;
+    TransientEngine engine;
+    HitAnalysis analysis;
+
+    // Meters: written by the audio thread once per block, read by the editor's timer. The
+    // peaks only ever rise here; the editor empties them with exchange.
+    std::array<std::atomic<float>, 2> inputPeak {};
+    std::array<std::atomic<float>, 2> outputPeak {};
+    std::atomic<std::int64_t> hitCounter { 0 };
+    std::atomic<bool> keyRouted { false };
+
+private:
+    template <typename Sample>
+    void processBlockImpl(juce::AudioBuffer<Sample>& buffer, juce::MidiBuffer& midiMessages, bool hostBypassed);
+
+    void resetMeters();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QN02Processor)
+};

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "shared/LinearRamp.h"
+#include "shared/OversampledSaturator.h"
+#include "transient-shaper/DelayLines.h"
+#include "transient-shaper/FocusFilters.h"
+#include "transient-shaper/TransientParameters.h"
+
+#include <array>
+#include <cstdint>
+
+struct HitAnalysis;
+
+// QN-02's signal processor: finds hits in the track or the external trigger, shapes each
+// hit's strike, body and tail with a gain curve applied ahead of the audio (lookahead),
+// drives all or part of each hit, and mixes, clips and crossfades the result.
+struct TransientEngine
+{
+    using Parameters = TransientParameters;
+
+    // Samples the drive stage (and therefore every aligned dry path) delays by.
+    static constexpr int driveStageDelay = ShortDelay::length;
+
+    // What each ramp carries, in order.
+    enum Ramp
+    {
+        rampStrike, rampBody, rampTail, rampAmount, rampContour, rampDrive,
+        rampStrikeTime, rampBodyTime, rampTailTime, rampInput, rampMix, rampOutput,
+        rampSensitivity, rampEngage, rampDelta, rampSafetyClip, rampDriveComp,
+        rampFocusFull, rampFocusLow, rampFocusMid, rampFocusHigh,
+        rampTargetAll, rampTargetStrike, rampTargetBody, rampTargetTail,
+        numRamps
+    };
+
+    struct SegmentWeights
+    {
+        double strike, body, tail;
+    };
+
+    TransientEngine();
+
+    void prepare(double sampleRate, int channelCount, const Parameters& snapshot);
+    void reset();
+    void resetRamps();
+    void updateParameters(const Parameters& snapshot, bool hostBypassed);
+
+    void process(float* const* channels, int numChannels, int numSamples,
+                 const float* const* triggerChannels, int triggerChannelCount);
+    void process(double* const* channels, int numChannels, int numSamples,
+                 const double* const* triggerChannels, int triggerChannelCount);
+
+    // Weights of the three segments t seconds into a hit; c is the contour from 0 (tight)
+    // to 1 (smooth). They never sum to more than 1.
+    static SegmentWeights segmentWeights(double t, double strikeTimeMs, double bodyTimeMs, double tailTimeMs,
+                                         double c);
+
+    Parameters params;
+    std::array<LinearRamp, numRamps> ramps {};
+    std::array<FocusFilterBanks, 2> focusFilters; // [source]: the main signal, the external trigger
+    ShortDelay driveWeightDelay;
+    double sampleRate = 48000.0;
+    double fastEnvelope = 0.0;
+    double slowEnvelope = 0.0;
+    double inputFollower = 0.0;
+    double gainStage2 = 0.0;
+    double gainStage1 = 0.0;
+    double targetGainDb = 0.0;
+    double heldGainDb = 0.0;
+    double heldDriveWeight = 1.0;
+    double driveWeight = 1.0;
+    double preRoll = 0.0035;
+    double timeSinceHit = 1.0e9;
+    double fastAttack = 0.0, fastRelease = 0.0, slowAttack = 0.0, slowRelease = 0.0, gainSmoothing = 0.0;
+    int numChannels = 2;
+    int lookahead = 192;
+    bool prepared = false;
+    bool armed = true;
+    bool active = false;
+    std::int64_t hitCount = 0;
+    HitAnalysis* analysis = nullptr;
+    std::array<DelayRing, 2> lookaheadDelay;
+    DelayRing riseHistory;
+    std::array<ShortDelay, 2> dryDelay {};
+    std::array<ShortDelay, 2> trimmedDryDelay {};
+    OversampledSaturator saturator;
+    std::array<double, 2> blockInputPeak {};
+
+private:
+    // Everything the ramps decide for one sample, worked out again only while a ramp moves.
+    struct Controls
+    {
+        std::array<double, numRamps> value {};
+        FocusFilterBanks::Lanes focusFull {}, focusLow {}, focusMid {}, focusHigh {}; // band weights
+        double inGain = 1.0, outGain = 1.0, mixPercent = 100.0;
+        double driveAmount = 0.0, preGain = 1.0, compensation = 1.0;
+        double contourPosition = 0.5;   // 0 tight .. 1 smooth
+        double riseThreshold = 0.0, slowEnvelopeScale = 0.0, sensitivityScale = 0.0, holdOff = 0.0;
+        bool shapesOrDrivesSegments = false; // any segment gain or segment drive weight is non-zero
+    };
+
+    void updateControls();
+
+    template <typename Sample>
+    void processBlock(Sample* const* channels, int numChannels, int numSamples,
+                      const Sample* const* triggerChannels, int triggerChannelCount);
+    template <typename Sample, int Channels>
+    void processSamples(Sample* const* channels, int numSamples, const Sample* const* triggerChannels,
+                        int triggerChannelCount);
+
+    Controls controls;
+    int rampSamplesLeft = 0;      // samples until every ramp has settled
+    double samplePeriod = 1.0 / 48000.0;
+    double lastGainDb = 0.0;      // the gain in dB whose linear value is cached below
+    double lastGain = 1.0;
+};

@@ -1,0 +1,294 @@
+#include "transient-shaper/HitAnalysis.h"
+#include "transient-shaper/TransientCurves.h"
+#include "transient-shaper/TransientEngine.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr double inputLimit = 1.0e6;          // larger input samples are clamped
+constexpr double envelopeFloor = 1.0e-20;     // followers below this are silence
+constexpr double gainFloorDb = 1.0e-12;       // gain stages below this have settled at 0 dB
+constexpr double riseFloor = 1.0e-9;          // keeps the rise measure finite in silence
+constexpr double reArmRise = 0.1;             // the rise must drop below this between hits
+constexpr double hitFloor = 1.0e-5;           // no hits below -100 dBFS
+constexpr double hitEndFollower = 1.0e-7;     // a hit ends when the input falls below this
+constexpr double gateFloorDb = -80.0;         // no shaping below this input level ...
+constexpr double gateRangeDb = 18.0;          // ... full shaping from this much above it
+constexpr double gateClosedLevel = 0.99e-4;   // just under -80 dBFS: the gate is surely shut ...
+constexpr double gateOpenLevel = 7.95e-4;     // ... and just over -62 dBFS surely wide open
+constexpr double clipThreshold = 0.8912509381337456;  // safety clip: -1 dBFS ...
+constexpr double clipKnee = 0.10874906186625444;      // ... and the headroom above it
+
+double sanitiseInput(double x)
+{
+    return std::isfinite(x) ? std::clamp(x, -inputLimit, inputLimit) : 0.0;
+}
+
+// y follows x, faster upwards (attack) than downwards (release), and rests at 0 in silence.
+double follow(double y, double x, double attack, double release)
+{
+    y = (y - x) * (x > y ? attack : release) + x;
+    return y < envelopeFloor ? 0.0 : y;
+}
+
+double softClip(double y)
+{
+    const double magnitude = std::abs(y);
+    if (magnitude <= clipThreshold)
+        return y;
+    const double clipped = clipThreshold + clipKnee * std::tanh((magnitude - clipThreshold) / clipKnee);
+    return y < 0.0 ? -clipped : clipped;
+}
+} // namespace
+
+void TransientEngine::process(float* const* channels, int channelCount, int numSamples,
+                              const float* const* triggerChannels, int triggerChannelCount)
+{
+    processBlock(channels, channelCount, numSamples, triggerChannels, triggerChannelCount);
+}
+
+void TransientEngine::process(double* const* channels, int channelCount, int numSamples,
+                              const double* const* triggerChannels, int triggerChannelCount)
+{
+    processBlock(channels, channelCount, numSamples, triggerChannels, triggerChannelCount);
+}
+
+template <typename Sample>
+void TransientEngine::processBlock(Sample* const* channels, int channelCount, int numSamples,
+                                   const Sample* const* triggerChannels, int triggerChannelCount)
+{
+    blockInputPeak.fill(0.0);
+    if (! prepared || channels == nullptr)
+        return;
+
+    const int n = std::min({ channelCount, numChannels, 2 });
+    const int k = triggerChannels == nullptr ? 0 : std::clamp(triggerChannelCount, 0, 2);
+
+    // Channels of the buffer from n on are left untouched.
+    if (n == 2)
+        processSamples<Sample, 2>(channels, numSamples, triggerChannels, k);
+    else if (n == 1)
+        processSamples<Sample, 1>(channels, numSamples, triggerChannels, k);
+    else
+        processSamples<Sample, 0>(channels, numSamples, triggerChannels, k);
+}
+
+template <typename Sample, int Channels>
+void TransientEngine::processSamples(Sample* const* channels, int numSamples, const Sample* const* triggerChannels,
+                                     int k)
+{
+    using Lanes = FocusFilterBanks::Lanes;
+
+    const bool collect = analysis != nullptr && analysis->collecting;
+    const int source = params.externalTrigger ? 1 : 0;
+
+    // The detector and gain state lives in locals for the block: the compiler keeps them in
+    // registers instead of reloading them after every sample store.
+    double fast = fastEnvelope, slow = slowEnvelope, follower = inputFollower;
+    double stage1 = gainStage1, stage2 = gainStage2, target = targetGainDb;
+    double heldGain = heldGainDb, heldDrive = heldDriveWeight, weight = driveWeight;
+    double sinceHit = timeSinceHit;
+    bool isArmed = armed, isActive = active;
+    double inputPeak[2] = { 0.0, 0.0 };
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        // 1. Parameters: the ramps step, and what they decide is worked out again while any moves.
+        if (rampSamplesLeft > 0)
+        {
+            for (auto& ramp : ramps)
+                ramp.next();
+            updateControls();
+            --rampSamplesLeft;
+        }
+        const auto& c = controls;
+        const auto& v = c.value;
+
+        // 2. Input, and its lookahead delay.
+        double dryL[2] = { 0.0, 0.0 };
+        double trimmed[2] = { 0.0, 0.0 };
+        double m = 0.0;
+        for (int ch = 0; ch < Channels; ++ch)
+        {
+            const double x = sanitiseInput(static_cast<double>(channels[ch][i]));
+            dryL[ch] = lookaheadDelay[static_cast<size_t>(ch)].exchange(x);
+            trimmed[ch] = x * c.inGain;
+            const double magnitude = std::abs(trimmed[ch]);
+            m = std::max(m, magnitude);
+            inputPeak[ch] = std::max(inputPeak[ch], magnitude);
+        }
+
+        // 3. Detector level. Both sources keep their filters running, so switching the source
+        // or the focus needs no warm-up.
+        const Lanes mainInput { trimmed[0], trimmed[1] };
+        Lanes triggerInput { 0.0, 0.0 };
+        for (int j = 0; j < k; ++j)
+            triggerInput[j] = sanitiseInput(static_cast<double>(triggerChannels[j][i]));
+
+        const auto mainBands = focusFilters[0].process(mainInput);
+        const auto triggerBands = focusFilters[1].process(triggerInput);
+        const Lanes& x = source == 0 ? mainInput : triggerInput;
+        const auto& bands = source == 0 ? mainBands : triggerBands;
+        const Lanes focused = x * c.focusFull + bands.low * c.focusLow + bands.mid * c.focusMid
+                              + bands.high * c.focusHigh;
+        const double level = std::max(std::abs(focused[0]), std::abs(focused[1]));
+
+        // 4. Followers.
+        follower = follow(follower, m, fastAttack, fastRelease);
+        fast = follow(fast, level, fastAttack, fastRelease);
+        slow = follow(slow, level, slowAttack, slowRelease);
+
+        // 5. Rise over the lookahead time.
+        const double earlier = riseHistory.exchange(fast);
+        const double rise = (fast - earlier) / std::max(riseFloor, fast);
+        if (rise < reArmRise)
+            isArmed = true;
+
+        // 6. Hit test.
+        bool hit = false;
+        if (isArmed && fast > hitFloor && rise > c.riseThreshold
+            && fast > c.slowEnvelopeScale * slow * c.sensitivityScale && preRoll + sinceHit > c.holdOff)
+        {
+            ++hitCount;
+            heldGain = target;
+            heldDrive = weight;
+            isArmed = false;
+            isActive = true;
+            sinceHit = -preRoll;
+            hit = true;
+        }
+
+        // 7. Segment weights, level gate and the fade-in of the pre-roll.
+        double h = 1.0;
+        SegmentWeights w { 0.0, 0.0, 0.0 };
+        if (isActive)
+        {
+            // With no segment gain and no segment drive the weights are multiplied away.
+            if (c.shapesOrDrivesSegments)
+            {
+                w = segmentWeights(std::max(0.0, sinceHit), v[rampStrikeTime], v[rampBodyTime], v[rampTailTime],
+                                   c.contourPosition);
+                // The gate only needs its logarithm between its two ends.
+                if (follower < gateOpenLevel)
+                {
+                    const double g = follower <= gateClosedLevel
+                                         ? 0.0
+                                         : std::clamp((20.0 * std::log10(std::max(1.0e-12, follower)) - gateFloorDb)
+                                                          / gateRangeDb, 0.0, 1.0);
+                    const double gate = g * g * (3.0 - 2.0 * g);
+                    w.strike *= gate;
+                    w.body *= gate;
+                    w.tail *= gate;
+                }
+            }
+
+            if (sinceHit < 0.0)
+                h = transient::smootherStep((sinceHit + preRoll) / preRoll);
+
+            if (sinceHit > (v[rampStrikeTime] + v[rampBodyTime] + v[rampTailTime]) * 0.001
+                || follower < hitEndFollower)
+                isActive = false;
+        }
+
+        // 8. Shaping gain, smoothed in two stages.
+        sinceHit += samplePeriod;
+        target = ((w.strike * v[rampStrike] + w.body * v[rampBody] + w.tail * v[rampTail]) * v[rampAmount] / 100.0
+                  - heldGain) * h + heldGain;
+        if (! isActive)
+            heldGain = 0.0;
+        stage1 = (stage1 - target) * gainSmoothing + target;
+        stage2 = (stage2 - stage1) * gainSmoothing + stage1;
+        if (std::abs(stage1) < gainFloorDb && std::abs(stage2) < gainFloorDb)
+            stage1 = stage2 = 0.0;
+        if (stage2 != lastGainDb)
+        {
+            lastGainDb = stage2;
+            lastGain = transient::decibelsToGain(stage2);
+        }
+        const double gain = lastGain;
+
+        // 9. Drive weight, delayed to line up with the drive stage.
+        weight = ((v[rampTargetAll] + v[rampTargetStrike] * w.strike + v[rampTargetBody] * w.body
+                   + v[rampTargetTail] * w.tail) - heldDrive) * h + heldDrive;
+        const double dw = driveWeightDelay.exchange(std::clamp(weight, 0.0, 1.0));
+
+        // 10. Per channel: drive, mix, output, safety clip, delta and the bypass crossfade.
+        double maxDry = 0.0, maxOut = 0.0;
+        for (int ch = 0; ch < Channels; ++ch)
+        {
+            const auto index = static_cast<size_t>(ch);
+            const double dryRaw = dryL[ch];
+            const double dry32 = dryDelay[index].exchange(dryRaw);
+            const double t = dryRaw * c.inGain;
+            const double dry32t = trimmedDryDelay[index].exchange(t);
+
+            // No warmth here: the symmetric curve alone, so the biased curve's DC tracking is
+            // skipped. Without drive the general entry point computes the same (its DC state
+            // stays 0, as drive never reaches it) and passes an idle stage inline.
+            if (c.driveAmount > 0.0)
+                saturator.processSampleSymmetric(t * gain, ch, c.driveAmount, c.preGain);
+            else
+                saturator.processSample(t * gain, ch, 0.0, c.preGain, 0.0);
+            const auto& drive = saturator.channels[index];
+            const double clean = drive.lastClean;
+            const double residue = drive.lastResidue;
+
+            const double wet = (clean + dw * residue) * ((c.compensation - 1.0) * dw + 1.0);
+            double y = ((wet - dry32t) * c.mixPercent / 100.0 + dry32t) * c.outGain;
+
+            const double safety = v[rampSafetyClip];
+            if (safety != 0.0)
+                y = y + (softClip(y) - y) * safety;
+
+            double out = (y - dry32 - dry32t * v[rampDelta]) * v[rampEngage] + dry32;
+            if (! std::isfinite(out))
+                out = 0.0;
+            channels[ch][i] = static_cast<Sample>(out);
+
+            if (collect)
+            {
+                if (std::abs(dry32) > std::abs(maxDry))
+                    maxDry = dry32;
+                if (std::abs(out) > std::abs(maxOut))
+                    maxOut = out;
+            }
+        }
+
+        // 11. The hit display.
+        if (collect && Channels > 0)
+            analysis->pushSample(i, maxDry, maxOut, stage2, level, hit, dw);
+    }
+
+    fastEnvelope = fast;
+    slowEnvelope = slow;
+    inputFollower = follower;
+    gainStage1 = stage1;
+    gainStage2 = stage2;
+    targetGainDb = target;
+    heldGainDb = heldGain;
+    heldDriveWeight = heldDrive;
+    driveWeight = weight;
+    timeSinceHit = sinceHit;
+    armed = isArmed;
+    active = isActive;
+    for (size_t ch = 0; ch < 2; ++ch)
+        blockInputPeak[ch] = inputPeak[ch];
+}
+
+TransientEngine::SegmentWeights TransientEngine::segmentWeights(double t, double strikeTimeMs, double bodyTimeMs,
+                                                                double tailTimeMs, double c)
+{
+    const double s = strikeTimeMs * 0.001;
+    const double b = bodyTimeMs * 0.001;
+    const double tl = tailTimeMs * 0.001;
+
+    const double f = std::min(std::max(1.5 * s, 0.004), 0.004 + 0.016 * c); // strike and body handover width
+    const double g = std::min(0.04 + 0.11 * c, tl / 2.0);                    // tail fade
+
+    const double w0 = 1.0 - transient::smootherStep((t - (s - f / 2.0)) / f);
+    const double w1 = (1.0 - transient::smootherStep((t - (s + b - f / 2.0)) / f)) * (1.0 - w0);
+    const double w2 = (1.0 - transient::smootherStep((t - (s + b + tl - g)) / g)) * (1.0 - w0 - w1);
+    return { w0, w1, w2 };
+}
