@@ -65,6 +65,9 @@ bool PluginHost::prepare(double sampleRate, int maximumBlockSize, bool doublePre
     if (doublePrecision && ! plugin->supportsDoublePrecisionProcessing())
         return false;
 
+    // JUCE's VST3 hosting skips a prepare at unchanged rate and block size, even when the
+    // precision changed; deactivating first makes every prepare reach the module.
+    plugin->releaseResources();
     plugin->setProcessingPrecision(doublePrecision ? juce::AudioProcessor::doublePrecision
                                                    : juce::AudioProcessor::singlePrecision);
     plugin->setRateAndBufferSizeDetails(sampleRate, maximumBlockSize);
