@@ -40,28 +40,16 @@ TEST_F(BodyFileTest, WritesTheDocumentedLayoutAndReadsItBack)
     EXPECT_TRUE(file.getParentDirectory().findChildFiles(juce::File::findFiles, false, "*.tmp").isEmpty());
 }
 
-struct HostileBody
-{
-    const char* name;
-    std::function<void(juce::MemoryBlock&)> damage;
-    bool accepted;
-};
-
 TEST_F(BodyFileTest, RejectsDamagedFilesAndIgnoresTrailingBytes)
 {
-    const auto setInt = [](juce::MemoryBlock& m, size_t offset, int value)
-    {
-        const auto le = juce::ByteOrder::swapIfBigEndian((juce::uint32) value);
-        m.copyFrom(&le, (int) offset, 4);
-    };
-
-    const HostileBody cases[] = {
+    using knobtest::putInt;
+    const knobtest::Damage cases[] = {
         { "intact", [](juce::MemoryBlock&) {}, true },
         { "trailing bytes", [](juce::MemoryBlock& m) { m.append("garbage after the last row", 26); }, true },
-        { "wrong magic", [&](juce::MemoryBlock& m) { setInt(m, 0, 0x4b4e5158); }, false },
-        { "width 39", [&](juce::MemoryBlock& m) { setInt(m, 4, 39); }, false },
-        { "height 41", [&](juce::MemoryBlock& m) { setInt(m, 8, 41); }, false },
-        { "huge size", [&](juce::MemoryBlock& m) { setInt(m, 4, 0x7fffffff); setInt(m, 8, 0x7fffffff); }, false },
+        { "wrong magic", [](juce::MemoryBlock& m) { putInt(m, 0, 0x4b4e5158); }, false },
+        { "width 39", [](juce::MemoryBlock& m) { putInt(m, 4, 39); }, false },
+        { "height 41", [](juce::MemoryBlock& m) { putInt(m, 8, 41); }, false },
+        { "huge size", [](juce::MemoryBlock& m) { putInt(m, 4, 0x7fffffff); putInt(m, 8, 0x7fffffff); }, false },
         { "one byte short", [](juce::MemoryBlock& m) { m.setSize(m.getSize() - 1); }, false },
         { "header only", [](juce::MemoryBlock& m) { m.setSize(12); }, false },
         { "empty", [](juce::MemoryBlock& m) { m.setSize(0); }, false },
@@ -73,7 +61,7 @@ TEST_F(BodyFileTest, RejectsDamagedFilesAndIgnoresTrailingBytes)
     for (const auto& c : cases)
     {
         auto content = valid;
-        c.damage(content);
+        c.apply(content);
         knobtest::writeZlibFile(file, content);
         EXPECT_EQ(readBodyFile(file, 40).isValid(), c.accepted) << c.name;
     }

@@ -122,20 +122,9 @@ TEST_F(GainRasterFileTest, WritesTheDocumentedLayoutAndReadsItBack)
     EXPECT_TRUE(home.root().findChildFiles(juce::File::findFiles, false, "*.tmp").isEmpty());
 }
 
-struct HostileRaster
-{
-    const char* name;
-    std::function<void(juce::MemoryBlock&)> damage;
-    bool accepted;
-};
-
 TEST_F(GainRasterFileTest, RejectsDamagedFilesAndIgnoresTrailingBytes)
 {
-    const auto setInt = [](juce::MemoryBlock& m, size_t offset, int value)
-    {
-        const auto le = juce::ByteOrder::swapIfBigEndian((juce::uint32) value);
-        m.copyFrom(&le, (int) offset, 4);
-    };
+    using knobtest::putInt;
     const auto setDouble = [](juce::MemoryBlock& m, size_t offset, double value)
     {
         juce::uint64 bits;
@@ -145,13 +134,13 @@ TEST_F(GainRasterFileTest, RejectsDamagedFilesAndIgnoresTrailingBytes)
     };
     const size_t sample1000 = 12 + 105 * 1000;
 
-    const HostileRaster cases[] = {
+    const knobtest::Damage cases[] = {
         { "intact", [](juce::MemoryBlock&) {}, true },
         { "trailing bytes", [](juce::MemoryBlock& m) { m.append("more after END!", 15); }, true },
-        { "wrong magic", [&](juce::MemoryBlock& m) { setInt(m, 0, rasterFileMagic + 1); }, false },
-        { "version 2", [&](juce::MemoryBlock& m) { setInt(m, 4, 2); }, false },
-        { "147455 samples", [&](juce::MemoryBlock& m) { setInt(m, 8, gainRasterSamples - 1); }, false },
-        { "huge count", [&](juce::MemoryBlock& m) { setInt(m, 8, 0x7fffffff); }, false },
+        { "wrong magic", [](juce::MemoryBlock& m) { putInt(m, 0, rasterFileMagic + 1); }, false },
+        { "version 2", [](juce::MemoryBlock& m) { putInt(m, 4, 2); }, false },
+        { "147455 samples", [](juce::MemoryBlock& m) { putInt(m, 8, gainRasterSamples - 1); }, false },
+        { "huge count", [](juce::MemoryBlock& m) { putInt(m, 8, 0x7fffffff); }, false },
         { "end marker END?", [&](juce::MemoryBlock& m) { m[m.getSize() - 1] = '?'; }, false },
         { "one byte short", [](juce::MemoryBlock& m) { m.setSize(m.getSize() - 1); }, false },
         { "sample count short", [](juce::MemoryBlock& m) { m.removeSection(12, 105); }, false },
@@ -165,7 +154,7 @@ TEST_F(GainRasterFileTest, RejectsDamagedFilesAndIgnoresTrailingBytes)
     for (const auto& c : cases)
     {
         auto content = valid;
-        c.damage(content);
+        c.apply(content);
         knobtest::writeZlibFile(file, content);
         EXPECT_EQ(readGainRaster(file).size() == (size_t) gainRasterSamples, c.accepted) << c.name;
     }

@@ -3,6 +3,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 // Helpers of the knob tests: a private cache folder, raw file contents and image bytes.
@@ -80,6 +81,21 @@ inline void writeZlibFile(const juce::File& file, const void* data, size_t size)
 inline void writeZlibFile(const juce::File& file, const juce::MemoryBlock& content)
 {
     writeZlibFile(file, content.getData(), content.getSize());
+}
+
+// One way to damage a file's decompressed content, and whether a reader should still accept it.
+struct Damage
+{
+    const char* name;
+    std::function<void(juce::MemoryBlock&)> apply;
+    bool accepted;
+};
+
+// Overwrites four bytes of content with value as a little-endian int32.
+inline void putInt(juce::MemoryBlock& content, size_t offset, int value)
+{
+    const auto le = juce::ByteOrder::swapIfBigEndian((juce::uint32) value);
+    content.copyFrom(&le, (int) offset, 4);
 }
 
 // A temporary of the caches' own naming for target, last modified ageMinutes ago.

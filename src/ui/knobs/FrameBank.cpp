@@ -1,5 +1,6 @@
 #include "ui/knobs/FrameBank.h"
 
+#include "ui/knobs/KnobMath.h"
 #include "ui/knobs/ParallelRows.h"
 
 #include <algorithm>
@@ -9,11 +10,6 @@ namespace qn01::knob
 {
 namespace
 {
-double clamp01(double t)
-{
-    return std::clamp(t, 0.0, 1.0);
-}
-
 // The engraved pointer line over the cap and the raised rim; g runs along the pointer,
 // f across it.
 void engravePointer(ShadedColour& c, double g, double f)
