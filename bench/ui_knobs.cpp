@@ -19,11 +19,19 @@ const GainRaster& tracedRaster()
     return raster;
 }
 
+// A scratch folder for the raster files, removed when the program ends.
+struct ScratchFolder
+{
+    ScratchFolder() { folder.createDirectory(); }
+    ~ScratchFolder() { folder.deleteRecursively(); }
+
+    juce::File folder = juce::File::createTempFile("knob-bench");
+};
+
 juce::File benchFolder()
 {
-    static const juce::TemporaryFile folder;
-    folder.getFile().createDirectory();
-    return folder.getFile();
+    static const ScratchFolder scratch;
+    return scratch.folder;
 }
 
 void coldGainTrace(benchmark::State& state)
