@@ -168,10 +168,13 @@ bool QN01Processor::applyPresetTree(const juce::ValueTree& tree, const PresetEnt
             }
         }
 
+        // Judged in single precision, as the parameter holds it: a file's "0.1" is not below
+        // a range that starts at 0.1f.
         const auto& range = rangedParameter->getNormalisableRange();
-        const double limited = juce::jlimit(static_cast<double>(range.start), static_cast<double>(range.end), value);
-        if (limited != value)
+        const float single = static_cast<float>(value);
+        if (single < range.start || single > range.end)
             ++clamped;
+        const double limited = juce::jlimit(static_cast<double>(range.start), static_cast<double>(range.end), value);
 
         changes.push_back({ rangedParameter, limited });
     }
@@ -266,7 +269,7 @@ bool QN01Processor::isPresetModified() const
 
 bool QN01Processor::savePreset(const juce::File& file, juce::String& error)
 {
-    auto copy = parameters.copyState();
+    auto copy = copyStateInParameterOrder();
     copy.setProperty("schemaVersion", currentSchemaVersion, nullptr);
 
     for (int i = copy.getNumChildren(); --i >= 0;)

@@ -156,9 +156,22 @@ bool QN01Processor::isStoredSound(const juce::ValueTree& tree)
     return tree.hasType("ABSound") || tree.hasType("PresetSound");
 }
 
-void QN01Processor::getStateInformation(juce::MemoryBlock& destData)
+juce::ValueTree QN01Processor::copyStateInParameterOrder()
 {
     auto copy = parameters.copyState();
+    int position = 0;
+
+    for (auto* parameter : getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(parameter))
+            if (const auto child = copy.getChildWithProperty(idId, ranged->getParameterID()); child.isValid())
+                copy.moveChild(copy.indexOf(child), position++, nullptr);
+
+    return copy;
+}
+
+void QN01Processor::getStateInformation(juce::MemoryBlock& destData)
+{
+    auto copy = copyStateInParameterOrder();
     copy.setProperty(schemaVersionId, currentSchemaVersion, nullptr);
     copy.setProperty(editorPageId, editorPage.load(), nullptr);
     copy.setProperty(editorPageLockedId, editorPageLocked.load(), nullptr);
