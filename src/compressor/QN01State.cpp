@@ -1,5 +1,6 @@
 #include "compressor/QN01Processor.h"
 
+#include "compressor/QN01ParameterAccess.h"
 #include "compressor/QN01Schema.h"
 #include "shared/ParseNumber.h"
 #include "shared/SettingsFile.h"
@@ -161,10 +162,9 @@ juce::ValueTree QN01Processor::copyStateInParameterOrder()
     auto copy = parameters.copyState();
     int position = 0;
 
-    for (auto* parameter : getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(parameter))
-            if (const auto child = copy.getChildWithProperty(idId, ranged->getParameterID()); child.isValid())
-                copy.moveChild(copy.indexOf(child), position++, nullptr);
+    for (auto* parameter : qn01::parameters::ranged(*this))
+        if (const auto child = copy.getChildWithProperty(idId, parameter->getParameterID()); child.isValid())
+            copy.moveChild(copy.indexOf(child), position++, nullptr);
 
     return copy;
 }
