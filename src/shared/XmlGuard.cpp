@@ -19,7 +19,7 @@ size_t skipPast(std::string_view text, size_t from, std::string_view terminator)
 }
 
 // Markup is ASCII, so the UTF-8 bytes can be scanned as they are.
-bool nestingWithin(std::string_view text, int maxDepth)
+bool safeToParse(std::string_view text, int maxDepth)
 {
     int depth = 0;
 
@@ -38,6 +38,8 @@ bool nestingWithin(std::string_view text, int maxDepth)
         }
 
         const char next = i + 1 < text.size() ? text[i + 1] : 0;
+        if (next == '?' && depth > 0)
+            return false;
         if (next == '?' || next == '!')
         {
             i = skipPast(text, i, ">");
@@ -70,14 +72,14 @@ bool nestingWithin(std::string_view text, int maxDepth)
 }
 } // namespace
 
-bool xmlNestingWithin(const juce::String& text, int maxDepth)
+bool xmlIsSafeToParse(const juce::String& text, int maxDepth)
 {
-    return nestingWithin({ text.toRawUTF8(), text.getNumBytesAsUTF8() }, maxDepth);
+    return safeToParse({ text.toRawUTF8(), text.getNumBytesAsUTF8() }, maxDepth);
 }
 
 std::unique_ptr<juce::XmlElement> parseXmlSafely(const juce::String& text)
 {
-    return xmlNestingWithin(text) ? juce::parseXML(text) : nullptr;
+    return xmlIsSafeToParse(text) ? juce::parseXML(text) : nullptr;
 }
 
 std::unique_ptr<juce::XmlElement> parseXmlSafely(const juce::File& file)

@@ -14,10 +14,10 @@ juce::String nested(int depth)
 
 TEST(XmlGuard, CountsOnlyRealNesting)
 {
-    EXPECT_TRUE(korvale::xmlNestingWithin(nested(64)));
-    EXPECT_FALSE(korvale::xmlNestingWithin(nested(65)));
-    EXPECT_TRUE(korvale::xmlNestingWithin(nested(3), 3));
-    EXPECT_FALSE(korvale::xmlNestingWithin(nested(4), 3));
+    EXPECT_TRUE(korvale::xmlIsSafeToParse(nested(64)));
+    EXPECT_FALSE(korvale::xmlIsSafeToParse(nested(65)));
+    EXPECT_TRUE(korvale::xmlIsSafeToParse(nested(3), 3));
+    EXPECT_FALSE(korvale::xmlIsSafeToParse(nested(4), 3));
 
     const char* const withinTwo[] = {
         "<r><a/><b/><c/></r>",                        // siblings and empty elements
@@ -25,14 +25,23 @@ TEST(XmlGuard, CountsOnlyRealNesting)
         "<r><a v='x/>'><b/></a></r>",                 // a quoted '/>' does not close
         "<r><!-- <a><b><c> --><a/></r>",              // comments
         "<r><![CDATA[<a><b><c>]]></r>",               // character data
-        "<?xml version=\"1.0\"?><!DOCTYPE r><r><?pi <a><b>?></r>",
+        "<?xml version=\"1.0\"?><!DOCTYPE r><?pi <a><b>?><r/>",
         "",
         "no markup at all",
     };
     for (const char* text : withinTwo)
-        EXPECT_TRUE(korvale::xmlNestingWithin(text, 2)) << text;
+        EXPECT_TRUE(korvale::xmlIsSafeToParse(text, 2)) << text;
 
-    EXPECT_FALSE(korvale::xmlNestingWithin("<r><a><b>", 2)); // never closed
+    EXPECT_FALSE(korvale::xmlIsSafeToParse("<r><a><b>", 2)); // never closed
+}
+
+TEST(XmlGuard, RefusesProcessingInstructionsInsideElements)
+{
+    // Found by fuzzing presets: JUCE's reader loops for ever on the second form.
+    EXPECT_TRUE(korvale::xmlIsSafeToParse("<?xml version=\"1.0\"?>\n<r/>\n<?after?>"));
+    EXPECT_FALSE(korvale::xmlIsSafeToParse("<r><?pi?></r>"));
+    EXPECT_FALSE(korvale::xmlIsSafeToParse("<r>\n  <?xml v?>text</r>"));
+    EXPECT_EQ(korvale::parseXmlSafely("<r>\n  <?xml v?>text</r>"), nullptr);
 }
 
 TEST(XmlGuard, SafeParsingRefusesDeepDocumentsAndReadsTheRest)
