@@ -173,9 +173,13 @@ private:
             ++position;
         if (position == nameStart)
         {
-            // No tag name: the reader gives up on the whole document.
-            finished = true;
-            return isAscii(at(position));
+            // No tag name: the reader ends the element it was in and goes on after the '<'
+            // in the one around it; at the outermost level that ends the document.
+            if (depth <= 1)
+                finished = true;
+            else
+                --depth;
+            return true;
         }
         if (! isAscii(at(position)))
             return false;

@@ -62,6 +62,8 @@ TEST(XmlGuard, RefusesProcessingInstructionsInsideElements)
     EXPECT_TRUE(korvale::xmlIsSafeToParse("<?xml version=\"1.0\"?>\n<r/>\n<?after?>"));
     EXPECT_FALSE(korvale::xmlIsSafeToParse("<r><?pi?></r>"));
     EXPECT_FALSE(korvale::xmlIsSafeToParse("<r>\n  <?xml v?>text</r>"));
+    // A '<' without a tag name only ends the element it stands in; the reader goes on.
+    EXPECT_FALSE(korvale::xmlIsSafeToParse("<r><a><><?pi?>text</r>"));
     EXPECT_EQ(korvale::parseXmlSafely("<r>\n  <?xml v?>text</r>"), nullptr);
 }
 
