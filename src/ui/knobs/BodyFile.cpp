@@ -1,0 +1,58 @@
+#include "ui/knobs/BodyFile.h"
+
+#include "ui/knobs/CacheFiles.h"
+
+namespace qn01::knob
+{
+namespace
+{
+// zlib compression level of body files.
+constexpr int bodyCompressionLevel = 6;
+} // namespace
+
+juce::Image readBodyFile(const juce::File& file, int size)
+{
+    if (size < 1 || ! file.existsAsFile())
+        return {};
+
+    juce::FileInputStream source(file);
+
+    if (! source.openedOk())
+        return {};
+
+    juce::GZIPDecompressorInputStream zlib(&source, false, juce::GZIPDecompressorInputStream::zlibFormat);
+
+    // Header checks come before the image is allocated, so a hostile size costs nothing.
+    if (zlib.readInt() != bodyFileMagic || zlib.readInt() != size || zlib.readInt() != size)
+        return {};
+
+    juce::Image image(juce::Image::ARGB, size, size, false, juce::SoftwareImageType());
+    const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::writeOnly);
+    const int rowBytes = size * 4;
+
+    for (int y = 0; y < size; ++y)
+        if (zlib.read(pixels.getLinePointer(y), rowBytes) != rowBytes)
+            return {};
+
+    return image;
+}
+
+bool writeBodyFile(const juce::File& file, const juce::Image& img)
+{
+    if (! img.isValid() || img.getFormat() != juce::Image::ARGB
+        || ! file.getParentDirectory().createDirectory())
+        return false;
+
+    const juce::Image::BitmapData pixels(img, juce::Image::BitmapData::readOnly);
+
+    return writeCompressedFileAtomically(file, bodyCompressionLevel, [&](juce::OutputStream& out)
+    {
+        bool ok = out.writeInt(bodyFileMagic) && out.writeInt(pixels.width) && out.writeInt(pixels.height);
+
+        for (int y = 0; ok && y < pixels.height; ++y)
+            ok = out.write(pixels.getLinePointer(y), (size_t) pixels.width * 4);
+
+        return ok;
+    });
+}
+} // namespace qn01::knob

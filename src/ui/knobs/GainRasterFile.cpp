@@ -1,0 +1,190 @@
+#include "ui/knobs/GainRasterFile.h"
+
+#include "ui/knobs/CacheFiles.h"
+#include "ui/knobs/ParallelRows.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace qn01::knob
+{
+namespace
+{
+// Size of the reference trace whose bytes key the file name.
+constexpr int referenceTraceSize = 24;
+// zlib level of the raster file: it is large and written on the message thread.
+constexpr int rasterCompressionLevel = 1;
+// Header (magic, version, count) and end marker bytes.
+constexpr size_t headerBytes = 12;
+constexpr size_t markerBytes = 4;
+constexpr size_t validPayloadBytes = headerBytes + (size_t) rasterSampleBytes * gainRasterSamples + markerBytes;
+
+void putDouble(char*& out, double value)
+{
+    juce::uint64 bits;
+    std::memcpy(&bits, &value, 8);
+    bits = juce::ByteOrder::swapIfBigEndian(bits);
+    std::memcpy(out, &bits, 8);
+    out += 8;
+}
+
+double takeDouble(const char*& in)
+{
+    juce::uint64 bits;
+    std::memcpy(&bits, in, 8);
+    in += 8;
+    bits = juce::ByteOrder::swapIfBigEndian(bits);
+    double value;
+    std::memcpy(&value, &bits, 8);
+    return value;
+}
+
+int takeInt(const char*& in)
+{
+    const int value = (int) juce::ByteOrder::littleEndianInt(in);
+    in += 4;
+    return value;
+}
+
+// Reads up to `wanted` bytes, fewer only when the stream ends or fails.
+size_t readUpTo(juce::InputStream& in, void* destination, size_t wanted)
+{
+    size_t total = 0;
+
+    while (total < wanted)
+    {
+        const int chunk = (int) std::min<size_t>(wanted - total, 1 << 20);
+        const int got = in.read(static_cast<char*>(destination) + total, chunk);
+
+        if (got <= 0)
+            break;
+
+        total += (size_t) got;
+    }
+
+    return total;
+}
+
+juce::String referenceKey()
+{
+    const auto reference = traceGainKnob(referenceTraceSize, GainKnobParams {});
+    const auto bytes = encodeRasterSamples(reference.samples);
+    return cacheKeyOf(bytes.getData(), bytes.getSize());
+}
+} // namespace
+
+juce::MemoryBlock encodeRasterSamples(const std::vector<RasterSample>& samples)
+{
+    juce::MemoryBlock block(samples.size() * (size_t) rasterSampleBytes);
+    auto* out = static_cast<char*>(block.getData());
+
+    for (const auto& s : samples)
+    {
+        for (const double v : { s.distance, s.x, s.y, s.z, s.nx, s.ny, s.nz, s.red, s.green, s.blue, s.alpha, s.mask,
+                                s.lightVisibility })
+            putDouble(out, v);
+
+        *out++ = s.onCap ? 1 : 0;
+    }
+
+    return block;
+}
+
+std::vector<RasterSample> readGainRaster(juce::InputStream& compressed)
+{
+    juce::GZIPDecompressorInputStream zlib(compressed);
+    char header[headerBytes];
+
+    if (readUpTo(zlib, header, headerBytes) != headerBytes)
+        return {};
+
+    const char* in = header;
+
+    if (takeInt(in) != rasterFileMagic || takeInt(in) != rasterFileVersion || takeInt(in) != gainRasterSamples)
+        return {};
+
+    // Exactly one valid file's worth is inflated: a small hostile stream that would expand
+    // to gigabytes stops here, and whatever follows the end marker is never read.
+    const size_t bodyBytes = validPayloadBytes - headerBytes;
+    juce::HeapBlock<char> body(bodyBytes);
+
+    if (readUpTo(zlib, body.get(), bodyBytes) != bodyBytes)
+        return {};
+
+    in = body.get();
+    auto samples = makeRasterSamples((size_t) gainRasterSamples);
+
+    for (auto& s : samples)
+    {
+        for (double* field : { &s.distance, &s.x, &s.y, &s.z, &s.nx, &s.ny, &s.nz, &s.red, &s.green, &s.blue,
+                               &s.alpha, &s.mask, &s.lightVisibility })
+        {
+            *field = takeDouble(in);
+
+            if (! std::isfinite(*field))
+                return {};
+        }
+
+        s.onCap = *in++ != 0;
+    }
+
+    if (takeInt(in) != rasterEndMarker)
+        return {};
+
+    return samples;
+}
+
+std::vector<RasterSample> readGainRaster(const juce::File& file)
+{
+    if (! file.existsAsFile())
+        return {};
+
+    juce::FileInputStream source(file);
+
+    if (! source.openedOk())
+        return {};
+
+    return readGainRaster(source);
+}
+
+bool writeGainRaster(const juce::File& file, const std::vector<RasterSample>& samples)
+{
+    const auto payload = encodeRasterSamples(samples);
+
+    return writeCompressedFileAtomically(file, rasterCompressionLevel, [&](juce::OutputStream& out)
+    {
+        return out.writeInt(rasterFileMagic) && out.writeInt(rasterFileVersion) && out.writeInt((int) samples.size())
+               && out.write(payload.getData(), payload.getSize()) && out.writeInt(rasterEndMarker);
+    });
+}
+
+juce::File gainRasterFile()
+{
+    return knobCacheFolder().getChildFile("gain-" + juce::String(gainRasterSize) + "-" + referenceKey() + ".raster");
+}
+
+GainRaster loadGainRaster()
+{
+    const auto file = gainRasterFile();
+    const GainKnobParams params;
+
+    if (auto samples = readGainRaster(file); samples.size() == (size_t) gainRasterSamples)
+        return { gainRasterSize, params, std::move(samples) };
+
+    auto raster = traceGainKnob(gainRasterSize, params, synchronousRowThreads());
+    const auto root = file.getParentDirectory();
+
+    if (root.createDirectory())
+    {
+        // Rasters of other tracer versions are of no use to anyone any more.
+        for (const auto& other : root.findChildFiles(juce::File::findFiles, false, "gain-*.raster"))
+            if (other != file)
+                other.deleteFile();
+
+        removeStaleTemporaries(root, "gain-*.raster");
+        writeGainRaster(file, raster.samples);
+    }
+
+    return raster;
+}
+} // namespace qn01::knob

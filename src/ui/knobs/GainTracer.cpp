@@ -1,0 +1,306 @@
+#include "ui/knobs/GainTracer.h"
+
+#include "ui/knobs/ParallelRows.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace qn01::knob
+{
+namespace
+{
+// Distance recorded for a ray that hits nothing; anything above escapeDistance escaped.
+constexpr double missDistance = 1.0e9;
+constexpr double escapeDistance = 1.0e8;
+// Height of the primary rays' origins above the knob's foot.
+constexpr double eyeHeight = 4.0;
+// The recessed cap inside the rim: height and radius.
+constexpr double capHeight = 0.935;
+constexpr double capRadius = 0.545;
+// How far a probe ray starts off the surface, along the normal.
+constexpr double probeLift = 0.002;
+// Probe fan around the key light: 5 x 5 directions this far apart.
+constexpr double probeSpacing = 0.045;
+constexpr double probeWeight = 0.04; // one of the 25 probes
+
+struct ProfilePoint
+{
+    double radius;
+    double height;
+};
+
+// The knob's outline from the foot to the top (knob radii); consecutive points bound the
+// cone frustums of a surface of revolution about z.
+constexpr std::array<ProfilePoint, 15> gainProfile { {
+    { 1.0, 0.022 }, { 1.0, 0.037 }, { 0.992, 0.058 }, { 0.963, 0.082 }, { 0.792, 0.132 },
+    { 0.734, 0.155 }, { 0.721, 0.18 }, { 0.642, 0.77 }, { 0.624, 0.878 }, { 0.618, 0.916 },
+    { 0.608, 0.944 }, { 0.594, 0.961 }, { 0.574, 0.963 }, { 0.55, 0.946 }, { 0.545, 0.935 } } };
+
+double dot(const Vec3& a, const Vec3& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+Vec3 normalised(const Vec3& v)
+{
+    const double length = std::sqrt(std::max(dot(v, v), 1.0e-12));
+    return { v.x / length, v.y / length, v.z / length };
+}
+
+double clamp01(double t)
+{
+    return std::clamp(t, 0.0, 1.0);
+}
+
+double smoothstep(double t)
+{
+    return t * t * (3.0 - 2.0 * t);
+}
+
+double gaussian(double offset, double width)
+{
+    const double u = offset / width;
+    return std::exp(-(u * u));
+}
+
+uint32_t lowbias32(uint32_t h)
+{
+    h ^= h >> 16;
+    h *= 0x7feb352du;
+    h ^= h >> 15;
+    h *= 0x846ca68bu;
+    h ^= h >> 16;
+    return h;
+}
+
+void acceptConeHit(RasterSample& hit, double t, const Vec3& o, const Vec3& d, double k, bool falling,
+                   double zLow, double zHigh)
+{
+    if (! (t > 0.0 && t < hit.distance))
+        return;
+
+    const double z = o.z + t * d.z;
+
+    if (z < zLow - 1.0e-6 || z > zHigh + 1.0e-6)
+        return;
+
+    const double x = o.x + t * d.x;
+    const double y = o.y + t * d.y;
+    const double rho = std::hypot(x, y);
+    Vec3 n { x / rho, y / rho, -k };
+
+    if (falling)
+        n = { -n.x, -n.y, -n.z };
+
+    n = normalised(n);
+    hit.distance = t;
+    hit.x = x;
+    hit.y = y;
+    hit.z = z;
+    hit.nx = n.x;
+    hit.ny = n.y;
+    hit.nz = n.z;
+    hit.onCap = false;
+}
+
+double probeVisibility(const RasterSample& hit, const GainKnobParams& params)
+{
+    const Vec3 origin { hit.x + probeLift * hit.nx, hit.y + probeLift * hit.ny, hit.z + probeLift * hit.nz };
+    int escaped = 0;
+
+    for (int j = -2; j <= 2; ++j)
+    {
+        for (int k = -2; k <= 2; ++k)
+        {
+            const double c = 0.9 + probeSpacing * j;
+            const double d = probeSpacing * k;
+            const double length = std::sqrt(d * d + c * c + 0.7 * 0.7);
+
+            if (intersectGainKnob(origin, { d / length, c / length, 0.7 / length }, params).distance > escapeDistance)
+                ++escaped;
+        }
+    }
+
+    return probeWeight * escaped;
+}
+} // namespace
+
+Vec3 gainKeyLight()
+{
+    return normalised({ 0.0, 0.9, 0.7 });
+}
+
+std::vector<RasterSample> makeRasterSamples(size_t n)
+{
+    return std::vector<RasterSample>(n);
+}
+
+RasterSample intersectGainKnob(const Vec3& o, const Vec3& d, const GainKnobParams&)
+{
+    RasterSample hit;
+    hit.distance = missDistance;
+
+    for (size_t i = 1; i < gainProfile.size(); ++i)
+    {
+        const auto [r0, h0] = gainProfile[i - 1];
+        const auto [r1, h1] = gainProfile[i];
+        const double k = (r1 - r0) / (h1 - h0);
+        const double m = r0 - h0 * k;
+        const double q = k * o.z + m;
+        const double a = d.x * d.x + d.y * d.y - k * k * d.z * d.z;
+        const double b = 2.0 * (o.x * d.x + o.y * d.y - q * k * d.z);
+        const double c = o.x * o.x + o.y * o.y - q * q;
+        const double discriminant = b * b - 4.0 * a * c;
+
+        if (discriminant < 0.0)
+            continue;
+
+        double first, second;
+
+        if (std::abs(a) >= 1.0e-10)
+        {
+            first = (-b - std::sqrt(discriminant)) / (2.0 * a);
+            second = (-b + std::sqrt(discriminant)) / (2.0 * a);
+        }
+        else
+        {
+            if (std::abs(b) < 1.0e-10)
+                continue;
+
+            first = second = -c / b;
+        }
+
+        const bool falling = h1 < h0;
+        const double zLow = std::min(h0, h1);
+        const double zHigh = std::max(h0, h1);
+        acceptConeHit(hit, first, o, d, k, falling, zLow, zHigh);
+        acceptConeHit(hit, second, o, d, k, falling, zLow, zHigh);
+    }
+
+    const double t = (capHeight - o.z) / d.z;
+
+    if (t > 0.0 && t < hit.distance)
+    {
+        const double x = o.x + t * d.x;
+        const double y = o.y + t * d.y;
+
+        if (std::hypot(x, y) <= capRadius)
+        {
+            hit.distance = t;
+            hit.x = x;
+            hit.y = y;
+            hit.z = o.z + t * d.z;
+            hit.nx = 0.0;
+            hit.ny = 0.0;
+            hit.nz = 1.0;
+            hit.onCap = true;
+        }
+    }
+
+    return hit;
+}
+
+double markingBandMask(const RasterSample& s, const GainKnobParams& params)
+{
+    if (! params.markings || s.onCap)
+        return 0.0;
+
+    // The grip band: the side between heights 0.21 and 0.899, fading out below and above.
+    return smoothstep(clamp01((s.z - 0.185) / 0.025)) * smoothstep(clamp01((0.917 - s.z) / 0.018));
+}
+
+ShadedColour shadeGainSample(const RasterSample& s, const Vec3& view, const GainKnobParams& params,
+                             double lightVisibility)
+{
+    const double band = markingBandMask(s, params);
+    const double rho = std::hypot(s.x, s.y);
+    const double rhoSafe = std::max(rho, 0.001);
+    Vec3 n { s.nx, s.ny, s.nz };
+    double ridgeAngle = 0.0;
+
+    if (band > 0.0)
+    {
+        // 24 grip ridges: the normal tilts along the tangent and turns with the knob.
+        ridgeAngle = (std::atan2(s.x, s.y) - params.rotation) * 24.0;
+        const double tilt = std::sin(ridgeAngle) * band * 0.26 / rhoSafe;
+        n = normalised({ n.x + tilt * (s.y / rhoSafe), n.y + tilt * (-s.x / rhoSafe), n.z });
+    }
+
+    const Vec3 key = gainKeyLight();
+    const double d1 = clamp01(dot(n, key));
+    const Vec3 halfway = normalised({ key.x + view.x, key.y + view.y, key.z + view.z });
+    const double spec = std::pow(clamp01(dot(n, halfway)), 40.0);
+    const double fillLength = std::sqrt(1.3875);
+    const Vec3 fill { 0.25 / fillLength, -0.65 / fillLength, 0.95 / fillLength }; // from the lower right
+    const double d2 = clamp01(dot(n, fill));
+    const double vis = lightVisibility;
+
+    double value = vis * (0.09 * spec + 0.091 * d1) + (0.066 + 0.035 * d2) * (0.58 + 0.42 * vis);
+
+    if (band > 0.0)
+        value -= std::pow(0.5 - 0.5 * std::cos(ridgeAngle), 8.0) * 0.021 * band; // ridge valleys
+
+    // A little dither from the position, so gradients do not band.
+    const uint32_t seed = 9277u * (uint32_t) (int64_t) std::trunc(6700.0 * s.y)
+                          - 1973u * (uint32_t) (int64_t) std::trunc(-6700.0 * s.x) + 209893173u;
+    value += 0.004 * ((double) (lowbias32(seed) & 0xffffu) / 65535.0 - 0.5);
+
+    if (s.onCap)
+    {
+        value += 0.015 + 0.025 * gaussian(s.y - 0.23, 0.46) + 0.009 * s.y; // sheen towards the top
+    }
+    else
+    {
+        value -= 0.009 * gaussian(s.z - 0.18, 0.025); // dark line at the band's foot
+        value += 0.0015 * std::sin(1700.0 * s.z);     // fine turning rings
+        const double q = clamp01(s.y / rhoSafe);
+
+        if (s.z > 0.94)
+            value += std::pow(q, 6.0) * gaussian(rho - 0.594, 0.012) * 0.34 * vis; // top rim highlight
+        if (s.z > 0.044 && s.z < 0.09)
+            value += q * q * q * gaussian(rho - 0.985, 0.0085) * 0.28 * vis; // foot highlight
+    }
+
+    return { 0.94 * value, value, 0.995 * value, 1.0 };
+}
+
+GainRaster traceGainKnob(int size, const GainKnobParams& params, int threads)
+{
+    GainRaster raster;
+    raster.size = std::max(size, 16);
+    raster.params = params;
+
+    const int n = 2 * raster.size;
+    raster.samples = makeRasterSamples((size_t) n * (size_t) n);
+
+    forEachRow(n, threads, [&](int row)
+    {
+        const double v = (1.0 - (row + 0.5) / n * 2.0) * params.scale;
+
+        for (int column = 0; column < n; ++column)
+        {
+            const double u = ((column + 0.5) / n * 2.0 - 1.0) * params.scale;
+            auto& sample = raster.samples[(size_t) row * (size_t) n + (size_t) column];
+            sample = intersectGainKnob({ u, v, eyeHeight }, { 0.0, 0.0, -1.0 }, params);
+
+            if (! sample.isHit())
+            {
+                sample.lightVisibility = 1.0;
+                continue;
+            }
+
+            sample.lightVisibility = sample.onCap ? 1.0 : probeVisibility(sample, params);
+            const auto colour = shadeGainSample(sample, { 0.0, 0.0, 1.0 }, params, sample.lightVisibility);
+            sample.red = colour.red;
+            sample.green = colour.green;
+            sample.blue = colour.blue;
+            sample.alpha = colour.alpha;
+        }
+
+        return true;
+    });
+
+    return raster;
+}
+} // namespace qn01::knob
