@@ -1,50 +1,38 @@
 #include "ui/kit/EmbeddedTypefaces.h"
 
-#include <atomic>
+#include "shared/ModuleResources.h"
 
 namespace qn01
 {
 namespace
 {
-std::atomic<ResourceLookup> registeredLookup { nullptr };
-
 // Extra spacing of the medium face, as a fraction of the font height.
 constexpr float mediumKerning = 0.05f;
 
-juce::Typeface::Ptr standInTypeface(const char* resourceName)
+juce::Typeface::Ptr standInTypeface(const char* fileName)
 {
-    const bool mono = juce::String(resourceName) == monoTypefaceResource;
-    const juce::Font font(mono ? juce::Font::getDefaultMonospacedFontName()
-                               : juce::Font::getDefaultSansSerifFontName(),
+    const bool mono = juce::String(fileName) == monoTypefaceFile;
+    const juce::Font font(mono ? juce::Font::getDefaultMonospacedFontName() : juce::Font::getDefaultSansSerifFontName(),
                           12.0f, juce::Font::plain);
     return font.getTypefacePtr();
 }
 } // namespace
 
-const char* const monoTypefaceResource = "GeistMonoRegular_ttf";
-const char* const mediumTypefaceResource = "GeistMedium_ttf";
+const char* const monoTypefaceFile = "GeistMono-Regular.ttf";
+const char* const mediumTypefaceFile = "Geist-Medium.ttf";
 
-void setResourceLookup(ResourceLookup lookup)
+juce::Typeface::Ptr makeEmbeddedTypeface(const char* fileName)
 {
-    registeredLookup.store(lookup);
-}
-
-juce::Typeface::Ptr makeEmbeddedTypeface(const char* resourceName)
-{
-    if (auto lookup = registeredLookup.load())
-    {
-        int size = 0;
-        if (const char* data = lookup(resourceName, size); data != nullptr && size > 0)
-            if (auto typeface = juce::Typeface::createSystemTypefaceFor(data, static_cast<size_t>(size)))
-                return typeface;
-    }
-    return standInTypeface(resourceName);
+    const auto bytes = korvale::findModuleResource(fileName);
+    if (bytes.data != nullptr && bytes.size > 0)
+        if (auto typeface = juce::Typeface::createSystemTypefaceFor(bytes.data, static_cast<size_t>(bytes.size)))
+            return typeface;
+    return standInTypeface(fileName);
 }
 
 juce::Font mediumFont(float height)
 {
-    // Made once per module and kept until it is unloaded.
-    static const juce::Typeface::Ptr medium = makeEmbeddedTypeface(mediumTypefaceResource);
+    static const juce::Typeface::Ptr medium = makeEmbeddedTypeface(mediumTypefaceFile);
     return juce::Font(medium).withHeight(height).withExtraKerningFactor(mediumKerning);
 }
 } // namespace qn01
