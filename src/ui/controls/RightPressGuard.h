@@ -9,8 +9,9 @@ namespace qn01
 {
 // Shared by the kit's sliders: a right-button press handed to a hook belongs to the hook,
 // and so do the drag, release and double-click of that same press. Letting them through
-// would move the value from a drag that never began a host gesture (nothing for undo, the
-// host sees an edit outside any gesture).
+// would act on a press the hook already answered: the slider's drag state left over from
+// an earlier drag could move the value outside any host gesture (nothing for undo), and a
+// right double-click would reset the value the user was about to type.
 class RightPressGuard
 {
 public:
