@@ -1,5 +1,6 @@
 #include "ui/knobs/GainTracer.h"
 
+#include "ui/knobs/KnobMath.h"
 #include "ui/knobs/ParallelRows.h"
 
 #include <algorithm>
@@ -46,16 +47,6 @@ Vec3 normalised(const Vec3& v)
 {
     const double length = std::sqrt(std::max(dot(v, v), 1.0e-12));
     return { v.x / length, v.y / length, v.z / length };
-}
-
-double clamp01(double t)
-{
-    return std::clamp(t, 0.0, 1.0);
-}
-
-double smoothstep(double t)
-{
-    return t * t * (3.0 - 2.0 * t);
 }
 
 double gaussian(double offset, double width)
