@@ -221,13 +221,13 @@ ShadedColour shadeGainSample(const RasterSample& s, const Vec3& view, const Gain
     const Vec3 key = gainKeyLight();
     const double d1 = clamp01(dot(n, key));
     const Vec3 halfway = normalised({ key.x + view.x, key.y + view.y, key.z + view.z });
-    const double spec = std::pow(clamp01(dot(n, halfway)), 40.0);
+    const double specular = std::pow(clamp01(dot(n, halfway)), 40.0);
     const double fillLength = std::sqrt(1.3875);
     const Vec3 fill { 0.25 / fillLength, -0.65 / fillLength, 0.95 / fillLength }; // from the lower right
     const double d2 = clamp01(dot(n, fill));
     const double vis = lightVisibility;
 
-    double value = vis * (0.09 * spec + 0.091 * d1) + (0.066 + 0.035 * d2) * (0.58 + 0.42 * vis);
+    double value = vis * (0.09 * specular + 0.091 * d1) + (0.066 + 0.035 * d2) * (0.58 + 0.42 * vis);
 
     if (band > 0.0)
         value -= std::pow(0.5 - 0.5 * std::cos(ridgeAngle), 8.0) * 0.021 * band; // ridge valleys
