@@ -1,0 +1,282 @@
+// Behaviour that needs a real display: the pointer over a control (hover hooks, button
+// clicks, the tooltip stepping aside) and accessibility handlers, which JUCE only gives to
+// components in a window. DisplaySuite.UnderXvfb runs these tests again inside a private
+// Xvfb server; on their own they only run with KORVALE_ON_DISPLAY set.
+#include "KitTestSupport.h"
+
+#include "ui/controls/InputTrimControl.h"
+#include "ui/controls/RackSlider.h"
+#include "ui/controls/ThumbSwitch.h"
+#include "ui/kit/RackLookAndFeel.h"
+
+#include <cstdlib>
+#include <dlfcn.h>
+#include <unistd.h>
+
+namespace
+{
+constexpr const char* onDisplayVariable = "KORVALE_ON_DISPLAY";
+// Upper bound for the whole display run, Xvfb start-up included.
+constexpr int displayRunTimeoutMs = 180000;
+// Upper bound for the window system to deliver one pointer move or window mapping.
+constexpr int windowSystemTimeoutMs = 5000;
+
+bool onDisplay()
+{
+    return std::getenv(onDisplayVariable) != nullptr;
+}
+
+// A bare X server has no window manager, so the window-manager atoms JUCE looks up (and
+// uses only when they exist) are missing, and JUCE then sets properties with atom 0.
+// Creating them before JUCE connects makes the server look like a desktop's (the server is
+// started with -noreset, so they outlive this connection). Runs before main(), when this
+// process is the one started on the private server.
+bool internWindowManagerAtoms()
+{
+    static const char* const names[] = { "KWM_WIN_DECORATION", "WM_CHANGE_STATE", "WM_DELETE_WINDOW", "WM_PROTOCOLS",
+                                         "WM_STATE", "WM_TAKE_FOCUS", "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE",
+                                         "_MOTIF_WM_HINTS", "_NET_FRAME_EXTENTS", "_NET_WM_ALLOWED_ACTIONS",
+                                         "_NET_WM_PING", "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN",
+                                         "_NET_WM_STATE_HIDDEN", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_COMBO",
+                                         "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WORKAREA", "_WIN_HINTS" };
+    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
+    if (xlib == nullptr)
+        return false;
+    using OpenDisplay = void* (*)(const char*);
+    using InternAtom = unsigned long (*)(void*, const char*, int);
+    using CloseDisplay = int (*)(void*);
+    auto openDisplay = reinterpret_cast<OpenDisplay>(dlsym(xlib, "XOpenDisplay"));
+    auto internAtom = reinterpret_cast<InternAtom>(dlsym(xlib, "XInternAtom"));
+    auto closeDisplay = reinterpret_cast<CloseDisplay>(dlsym(xlib, "XCloseDisplay"));
+    void* display = openDisplay != nullptr ? openDisplay(nullptr) : nullptr;
+    if (display == nullptr || internAtom == nullptr || closeDisplay == nullptr)
+        return false;
+    for (const char* name : names)
+        internAtom(display, name, 0);
+    closeDisplay(display);
+    return true;
+}
+
+const bool windowManagerAtomsReady = onDisplay() && internWindowManagerAtoms();
+
+// An editor-like host window: the look-and-feel installed, itself the tooltip host.
+struct HostWindow : juce::Component
+{
+    HostWindow()
+    {
+        setLookAndFeel(&lookAndFeel);
+        lookAndFeel.tooltipHost = this;
+        setSize(600, 300);
+        setOpaque(true);
+    }
+
+    ~HostWindow() override
+    {
+        removeFromDesktop();
+        setLookAndFeel(nullptr);
+    }
+
+    void show()
+    {
+        setVisible(true);
+        addToDesktop(juce::ComponentPeer::windowIsTemporary);
+        setTopLeftPosition(40, 40);
+        toFront(true);
+        ASSERT_TRUE(kittest::pumpUntil([this] { return isShowing() && getPeer() != nullptr; }, windowSystemTimeoutMs));
+    }
+
+    // Feeds the window's peer a pointer event at a point of a child, as the window system
+    // does for a real mouse (X may fold a pointer warp into no motion event at all).
+    void pointerEvent(juce::Component& child, juce::Point<float> local, juce::ModifierKeys buttons)
+    {
+        auto* peer = getPeer();
+        ASSERT_NE(peer, nullptr);
+        const auto inPeer = getLocalPoint(&child, local);
+        juce::Desktop::setMousePosition(localPointToGlobal(inPeer).roundToInt());
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons().withFlags(buttons.getRawFlags());
+        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, inPeer, juce::ModifierKeys::currentModifiers,
+                               juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                               juce::Time::currentTimeMillis());
+    }
+
+    // Moves the pointer over a point of a child; true when JUCE sees it there.
+    bool pointAt(juce::Component& child, juce::Point<float> local)
+    {
+        pointerEvent(child, local, {});
+        return kittest::pumpUntil([&] { return child.isMouseOver(); }, windowSystemTimeoutMs);
+    }
+
+    void clickAt(juce::Component& child, juce::Point<float> local)
+    {
+        pointerEvent(child, local, juce::ModifierKeys::leftButtonModifier);
+        pointerEvent(child, local, {});
+    }
+
+    void paint(juce::Graphics& g) override { g.fillAll(juce::Colours::grey); }
+
+    RackLookAndFeel lookAndFeel;
+};
+
+#define REQUIRE_DISPLAY()                                                                               \
+    if (!onDisplay())                                                                                   \
+        GTEST_SKIP() << "runs under Xvfb from DisplaySuite.UnderXvfb (or set " << onDisplayVariable << ")"; \
+    ASSERT_TRUE(windowManagerAtomsReady) << "no X display"
+} // namespace
+
+TEST(DisplaySuite, UnderXvfb)
+{
+    if (onDisplay())
+        GTEST_SKIP() << "already on a display";
+
+    const auto self = juce::File::getSpecialLocation(juce::File::currentExecutableFile);
+    // A server number of our own for every run, so parallel runs do not meet.
+    const auto serverNumber = juce::String(100 + static_cast<int>(getpid() % 800));
+    const juce::StringArray command { "xvfb-run", "-a", "-n", serverNumber, "-s", "-screen 0 1280x800x24 -nolisten tcp -noreset",
+                                      "env", juce::String(onDisplayVariable) + "=1", self.getFullPathName(),
+                                      "--gtest_filter=OnDisplay.*" };
+    juce::ChildProcess run;
+    ASSERT_TRUE(run.start(command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        << "xvfb-run is missing: tools/install-dependencies.sh installs it";
+    const bool finished = run.waitForProcessToFinish(displayRunTimeoutMs);
+    if (!finished)
+        run.kill();
+    const auto output = run.readAllProcessOutput();
+    ASSERT_TRUE(finished) << "the display run did not finish in time\n" << output;
+    EXPECT_EQ(run.getExitCode(), 0u) << output;
+    EXPECT_TRUE(output.contains("[  PASSED  ]")) << output;
+    EXPECT_FALSE(output.contains("SKIPPED")) << output;
+}
+
+TEST(OnDisplay, HoverHookFollowsThePointer)
+{
+    REQUIRE_DISPLAY();
+    HostWindow host;
+    qn01::RackSlider knob;
+    knob.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
+    knob.setTextBoxStyle(juce::Slider::NoTextBox, true, 0, 0);
+    knob.setBounds(100, 100, 60, 60);
+    host.addAndMakeVisible(knob);
+    std::vector<bool> hovered;
+    knob.onHover = [&](bool inside) { hovered.push_back(inside); };
+    host.show();
+
+    ASSERT_TRUE(host.pointAt(knob, { 30.0f, 30.0f }));
+    ASSERT_TRUE(host.pointAt(host, { 400.0f, 250.0f }));
+    EXPECT_EQ(hovered, (std::vector<bool> { true, false }));
+}
+
+// The tooltip of a hovered knob keeps off the knob; a hovered component as wide as half
+// the editor is not avoided.
+TEST(OnDisplay, TooltipStepsAsideFromTheHoveredKnob)
+{
+    REQUIRE_DISPLAY();
+    HostWindow host;
+    qn01::RackSlider knob;
+    knob.setBounds(100, 100, 60, 60);
+    host.addAndMakeVisible(knob);
+    juce::Component screen;
+    screen.setBounds(20, 200, 320, 80);
+    host.addAndMakeVisible(screen);
+    host.show();
+
+    const auto area = host.getLocalBounds();
+    const juce::String tip = "Ratio";
+    ASSERT_TRUE(host.pointAt(knob, { 10.0f, 10.0f }));
+    const juce::Point<int> mouse(110, 110);
+    const auto placed = host.lookAndFeel.getTooltipBounds(tip, mouse, area);
+    EXPECT_FALSE(placed.intersects(knob.getBounds())) << placed.toString();
+    EXPECT_EQ(placed, host.lookAndFeel.placeTooltip(tip, mouse, area, knob.getBounds()));
+    EXPECT_NE(placed, host.lookAndFeel.placeTooltip(tip, mouse, area, {})) << "the default box would cover the knob";
+
+    ASSERT_TRUE(host.pointAt(screen, { 10.0f, 10.0f }));
+    const juce::Point<int> overScreen(30, 210);
+    EXPECT_EQ(host.lookAndFeel.getTooltipBounds(tip, overScreen, area),
+              host.lookAndFeel.placeTooltip(tip, overScreen, area, {}));
+
+    // Without a tooltip host nothing is avoided.
+    ASSERT_TRUE(host.pointAt(knob, { 10.0f, 10.0f }));
+    host.lookAndFeel.tooltipHost = nullptr;
+    EXPECT_EQ(host.lookAndFeel.getTooltipBounds(tip, mouse, area), host.lookAndFeel.placeTooltip(tip, mouse, area, {}));
+}
+
+// A click selects the half of the plate it lands on (the plate's middle is at y = 28.475);
+// it never toggles, and only a change is an undoable gesture.
+TEST(OnDisplay, ThumbSwitchClicksSelectTheHalfTheyLandOn)
+{
+    REQUIRE_DISPLAY();
+    const struct
+    {
+        bool upIsOn;
+        bool startsOn;
+        float y;
+        bool endsOn;
+    } cases[] = {
+        { true, true, 29.0f, false },  // lower half: down, which is off
+        { true, false, 28.0f, true },  // upper half: up
+        { true, false, 5.0f, true },   // the upper label counts as the upper half
+        { true, false, 60.0f, false }, // already down: stays
+        { false, false, 29.0f, true }, // up means off here: down turns it on
+        { false, true, 10.0f, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "upIsOn " << c.upIsOn << ", starts " << c.startsOn << ", y " << c.y);
+        kittest::ControlsProcessor processor;
+        HostWindow host;
+        qn01::ThumbSwitch thumb("Adaptive recovery", "ON", "OFF", c.upIsOn);
+        thumb.setBounds(100, 50, 60, 72);
+        host.addAndMakeVisible(thumb);
+        juce::ButtonParameterAttachment attachment(processor.parameter("adaptive"), thumb);
+        int clicks = 0;
+        processor.parameter("adaptive").setValueNotifyingHost(c.startsOn ? 1.0f : 0.0f);
+        thumb.onClick = [&] { ++clicks; };
+        host.show();
+
+        const juce::Point<float> at(30.0f, c.y);
+        ASSERT_TRUE(host.pointAt(thumb, at));
+        const int gesturesBefore = processor.gestureBegins;
+        host.clickAt(thumb, at);
+
+        EXPECT_EQ(clicks, 1);
+        EXPECT_EQ(thumb.getToggleState(), c.endsOn);
+        EXPECT_EQ(processor.plainValue("adaptive") > 0.5f, c.endsOn);
+        EXPECT_EQ(processor.gestureBegins - gesturesBefore, c.startsOn != c.endsOn ? 1 : 0);
+    }
+}
+
+TEST(OnDisplay, AccessibilityPressAndValues)
+{
+    REQUIRE_DISPLAY();
+    kittest::ControlsProcessor processor;
+    HostWindow host;
+    qn01::ThumbSwitch thumb("Adaptive recovery", "ON", "OFF", true);
+    thumb.setBounds(100, 50, 60, 72);
+    host.addAndMakeVisible(thumb);
+    juce::ButtonParameterAttachment attachment(processor.parameter("adaptive"), thumb);
+    qn01::InputTrimControl trim(processor.state, host.lookAndFeel.monoFont(10.0f), "inputTrim", "Input trim help");
+    trim.setBounds(300, 50, 28, 96);
+    host.addAndMakeVisible(trim);
+    host.show();
+
+    auto* switchHandler = thumb.getAccessibilityHandler();
+    ASSERT_NE(switchHandler, nullptr);
+    EXPECT_EQ(switchHandler->getTitle(), "Adaptive recovery");
+    ASSERT_TRUE(thumb.getToggleState());
+    EXPECT_TRUE(switchHandler->getCurrentState().isChecked());
+
+    // The press action toggles, as space and Return do.
+    ASSERT_TRUE(switchHandler->getActions().invoke(juce::AccessibilityActionType::press));
+    ASSERT_TRUE(kittest::pumpUntil([&] { return !thumb.getToggleState(); }, windowSystemTimeoutMs));
+    EXPECT_LT(processor.plainValue("adaptive"), 0.5f);
+    ASSERT_TRUE(switchHandler->getActions().invoke(juce::AccessibilityActionType::press));
+    ASSERT_TRUE(kittest::pumpUntil([&] { return thumb.getToggleState(); }, windowSystemTimeoutMs));
+    EXPECT_GT(processor.plainValue("adaptive"), 0.5f);
+
+    // The trim reads out its value with the unit once.
+    trim.setValue(3.0);
+    auto* trimHandler = trim.getAccessibilityHandler();
+    ASSERT_NE(trimHandler, nullptr);
+    ASSERT_NE(trimHandler->getValueInterface(), nullptr);
+    EXPECT_EQ(trimHandler->getValueInterface()->getCurrentValueAsString(), "3.0 dB");
+    EXPECT_EQ(trimHandler->getTitle(), "Input trim");
+}
