@@ -1,8 +1,11 @@
 // What a first editor open costs: the gain-knob raster (traced cold, or read from its
 // file), the raster file write a cold open also pays, a fluted body the message thread
 // renders itself, and shading one gain-knob frame.
+#include "ui/knobs/BodyCache.h"
+#include "ui/knobs/CacheFiles.h"
 #include "ui/knobs/FrameBank.h"
 #include "ui/knobs/GainRasterFile.h"
+#include "ui/knobs/BodyFile.h"
 #include "ui/knobs/BodyProfile.h"
 #include "ui/knobs/KnobBody.h"
 #include "ui/knobs/ParallelRows.h"
@@ -19,11 +22,19 @@ const GainRaster& tracedRaster()
     return raster;
 }
 
+// A scratch folder for the raster files, removed when the program ends.
+struct ScratchFolder
+{
+    ScratchFolder() { folder.createDirectory(); }
+    ~ScratchFolder() { folder.deleteRecursively(); }
+
+    juce::File folder = juce::File::createTempFile("knob-bench");
+};
+
 juce::File benchFolder()
 {
-    static const juce::TemporaryFile folder;
-    folder.getFile().createDirectory();
-    return folder.getFile();
+    static const ScratchFolder scratch;
+    return scratch.folder;
 }
 
 void coldGainTrace(benchmark::State& state)
@@ -85,6 +96,65 @@ void shadeOneFrame(benchmark::State& state)
     }
 }
 BENCHMARK(shadeOneFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Points the knob cache at the scratch folder, so nothing lands in the user's real cache.
+void useScratchCache()
+{
+    setenv("XDG_CACHE_HOME", benchFolder().getChildFile("cache").getFullPathName().toRawUTF8(), 1);
+}
+
+// The gain knob's part of a first editor open: with no raster file (trace and write) and
+// with a valid one (reference trace for the key, then read).
+void firstOpenGainRaster(benchmark::State& state)
+{
+    useScratchCache();
+    const bool cold = state.range(0) != 0;
+    const auto file = gainRasterFile();
+    loadGainRaster();
+
+    for (auto _ : state)
+    {
+        if (cold)
+        {
+            state.PauseTiming();
+            file.deleteFile();
+            state.ResumeTiming();
+        }
+
+        benchmark::DoNotOptimize(loadGainRaster().samples.data());
+    }
+}
+BENCHMARK(firstOpenGainRaster)->ArgName("cold")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// A fresh cache's first 150 px fluted body: rendered with its folder key (no file) or
+// read from its file.
+void firstOpenFlutedBody(benchmark::State& state)
+{
+    useScratchCache();
+    const bool cold = state.range(0) != 0;
+    juce::File file;
+    {
+        BodyCache cache;
+        file = cache.cacheFileFor(150, 0);
+    }
+
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        if (cold)
+            knobCacheFolder().deleteRecursively();
+        else if (! file.existsAsFile())
+            writeBodyFile(file, renderBody(flutedStyle, 150, 0.0f, synchronousRowThreads()));
+        auto cache = std::make_unique<BodyCache>();
+        state.ResumeTiming();
+
+        benchmark::DoNotOptimize(cache->getBody(flutedStyle, 150, 0));
+
+        state.PauseTiming();
+        cache.reset(); // drops the prefetch queued behind the body
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(firstOpenFlutedBody)->ArgName("cold")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

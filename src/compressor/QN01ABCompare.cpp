@@ -1,5 +1,6 @@
 #include "compressor/QN01Processor.h"
 
+#include "compressor/QN01ParameterAccess.h"
 #include "compressor/QN01Schema.h"
 
 namespace
@@ -33,10 +34,9 @@ juce::ValueTree QN01Processor::captureABSound() const
 {
     juce::ValueTree sound(abSoundType);
 
-    for (auto* parameter : getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(parameter))
-            if (! qn01::schema::isBypass(ranged->getParameterID()))
-                sound.setProperty(ranged->getParameterID(), ranged->convertFrom0to1(ranged->getValue()), nullptr);
+    for (auto* parameter : qn01::parameters::ranged(*this))
+        if (! qn01::schema::isBypass(parameter->getParameterID()))
+            sound.setProperty(parameter->getParameterID(), qn01::parameters::plainValue(*parameter), nullptr);
 
     return sound;
 }
@@ -55,21 +55,12 @@ void QN01Processor::storeABSound(int slot, const juce::ValueTree& sound)
 
 void QN01Processor::applySound(const juce::ValueTree& sound)
 {
-    for (auto* parameter : getParameters())
+    for (auto* parameter : qn01::parameters::ranged(*this))
     {
-        auto* ranged = dynamic_cast<juce::RangedAudioParameter*>(parameter);
-        if (ranged == nullptr || qn01::schema::isBypass(ranged->getParameterID()))
-            continue;
-
         double value = 0.0;
-        if (! qn01::schema::parseProperty(sound[juce::Identifier(ranged->getParameterID())], value))
-            continue;
-
-        const auto& range = ranged->getNormalisableRange();
-        value = juce::jlimit(static_cast<double>(range.start), static_cast<double>(range.end), value);
-        ranged->beginChangeGesture();
-        ranged->setValueNotifyingHost(ranged->convertTo0to1(static_cast<float>(value)));
-        ranged->endChangeGesture();
+        if (! qn01::schema::isBypass(parameter->getParameterID())
+            && qn01::schema::parseProperty(sound[juce::Identifier(parameter->getParameterID())], value))
+            qn01::parameters::setAsGesture(*parameter, qn01::parameters::clampToRange(*parameter, value));
     }
 }
 

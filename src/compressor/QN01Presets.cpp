@@ -1,5 +1,6 @@
 #include "compressor/QN01Processor.h"
 
+#include "compressor/QN01ParameterAccess.h"
 #include "compressor/QN01Resources.h"
 #include "compressor/QN01Schema.h"
 #include "shared/PlatformFolders.h"
@@ -7,6 +8,7 @@
 #include "shared/PresetPaths.h"
 #include "shared/PresetSort.h"
 #include "shared/TemporaryFileWrite.h"
+#include "shared/XmlGuard.h"
 
 namespace
 {
@@ -28,24 +30,12 @@ constexpr double modifiedTolerance = 0.0001;
 std::unique_ptr<juce::XmlElement> parsePresetXml(const PresetEntry& entry)
 {
     if (entry.isFactory)
-        return juce::parseXML(entry.factoryXml);
+        return korvale::parseXmlSafely(entry.factoryXml);
     if (! entry.file.existsAsFile())
         return nullptr;
-    return juce::parseXML(entry.file);
+    return korvale::parseXmlSafely(entry.file);
 }
 
-juce::RangedAudioParameter* ranged(juce::AudioProcessorParameter* parameter)
-{
-    return dynamic_cast<juce::RangedAudioParameter*>(parameter);
-}
-
-// One gesture per parameter, so the host and the undo recorder each see one change.
-void setPlainValue(juce::RangedAudioParameter& parameter, double value)
-{
-    parameter.beginChangeGesture();
-    parameter.setValueNotifyingHost(parameter.convertTo0to1(static_cast<float>(value)));
-    parameter.endChangeGesture();
-}
 } // namespace
 
 const juce::StringArray& QN01Processor::getPresetCategories()
@@ -73,7 +63,7 @@ PresetArray QN01Processor::buildFactoryPresetList()
 
         const auto bytes = qn01::resources::find(qn01::resources::identifier(i));
         const auto text = juce::String::fromUTF8(bytes.data, bytes.size);
-        const auto xml = juce::parseXML(text);
+        const auto xml = korvale::parseXmlSafely(text);
         if (xml == nullptr)
             continue;
 
@@ -143,13 +133,9 @@ bool QN01Processor::applyPresetTree(const juce::ValueTree& tree, const PresetEnt
     std::vector<Change> changes;
     int clamped = 0;
 
-    for (auto* parameter : getParameters())
+    for (auto* parameter : qn01::parameters::ranged(*this))
     {
-        auto* rangedParameter = ranged(parameter);
-        if (rangedParameter == nullptr)
-            continue;
-
-        const auto id = rangedParameter->getParameterID();
+        const auto id = parameter->getParameterID();
         if (qn01::schema::isPresetExempt(id))
             continue;
 
@@ -168,17 +154,19 @@ bool QN01Processor::applyPresetTree(const juce::ValueTree& tree, const PresetEnt
             }
         }
 
-        const auto& range = rangedParameter->getNormalisableRange();
-        const double limited = juce::jlimit(static_cast<double>(range.start), static_cast<double>(range.end), value);
-        if (limited != value)
+        // Judged in single precision, as the parameter holds it: a file's "0.1" is not below
+        // a range that starts at 0.1f.
+        const auto& range = parameter->getNormalisableRange();
+        const float single = static_cast<float>(value);
+        if (single < range.start || single > range.end)
             ++clamped;
 
-        changes.push_back({ rangedParameter, limited });
+        changes.push_back({ parameter, qn01::parameters::clampToRange(*parameter, value) });
     }
 
     undoManager.beginNewTransaction("Load preset");
     for (const auto& change : changes)
-        setPlainValue(*change.parameter, change.value);
+        qn01::parameters::setAsGesture(*change.parameter, change.value);
     setPresetInfo(entry);
     undoManager.beginNewTransaction();
 
@@ -200,11 +188,9 @@ void QN01Processor::setPresetInfo(const PresetEntry& entry)
         state.removeChild(previous, &undoManager);
 
     juce::ValueTree sound(presetSoundType);
-    for (auto* parameter : getParameters())
-        if (auto* rangedParameter = ranged(parameter))
-            if (! qn01::schema::isPresetExempt(rangedParameter->getParameterID()))
-                sound.setProperty(rangedParameter->getParameterID(),
-                                  rangedParameter->convertFrom0to1(rangedParameter->getValue()), nullptr);
+    for (auto* parameter : qn01::parameters::ranged(*this))
+        if (! qn01::schema::isPresetExempt(parameter->getParameterID()))
+            sound.setProperty(parameter->getParameterID(), qn01::parameters::plainValue(*parameter), nullptr);
 
     state.appendChild(sound, &undoManager);
 }
@@ -246,17 +232,16 @@ bool QN01Processor::isPresetModified() const
     if (! sound.isValid() || getPresetName().isEmpty())
         return false;
 
-    for (auto* parameter : getParameters())
+    for (auto* parameter : qn01::parameters::ranged(*this))
     {
-        auto* rangedParameter = ranged(parameter);
-        if (rangedParameter == nullptr || qn01::schema::isPresetExempt(rangedParameter->getParameterID()))
+        if (qn01::schema::isPresetExempt(parameter->getParameterID()))
             continue;
 
         double stored = 0.0;
-        if (! parseProperty(sound[juce::Identifier(rangedParameter->getParameterID())], stored))
+        if (! parseProperty(sound[juce::Identifier(parameter->getParameterID())], stored))
             continue;
 
-        const double current = rangedParameter->convertFrom0to1(rangedParameter->getValue());
+        const double current = qn01::parameters::plainValue(*parameter);
         if (std::abs(current - stored) > modifiedTolerance * juce::jmax(1.0, std::abs(stored)))
             return true;
     }
@@ -266,7 +251,7 @@ bool QN01Processor::isPresetModified() const
 
 bool QN01Processor::savePreset(const juce::File& file, juce::String& error)
 {
-    auto copy = parameters.copyState();
+    auto copy = copyStateInParameterOrder();
     copy.setProperty("schemaVersion", currentSchemaVersion, nullptr);
 
     for (int i = copy.getNumChildren(); --i >= 0;)

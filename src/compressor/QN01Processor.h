@@ -168,6 +168,9 @@ private:
     void processBlockImpl(juce::AudioBuffer<Sample>& buffer, juce::MidiBuffer& midiMessages, bool hostBypassed);
 
     void resetMeters();
+    // A copy of the parameter state with its PARAM children in parameter order (the framework
+    // keeps them sorted by id), as documents and preset files list them.
+    juce::ValueTree copyStateInParameterOrder();
     void rememberPresetFile(const juce::File& file);
 
     // User preset files this instance loaded or saved itself: "save over" may target them

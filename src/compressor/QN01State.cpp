@@ -1,8 +1,10 @@
 #include "compressor/QN01Processor.h"
 
+#include "compressor/QN01ParameterAccess.h"
 #include "compressor/QN01Schema.h"
 #include "shared/ParseNumber.h"
 #include "shared/SettingsFile.h"
+#include "shared/XmlGuard.h"
 
 #include <cmath>
 
@@ -156,9 +158,21 @@ bool QN01Processor::isStoredSound(const juce::ValueTree& tree)
     return tree.hasType("ABSound") || tree.hasType("PresetSound");
 }
 
-void QN01Processor::getStateInformation(juce::MemoryBlock& destData)
+juce::ValueTree QN01Processor::copyStateInParameterOrder()
 {
     auto copy = parameters.copyState();
+    int position = 0;
+
+    for (auto* parameter : qn01::parameters::ranged(*this))
+        if (const auto child = copy.getChildWithProperty(idId, parameter->getParameterID()); child.isValid())
+            copy.moveChild(copy.indexOf(child), position++, nullptr);
+
+    return copy;
+}
+
+void QN01Processor::getStateInformation(juce::MemoryBlock& destData)
+{
+    auto copy = copyStateInParameterOrder();
     copy.setProperty(schemaVersionId, currentSchemaVersion, nullptr);
     copy.setProperty(editorPageId, editorPage.load(), nullptr);
     copy.setProperty(editorPageLockedId, editorPageLocked.load(), nullptr);
@@ -177,7 +191,7 @@ void QN01Processor::setStateInformation(const void* data, int sizeInBytes)
     if (data == nullptr || sizeInBytes <= 0)
         return;
 
-    const auto xml = getXmlFromBinary(data, sizeInBytes);
+    const auto xml = korvale::xmlFromBinarySafely(data, sizeInBytes);
     if (xml == nullptr || ! xml->hasTagName("QN01State"))
         return;
 

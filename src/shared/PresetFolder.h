@@ -9,7 +9,7 @@ namespace korvale
 juce::String presetCategoryForFile(const juce::File& presetFolder, const juce::File& file);
 
 // One user entry per file matching wildcard anywhere below the preset folder, in user order.
-// Links are followed, but a link back to a folder already being searched is not, so a cycle
-// cannot keep the scan (and the host's message thread) busy forever. Files are not read.
+// Links are followed, but never into a folder already searched (by its resolved path), so a
+// link cycle cannot keep the scan (and the host's message thread) busy. Files are not read.
 PresetArray findUserPresets(const juce::File& presetFolder, const juce::String& wildcard);
 } // namespace korvale

@@ -56,8 +56,13 @@ juce::File presetSaveTarget(const juce::File& presetFolder, const juce::String& 
     if (! isSafePresetName(name) || ! isSafePresetFolder(folder))
         return {};
 
-    const auto directory = folder.isEmpty() ? presetFolder : presetFolder.getChildFile(folder);
-    const auto target = directory.getChildFile(name + extension);
+    // Appended as text: getChildFile would take a component beginning with "~" for a home folder.
+    const auto separator = juce::File::getSeparatorString();
+    auto path = presetFolder.getFullPathName() + separator;
+    if (folder.isNotEmpty())
+        path += folder.replace("/", separator) + separator;
+
+    const juce::File target(path + name + extension);
     return target.isAChildOf(presetFolder) ? target : juce::File();
 }
 

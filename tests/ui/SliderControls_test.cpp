@@ -81,31 +81,27 @@ void expectRightPressesBelongToTheHook(Control& control, kittest::ControlsProces
 }
 } // namespace
 
+// A drag is one gesture, with the left button or with a right button no hook takes (then it
+// is JUCE's ordinary press).
 TEST(RackSlider, ADragIsOneGesture)
 {
-    BoundKnob bound;
-    const float before = bound.processor.plainValue("ratio");
-    dragWith(bound.knob, dragFrom, dragTo, leftButton);
-    EXPECT_GT(bound.processor.plainValue("ratio"), before);
-    EXPECT_EQ(bound.processor.gestureBegins, 1);
-    EXPECT_EQ(bound.processor.gestureEnds, 1);
-    EXPECT_GT(bound.processor.valueChanges, 0);
+    for (auto button : { leftButton, rightButton })
+    {
+        SCOPED_TRACE(button.isRightButtonDown() ? "right button" : "left button");
+        BoundKnob bound;
+        const float before = bound.processor.plainValue("ratio");
+        dragWith(bound.knob, dragFrom, dragTo, button);
+        EXPECT_GT(bound.processor.plainValue("ratio"), before);
+        EXPECT_EQ(bound.processor.gestureBegins, 1);
+        EXPECT_EQ(bound.processor.gestureEnds, 1);
+        EXPECT_GT(bound.processor.valueChanges, 0);
+    }
 }
 
 TEST(RackSlider, RightPressWithAHookNeverDrags)
 {
     BoundKnob bound;
     expectRightPressesBelongToTheHook(bound.knob, bound.processor, "ratio");
-}
-
-TEST(RackSlider, RightPressWithoutAHookIsAnOrdinaryPress)
-{
-    BoundKnob bound;
-    const float before = bound.processor.plainValue("ratio");
-    dragWith(bound.knob, dragFrom, dragTo, rightButton);
-    EXPECT_GT(bound.processor.plainValue("ratio"), before);
-    EXPECT_EQ(bound.processor.gestureBegins, 1);
-    EXPECT_EQ(bound.processor.gestureEnds, 1);
 }
 
 TEST(RackSlider, HoverHookFollowsTheMouse)

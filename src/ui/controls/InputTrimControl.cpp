@@ -79,30 +79,6 @@ juce::String InputTrimControl::getTextFromValue(double value)
     return bare.trimEnd().endsWith(unit) ? bare : text;
 }
 
-void InputTrimControl::mouseDown(const juce::MouseEvent& e)
-{
-    if (!rightPress.takePress(e, onRightClick))
-        juce::Slider::mouseDown(e);
-}
-
-void InputTrimControl::mouseDrag(const juce::MouseEvent& e)
-{
-    if (!rightPress.owned())
-        juce::Slider::mouseDrag(e);
-}
-
-void InputTrimControl::mouseUp(const juce::MouseEvent& e)
-{
-    if (!rightPress.release())
-        juce::Slider::mouseUp(e);
-}
-
-void InputTrimControl::mouseDoubleClick(const juce::MouseEvent& e)
-{
-    if (!rightPress.owned())
-        juce::Slider::mouseDoubleClick(e);
-}
-
 float InputTrimControl::valueToDesignY(double value) const
 {
     const auto range = getRange();

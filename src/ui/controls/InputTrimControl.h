@@ -1,18 +1,17 @@
 #pragma once
 
-#include "ui/controls/RightPressGuard.h"
+#include "ui/controls/RightClickSlider.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <functional>
 #include <memory>
 
 namespace qn01
 {
 // The input trim fader: a vertical slider bound to its parameter, drawn as a dark slot with
 // a ribbed cap whose white line marks the value, and a small "dB" caption above.
-class InputTrimControl : public juce::Slider
+class InputTrimControl : public RightClickSlider
 {
 public:
     // Only lays the slider's drag range over the drawn slot; everything else is painted by
@@ -35,10 +34,6 @@ public:
     // which already carries the unit, is not given the unit a second time.
     juce::String getTextFromValue(double value) override;
 
-    void mouseDown(const juce::MouseEvent& e) override;
-    void mouseDrag(const juce::MouseEvent& e) override;
-    void mouseUp(const juce::MouseEvent& e) override;
-    void mouseDoubleClick(const juce::MouseEvent& e) override;
     void paint(juce::Graphics& g) override;
 
     // Design-space geometry of the slot: the value's travel runs from slotTop (maximum) to
@@ -55,14 +50,6 @@ private:
     Appearance appearance;
     juce::Font captionFont;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
-
-public:
-    // Called instead of the slider's own handling of a right-button press (and of the
-    // drag and release that follow it).
-    std::function<void()> onRightClick;
-
-private:
-    RightPressGuard rightPress;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(InputTrimControl)
 };

@@ -26,7 +26,11 @@ constexpr float tickOuter = 7.2f;
 constexpr float tickThickness = 0.8f;
 constexpr float tickAlpha = 0.55f;
 
-bool hasProperty(const juce::Slider& slider, const char* name)
+// Component properties the editors set on their knobs.
+const juce::Identifier gainKnobProperty { "qnGainKnob" }; // drawn from the gain frames
+const juce::Identifier primaryProperty { "qnPrimary" };   // fluted body, full-radius ticks
+
+bool hasProperty(const juce::Slider& slider, const juce::Identifier& name)
 {
     return static_cast<bool>(slider.getProperties()[name]);
 }
@@ -44,7 +48,7 @@ std::shared_ptr<ovrane::knob::FrameBank> RackLookAndFeel::sharedFrameBank()
 void RackLookAndFeel::drawRotarySlider(juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                                        float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider)
 {
-    if (hasProperty(slider, "qnGainKnob"))
+    if (hasProperty(slider, gainKnobProperty))
     {
         juce::Graphics::ScopedSaveState state(g);
         g.addTransform(juce::AffineTransform::scale(gainKnobScale).translated(static_cast<float>(x), static_cast<float>(y)));
@@ -56,7 +60,7 @@ void RackLookAndFeel::drawRotarySlider(juce::Graphics& g, int x, int y, int widt
     const juce::Point<float> centre(static_cast<float>(x) + static_cast<float>(width) * 0.5f,
                                     static_cast<float>(y) + static_cast<float>(height) * 0.5f);
     const float radius = static_cast<float>(std::min(width, height)) * 0.5f - tickClearance;
-    const bool primary = hasProperty(slider, "qnPrimary");
+    const bool primary = hasProperty(slider, primaryProperty);
     const float tickRadius = primary ? radius : radius * plainTickRadius;
 
     g.setColour(RackPalette::engraving.withAlpha(tickAlpha));

@@ -66,6 +66,8 @@ int BodyCache::pendingJobs() const
 
 juce::Image BodyCache::getBody(int style, int size, int phase)
 {
+    // Plain bodies have one phase; fluted phases wrap around the flute period.
+    phase = style == flutedStyle ? ((phase % phaseCount) + phaseCount) % phaseCount : 0;
     std::unique_lock<std::mutex> lock(mapLock);
 
     currentSize[style == flutedStyle ? flutedStyle : plainStyle] = size;

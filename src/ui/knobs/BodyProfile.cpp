@@ -18,11 +18,6 @@ constexpr float footRound = 0.0175f;
 constexpr float footHeight = 0.035f;
 constexpr float halfPi = 1.5707964f;
 
-float clamp01(float t)
-{
-    return std::clamp(t, 0.0f, 1.0f);
-}
-
 uint32_t noiseHash(uint32_t k)
 {
     const uint32_t h = (k ^ (k >> 13)) * 1274126177u;
@@ -34,11 +29,6 @@ float latticeValue(uint32_t k)
     return (float) (noiseHash(k) & 0xffffu) / 65535.0f;
 }
 } // namespace
-
-float smoothstep(float t)
-{
-    return t * t * (3.0f - 2.0f * t);
-}
 
 ProfileHeight flutedProfile(float x, float y, float phase, const FlutedShape& s)
 {

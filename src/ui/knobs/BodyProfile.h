@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/knobs/KnobMath.h"
+
 #include <cstdint>
 
 // Height fields of the two procedural knob bodies and the value noise of their machining
@@ -59,8 +61,6 @@ struct HeightSample
     bool top = false;
     bool inside = false;
 };
-
-float smoothstep(float t);
 
 // phase turns the flutes, in radians.
 ProfileHeight flutedProfile(float x, float y, float phase, const FlutedShape& shape);

@@ -1,5 +1,6 @@
 #include "ui/knobs/FrameBank.h"
 
+#include "ui/knobs/KnobMath.h"
 #include "ui/knobs/ParallelRows.h"
 
 #include <algorithm>
@@ -9,11 +10,6 @@ namespace qn01::knob
 {
 namespace
 {
-double clamp01(double t)
-{
-    return std::clamp(t, 0.0, 1.0);
-}
-
 // The engraved pointer line over the cap and the raised rim; g runs along the pointer,
 // f across it.
 void engravePointer(ShadedColour& c, double g, double f)
@@ -49,22 +45,28 @@ void paintIndexMark(ShadedColour& c, const RasterSample& s, double g, double f, 
 
 ShadedColour shadeSampleAtAngle(const RasterSample& s, double angle, const GainKnobParams& params)
 {
+    return TurnedShading(angle, params).shade(s);
+}
+
+TurnedShading::TurnedShading(double angle, const GainKnobParams& params)
+    : turned(params), cosA(std::cos(angle)), sinA(std::sin(angle))
+{
+    turned.rotation = angle;
+}
+
+ShadedColour TurnedShading::shade(const RasterSample& s) const
+{
     const ShadedColour stored { s.red, s.green, s.blue, s.alpha };
 
     if (s.alpha == 0.0)
         return stored;
 
-    ShadedColour c = stored;
+    // The grip band is lit again so its ridges turn; everything else keeps its light.
+    const ShadedColour lit = markingBandMask(s, turned) > 0.0
+                                 ? shadeGainSample(s, { 0.0, 0.0, 1.0 }, turned, s.lightVisibility)
+                                 : stored;
+    ShadedColour c = lit;
 
-    if (markingBandMask(s, params) > 0.0)
-    {
-        auto turned = params;
-        turned.rotation = angle;
-        c = shadeGainSample(s, { 0.0, 0.0, 1.0 }, turned, s.lightVisibility);
-    }
-
-    const double cosA = std::cos(angle);
-    const double sinA = std::sin(angle);
     const double g = s.y * cosA + s.x * sinA; // along the pointer (+y, the top, at angle 0)
     const double f = s.x * cosA - s.y * sinA; // across it
 
@@ -72,7 +74,7 @@ ShadedColour shadeSampleAtAngle(const RasterSample& s, double angle, const GainK
         engravePointer(c, g, f);
 
     if (s.z > 0.07 && s.z < 0.139 && g > 0.804 && g < 0.966)
-        paintIndexMark(c, s, g, f, params);
+        paintIndexMark(c, s, g, f, turned);
 
     return { c.red, c.green, c.blue, s.alpha };
 }
@@ -128,6 +130,7 @@ juce::Image FrameBank::shadeFrame(const GainRaster& raster, double angle, int th
     juce::Image image(juce::Image::ARGB, size, size, true, juce::SoftwareImageType());
     const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::writeOnly);
 
+    const qn01::knob::TurnedShading shading(angle, raster.params);
     const auto toByte = [](double v) { return (juce::uint8) (int) (std::clamp(v, 0.0, 1.0) * 255.0 + 0.5); };
 
     qn01::knob::forEachRow(size, threads, [&](int y)
@@ -141,7 +144,7 @@ juce::Image FrameBank::shadeFrame(const GainRaster& raster, double angle, int th
                 for (int column = 2 * x; column <= 2 * x + 1; ++column)
                 {
                     const auto& s = raster.samples[(size_t) row * (size_t) n + (size_t) column];
-                    const auto c = s.alpha != 0.0 ? qn01::knob::shadeSampleAtAngle(s, angle, raster.params)
+                    const auto c = s.alpha != 0.0 ? shading.shade(s)
                                                    : qn01::knob::ShadedColour { 0.0, 0.0, 0.0, s.mask };
                     r += c.red * c.alpha;
                     gr += c.green * c.alpha;

@@ -13,6 +13,18 @@ namespace qn01::knob
 // the pointer at twelve o'clock): the grip band re-lit so its ridges turn, then the engraved
 // pointer line and the painted index mark drawn in the knob's turned frame.
 ShadedColour shadeSampleAtAngle(const RasterSample& sample, double angle, const GainKnobParams& params);
+
+// shadeSampleAtAngle for many samples at one angle: the rotation is worked out once.
+struct TurnedShading
+{
+    TurnedShading(double angle, const GainKnobParams& params);
+
+    ShadedColour shade(const RasterSample& sample) const;
+
+    GainKnobParams turned; // params with the rotation set to the angle
+    double cosA;
+    double sinA;
+};
 } // namespace qn01::knob
 
 namespace ovrane::knob

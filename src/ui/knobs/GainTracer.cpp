@@ -1,5 +1,6 @@
 #include "ui/knobs/GainTracer.h"
 
+#include "ui/knobs/KnobMath.h"
 #include "ui/knobs/ParallelRows.h"
 
 #include <algorithm>
@@ -46,16 +47,6 @@ Vec3 normalised(const Vec3& v)
 {
     const double length = std::sqrt(std::max(dot(v, v), 1.0e-12));
     return { v.x / length, v.y / length, v.z / length };
-}
-
-double clamp01(double t)
-{
-    return std::clamp(t, 0.0, 1.0);
-}
-
-double smoothstep(double t)
-{
-    return t * t * (3.0 - 2.0 * t);
 }
 
 double gaussian(double offset, double width)
@@ -230,13 +221,13 @@ ShadedColour shadeGainSample(const RasterSample& s, const Vec3& view, const Gain
     const Vec3 key = gainKeyLight();
     const double d1 = clamp01(dot(n, key));
     const Vec3 halfway = normalised({ key.x + view.x, key.y + view.y, key.z + view.z });
-    const double spec = std::pow(clamp01(dot(n, halfway)), 40.0);
+    const double specular = std::pow(clamp01(dot(n, halfway)), 40.0);
     const double fillLength = std::sqrt(1.3875);
     const Vec3 fill { 0.25 / fillLength, -0.65 / fillLength, 0.95 / fillLength }; // from the lower right
     const double d2 = clamp01(dot(n, fill));
     const double vis = lightVisibility;
 
-    double value = vis * (0.09 * spec + 0.091 * d1) + (0.066 + 0.035 * d2) * (0.58 + 0.42 * vis);
+    double value = vis * (0.09 * specular + 0.091 * d1) + (0.066 + 0.035 * d2) * (0.58 + 0.42 * vis);
 
     if (band > 0.0)
         value -= std::pow(0.5 - 0.5 * std::cos(ridgeAngle), 8.0) * 0.021 * band; // ridge valleys

@@ -125,14 +125,14 @@ private:
 
         if (style == flutedStyle)
         {
-            const float occ = 1.0f - 0.6f * smoothstep(std::clamp(14.0f * (avg4 - hc), 0.0f, 1.0f));
+            const float occ = 1.0f - 0.6f * smoothstep(clamp01(14.0f * (avg4 - hc)));
             float shadow = 0.0f;
 
             for (int l = 1; l <= shadowProbes; ++l)
             {
                 const float rise = shadowStep * (float) l;
                 const float above = heightAt(x, y - rise) - hc - rise * keyRise;
-                shadow = std::max(shadow, smoothstep(std::clamp(40.0f * above, 0.0f, 1.0f)));
+                shadow = std::max(shadow, smoothstep(clamp01(40.0f * above)));
             }
 
             const float grain = valueNoise(320.0f * x, 320.0f * y) - 0.5f;
@@ -155,7 +155,7 @@ private:
         }
 
         const float sp22 = std::pow(d2, 22.0f) * 0.9047619f;
-        const float occ = 1.0f - 0.45f * smoothstep(std::clamp(18.0f * (avg4 - hc), 0.0f, 1.0f));
+        const float occ = 1.0f - 0.45f * smoothstep(clamp01(18.0f * (avg4 - hc)));
         const float coarse = valueNoise(150.0f * x, 150.0f * y) - 0.5f;
         const float fine = valueNoise(420.0f * x, 420.0f * y) - 0.5f;
         const float edgeOffset = (radius - 0.498f) / 0.01f;
@@ -193,7 +193,7 @@ private:
         {
             // The cap's edge is lit like a bevel.
             const float t = smoothstep(
-                std::clamp((radius - zones.capEdge) / (zones.bandStart - zones.capEdge) * 1.6f, 0.0f, 1.0f));
+                clamp01((radius - zones.capEdge) / (zones.bandStart - zones.capEdge) * 1.6f));
             value = t * (175.0f * std::pow(d1, 2.2f) + 52.0f + 60.0f * std::pow(d2, 30.0f)) + (1.0f - t) * value;
         }
 

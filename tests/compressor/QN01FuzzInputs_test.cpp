@@ -1,0 +1,82 @@
+#include "QN01TestSupport.h"
+#include "shared/XmlGuard.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// Every seed and every input a fuzz target once failed on, replayed through the same entry
+// points the targets use: the state restore (raw and wrapped) and the preset reader.
+juce::Array<juce::File> inputs(const char* kind)
+{
+    juce::Array<juce::File> files;
+    for (const char* folder : { "corpus", "regressions" })
+        files.addArray(juce::File(KORVALE_FUZZ_INPUTS).getChildFile(folder).getChildFile(kind)
+                           .findChildFiles(juce::File::findFiles, false));
+    return files;
+}
+
+TEST(QN01FuzzInputs, StateInputsRestoreAndSaveAgain)
+{
+    const auto files = inputs("state");
+    ASSERT_FALSE(files.isEmpty());
+    for (const auto& file : files)
+    {
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE(file.loadFileAsData(bytes));
+        QN01Processor processor;
+        processor.setStateInformation(bytes.getData(), static_cast<int>(bytes.getSize()));
+        if (const auto xml = korvale::parseXmlSafely(bytes.toString()))
+            qn01::test::restore(processor, qn01::test::stateBlob(*xml));
+
+        juce::MemoryBlock saved;
+        processor.getStateInformation(saved);
+        EXPECT_NE(juce::AudioProcessor::getXmlFromBinary(saved.getData(), static_cast<int>(saved.getSize())), nullptr)
+            << file.getFileName();
+    }
+}
+
+TEST(QN01FuzzInputs, PresetInputsLoadOrReportWhy)
+{
+    const auto files = inputs("preset");
+    ASSERT_FALSE(files.isEmpty());
+    for (const auto& file : files)
+    {
+        QN01Processor processor;
+        const PresetEntry entry { "Fuzz", "Input", true, {}, file.loadFileAsString() };
+        juce::String error;
+        int limited = 0;
+        const bool loaded = processor.loadPreset(entry, error, &limited);
+        EXPECT_EQ(loaded, error.isEmpty()) << file.getFileName();
+        if (loaded)
+        {
+            processor.switchAB();
+            processor.undo();
+            processor.undo();
+        }
+    }
+}
+
+// Found by the fuzz targets: JUCE's XML reader descends once per nested element, so a project
+// or preset nesting a few hundred thousand elements overflowed the stack. Generated here
+// rather than kept as files of nearly a megabyte.
+TEST(QN01FuzzInputs, DeeplyNestedDocumentsAreRefusedNotFollowed)
+{
+    const auto nested = juce::String::repeatedString("<a>", 300000);
+
+    QN01Processor processor;
+    qn01::test::setPlain(processor, "threshold", -30.0f);
+    const auto document = "<QN01State schemaVersion=\"10\">" + nested;
+    juce::MemoryBlock blob;
+    blob.append("VC2!", 4);
+    const auto size = static_cast<juce::uint32>(document.getNumBytesAsUTF8());
+    blob.append(&size, 4);
+    blob.append(document.toRawUTF8(), size);
+    processor.setStateInformation(blob.getData(), static_cast<int>(blob.getSize()));
+    EXPECT_EQ(qn01::test::plain(processor, "threshold"), -30.0f);
+
+    juce::String error;
+    EXPECT_FALSE(processor.loadPreset({ "Fuzz", "Deep", true, {}, document }, error, nullptr));
+    EXPECT_EQ(error, "This is not an QN-01 preset.");
+}
+} // namespace

@@ -1,0 +1,199 @@
+#include "KnobTestSupport.h"
+
+#include "ui/knobs/BodyCache.h"
+#include "ui/knobs/BodyFile.h"
+#include "ui/knobs/BodyProfile.h"
+#include "ui/knobs/CacheFiles.h"
+#include "ui/knobs/KnobBody.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace qn01::knob;
+
+// Waits for the worker to run dry (prefetching a small size takes well under a second).
+bool waitUntilIdle(BodyCache& cache)
+{
+    for (int i = 0; i < 6000 && cache.pendingJobs() > 0; ++i)
+        juce::Thread::sleep(20);
+
+    return cache.pendingJobs() == 0;
+}
+
+juce::Image solidImage(int size, juce::Colour colour)
+{
+    juce::Image image(juce::Image::ARGB, size, size, false, juce::SoftwareImageType());
+    image.clear(image.getBounds(), colour);
+    return image;
+}
+
+class BodyCacheTest : public testing::Test
+{
+protected:
+    knobtest::TemporaryCacheHome home;
+    juce::File cacheRoot() const { return knobCacheFolder(); }
+};
+
+TEST_F(BodyCacheTest, CacheLivesInTheLocalCacheFolder)
+{
+    EXPECT_EQ(cacheRoot(), home.root().getChildFile("Korvale Audio").getChildFile("Knob Cache"));
+}
+
+TEST_F(BodyCacheTest, PrefetchFillsTheFolderWithEveryPhase)
+{
+    auto cache = acquireBodyCache();
+    const auto first = cache->getBody(flutedStyle, 32, 10);
+    ASSERT_TRUE(first.isValid());
+    EXPECT_EQ(knobtest::pixelBytes(first), knobtest::pixelBytes(renderBody(flutedStyle, 32, phaseRadians(10))));
+
+    ASSERT_TRUE(waitUntilIdle(*cache));
+    EXPECT_EQ(cache->jobsCompleted.load(), BodyCache::phaseCount - 1); // phase 10 was there already
+
+    const auto folders = cacheRoot().findChildFiles(juce::File::findDirectories, false, "fluted-90-*");
+    ASSERT_EQ(folders.size(), 1);
+    const auto files = folders[0].findChildFiles(juce::File::findFiles, false, "*");
+    EXPECT_EQ(files.size(), BodyCache::phaseCount);
+
+    for (int p = 0; p < BodyCache::phaseCount; ++p)
+        EXPECT_TRUE(readBodyFile(folders[0].getChildFile("32-" + juce::String(p) + ".body"), 32).isValid()) << p;
+
+    const auto exact = cache->getBody(flutedStyle, 32, 45);
+    EXPECT_EQ(knobtest::pixelBytes(exact), knobtest::pixelBytes(renderBody(flutedStyle, 32, phaseRadians(45))));
+}
+
+TEST_F(BodyCacheTest, FolderKeyIsStableAndOldVersionsAreRemoved)
+{
+    const auto stale = cacheRoot().getChildFile("fluted-90-deadbeef");
+    stale.getChildFile("32-0.body").create();
+
+    juce::File firstFile, secondFile;
+    {
+        BodyCache cache;
+        firstFile = cache.cacheFileFor(32, 5);
+    }
+    const auto oldTemporary = knobtest::makeTemporary(firstFile, 30.0);
+    {
+        BodyCache cache;
+        secondFile = cache.cacheFileFor(32, 5);
+    }
+
+    EXPECT_EQ(firstFile, secondFile);
+    EXPECT_EQ(firstFile.getFileName(), "32-5.body");
+    const auto folderName = firstFile.getParentDirectory().getFileName();
+    EXPECT_TRUE(folderName.startsWith("fluted-90-"));
+    EXPECT_TRUE(folderName.fromFirstOccurrenceOf("fluted-90-", false, false).containsOnly("0123456789abcdef"));
+    EXPECT_FALSE(stale.exists());
+    EXPECT_FALSE(oldTemporary.exists());
+}
+
+TEST_F(BodyCacheTest, HandsOutTheNearestPhaseThenTheNearestSize)
+{
+    auto cache = acquireBodyCache();
+    const auto phase28 = solidImage(64, juce::Colours::red);
+    const auto phase32 = solidImage(64, juce::Colours::green);
+    const auto size90 = solidImage(90, juce::Colours::blue);
+    const auto size110 = solidImage(110, juce::Colours::white);
+    {
+        const std::lock_guard<std::mutex> lock(cache->mapLock);
+        cache->store({ flutedStyle, 64, 28 }, phase28);
+        cache->store({ flutedStyle, 64, 32 }, phase32);
+        cache->store({ plainStyle, 90, 0 }, size90);
+        cache->store({ plainStyle, 110, 0 }, size110);
+    }
+
+    EXPECT_EQ(cache->getBody(flutedStyle, 64, 30), phase28); // lower neighbour first
+    EXPECT_EQ(cache->getBody(flutedStyle, 64, 31), phase32);
+    EXPECT_EQ(cache->getBody(plainStyle, 100, 0), size90); // equal distance: the smaller size
+    EXPECT_EQ(cache->getBody(plainStyle, 105, 0), size110);
+    // The cache dies here with prefetch jobs queued and running.
+}
+
+TEST_F(BodyCacheTest, DyingWithJobsPendingLeavesOnlyWholeFiles)
+{
+    juce::File folder;
+    {
+        auto cache = acquireBodyCache();
+        ASSERT_TRUE(cache->getBody(flutedStyle, 200, 0).isValid());
+        EXPECT_GT(cache->pendingJobs(), 0);
+        folder = cache->cacheFileFor(200, 0).getParentDirectory();
+    }
+
+    EXPECT_TRUE(folder.findChildFiles(juce::File::findFiles, false, "*.tmp").isEmpty());
+
+    for (const auto& f : folder.findChildFiles(juce::File::findFiles, false, "*.body"))
+        EXPECT_TRUE(readBodyFile(f, 200).isValid()) << f.getFileName();
+}
+
+TEST_F(BodyCacheTest, DamagedFileIsRenderedAgainAndReplaced)
+{
+    auto cache = acquireBodyCache();
+    const auto file = cache->cacheFileFor(48, 3);
+    file.getParentDirectory().createDirectory();
+    file.replaceWithText("QNKB but not really");
+
+    const auto body = cache->getBody(flutedStyle, 48, 3);
+    const auto expected = knobtest::pixelBytes(renderBody(flutedStyle, 48, phaseRadians(3)));
+    EXPECT_EQ(knobtest::pixelBytes(body), expected);
+
+    ASSERT_TRUE(waitUntilIdle(*cache));
+    EXPECT_EQ(knobtest::pixelBytes(readBodyFile(file, 48)), expected);
+}
+
+TEST_F(BodyCacheTest, PlainBodiesNeverTouchTheDisk)
+{
+    auto cache = acquireBodyCache();
+    EXPECT_TRUE(cache->getBody(plainStyle, 64, 0).isValid());
+    ASSERT_TRUE(waitUntilIdle(*cache));
+    EXPECT_FALSE(cacheRoot().exists());
+}
+
+TEST_F(BodyCacheTest, JobsOfAnOldSizeDropOutAndCanComeBack)
+{
+    BodyCache cache;
+    {
+        const std::lock_guard<std::mutex> lock(cache.mapLock);
+        cache.currentSize[flutedStyle] = 80;
+        cache.prefetched.insert({ flutedStyle, 40 });
+    }
+
+    cache.renderJob(flutedStyle, 40, 0);
+
+    const std::lock_guard<std::mutex> lock(cache.mapLock);
+    EXPECT_TRUE(cache.images.empty());
+    EXPECT_EQ(cache.prefetched.count({ flutedStyle, 40 }), 0u);
+    EXPECT_EQ(cache.jobsCompleted.load(), 0);
+}
+
+TEST_F(BodyCacheTest, EvictsTheLeastRecentlyUsedGroupOnlyOverBudget)
+{
+    BodyCache cache;
+    constexpr int side = 2048; // 16 MiB per image: six fill the budget exactly
+    const std::lock_guard<std::mutex> lock(cache.mapLock);
+    cache.currentSize[plainStyle] = 1;
+
+    for (int group = 0; group < 6; ++group)
+    {
+        cache.groupStamps[{ plainStyle, 100 + group }] = 10 - group; // group 5 is the oldest
+        cache.store({ plainStyle, 100 + group, 0 }, juce::Image(juce::Image::ARGB, side, side, false));
+    }
+
+    EXPECT_EQ(cache.bytesCached, BodyCache::byteBudget);
+    EXPECT_EQ(cache.images.size(), 6u);
+
+    cache.groupStamps[{ plainStyle, 106 }] = 20;
+    cache.store({ plainStyle, 106, 0 }, juce::Image(juce::Image::ARGB, side, side, false));
+
+    EXPECT_EQ(cache.images.size(), 6u);
+    EXPECT_EQ(cache.images.count({ plainStyle, 105, 0 }), 0u);
+    EXPECT_EQ(cache.groupStamps.count({ plainStyle, 105 }), 0u);
+    EXPECT_EQ(cache.bytesCached, BodyCache::byteBudget);
+
+    // Only the group in use is left to evict: the cache stays over budget rather than drop it.
+    cache.currentSize[plainStyle] = 107;
+    cache.groupStamps.clear();
+    cache.groupStamps[{ plainStyle, 107 }] = 30;
+    cache.store({ plainStyle, 107, 0 }, juce::Image(juce::Image::ARGB, side, side, false));
+    EXPECT_EQ(cache.images.size(), 7u);
+}
+} // namespace
