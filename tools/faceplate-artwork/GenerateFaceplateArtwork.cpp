@@ -77,12 +77,13 @@ void addGlyphs(std::vector<Element>& out, const std::vector<juce::Path>& glyphs,
         out.push_back({ cssClass, fill, g });
 }
 
-// A band with its left end cut at 45 degrees.
-juce::Path slantedBand(float left, float right, float top, float height)
+// A band from left to right (at its bottom edge) whose left end is cut at 45 degrees;
+// with slantRight the right end is cut parallel to it.
+juce::Path slantedBand(float left, float right, float top, float height, bool slantRight)
 {
     juce::Path p;
     p.startNewSubPath(left + height, top);
-    p.lineTo(right, top);
+    p.lineTo(slantRight ? right + height : right, top);
     p.lineTo(right, top + height);
     p.lineTo(left, top + height);
     p.closeSubPath();
@@ -112,7 +113,7 @@ juce::String makeHeader(const Typefaces& tf, const juce::String& model, const ju
     rule.addRectangle(textLeft, 31.2f, 360.0f - textLeft, 0.7f);
     out.push_back({ "series", inkFill, rule });
     auto seriesGlyphs = glyphOutlines(tf.mono, "KORVALE AUDIO  /  RACK DYNAMICS SERIES", 0.12f);
-    place(seriesGlyphs, textLeft, 35.0f, 4.4f);
+    place(seriesGlyphs, textLeft, 34.8f, 4.8f);
     addGlyphs(out, seriesGlyphs, "series", inkFill);
 
     // Stripes, lead-in blocks and script at the right.
@@ -125,13 +126,15 @@ juce::String makeHeader(const Typefaces& tf, const juce::String& model, const ju
     const Band bands[] = { { stripeBlue, 43.0f, 5.6f }, { stripeViolet, 50.2f, 2.8f }, { stripeYellow, 54.6f, 1.8f } };
     for (const auto& b : bands)
     {
-        const auto shift = b.top - 43.0f; // keep the cut ends on one 45-degree line
-        out.push_back({ "stripe", b.fill, slantedBand(stripeLeft + shift, stripeRight, b.top, b.height) });
-        for (int k = 0; k < 3; ++k)
+        // Keep the cut ends of all three bands on one 45-degree line.
+        const auto shift = -(b.top + b.height - 48.6f);
+        out.push_back({ "stripe", b.fill, slantedBand(stripeLeft + shift, stripeRight, b.top, b.height, false) });
+        // Lead-in blocks, shorter towards the screen.
+        auto right = stripeLeft + shift - 3.2f;
+        for (const auto w : { 9.0f, 5.5f, 3.0f })
         {
-            const auto w = 7.0f - 2.0f * static_cast<float>(k);
-            const auto right = stripeLeft + shift - 3.0f - static_cast<float>(k) * 10.0f;
-            out.push_back({ "stripe-join", b.fill, slantedBand(right - w - b.height, right, b.top, b.height) });
+            out.push_back({ "stripe-join", b.fill, slantedBand(right - w, right, b.top, b.height, true) });
+            right -= w + 3.2f + b.height;
         }
     }
     auto scriptGlyphs = glyphOutlines(tf.bold, script, -0.01f);
