@@ -161,7 +161,9 @@ void drawScreenOverlay(juce::Graphics& g, juce::Component& editor, const std::fu
             const auto cb = child->getBounds();
             if (cb.isEmpty() || !bezel.contains(cb) || !cb.intersects(near))
                 continue;
+            // Clipped to the child as JUCE clips children: a child may fill its whole clip.
             juce::Graphics::ScopedSaveState state(sg);
+            sg.reduceClipRegion(cb);
             sg.setOrigin(cb.getPosition());
             child->paintEntireComponent(sg, false);
         }
