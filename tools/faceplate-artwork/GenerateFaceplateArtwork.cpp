@@ -117,7 +117,7 @@ juce::String makeHeader(const Typefaces& tf, const juce::String& model, const ju
     addGlyphs(out, seriesGlyphs, "series", inkFill);
 
     // Stripes, lead-in blocks and script at the right.
-    const float stripeLeft = 800.0f, stripeRight = 1126.0f;
+    const float stripeLeft = 818.0f, stripeRight = 1126.0f;
     struct Band
     {
         const char* fill;
