@@ -17,7 +17,7 @@ const juce::Colour shrunkColour { 0xff2a74ff };
 const juce::Colour magnifiedColour { 0xffff3040 };
 
 // Buffers reused by every overlay of the module (message thread only), so a steady screen
-// draws without allocating.
+// draws without allocating: the alpha values, the fringe and the screen rendering.
 std::vector<float>& alphaBuffer()
 {
     static std::vector<float> buffer;
@@ -27,6 +27,18 @@ std::vector<float>& alphaBuffer()
 juce::Image& fringeImage()
 {
     static juce::Image image;
+    return image;
+}
+
+// The rendering of the screen the fringe is filtered from, cleared and reused while its size
+// stays the same.
+juce::Image& snapshotImage(int width, int height)
+{
+    static juce::Image image;
+    if (image.isValid() && image.getWidth() == width && image.getHeight() == height)
+        image.clear(image.getBounds());
+    else
+        image = juce::Image(juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
     return image;
 }
 
@@ -144,7 +156,7 @@ void drawScreenOverlay(juce::Graphics& g, juce::Component& editor, const std::fu
     if (px1 <= px0 || py1 <= py0)
         return;
 
-    juce::Image snapshot(juce::Image::ARGB, px1 - px0, py1 - py0, true, juce::SoftwareImageType());
+    auto& snapshot = snapshotImage(px1 - px0, py1 - py0);
     {
         juce::Graphics sg(snapshot);
         sg.addTransform(juce::AffineTransform::translation(-bx, -by)
