@@ -139,6 +139,8 @@ std::vector<Scene> makeFaceplateScenes()
                            [&p] { return faceplatePicture(p, 2.0f, { 0, 0, 400, 80 }); } });
         scenes.push_back({ "faceplate-" + id + "-header-right-scale2.png",
                            [&p] { return faceplatePicture(p, 2.0f, { 760, 0, 400, 80 }); } });
+        scenes.push_back({ "faceplate-" + id + "-steel-and-collars-scale2.png",
+                           [&p] { return faceplatePicture(p, 2.0f, { 860, 40, 300, 160 }); } });
         scenes.push_back({ "faceplate-" + id + "-footer-scale2.png",
                            [&p] { return faceplatePicture(p, 2.0f, { 490, 290, 180, 39 }); } });
     }

@@ -65,8 +65,21 @@ juce::Path chip(juce::Point<float> centre, const Mark& mark, float q, juce::Rand
     return p;
 }
 
-void strokeChipEdge(juce::Graphics& g, const juce::Path& c)
+// A chip in shape: the steel shows through, lightened (after a dark wash when darken), with
+// a thin dark edge.
+void paintChip(juce::Graphics& g, const juce::Path& shape, const juce::Path& c, const juce::Image& texture, bool darken)
 {
+    juce::Graphics::ScopedSaveState state(g);
+    g.reduceClipRegion(shape);
+    g.reduceClipRegion(c);
+    g.drawImageAt(texture, 0, 0);
+    if (darken)
+    {
+        g.setColour(juce::Colours::black.withAlpha(0.3f));
+        g.fillPath(c);
+    }
+    g.setColour(juce::Colours::white.withAlpha(0.18f));
+    g.fillPath(c);
     g.setColour(juce::Colours::black.withAlpha(0.35f));
     g.strokePath(c, juce::PathStrokeType(0.22f), juce::AffineTransform::translation(0.05f, -0.12f));
 }
@@ -158,14 +171,7 @@ void drawHeaderDecoration(const HeaderArtwork& art, juce::Graphics& g, const juc
                 const auto e = random.nextFloat();
                 const auto f = random.nextFloat();
                 const auto centre = mark.point + juce::Point<float>(-mark.dy, mark.dx) * ((f - 0.5f) * 0.5f);
-                const auto c = chip(centre, mark, e * 0.5f + 0.4f, random);
-                juce::Graphics::ScopedSaveState state(g);
-                g.reduceClipRegion(S);
-                g.reduceClipRegion(c);
-                g.drawImageAt(texture, 0, 0);
-                g.setColour(juce::Colours::white.withAlpha(0.18f));
-                g.fillPath(c);
-                strokeChipEdge(g, c);
+                paintChip(g, S, chip(centre, mark, e * 0.5f + 0.4f, random), texture, false);
             }
         }
     }
@@ -178,16 +184,7 @@ void drawHeaderDecoration(const HeaderArtwork& art, juce::Graphics& g, const juc
             if (random.nextFloat() >= 0.55f)
                 continue;
             const auto e = random.nextFloat();
-            const auto c = chip(mark.point, mark, e * 0.25f + 0.25f, random);
-            juce::Graphics::ScopedSaveState state(g);
-            g.reduceClipRegion(P);
-            g.reduceClipRegion(c);
-            g.drawImageAt(texture, 0, 0);
-            g.setColour(juce::Colours::black.withAlpha(0.3f));
-            g.fillPath(c);
-            g.setColour(juce::Colours::white.withAlpha(0.18f));
-            g.fillPath(c);
-            strokeChipEdge(g, c);
+            paintChip(g, P, chip(mark.point, mark, e * 0.25f + 0.25f, random), texture, true);
         }
     }
 
