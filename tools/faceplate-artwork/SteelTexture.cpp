@@ -88,9 +88,9 @@ juce::Image makeBrushedSteel(int w, int h, std::uint64_t seed)
 {
     Noise noise { seed };
 
-    // Long grain: streaks some 100 pixels long.
+    // Long grain: streaks some 150 pixels long.
     auto grain = noiseField(w, h, noise);
-    blurRows(grain, w, h, 24, 3);
+    blurRows(grain, w, h, 36, 3);
     normalise(grain);
 
     // Fine grain: short scratches of the brushing.
@@ -116,7 +116,7 @@ juce::Image makeBrushedSteel(int w, int h, std::uint64_t seed)
             const auto sheen = 0.018 * std::sin(6.283 * 0.9 * u + phase1) + 0.010 * std::sin(6.283 * 2.3 * u + phase2)
                              - 0.020 * (v - 0.5);
             const auto i = static_cast<size_t>(y * w + x);
-            lum[i] = 0.735 + sheen + 0.022 * grain[i] + 0.016 * fine[i] + 0.011 * rows[static_cast<size_t>(y)];
+            lum[i] = 0.735 + sheen + 0.018 * grain[i] + 0.014 * fine[i] + 0.016 * rows[static_cast<size_t>(y)];
         }
     softenColumns(lum, w, h);
 
