@@ -164,6 +164,8 @@ juce::Image meterScreen(RackLookAndFeel& lf, float scale)
     const auto c = ScreenLayout::content.toFloat();
     const auto mono = lf.monoFont(10.0f);
     host.page = [c, mono](juce::Graphics& g) {
+        juce::Graphics::ScopedSaveState state(g);
+        g.reduceClipRegion(c.toNearestInt());
         g.setColour(RackPalette::screenInk);
         juce::Path arc;
         arc.addCentredArc(c.getCentreX(), c.getBottom() + 60.0f, 170.0f, 170.0f, 0.0f, -0.72f, 0.72f, true);
