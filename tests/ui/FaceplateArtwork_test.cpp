@@ -112,6 +112,38 @@ TEST(FooterArtwork, CommittedLogoFitsItsBoxWithTheRedMarkFirst)
     }
 }
 
+// The drawing code takes the artwork's paths as they stand: every drawing is flat paths
+// under the root, filled, never transformed or stroked; the footer's first seven paths are
+// its red mark.
+TEST(CommittedArtwork, FlatFilledPathsWithTheAccentFirst)
+{
+    const std::pair<const char*, const char*> files[] = {
+        { "qn01", "QN01_header.svg" }, { "qn02", "QN02_header.svg" }, { "qn01", "Korvale_footer.svg" },
+        { "qn02", "Korvale_footer.svg" }, { "qn01", "Korvale_logo.svg" }, { "qn01", "undo_arrow.svg" },
+        { "qn01", "Save.svg" },
+    };
+    for (const auto& [module, file] : files)
+    {
+        const auto data = artworkFile(module, file);
+        const auto xml = juce::XmlDocument::parse(data.toString());
+        ASSERT_NE(xml, nullptr) << file;
+        int paths = 0, accents = 0;
+        for (auto* child : xml->getChildIterator())
+        {
+            EXPECT_TRUE(child->hasTagName("path")) << file;
+            EXPECT_FALSE(child->hasAttribute("transform") || child->hasAttribute("stroke")) << file;
+            EXPECT_TRUE(child->getStringAttribute("fill").startsWithChar('#')) << file;
+            EXPECT_EQ(child->getNumChildElements(), 0) << file;
+            if (juce::String(file).startsWith("Korvale") && child->getStringAttribute("fill").equalsIgnoreCase("#A62923"))
+                EXPECT_EQ(accents++, paths) << file << ": the red paths come first";
+            ++paths;
+        }
+        EXPECT_FALSE(xml->hasAttribute("transform")) << file;
+        if (juce::String(file).startsWith("Korvale"))
+            EXPECT_EQ(accents, 7) << file;
+    }
+}
+
 TEST(FooterArtwork, FewPathsAreAllAccentAndBadBytesChangeNothing)
 {
     const auto svg = textBytes("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 40 10\">"
