@@ -108,7 +108,6 @@ juce::String makeHeader(const Typefaces& tf, const juce::String& model, const ju
     addGlyphs(out, wordGlyphs, "word", inkFill);
 
     // Series line: a hairline rule and the maker's line under the word mark.
-    std::vector<Element> series;
     juce::Path rule;
     rule.addRectangle(textLeft, 31.2f, 360.0f - textLeft, 0.7f);
     out.push_back({ "series", inkFill, rule });

@@ -64,9 +64,7 @@ void addFooterWidgets(ScreenHost& host)
     const auto f = ScreenLayout::footer;
     const auto iconY = f.getY();
     const auto right = f.getRight() - 20;
-    auto undo = std::make_unique<qn01::screen::IconButton>("Undo", juce::Path(), true);
-    auto& about = host.add(std::make_unique<qn01::screen::IconButton>("About", qn01::makeInfoIcon(), true),
-                           { right - 10, iconY, 20, 20 });
+    host.add(std::make_unique<qn01::screen::IconButton>("About", qn01::makeInfoIcon(), true), { right - 10, iconY, 20, 20 });
     auto& presets = host.add(std::make_unique<qn01::screen::IconButton>("Presets", qn01::makeListIcon(), true),
                              { right - 33, iconY, 20, 20 });
     presets.lit = true;
@@ -83,7 +81,6 @@ void addFooterWidgets(ScreenHost& host)
     auto& ab = host.add(std::make_unique<qn01::screen::ABButton>(), { right - 102 - 29 - 8, iconY, 30, 20 });
     ab.shownSlot = 1;
     ab.font = host.lookAndFeel.monoFont(11.0f);
-    juce::ignoreUnused(about, undo);
 }
 
 void addNavigation(ScreenHost& host, int currentPage)
