@@ -5,6 +5,7 @@
 // the knob bodies in the user's knob cache exactly as an editor does, and before it exits
 // it waits for the body prefetch of the last size it drew of each knob style.
 #include "GalleryScenes.h"
+#include "ScreenScenes.h"
 
 #include "compressor/QN01Processor.h"
 #include "ui/kit/RackLookAndFeel.h"
@@ -53,9 +54,9 @@ int phasesCached(qn01::knob::BodyCache& cache, int style, int size)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc != 2 && argc != 3)
     {
-        std::cerr << "usage: qn-gallery OUTPUT_FOLDER\n";
+        std::cerr << "usage: qn-gallery OUTPUT_FOLDER [FILE_NAME_PREFIX]\n";
         return 2;
     }
 
@@ -71,8 +72,14 @@ int main(int argc, char** argv)
     {
         QN01Processor processor;
         RackLookAndFeel lookAndFeel;
-        for (const auto& scene : gallery::makeScenes(lookAndFeel, processor))
+        auto scenes = gallery::makeScenes(lookAndFeel, processor);
+        for (auto& scene : gallery::makeScreenScenes(lookAndFeel))
+            scenes.push_back(std::move(scene));
+        const auto prefix = argc == 3 ? juce::String::fromUTF8(argv[2]) : juce::String();
+        for (const auto& scene : scenes)
         {
+            if (!scene.fileName.startsWith(prefix))
+                continue;
             const auto file = folder.getChildFile(scene.fileName);
             const bool written = writePng(scene.render(), file);
             failures += written ? 0 : 1;

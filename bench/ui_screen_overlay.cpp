@@ -1,0 +1,82 @@
+// The screen overlay is drawn on every editor repaint that touches the screen: a rendering
+// of the page and its widgets at the physical scale, the colour fringe filtered from it, and
+// the glass. These measure it alone and as part of a full repaint of the screen area.
+#include "ui/kit/RackPalette.h"
+#include "ui/screen/ScreenButtons.h"
+#include "ui/screen/ScreenLayout.h"
+#include "ui/screen/ScreenOverlay.h"
+
+#include <benchmark/benchmark.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace
+{
+// A faceplate with a busy screen page (lines, text, a filled bar) and the footer icons.
+struct ScreenHost : juce::Component
+{
+    ScreenHost()
+    {
+        setSize(1160, 329);
+        for (int i = 0; i < 5; ++i)
+        {
+            auto b = std::make_unique<qn01::screen::NavMark>("Page");
+            b->setBounds(545 + 16 * i, 21, 16, 10);
+            b->lit = i == 0;
+            addAndMakeVisible(*b);
+            buttons.push_back(std::move(b));
+        }
+        page = [](juce::Graphics& g) {
+            const auto c = ScreenLayout::content.toFloat();
+            g.setColour(RackPalette::screenInk);
+            for (int i = 0; i < 12; ++i)
+                g.drawLine(c.getX(), c.getY() + 10.0f * static_cast<float>(i), c.getRight(), c.getY() + 6.0f * static_cast<float>(i), 1.0f);
+            g.setFont(14.0f);
+            g.drawText("THRESHOLD  -18.0 dB", ScreenLayout::readout, juce::Justification::centredLeft);
+            g.fillRect(c.getX() + 20.0f, c.getBottom() - 20.0f, 140.0f, 8.0f);
+        };
+    }
+    ~ScreenHost() override { removeAllChildren(); }
+
+    void paint(juce::Graphics& g) override
+    {
+        qn01::drawScreenWindow(g);
+        page(g);
+    }
+    void paintOverChildren(juce::Graphics& g) override { qn01::drawScreenOverlay(g, *this, page); }
+
+    std::function<void(juce::Graphics&)> page;
+    std::vector<std::unique_ptr<juce::Component>> buttons;
+};
+
+// The overlay alone over the whole screen at scale 1 or 2.
+void screenOverlay(benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const auto scale = static_cast<float>(state.range(0));
+    ScreenHost host;
+    const auto area = ScreenLayout::bezel;
+    juce::Image target(juce::Image::ARGB, juce::roundToInt(static_cast<float>(area.getWidth()) * scale),
+                       juce::roundToInt(static_cast<float>(area.getHeight()) * scale), true);
+    for (auto _ : state)
+    {
+        juce::Graphics g(target);
+        g.addTransform(juce::AffineTransform::translation(static_cast<float>(-area.getX()), static_cast<float>(-area.getY()))
+                           .scaled(scale));
+        qn01::drawScreenOverlay(g, host, host.page);
+    }
+}
+BENCHMARK(screenOverlay)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// A full repaint of the screen area: window, page, widgets and overlay.
+void fullScreenRepaint(benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const auto scale = static_cast<float>(state.range(0));
+    ScreenHost host;
+    const auto area = ScreenLayout::bezel.expanded(4);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(host.createComponentSnapshot(area, true, scale));
+}
+BENCHMARK(fullScreenRepaint)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+} // namespace

@@ -1,0 +1,155 @@
+#include "ui/screen/LedMeter.h"
+
+#include <cmath>
+
+namespace qn01
+{
+namespace
+{
+// The meter is drawn in a 16.8 x 59 design space, x = 0 on its centre line.
+constexpr float designWidth = 16.8f;
+constexpr float designHeight = 59.0f;
+constexpr float columnHeight = 54.4f; // the 18 segments' pitch column
+constexpr float scaleTop = 2.8f;      // y of the 0 dB mark
+constexpr float segmentWidth = 5.35f;
+constexpr float segmentHeight = 2.1422224f;
+constexpr int segmentCount = static_cast<int>(ledThresholdsDb.size());
+const juce::Colour unlitBase { 0xff121618 };
+const juce::Colour scaleText { 0xff30383c };
+
+float thresholdGain(float db)
+{
+    return db <= -100.0f ? 0.0f : std::pow(10.0f, db * 0.05f);
+}
+
+// Where a dB label sits on the segment column, 0 (bottom) .. 1 (top).
+float scalePosition(float v)
+{
+    if (v <= -60.0f)
+        return 0.0f;
+    for (int j = 0; j < segmentCount; ++j)
+    {
+        const auto next = j + 1 < segmentCount ? ledThresholdsDb[static_cast<size_t>(j + 1)] : 0.0f;
+        if (v < next)
+        {
+            const auto t = ledThresholdsDb[static_cast<size_t>(j)];
+            return ((v - t) / (next - t) + static_cast<float>(j)) / static_cast<float>(segmentCount);
+        }
+    }
+    return 1.0f;
+}
+
+void drawSegment(juce::Graphics& g, float x, float y, float threshold, bool lit, juce::Colour lowColour)
+{
+    juce::Colour k, u;
+    if (threshold >= -1.0f)
+    {
+        k = juce::Colour(0xffff5a4e);
+        u = k.interpolatedWith(unlitBase, 0.82f);
+    }
+    else if (threshold >= -6.0f)
+    {
+        k = juce::Colour(0xffffb347);
+        u = k.interpolatedWith(unlitBase, 0.82f);
+    }
+    else
+    {
+        k = lowColour;
+        u = juce::Colour(0xff1b2a30);
+    }
+    const juce::Rectangle<float> seg(x, y, segmentWidth, segmentHeight);
+    g.setColour(u);
+    g.fillRoundedRectangle(seg, 0.2f);
+    g.setColour(juce::Colours::white.withAlpha(0.035f));
+    g.fillRect(juce::Rectangle<float>(x, y, segmentWidth, 0.25f));
+    if (!lit)
+        return;
+
+    g.setColour(k.withAlpha(0.09f));
+    g.fillRoundedRectangle(x - 0.38f, y - 0.38f, 6.11f, 2.9022f, 0.5f);
+    juce::ColourGradient glow(k.darker(0.19f), x, y, k.brighter(0.13f), x, y + segmentHeight, false);
+    glow.addColour(0.4, k.interpolatedWith(juce::Colours::white, 0.35f));
+    g.setGradientFill(glow);
+    g.fillRoundedRectangle(seg, 0.2f);
+    g.setColour(k.interpolatedWith(juce::Colours::white, 0.65f).withAlpha(0.65f));
+    g.fillRect(juce::Rectangle<float>(x + 0.35f, y + 0.749778f, 4.65f, 0.27f));
+}
+} // namespace
+
+int ledSegmentsLit(float level)
+{
+    int i = 0;
+    while (i < segmentCount && level >= thresholdGain(ledThresholdsDb[static_cast<size_t>(i)]))
+        ++i;
+    return i;
+}
+
+void drawLedMeter(juce::Graphics& g, juce::Rectangle<float> box, bool labelsRight, const juce::Font& font,
+                  const LedMeterChannel channels[2], juce::Colour lowColour)
+{
+    juce::Graphics::ScopedSaveState state(g);
+    g.addTransform(juce::AffineTransform::scale(box.getWidth() / designWidth, box.getHeight() / designHeight)
+                       .translated(box.getX() + box.getWidth() / 2.0f, box.getY()));
+
+    // Housing: a shadow, a bevelled frame and the dark window the segments sit in.
+    g.setColour(juce::Colours::black.withAlpha(0.25f));
+    g.fillRoundedRectangle(-8.85f, -0.05f, 18.1f, 60.3f, 1.6f);
+    g.setGradientFill(juce::ColourGradient(juce::Colour(0xff101212), -8.4f, 0.0f, juce::Colour(0xff464a49), 8.4f, 59.0f, false));
+    g.fillRoundedRectangle(-8.4f, 0.0f, 16.8f, 59.0f, 1.3f);
+    g.setColour(juce::Colour(0xff090c0d));
+    g.fillRoundedRectangle(-7.8f, 0.6f, 15.6f, 57.8f, 1.0f);
+    g.setColour(juce::Colours::black.withAlpha(0.6f));
+    g.fillRoundedRectangle(-7.8f, 0.6f, 15.6f, 1.9f, 0.7f);
+
+    for (int k = 0; k < 2; ++k)
+    {
+        const auto& channel = channels[k];
+        const auto x = 6.45f * static_cast<float>(k) - 5.9f;
+        const auto holdSegment = channel.peakHold >= 0.001f ? ledSegmentsLit(channel.peakHold) - 1 : -1;
+        for (int j = 0; j < segmentCount; ++j)
+        {
+            const auto t = ledThresholdsDb[static_cast<size_t>(j)];
+            const auto y = 57.64f - static_cast<float>(j + 1) * columnHeight / static_cast<float>(segmentCount);
+            const bool lit = channel.level >= thresholdGain(t) || j == holdSegment;
+            drawSegment(g, x, y, t, lit, lowColour);
+        }
+    }
+
+    // One clip lamp for both channels.
+    g.setColour(juce::Colour(0xff321c1b));
+    g.fillRoundedRectangle(-3.0f, -3.4f, 6.0f, 1.4f, 0.45f);
+    if (channels[0].clipSeconds > 0.0f || channels[1].clipSeconds > 0.0f)
+    {
+        g.setColour(juce::Colour(0xffff6a5f).withAlpha(0.18f));
+        g.fillRoundedRectangle(-3.65f, -4.05f, 7.3f, 2.7f, 0.7f);
+        g.setColour(juce::Colour(0xffff8b7e));
+        g.fillRoundedRectangle(-3.0f, -3.4f, 6.0f, 1.4f, 0.45f);
+    }
+
+    const auto x0 = labelsRight ? 10.0f : -10.0f;
+    const auto tx = labelsRight ? x0 : x0 - 2.2f;
+    for (const auto v : { 0, -3, -6, -12, -24, -60 })
+    {
+        const auto ty = (1.0f - scalePosition(static_cast<float>(v))) * columnHeight + scaleTop;
+        g.setColour(juce::Colours::black.withAlpha(0.65f));
+        g.drawLine(tx, ty - 0.15f, tx + 2.2f, ty - 0.15f, 0.5f);
+        g.setColour(juce::Colour(0xff535b5d));
+        g.drawLine(tx, ty + 0.25f, tx + 2.2f, ty + 0.25f, 0.3f);
+        g.setColour(scaleText);
+        g.setFont(font.withHeight(7.5f));
+        if (labelsRight)
+            g.drawText(juce::String(v), juce::Rectangle<float>(x0 + 3.2f, ty - 4.5f, 18.0f, 9.0f),
+                       juce::Justification::centredLeft, true);
+        else
+            g.drawText(juce::String(v), juce::Rectangle<float>(x0 - 21.2f, ty - 4.5f, 18.0f, 9.0f),
+                       juce::Justification::centredRight, true);
+    }
+
+    g.setFont(font.withHeight(6.2f));
+    g.setColour(scaleText);
+    g.drawText("dBFS",
+               labelsRight ? juce::Rectangle<float>(x0 + 2.5f, -9.6f, 20.0f, 7.0f)
+                           : juce::Rectangle<float>(x0 - 21.5f, -9.6f, 20.0f, 7.0f),
+               juce::Justification::centred, true);
+}
+} // namespace qn01

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <array>
+
+// One channel of an LED peak meter: the falling bar, the held peak and the clip lamp.
+// All values start at zero; the editors advance it once per meter pass with advance().
+struct LedMeterChannel
+{
+    float level = 0.0f;       // linear peak with ballistics
+    float peakHold = 0.0f;    // linear held peak
+    float holdSeconds = 0.0f; // time left before the held peak starts to fall
+    float clipSeconds = 0.0f; // time left on the clip lamp; positive = lit
+
+    // Takes the peak measured since the last pass (linear; NaN, infinite or negative read
+    // as 0) after dt seconds: the bar falls at 24 dB/s, the held peak stays 1 s and then
+    // falls at 12 dB/s, a peak at or above full scale lights the clip lamp for 1.5 s. A
+    // negative or non-finite dt leaves the meter where it is; dt above 60 s counts as 60 s.
+    void advance(float peak, float dt);
+};
+
+namespace qn01
+{
+// The meter thresholds in dB, lowest segment first.
+inline constexpr std::array<float, 18> ledThresholdsDb { -60.0f, -48.0f, -40.0f, -34.0f, -28.0f, -24.0f,
+                                                         -20.0f, -17.0f, -14.0f, -12.0f, -10.0f, -8.0f,
+                                                         -6.0f,  -5.0f,  -4.0f,  -3.0f,  -2.0f,  -1.0f };
+
+// How many thresholds a linear level reaches, counting up from the lowest: 0..18.
+int ledSegmentsLit(float level);
+
+// One stereo LED meter with its housing, clip lamp, dB scale and "dBFS" label, fitted into
+// box. The scale stands right of the meter when labelsRight, else left.
+void drawLedMeter(juce::Graphics& g, juce::Rectangle<float> box, bool labelsRight, const juce::Font& font,
+                  const LedMeterChannel channels[2], juce::Colour lowColour);
+} // namespace qn01

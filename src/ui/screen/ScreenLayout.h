@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+// The screen's rectangles in faceplate coordinates, the same in both editors.
+struct ScreenLayout
+{
+    // The window with its glass: what the overlay renders, hit tests and repaints use.
+    static inline const juce::Rectangle<int> bezel { 399, 19, 357, 178 };
+    // Where the screen pages draw.
+    static inline const juce::Rectangle<int> content { 421, 33, 312, 131 };
+    // The line below the pages, and the value readout placed on it.
+    static inline const juce::Rectangle<int> footer { 421, 171, 312, 20 };
+    static inline const juce::Rectangle<int> readout { 421, 171, 170, 20 };
+};
+
+namespace qn01
+{
+// The screen window under the pages: bezel frame, backlit fill, pixel grid, edge shading.
+void drawScreenWindow(juce::Graphics& g);
+
+// The glass over the screen: sheen, two reflection streaks, scanlines, vignette and rims.
+void drawScreenGlass(juce::Graphics& g);
+} // namespace qn01

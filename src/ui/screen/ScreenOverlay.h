@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <vector>
+
+namespace qn01
+{
+// The body of both editors' paintOverChildren: renders the part of the screen the clip
+// touches (page and child widgets) at the physical pixel scale, and draws over it the
+// colour fringe of that rendering and the glass. painter draws the current page in
+// faceplate coordinates.
+void drawScreenOverlay(juce::Graphics& g, juce::Component& editor, const std::function<void(juce::Graphics&)>& painter);
+
+// Draws the colour fringe of a rendered screen into destination: a red edge on the side of
+// each ink shape away from centre (snapshot pixels) and a blue one on the side towards it.
+void filterScreenSnapshot(juce::Graphics& g, const juce::Image& snapshot, juce::Rectangle<float> destination,
+                          juce::Point<float> centre);
+
+struct ResampleTap
+{
+    int index;
+    float fraction;
+};
+
+// For each of count positions, the source position of a magnification by scale about
+// centre, clamped so that index + 1 stays inside the row.
+std::vector<ResampleTap> makeResampleTable(int count, float centre, float scale);
+} // namespace qn01
