@@ -1,4 +1,5 @@
 #include "shared/ParameterUndo.h"
+#include "support/StubProcessor.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ namespace
 using korvale::dynamics::ParameterUndo;
 
 // The smallest processor with three plain parameters.
-class ThreeKnobs : public juce::AudioProcessor
+class ThreeKnobs : public korvale::test::StubProcessor
 {
 public:
     ThreeKnobs()
@@ -17,23 +18,6 @@ public:
         for (const char* id : { "a", "b", "c" })
             addParameter(new juce::AudioParameterFloat({ id, 1 }, id, 0.0f, 1.0f, 0.0f));
     }
-
-    const juce::String getName() const override { return "ThreeKnobs"; }
-    void prepareToPlay(double, int) override {}
-    void releaseResources() override {}
-    void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram(int) override {}
-    const juce::String getProgramName(int) override { return {}; }
-    void changeProgramName(int, const juce::String&) override {}
-    void getStateInformation(juce::MemoryBlock&) override {}
-    void setStateInformation(const void*, int) override {}
 };
 
 // Counts the gestures and changes a host would see.

@@ -3,6 +3,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "support/StubProcessor.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -97,7 +99,7 @@ inline bool pumpUntil(const std::function<bool()>& done, int milliseconds)
 
 // A processor with the parameters the controls bind to: a dB trim like the compressor's,
 // a plain knob and a switch; counts change gestures per parameter.
-class ControlsProcessor : public juce::AudioProcessor, private juce::AudioProcessorParameter::Listener
+class ControlsProcessor : public korvale::test::StubProcessor, private juce::AudioProcessorParameter::Listener
 {
 public:
     ControlsProcessor()
@@ -128,22 +130,6 @@ public:
     int gestureEnds = 0;
     int valueChanges = 0;
 
-    const juce::String getName() const override { return "KitTest"; }
-    void prepareToPlay(double, int) override {}
-    void releaseResources() override {}
-    void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram(int) override {}
-    const juce::String getProgramName(int) override { return {}; }
-    void changeProgramName(int, const juce::String&) override {}
-    void getStateInformation(juce::MemoryBlock&) override {}
-    void setStateInformation(const void*, int) override {}
 
     juce::AudioProcessorValueTreeState state;
 
