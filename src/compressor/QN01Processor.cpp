@@ -88,24 +88,46 @@ bool QN01Processor::hasEditor() const
     return false;
 }
 
-int QN01Processor::getNumPrograms() { return 1; }
-int QN01Processor::getCurrentProgram() { return 0; }
-void QN01Processor::setCurrentProgram(int) {}
-const juce::String QN01Processor::getProgramName(int) { return "Default"; }
+// Hosts of the AudioUnit format browse programs, so there they are the factory presets; every
+// other format has the one program "Default" and presets of its own.
+int QN01Processor::getNumPrograms()
+{
+    if (wrapperType == wrapperType_AudioUnit)
+        return juce::jmax(1, getFactoryPresets().size());
+    return 1;
+}
+
+int QN01Processor::getCurrentProgram()
+{
+    if (wrapperType != wrapperType_AudioUnit || ! isFactoryPreset())
+        return 0;
+
+    const auto& factory = getFactoryPresets();
+    for (int i = 0; i < factory.size(); ++i)
+        if (factory.getReference(i).category == getPresetCategory() && factory.getReference(i).name == getPresetName())
+            return i;
+    return 0;
+}
+
+void QN01Processor::setCurrentProgram(int index)
+{
+    if (wrapperType != wrapperType_AudioUnit || ! juce::isPositiveAndBelow(index, getFactoryPresets().size()))
+        return;
+
+    juce::String ignored;
+    loadPreset(getFactoryPresets().getReference(index), ignored, nullptr);
+}
+
+const juce::String QN01Processor::getProgramName(int index)
+{
+    if (wrapperType != wrapperType_AudioUnit || ! juce::isPositiveAndBelow(index, getFactoryPresets().size()))
+        return "Default";
+
+    const auto& entry = getFactoryPresets().getReference(index);
+    return entry.category + ": " + entry.name;
+}
+
 void QN01Processor::changeProgramName(int, const juce::String&) {}
-
-void QN01Processor::getStateInformation(juce::MemoryBlock& destData)
-{
-    if (auto xml = parameters.copyState().createXml())
-        copyXmlToBinary(*xml, destData);
-}
-
-void QN01Processor::setStateInformation(const void* data, int sizeInBytes)
-{
-    if (auto xml = getXmlFromBinary(data, sizeInBytes))
-        if (xml->hasTagName(parameters.state.getType()))
-            parameters.replaceState(juce::ValueTree::fromXml(*xml));
-}
 
 bool QN01Processor::isBusesLayoutSupported(const BusesLayout& layouts) const
 {

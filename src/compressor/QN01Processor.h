@@ -2,6 +2,7 @@
 
 #include "compressor/CompressorEngine.h"
 #include "shared/ParameterUndo.h"
+#include "shared/PresetEntry.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -87,6 +88,51 @@ public:
     void setStateInformation(const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
 
+    // Plug-in state (QN01State.cpp). Documents of schema 1 to the current one are read.
+    static constexpr int currentSchemaVersion = 10;
+    // 1 without "schemaVersion"; the whole number it holds (magnitude at most 1000); else -1.
+    static int readSchemaVersion(const juce::ValueTree& tree);
+    static bool isStoredSound(const juce::ValueTree& tree);
+
+    // Presets (QN01Presets.cpp). Errors go into error, untouched on success.
+    static const juce::StringArray& getPresetCategories();
+    static const PresetArray& getFactoryPresets();
+    static PresetArray buildFactoryPresetList();
+    static juce::File getUserPresetFolder();
+    static juce::String categoryForFile(const juce::File& file);
+    PresetArray getPresetList() const;
+    bool loadPreset(const PresetEntry& entry, juce::String& error, int* limitedCount);
+    bool applyPresetTree(const juce::ValueTree& tree, const PresetEntry& entry, juce::String& error, int* limitedCount);
+    void setPresetInfo(const PresetEntry& entry);
+    bool loadPresetFile(const juce::File& file, juce::String& error, int* limitedCount);
+    int stepPreset(int direction, juce::String& error);
+    bool isPresetModified() const;
+    bool savePreset(const juce::File& file, juce::String& error);
+    juce::String getPresetName() const;
+    juce::String getPresetCategory() const;
+    bool isFactoryPreset() const;
+    // The current preset's file when "save over" may replace it, else an empty File.
+    juce::File getPresetFile() const;
+    // Where saving name into folder (relative to the user preset folder, "/"-separated)
+    // writes; an empty File when the name or folder is refused.
+    juce::File getSaveTargetFile(const juce::String& folder, const juce::String& name) const;
+
+    // A/B comparison and undo (QN01ABCompare.cpp).
+    bool getABSlot() const; // true when B is live
+    juce::ValueTree captureABSound() const;
+    void storeABSound(int slot, const juce::ValueTree& sound);
+    void applySound(const juce::ValueTree& sound);
+    void switchAB();
+    void copyAB();
+    void undo();
+    void redo();
+
+    // Settings (QN01Settings.cpp).
+    static std::unique_ptr<juce::PropertiesFile> openSettingsFile();
+    static float snapVuReference(double dBFS);
+    float getEditorScale();
+    static void writeWindowSizeSetting(float scale);
+
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState parameters;
     korvale::dynamics::ParameterUndo parameterUndo;
@@ -122,6 +168,14 @@ private:
     void processBlockImpl(juce::AudioBuffer<Sample>& buffer, juce::MidiBuffer& midiMessages, bool hostBypassed);
 
     void resetMeters();
+    // A copy of the parameter state with its PARAM children in parameter order (the framework
+    // keeps them sorted by id), as documents and preset files list them.
+    juce::ValueTree copyStateInParameterOrder();
+    void rememberPresetFile(const juce::File& file);
+
+    // User preset files this instance loaded or saved itself: "save over" may target them
+    // even outside the user preset folder. Never taken from a restored state.
+    juce::Array<juce::File> presetFilesOfThisInstance;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QN01Processor)
 };

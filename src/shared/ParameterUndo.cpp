@@ -93,11 +93,11 @@ void ParameterUndo::applyValue(int parameterIndex, float normalisedValue)
     if (current == normalisedValue)
         return;
 
-    const bool previous = applying;
-    applying = true;
+    // The gesture this causes must not be recorded again; the flag comes back down even if
+    // a listener throws.
+    const juce::ScopedValueSetter<bool> ignoreOwnGesture(applying, true);
     parameter->beginChangeGesture();
     parameter->setValueNotifyingHost(normalisedValue);
     parameter->endChangeGesture();
-    applying = previous;
 }
 } // namespace korvale::dynamics

@@ -1,0 +1,320 @@
+#include "compressor/QN01Processor.h"
+
+#include "compressor/QN01ParameterAccess.h"
+#include "compressor/QN01Resources.h"
+#include "compressor/QN01Schema.h"
+#include "shared/PlatformFolders.h"
+#include "shared/PresetFolder.h"
+#include "shared/PresetPaths.h"
+#include "shared/PresetSort.h"
+#include "shared/TemporaryFileWrite.h"
+
+namespace
+{
+using qn01::schema::parseProperty;
+
+const char* const presetExtension = ".qn01preset";
+const char* const notAPresetMessage = "This is not an QN-01 preset.";
+
+const juce::Identifier presetNameId { "presetName" };
+const juce::Identifier presetCategoryId { "presetCategory" };
+const juce::Identifier presetFactoryId { "presetFactory" };
+const juce::Identifier presetFileId { "presetFile" };
+const juce::Identifier presetSoundType { "PresetSound" };
+
+// How far a parameter may drift from the preset's value, relative to the value (at least 1),
+// before the preset counts as modified.
+constexpr double modifiedTolerance = 0.0001;
+
+std::unique_ptr<juce::XmlElement> parsePresetXml(const PresetEntry& entry)
+{
+    if (entry.isFactory)
+        return juce::parseXML(entry.factoryXml);
+    if (! entry.file.existsAsFile())
+        return nullptr;
+    return juce::parseXML(entry.file);
+}
+
+} // namespace
+
+const juce::StringArray& QN01Processor::getPresetCategories()
+{
+    static const juce::StringArray categories { "Vocals", "Drums", "Bass", "Guitars & Keys", "Mix Bus",
+                                                "Parallel", "Sidechain", "Character", "Utility" };
+    return categories;
+}
+
+const PresetArray& QN01Processor::getFactoryPresets()
+{
+    static const PresetArray presets = buildFactoryPresetList();
+    return presets;
+}
+
+PresetArray QN01Processor::buildFactoryPresetList()
+{
+    PresetArray presets;
+
+    for (int i = 0; i < qn01::resources::count(); ++i)
+    {
+        const juce::String fileName(qn01::resources::originalFileName(i));
+        if (! fileName.endsWithIgnoreCase(presetExtension))
+            continue;
+
+        const auto bytes = qn01::resources::find(qn01::resources::identifier(i));
+        const auto text = juce::String::fromUTF8(bytes.data, bytes.size);
+        const auto xml = juce::parseXML(text);
+        if (xml == nullptr)
+            continue;
+
+        PresetEntry entry;
+        entry.category = xml->getStringAttribute("category", "Utility");
+        entry.name = xml->hasAttribute("name") ? xml->getStringAttribute("name")
+                                               : fileName.upToFirstOccurrenceOf(".", false, false);
+        entry.isFactory = true;
+        entry.factoryXml = text;
+        presets.add(entry);
+    }
+
+    korvale::sortFactoryPresets(presets, getPresetCategories());
+    return presets;
+}
+
+juce::File QN01Processor::getUserPresetFolder()
+{
+    return korvale::companyUserFolder("QN-01").getChildFile("Presets");
+}
+
+juce::String QN01Processor::categoryForFile(const juce::File& file)
+{
+    return korvale::presetCategoryForFile(getUserPresetFolder(), file);
+}
+
+PresetArray QN01Processor::getPresetList() const
+{
+    PresetArray list = getFactoryPresets();
+    list.addArray(korvale::findUserPresets(getUserPresetFolder(), juce::String("*") + presetExtension));
+    return list;
+}
+
+bool QN01Processor::loadPreset(const PresetEntry& entry, juce::String& error, int* limitedCount)
+{
+    const auto xml = parsePresetXml(entry);
+
+    if (xml == nullptr || ! xml->hasTagName("QN01State"))
+    {
+        error = notAPresetMessage;
+        return false;
+    }
+
+    if (! applyPresetTree(juce::ValueTree::fromXml(*xml), entry, error, limitedCount))
+        return false;
+
+    if (! entry.isFactory)
+        rememberPresetFile(entry.file);
+    return true;
+}
+
+bool QN01Processor::applyPresetTree(const juce::ValueTree& tree, const PresetEntry& entry, juce::String& error,
+                                    int* limitedCount)
+{
+    const int version = readSchemaVersion(tree);
+    if (version < 1 || version > currentSchemaVersion)
+    {
+        error = "Unsupported preset version.";
+        return false;
+    }
+
+    struct Change
+    {
+        juce::RangedAudioParameter* parameter;
+        double value;
+    };
+    std::vector<Change> changes;
+    int clamped = 0;
+
+    for (auto* parameter : qn01::parameters::ranged(*this))
+    {
+        const auto id = parameter->getParameterID();
+        if (qn01::schema::isPresetExempt(id))
+            continue;
+
+        double value = 0.0;
+        if (version < qn01::schema::introducedIn(id))
+        {
+            value = id == "mix" || id == "link" ? 100.0 : 0.0;
+        }
+        else
+        {
+            const auto child = tree.getChildWithProperty("id", id);
+            if (! child.isValid() || ! child.hasProperty("value") || ! parseProperty(child["value"], value))
+            {
+                error = "Incomplete or invalid preset: " + id;
+                return false;
+            }
+        }
+
+        // Judged in single precision, as the parameter holds it: a file's "0.1" is not below
+        // a range that starts at 0.1f.
+        const auto& range = parameter->getNormalisableRange();
+        const float single = static_cast<float>(value);
+        if (single < range.start || single > range.end)
+            ++clamped;
+
+        changes.push_back({ parameter, qn01::parameters::clampToRange(*parameter, value) });
+    }
+
+    undoManager.beginNewTransaction("Load preset");
+    for (const auto& change : changes)
+        qn01::parameters::setAsGesture(*change.parameter, change.value);
+    setPresetInfo(entry);
+    undoManager.beginNewTransaction();
+
+    if (limitedCount != nullptr)
+        *limitedCount = clamped;
+    return true;
+}
+
+void QN01Processor::setPresetInfo(const PresetEntry& entry)
+{
+    auto& state = parameters.state;
+    state.setProperty(presetNameId, entry.name, &undoManager);
+    state.setProperty(presetCategoryId, entry.category, &undoManager);
+    state.setProperty(presetFactoryId, entry.isFactory, &undoManager);
+    state.setProperty(presetFileId, entry.isFactory ? juce::String() : entry.file.getFullPathName(), &undoManager);
+
+    const auto previous = state.getChildWithName(presetSoundType);
+    if (previous.isValid())
+        state.removeChild(previous, &undoManager);
+
+    juce::ValueTree sound(presetSoundType);
+    for (auto* parameter : qn01::parameters::ranged(*this))
+        if (! qn01::schema::isPresetExempt(parameter->getParameterID()))
+            sound.setProperty(parameter->getParameterID(), qn01::parameters::plainValue(*parameter), nullptr);
+
+    state.appendChild(sound, &undoManager);
+}
+
+bool QN01Processor::loadPresetFile(const juce::File& file, juce::String& error, int* limitedCount)
+{
+    const PresetEntry entry { categoryForFile(file), file.getFileNameWithoutExtension(), false, file, {} };
+    return loadPreset(entry, error, limitedCount);
+}
+
+int QN01Processor::stepPreset(int direction, juce::String& error)
+{
+    const auto list = getPresetList();
+    const int count = list.size();
+    if (count == 0)
+        return -1;
+
+    const bool factory = isFactoryPreset();
+    const auto category = getPresetCategory();
+    const auto name = getPresetName();
+
+    int current = -1;
+    for (int i = 0; i < count && current < 0; ++i)
+        if (list[i].isFactory == factory && list[i].category == category && list[i].name == name)
+            current = i;
+
+    int target = 0;
+    if (current >= 0)
+        target = direction <= 0 ? (current - 1 + count) % count : (current + 1) % count;
+    else
+        target = direction <= 0 ? count - 1 : 0;
+
+    return loadPreset(list.getReference(target), error, nullptr) ? target : -1;
+}
+
+bool QN01Processor::isPresetModified() const
+{
+    const auto sound = parameters.state.getChildWithName(presetSoundType);
+    if (! sound.isValid() || getPresetName().isEmpty())
+        return false;
+
+    for (auto* parameter : qn01::parameters::ranged(*this))
+    {
+        if (qn01::schema::isPresetExempt(parameter->getParameterID()))
+            continue;
+
+        double stored = 0.0;
+        if (! parseProperty(sound[juce::Identifier(parameter->getParameterID())], stored))
+            continue;
+
+        const double current = qn01::parameters::plainValue(*parameter);
+        if (std::abs(current - stored) > modifiedTolerance * juce::jmax(1.0, std::abs(stored)))
+            return true;
+    }
+
+    return false;
+}
+
+bool QN01Processor::savePreset(const juce::File& file, juce::String& error)
+{
+    auto copy = copyStateInParameterOrder();
+    copy.setProperty("schemaVersion", currentSchemaVersion, nullptr);
+
+    for (int i = copy.getNumChildren(); --i >= 0;)
+    {
+        const auto child = copy.getChild(i);
+        if (isStoredSound(child) || qn01::schema::isPresetExempt(child["id"].toString()))
+            copy.removeChild(i, nullptr);
+    }
+
+    for (const auto* id : { "abSlot", "presetName", "presetCategory", "presetFactory", "presetFile" })
+        copy.removeProperty(id, nullptr);
+
+    const auto xml = copy.createXml();
+    const auto text = xml != nullptr ? xml->toString() : juce::String();
+    const auto utf8 = text.toUTF8();
+
+    if (xml == nullptr || ! korvale::writeViaTemporaryFile(file, utf8.getAddress(), utf8.sizeInBytes() - 1))
+    {
+        error = "Could not write preset file.";
+        return false;
+    }
+
+    rememberPresetFile(file);
+    undoManager.beginNewTransaction("Save preset");
+    setPresetInfo({ categoryForFile(file), file.getFileNameWithoutExtension(), false, file, {} });
+    undoManager.beginNewTransaction();
+    return true;
+}
+
+juce::String QN01Processor::getPresetName() const
+{
+    return parameters.state[presetNameId].toString();
+}
+
+juce::String QN01Processor::getPresetCategory() const
+{
+    return parameters.state[presetCategoryId].toString();
+}
+
+bool QN01Processor::isFactoryPreset() const
+{
+    return static_cast<bool>(parameters.state.getProperty(presetFactoryId, false));
+}
+
+juce::File QN01Processor::getPresetFile() const
+{
+    // The path may come from a restored project: only a preset file the user keeps in the
+    // preset folder, or one this instance itself loaded or saved, may be replaced.
+    const auto path = parameters.state[presetFileId].toString();
+    if (path.isEmpty() || ! juce::File::isAbsolutePath(path))
+        return {};
+
+    const juce::File file(path);
+    return korvale::isSaveOverTarget(file, getUserPresetFolder(), presetExtension, presetFilesOfThisInstance)
+               ? file
+               : juce::File();
+}
+
+juce::File QN01Processor::getSaveTargetFile(const juce::String& folder, const juce::String& name) const
+{
+    return korvale::presetSaveTarget(getUserPresetFolder(), folder, name, presetExtension);
+}
+
+void QN01Processor::rememberPresetFile(const juce::File& file)
+{
+    presetFilesOfThisInstance.addIfNotAlreadyThere(file);
+}

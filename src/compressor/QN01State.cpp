@@ -1,0 +1,227 @@
+#include "compressor/QN01Processor.h"
+
+#include "compressor/QN01ParameterAccess.h"
+#include "compressor/QN01Schema.h"
+#include "shared/ParseNumber.h"
+#include "shared/SettingsFile.h"
+
+#include <cmath>
+
+namespace
+{
+using qn01::schema::parseProperty;
+
+const juce::Identifier schemaVersionId { "schemaVersion" };
+const juce::Identifier editorPageId { "editorPage" };
+const juce::Identifier editorPageLockedId { "editorPageLocked" };
+const juce::Identifier colourShapeId { "colourShape" };
+const juce::Identifier vuReferenceId { "vuReference" };
+const juce::Identifier editorScaleId { "editorScale" };
+const juce::Identifier abSlotId { "abSlot" };
+const juce::Identifier valueId { "value" };
+const juce::Identifier idId { "id" };
+
+const char* const presetIdentityIds[] = { "presetName", "presetCategory", "presetFactory", "presetFile" };
+
+// Largest schema number read as one; anything beyond is not a version at all.
+constexpr double largestSchemaNumber = 1000.0;
+constexpr int lastEditorPage = 3;
+// Booleans and two-way choices read as on from this value up.
+constexpr double onThreshold = 0.5;
+constexpr double defaultVuReference = -18.0;
+
+double toSwitch(double value)
+{
+    return value >= onThreshold ? 1.0 : 0.0;
+}
+
+// The stored "value" of the parameter id, when the document has one that parses.
+bool storedValue(const juce::ValueTree& stored, const juce::String& id, double& value)
+{
+    const auto child = stored.getChildWithProperty(idId, id);
+    return child.isValid() && child.hasProperty(valueId) && parseProperty(child[valueId], value);
+}
+
+void writeValue(juce::ValueTree& next, const juce::String& id, double value)
+{
+    auto child = next.getChildWithProperty(idId, id);
+    if (child.isValid())
+        child.setProperty(valueId, value, nullptr);
+}
+
+// A stored property that parses, or fallback when it is absent; false when present but unreadable.
+bool propertyOr(const juce::ValueTree& stored, const juce::Identifier& name, double fallback, double& value)
+{
+    if (! stored.hasProperty(name))
+    {
+        value = fallback;
+        return true;
+    }
+    return parseProperty(stored[name], value);
+}
+
+// The parameter values a stored document of version v gives the live state next.
+void migrateParameters(const juce::ValueTree& stored, int version, juce::ValueTree& next)
+{
+    double value = 0.0;
+
+    for (const auto& spec : QN01Processor::parameterSpecs)
+    {
+        const auto introduced = qn01::schema::introducedIn(spec.id);
+        if (version < introduced)
+            writeValue(next, spec.id, juce::String(spec.id) == "mix" ? 100.0 : 0.0);
+        else if (storedValue(stored, spec.id, value))
+            writeValue(next, spec.id, juce::jlimit(static_cast<double>(spec.min), static_cast<double>(spec.max), value));
+    }
+
+    for (const char* id : { "sidechainSource", "adaptiveRecovery" })
+    {
+        if (version < qn01::schema::introducedIn(id))
+            writeValue(next, id, 0.0);
+        else if (storedValue(stored, id, value))
+            writeValue(next, id, toSwitch(value));
+    }
+
+    if (version < qn01::schema::introducedIn("inputTrim"))
+        writeValue(next, "inputTrim", 0.0);
+    else if (storedValue(stored, "inputTrim", value))
+        writeValue(next, "inputTrim", juce::jlimit(-24.0, 12.0, value));
+
+    if (version < qn01::schema::introducedIn("link"))
+        writeValue(next, "link", 100.0);
+    else
+        writeValue(next, "link", juce::jlimit(0.0, 100.0, storedValue(stored, "link", value) ? value : 100.0));
+
+    // Switches whose absence from a document that has them means a fixed setting.
+    struct SwitchRule
+    {
+        const char* id;
+        double whenMissing;
+    };
+    for (const auto& rule : { SwitchRule { "safetyClip", 0.0 }, SwitchRule { "smoothPeak", 1.0 },
+                              SwitchRule { "driveComp", 1.0 }, SwitchRule { "sidechainSlope", 0.0 } })
+    {
+        if (version < qn01::schema::introducedIn(rule.id))
+            writeValue(next, rule.id, 0.0);
+        else
+            writeValue(next, rule.id, toSwitch(storedValue(stored, rule.id, value) ? value : rule.whenMissing));
+    }
+
+    if (storedValue(stored, "bypass", value))
+        writeValue(next, "bypass", toSwitch(value));
+}
+
+// A/B sounds, the preset identity and the live slot come from the document, never from the
+// live state.
+void replaceStoredExtras(const juce::ValueTree& stored, juce::ValueTree& next)
+{
+    for (int i = next.getNumChildren(); --i >= 0;)
+        if (QN01Processor::isStoredSound(next.getChild(i)))
+            next.removeChild(i, nullptr);
+
+    next.removeProperty(abSlotId, nullptr);
+    for (const char* id : presetIdentityIds)
+        next.removeProperty(id, nullptr);
+
+    for (const auto& child : stored)
+        if (QN01Processor::isStoredSound(child))
+            next.appendChild(child.createCopy(), nullptr);
+
+    for (const char* id : presetIdentityIds)
+        if (stored.hasProperty(id))
+            next.setProperty(id, stored[id].toString(), nullptr);
+
+    double slot = 0.0;
+    if (propertyOr(stored, abSlotId, 0.0, slot))
+        next.setProperty(abSlotId, slot >= onThreshold ? 1 : 0, nullptr);
+}
+} // namespace
+
+int QN01Processor::readSchemaVersion(const juce::ValueTree& tree)
+{
+    if (! tree.hasProperty(schemaVersionId))
+        return 1;
+
+    double number = 0.0;
+    if (! parseNumber(tree[schemaVersionId].toString().toRawUTF8(), number))
+        return -1;
+
+    if (number != std::floor(number) || std::abs(number) > largestSchemaNumber)
+        return -1;
+
+    return static_cast<int>(number);
+}
+
+bool QN01Processor::isStoredSound(const juce::ValueTree& tree)
+{
+    return tree.hasType("ABSound") || tree.hasType("PresetSound");
+}
+
+juce::ValueTree QN01Processor::copyStateInParameterOrder()
+{
+    auto copy = parameters.copyState();
+    int position = 0;
+
+    for (auto* parameter : qn01::parameters::ranged(*this))
+        if (const auto child = copy.getChildWithProperty(idId, parameter->getParameterID()); child.isValid())
+            copy.moveChild(copy.indexOf(child), position++, nullptr);
+
+    return copy;
+}
+
+void QN01Processor::getStateInformation(juce::MemoryBlock& destData)
+{
+    auto copy = copyStateInParameterOrder();
+    copy.setProperty(schemaVersionId, currentSchemaVersion, nullptr);
+    copy.setProperty(editorPageId, editorPage.load(), nullptr);
+    copy.setProperty(editorPageLockedId, editorPageLocked.load(), nullptr);
+    copy.setProperty(colourShapeId, colourShape.load(), nullptr);
+    copy.setProperty(vuReferenceId, vuReference.load(), nullptr);
+
+    if (const float scale = editorScale.load(); scale > 0.0f)
+        copy.setProperty(editorScaleId, scale, nullptr);
+
+    if (auto xml = copy.createXml())
+        copyXmlToBinary(*xml, destData);
+}
+
+void QN01Processor::setStateInformation(const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 0)
+        return;
+
+    const auto xml = getXmlFromBinary(data, sizeInBytes);
+    if (xml == nullptr || ! xml->hasTagName("QN01State"))
+        return;
+
+    const auto stored = juce::ValueTree::fromXml(*xml);
+    if (! stored.isValid())
+        return;
+
+    const int version = readSchemaVersion(stored);
+    if (version < 1 || version > currentSchemaVersion)
+        return;
+
+    auto next = parameters.copyState();
+    migrateParameters(stored, version, next);
+    replaceStoredExtras(stored, next);
+    parameters.replaceState(next);
+
+    double value = 0.0;
+    if (propertyOr(stored, editorPageId, 0.0, value))
+        editorPage.exchange(static_cast<int>(juce::jlimit(0.0, static_cast<double>(lastEditorPage), value)));
+
+    if (propertyOr(stored, editorPageLockedId, 0.0, value))
+        editorPageLocked.exchange(value >= onThreshold);
+
+    colourShape.exchange(propertyOr(stored, colourShapeId, 0.0, value) && value >= onThreshold);
+
+    if (! propertyOr(stored, vuReferenceId, defaultVuReference, value))
+        value = defaultVuReference;
+    vuReference.exchange(snapVuReference(static_cast<float>(value)));
+
+    if (stored.hasProperty(editorScaleId) && parseProperty(stored[editorScaleId], value))
+        editorScale.exchange(korvale::snapWindowScale(static_cast<float>(value)));
+
+    undoManager.clearUndoHistory();
+}

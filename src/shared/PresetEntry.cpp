@@ -1,0 +1,6 @@
+#include "shared/PresetEntry.h"
+
+PresetEntry PresetArray::getEntry(int index) const
+{
+    return juce::isPositiveAndBelow(index, size()) ? getReference(index) : PresetEntry {};
+}

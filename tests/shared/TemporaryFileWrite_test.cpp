@@ -1,0 +1,63 @@
+#include "shared/TemporaryFileWrite.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class TemporaryFileWriteTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("write", {}, false);
+        ASSERT_TRUE(folder.createDirectory());
+        target = folder.getChildFile("Kick.qn01preset");
+        ASSERT_TRUE(target.replaceWithText("old"));
+    }
+
+    void TearDown() override { folder.deleteRecursively(false); }
+
+    int filesInFolder() const { return folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories); }
+
+    juce::File folder, target;
+};
+
+TEST_F(TemporaryFileWriteTest, ReplacesTheTargetAndLeavesNoTemporary)
+{
+    ASSERT_TRUE(korvale::writeViaTemporaryFile(target, "new content", 11));
+    EXPECT_EQ(target.loadFileAsString(), "new content");
+    EXPECT_EQ(filesInFolder(), 1);
+
+    const auto fresh = folder.getChildFile("Fresh.qn01preset");
+    ASSERT_TRUE(korvale::writeViaTemporaryFile(fresh, "", 0));
+    EXPECT_TRUE(fresh.existsAsFile());
+    EXPECT_EQ(fresh.getSize(), 0);
+}
+
+TEST_F(TemporaryFileWriteTest, AFailedWriteKeepsTheOldFile)
+{
+    juce::File seenTemporary;
+    const bool written = korvale::writeViaTemporaryFile(target, [&](juce::OutputStream& stream) {
+        stream.writeText("half a pres", false, false, nullptr);
+        if (auto* file = dynamic_cast<juce::FileOutputStream*>(&stream))
+            seenTemporary = file->getFile();
+        return false; // the writer gives up part way
+    });
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(target.loadFileAsString(), "old");
+    EXPECT_TRUE(seenTemporary.getFileName().startsWith("Kick.qn01preset-"));
+    EXPECT_TRUE(seenTemporary.getFileName().endsWith(".tmp"));
+    EXPECT_FALSE(seenTemporary.exists());
+    EXPECT_EQ(filesInFolder(), 1);
+}
+
+TEST_F(TemporaryFileWriteTest, UnwritablePlacesFail)
+{
+    EXPECT_FALSE(korvale::writeViaTemporaryFile(folder.getChildFile("missing/Kick.qn01preset"), "x", 1));
+    EXPECT_FALSE(korvale::writeViaTemporaryFile(folder, "x", 1)); // a folder is no file
+    EXPECT_FALSE(korvale::writeViaTemporaryFile(juce::File(), "x", 1));
+    EXPECT_TRUE(folder.isDirectory());
+    EXPECT_EQ(filesInFolder(), 1);
+}
+} // namespace
