@@ -1,0 +1,16 @@
+#pragma once
+
+#include "shared/ModuleResources.h"
+
+// The QN-02 module's embedded resources (factory presets, typefaces, faceplate artwork).
+namespace qn02::resources
+{
+int count();
+
+// Identifier and original file name of resource index (0 <= index < count()), else null.
+const char* identifier(int index);
+const char* originalFileName(int index);
+
+// By identifier or, failing that, by original file name.
+korvale::ResourceBytes find(const char* identifierOrFileName);
+} // namespace qn02::resources

@@ -1,0 +1,38 @@
+// Feeds arbitrary bytes to the transient shaper's state restore, both as a raw host blob and,
+// when they parse as XML, as a document inside the binary wrapper; then saves the state again
+// and checks that "save over" never names a file outside the user preset folder.
+
+#include "FuzzSupport.h"
+
+#include "transient-shaper/QN02Processor.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    ensureMessageThread();
+    static QN02Processor processor;
+
+    processor.setStateInformation(data, static_cast<int>(size));
+
+    const auto text = juce::String::fromUTF8(reinterpret_cast<const char*>(data), static_cast<int>(size));
+    if (const auto xml = juce::parseXML(text))
+    {
+        juce::MemoryBlock blob;
+        juce::AudioProcessor::copyXmlToBinary(*xml, blob);
+        processor.setStateInformation(blob.getData(), static_cast<int>(blob.getSize()));
+    }
+
+    const auto folder = QN02Processor::getUserPresetFolder();
+    const auto saveOver = processor.getPresetFile();
+    const auto saveAs = processor.getSaveTargetFile(processor.getPresetCategory(), processor.getPresetName());
+    if ((saveOver != juce::File() && ! saveOver.isAChildOf(folder)) || (saveAs != juce::File() && ! saveAs.isAChildOf(folder)))
+        std::abort();
+
+    processor.isPresetModified();
+    juce::MemoryBlock saved;
+    processor.getStateInformation(saved);
+    return 0;
+}
