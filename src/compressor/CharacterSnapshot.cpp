@@ -1,6 +1,5 @@
 #include "compressor/CharacterSnapshot.h"
 
-#include "compressor/QN01Processor.h"
 #include "compressor/WaveformCapture.h"
 
 bool fetchCharacterSnapshot(WaveformCapture& capture, CharacterSnapshot& snapshot)
@@ -15,9 +14,4 @@ bool fetchCharacterSnapshot(WaveformCapture& capture, CharacterSnapshot& snapsho
     snapshot.captureCount = capture.captureCount;
     capture.ready.store(false, std::memory_order_release);
     return true;
-}
-
-bool fetchCharacterSnapshot(QN01Processor& processor, CharacterSnapshot& snapshot)
-{
-    return fetchCharacterSnapshot(processor.engine.capture, snapshot);
 }

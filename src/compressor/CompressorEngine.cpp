@@ -123,8 +123,8 @@ void CompressorEngine::reset()
     saturator.reset();
     airState1.fill(0.0);
     airState2.fill(0.0);
-    rawDry.fill(DelayLine {});
-    trimmedDry.fill(DelayLine {});
+    rawDry = StereoDelayLine {};
+    trimmedDry = StereoDelayLine {};
     gainReductionDelay = DelayLine {};
     meanSquare.fill(0.0);
     inputPeak.fill(0.0);

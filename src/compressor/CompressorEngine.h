@@ -101,8 +101,14 @@ struct CompressorEngine
             return out;
         }
     };
-    std::array<DelayLine, maxChannels> rawDry {};
-    std::array<DelayLine, maxChannels> trimmedDry {};
+    // The same delay for both channels at once (the raw and the trimmed dry signal).
+    struct StereoDelayLine
+    {
+        std::array<std::array<double, maxChannels>, latencySamples> samples {};
+        int index = 0;
+    };
+    StereoDelayLine rawDry {};
+    StereoDelayLine trimmedDry {};
     DelayLine gainReductionDelay {};
 
     // Two one-pole high-pass stages in series on a key signal.
@@ -136,6 +142,7 @@ struct CompressorEngine
         double compensation = 1.0;
         double keyFilterShare = 0.0; // g / (1 + g) of the key high-pass, 0 when off
         double adaptiveAmount = 0.0; // adaptive recovery, on the internal key only
+        double logRelease = 0.0;     // ln of the release coefficient, for its adaptive powers
         double quietLevel = 0.0;     // detector levels at or below this reduce nothing
     };
 

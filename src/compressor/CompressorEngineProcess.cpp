@@ -1,5 +1,7 @@
 #include "compressor/CompressorEngine.h"
 
+#include "shared/FastTanh.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -41,45 +43,130 @@ inline double decibels(double x) noexcept
     return 20.0 * std::log10(std::max(x, levelFloor));
 }
 
-inline double gainOf(double db) noexcept
+// Both channels travel side by side in the two lanes of one vector, so every per-channel
+// step is one instruction for the pair. Per lane the arithmetic is exactly the scalar one.
+using Lanes = korvale::fastmath::Double2;
+using LaneBits = korvale::fastmath::Int2;
+
+inline Lanes lanes(double value) noexcept
 {
-    return std::pow(10.0, 0.05 * db);
+    return Lanes { value, value };
 }
 
-inline double flushed(double value, double floor) noexcept
+inline Lanes blend(Lanes a, Lanes b, double t) noexcept
 {
-    return std::abs(value) < floor ? 0.0 : value;
+    if (t == 0.0)
+        return a;
+    if (t == 1.0)
+        return b;
+    return a + (b - a) * t;
+}
+
+inline Lanes magnitude(Lanes v) noexcept
+{
+    LaneBits bits;
+    std::memcpy(&bits, &v, sizeof(bits));
+    bits &= LaneBits { 0x7fffffffffffffff, 0x7fffffffffffffff };
+    std::memcpy(&v, &bits, sizeof(v));
+    return v;
+}
+
+// std::max and std::min lane by lane, including which side wins a tie.
+inline Lanes maxOf(Lanes a, Lanes b) noexcept
+{
+    return a < b ? b : a;
+}
+
+inline Lanes flushed(Lanes value, double floor) noexcept
+{
+    return magnitude(value) < floor ? value - value : value;
+}
+
+// Decibels to gain for both lanes: 10^(d / 20) as exp(d ln10 / 20), exactly 1 at 0 dB.
+inline Lanes gainsOf(Lanes db) noexcept
+{
+    constexpr double nepersPerDecibel = 0.11512925464970229; // ln 10 / 20
+    constexpr double limit = 700.0;                          // keeps exp finite
+    Lanes y = db * nepersPerDecibel;
+    y = y > limit ? lanes(limit) : y;
+    y = y < -limit ? lanes(-limit) : y;
+    return korvale::fastmath::expLanes(y);
+}
+
+inline double gainOf(double db) noexcept
+{
+    return gainsOf(Lanes { db, 0.0 })[0];
 }
 
 inline double safetyClip(double v) noexcept
 {
-    const double magnitude = std::abs(v);
-    if (magnitude <= clipThreshold)
+    const double size = std::abs(v);
+    if (size <= clipThreshold)
         return v;
-    const double clipped = clipThreshold + clipWidth * std::tanh((magnitude - clipThreshold) / clipWidth);
+    const double clipped = clipThreshold + clipWidth * std::tanh((size - clipThreshold) / clipWidth);
     return v < 0.0 ? -clipped : clipped;
 }
 
+inline Lanes safetyClip(Lanes v) noexcept
+{
+    if (! (magnitude(v) > clipThreshold)[0] && ! (magnitude(v) > clipThreshold)[1])
+        return v;
+    return Lanes { safetyClip(v[0]), safetyClip(v[1]) };
+}
+
 // One trapezoidal one-pole high-pass stage; share = g / (1 + g), 0 when the filter is off.
-inline double highPassStage(double u, double& state, double share) noexcept
+inline Lanes highPassStage(Lanes u, Lanes& state, double share) noexcept
 {
     if (share <= 0.0)
     {
         state = u;
         return u;
     }
-    const double v = (u - state) * share;
-    const double low = state + v;
+    const Lanes v = (u - state) * share;
+    const Lanes low = state + v;
     state = flushed(low + v, flushLevel);
     return u - low;
 }
 
 // Both stages, blended from 6 to 12 dB per octave by the key-slope ramp.
-inline double keyHighPass(double u, CompressorEngine::KeyFilter& filter, double share, double slope) noexcept
+inline Lanes keyHighPass(Lanes u, Lanes& first, Lanes& second, double share, double slope) noexcept
 {
-    const double h1 = highPassStage(u, filter.first, share);
-    const double h2 = highPassStage(h1, filter.second, share);
+    const Lanes h1 = highPassStage(u, first, share);
+    const Lanes h2 = highPassStage(h1, second, share);
     return blend(h1, h2, slope);
+}
+
+// Pushes both lanes into a 32-sample line and returns the pair stored 32 calls earlier.
+inline Lanes push(CompressorEngine::StereoDelayLine& line, Lanes value) noexcept
+{
+    auto& slot = line.samples[static_cast<size_t>(line.index)];
+    const Lanes out { slot[0], slot[1] };
+    slot = { value[0], value[1] };
+    line.index = line.index + 1 == CompressorEngine::latencySamples ? 0 : line.index + 1;
+    return out;
+}
+
+template <typename Array>
+inline Lanes load(const Array& perChannel) noexcept
+{
+    return Lanes { static_cast<double>(perChannel[0]), static_cast<double>(perChannel[1]) };
+}
+
+// Writes lanes back to a per-channel array; a mono block leaves channel 1 as it was.
+template <int numChannels, typename Array>
+inline void store(Array& perChannel, Lanes value) noexcept
+{
+    using Element = typename Array::value_type;
+    perChannel[0] = static_cast<Element>(value[0]);
+    if (numChannels == 2)
+        perChannel[1] = static_cast<Element>(value[1]);
+}
+
+// The larger of the lanes in use.
+template <int numChannels>
+inline double largest(Lanes value) noexcept
+{
+    return numChannels == 2 ? std::max(value[0], value[1]) : value[0];
 }
 } // namespace
 
@@ -106,6 +193,8 @@ void CompressorEngine::deriveControls(Controls& c, std::uint32_t changed) const
                              : 1.0 + (saturator.loudnessCompensation(r[driveRamp]) - 1.0) * r[driveCompRamp];
     if (moved(keyFilterRamp))
         c.keyFilterShare = r[keyFilterRamp] > 0.0 ? r[keyFilterRamp] / (1.0 + r[keyFilterRamp]) : 0.0;
+    if (moved(releaseRamp))
+        c.logRelease = std::log(r[releaseRamp]);
     if (moved(adaptiveRamp) || moved(sourceRamp))
         c.adaptiveAmount = r[adaptiveRamp] * (1.0 - r[sourceRamp]);
     if (moved(thresholdRamp) || moved(kneeRamp) || moved(slopeRamp))
@@ -177,6 +266,22 @@ void CompressorEngine::processSamples(Sample* const* channels, int start, int en
     const auto& r = c.ramp;
     double delayedReduction = 0.0;
 
+    // Channel state in lanes for the block; a mono block carries a silent second lane that
+    // is never written back.
+    Lanes peak = load(inputPeak);
+    Lanes internalFirst { internalKey[0].first, internalKey[1].first };
+    Lanes internalSecond { internalKey[0].second, internalKey[1].second };
+    Lanes externalFirst { externalKey[0].first, externalKey[1].first };
+    Lanes externalSecond { externalKey[0].second, externalKey[1].second };
+    Lanes ms = load(meanSquare);
+    Lanes held = load(heldLevel);
+    Lanes counter = load(holdCounter);
+    Lanes average = load(slowAverage);
+    Lanes env = load(envelope);
+    Lanes air1 = load(airState1);
+    Lanes air2 = load(airState2);
+    const Lanes zero {};
+
     for (int n = start; n < end; ++n)
     {
         // A. Ramps: only moving ones advance, and only what depends on them is recomputed.
@@ -198,32 +303,22 @@ void CompressorEngine::processSamples(Sample* const* channels, int start, int en
         }
 
         // B. Input and internal key.
-        double x[numChannels];
-        double keyLevel[numChannels];
-        double y[numChannels];
-        double internalMax = 0.0;
-        for (int ch = 0; ch < numChannels; ++ch)
-        {
-            x[ch] = sanitisedInput(static_cast<double>(channels[ch][n]));
-            const double xt = x[ch] * c.trimGain;
-            inputPeak[static_cast<size_t>(ch)] = std::max(inputPeak[static_cast<size_t>(ch)], std::abs(xt));
-            y[ch] = keyHighPass(xt, internalKey[static_cast<size_t>(ch)], c.keyFilterShare, r[keySlopeRamp]);
-            keyLevel[ch] = std::abs(y[ch]);
-            internalMax = std::max(internalMax, keyLevel[ch]);
-        }
+        const Lanes x { sanitisedInput(static_cast<double>(channels[0][n])),
+                        numChannels == 2 ? sanitisedInput(static_cast<double>(channels[numChannels - 1][n])) : 0.0 };
+        const Lanes xt = x * c.trimGain;
+        peak = maxOf(peak, magnitude(xt));
+        const Lanes y = keyHighPass(xt, internalFirst, internalSecond, c.keyFilterShare, r[keySlopeRamp]);
+        const Lanes keyLevel = magnitude(y);
+        const double internalMax = std::max(0.0, largest<numChannels>(keyLevel));
 
         // C. External key, always treated as linked. A silent key on settled filters stays
         // exactly zero, so its filter work is skipped.
-        double e[maxChannels];
-        for (int k = 0; k < maxChannels; ++k)
-        {
-            const double in = k < numKeyChannels ? sanitisedInput(static_cast<double>(key[k][n])) : 0.0;
-            auto& filter = externalKey[static_cast<size_t>(k)];
-            if (in == 0.0 && filter.first == 0.0 && filter.second == 0.0)
-                e[k] = 0.0;
-            else
-                e[k] = keyHighPass(in, filter, c.keyFilterShare, r[keySlopeRamp]);
-        }
+        const Lanes keyIn { numKeyChannels >= 1 ? sanitisedInput(static_cast<double>(key[0][n])) : 0.0,
+                            numKeyChannels >= 2 ? sanitisedInput(static_cast<double>(key[1][n])) : 0.0 };
+        Lanes e {};
+        if (keyIn[0] != 0.0 || keyIn[1] != 0.0 || externalFirst[0] != 0.0 || externalFirst[1] != 0.0
+            || externalSecond[0] != 0.0 || externalSecond[1] != 0.0)
+            e = keyHighPass(keyIn, externalFirst, externalSecond, c.keyFilterShare, r[keySlopeRamp]);
         const double externalMax = std::max(std::abs(e[0]), std::abs(e[1]));
         const double source = r[sourceRamp];
 
@@ -231,119 +326,130 @@ void CompressorEngine::processSamples(Sample* const* channels, int start, int en
         keyBlockMax = std::max(keyBlockMax, blend(internalMax, externalMax, source) * c.sidechainGain);
 
         // E. Mean-square detector.
-        double meanSquareMax = 0.0;
-        for (int ch = 0; ch < numChannels; ++ch)
-        {
-            const double k = blend(keyLevel[ch], externalMax, source) * c.sidechainGain;
-            const double k2 = k * k;
-            auto& ms = meanSquare[static_cast<size_t>(ch)];
-            ms = flushed(k2 + (ms - k2) * meanSquareCoefficient, flushLevel);
-            meanSquareMax = std::max(meanSquareMax, ms);
-        }
+        const Lanes k = blend(keyLevel, lanes(externalMax), source) * c.sidechainGain;
+        const Lanes k2 = k * k;
+        ms = flushed(k2 + (ms - k2) * meanSquareCoefficient, flushLevel);
+        const double meanSquareMax = std::max(0.0, largest<numChannels>(ms));
 
         // F. Detector and gain computer.
-        double channelGain[numChannels];
-        double reductionMax = 0.0;
-        for (int ch = 0; ch < numChannels; ++ch)
+        Lanes d = blend(keyLevel, lanes(internalMax), r[linkRamp]);
+        d = blend(d, lanes(externalMax), source) * c.sidechainGain;
+
+        // Peak hold: a new peak holds for 10 ms, then releases over 2 ms.
+        const auto rising = d >= held;
+        const auto holding = counter > 0.0;
+        const Lanes released = d + (held - d) * peakReleaseCoefficient;
+        held = rising ? d : (holding ? held : released);
+        counter = rising ? lanes(static_cast<double>(holdLength)) : (holding ? counter - 1.0 : counter);
+        held = flushed(held, flushLevel);
+
+        const Lanes peakLevel = blend(d, held, r[smoothPeakRamp]);
+        Lanes level = peakLevel;
+        if (r[contourRamp] != 0.0)
         {
-            const auto i = static_cast<size_t>(ch);
-            double d = blend(keyLevel[ch], internalMax, r[linkRamp]);
-            d = blend(d, externalMax, source) * c.sidechainGain;
-
-            double& held = heldLevel[i];
-            if (d >= held)
-            {
-                held = d;
-                holdCounter[i] = holdLength;
-            }
-            else if (holdCounter[i] > 0)
-                --holdCounter[i];
-            else
-                held = d + (held - d) * peakReleaseCoefficient;
-            held = flushed(held, flushLevel);
-
-            const double peak = blend(d, held, r[smoothPeakRamp]);
-            double level = peak;
-            if (r[contourRamp] != 0.0)
-            {
-                const double ms = std::max(blend(meanSquare[i], meanSquareMax, r[linkRamp]), 0.0);
-                level = blend(peak, std::sqrt(ms), r[contourRamp]);
-            }
-            detectorBlockMax = std::max(detectorBlockMax, level);
-
-            const double gr = level <= c.quietLevel
-                                  ? 0.0
-                                  : computeGainReduction(decibels(level), r[thresholdRamp], r[slopeRamp], r[kneeRamp]);
-
-            double& average = slowAverage[i];
-            average = flushed(gr + (average - gr) * slowAverageCoefficient, flushLevel);
-
-            double release = r[releaseRamp];
-            if (c.adaptiveAmount != 0.0)
-            {
-                const double a = std::clamp(average / adaptiveFullReductionDb, 0.0, 1.0);
-                release = std::min(adaptiveCapCoefficient, std::pow(release, 1.0 / (1.0 + 2.0 * c.adaptiveAmount * a)));
-            }
-
-            double& env = envelope[i];
-            const double coefficient = gr > env ? r[attackRamp] : release;
-            env = flushed(gr + (env - gr) * coefficient, envelopeFloor);
-
-            channelGain[ch] = env == 0.0 ? c.makeupGain : gainOf(r[makeupRamp] - env);
-            reductionMax = std::max(reductionMax, env);
+            const Lanes linked = maxOf(blend(ms, lanes(meanSquareMax), r[linkRamp]), zero);
+            level = blend(peakLevel, Lanes { std::sqrt(linked[0]), std::sqrt(linked[1]) }, r[contourRamp]);
         }
+        detectorBlockMax = std::max(detectorBlockMax, largest<numChannels>(level));
+
+        // Lanes are built from scalars, not written one by one: a vector load right after
+        // two scalar stores would stall on store forwarding.
+        const auto reductionOf = [&](double channelLevel) {
+            return channelLevel > c.quietLevel
+                       ? computeGainReduction(decibels(channelLevel), r[thresholdRamp], r[slopeRamp], r[kneeRamp])
+                       : 0.0;
+        };
+        const Lanes gr { reductionOf(level[0]), numChannels == 2 ? reductionOf(level[1]) : 0.0 };
+
+        average = flushed(gr + (average - gr) * slowAverageCoefficient, flushLevel);
+
+        Lanes release = lanes(r[releaseRamp]);
+        if (c.adaptiveAmount != 0.0)
+        {
+            // The release coefficient to the power 1 / (1 + 2 amount a), both channels in one
+            // exp of the power times its logarithm; a = 0 keeps the coefficient exactly.
+            const Lanes share = average / adaptiveFullReductionDb;
+            const Lanes a = share < 0.0 ? zero : (1.0 < share ? lanes(1.0) : share);
+            const Lanes power = 1.0 / (1.0 + 2.0 * c.adaptiveAmount * a);
+            const Lanes raised = a == 0.0 ? release : korvale::fastmath::expLanes(power * c.logRelease);
+            release = raised < adaptiveCapCoefficient ? raised : lanes(adaptiveCapCoefficient);
+        }
+
+        env = gr + (env - gr) * (gr > env ? lanes(r[attackRamp]) : release);
+        env = flushed(env, envelopeFloor);
+        const double reductionMax = std::max(0.0, largest<numChannels>(env));
+
+        // A channel at rest takes the makeup gain worked out once.
+        Lanes channelGain = lanes(c.makeupGain);
+        if (env[0] != 0.0 || (numChannels == 2 && env[1] != 0.0))
+            channelGain = env == 0.0 ? channelGain : gainsOf(r[makeupRamp] - env);
 
         // G. Audio path.
         const double active = r[activeRamp];
         const double mix = r[mixRamp];
-        double cleanTap[numChannels];
-        double differenceTap[numChannels];
-        for (int ch = 0; ch < numChannels; ++ch)
+        const Lanes driven = xt * channelGain;
+        const double sat0 = saturator.processSample(driven[0], 0, r[driveRamp], c.driveGain, r[warmthRamp]);
+        const double sat1 = numChannels == 2 ? saturator.processSample(driven[1], 1, r[driveRamp], c.driveGain, r[warmthRamp]) : 0.0;
+        const Lanes sat { sat0, sat1 };
+        const Lanes delayedInput { saturator.channels[0].lastClean, numChannels == 2 ? saturator.channels[1].lastClean : 0.0 };
+        const Lanes wet = sat * c.compensation;
+
+        const Lanes shelved = airB0 * wet + air1;
+        air1 = flushed(airB1 * wet - airA1 * shelved + air2, flushLevel);
+        air2 = flushed(airB2 * wet - airA2 * shelved, flushLevel);
+        const Lanes coloured = blend(wet, shelved, r[airRamp]);
+
+        const Lanes raw = push(rawDry, x);
+        const Lanes trimmed = push(trimmedDry, xt);
+
+        Lanes out = blend(trimmed, coloured, mix) * c.outputGain;
+        if (r[safetyClipRamp] != 0.0)
+            out = blend(out, safetyClip(out), r[safetyClipRamp]);
+        out = blend(raw, out, active);
+
+        if (r[listenRamp] != 0.0)
         {
-            const auto i = static_cast<size_t>(ch);
-            const double xt = x[ch] * c.trimGain;
-            const double sat = saturator.processSample(xt * channelGain[ch], ch, r[driveRamp], c.driveGain, r[warmthRamp]);
-            const double wet = sat * c.compensation;
-
-            const double shelved = airB0 * wet + airState1[i];
-            airState1[i] = flushed(airB1 * wet - airA1 * shelved + airState2[i], flushLevel);
-            airState2[i] = flushed(airB2 * wet - airA2 * shelved, flushLevel);
-            const double coloured = blend(wet, shelved, r[airRamp]);
-
-            if (historyRuns || captureRuns)
-            {
-                const double delayedInput = saturator.channels[i].lastClean;
-                cleanTap[ch] = delayedInput * active;
-                differenceTap[ch] = (coloured - delayedInput) * mix * active;
-            }
-
-            const double raw = rawDry[i].push(x[ch]);
-            const double trimmed = trimmedDry[i].push(xt);
-
-            double out = blend(trimmed, coloured, mix) * c.outputGain;
+            // A mono key feeds both channels; a missing one is silence.
+            const Lanes external { numKeyChannels >= 1 ? e[0] : 0.0,
+                                   numKeyChannels >= 2 ? e[1] : (numKeyChannels == 1 ? e[0] : 0.0) };
+            Lanes listened = blend(y, external, source) * c.sidechainGain;
             if (r[safetyClipRamp] != 0.0)
-                out = blend(out, safetyClip(out), r[safetyClipRamp]);
-            out = blend(raw, out, active);
-
-            if (r[listenRamp] != 0.0)
-            {
-                const double external = ch < numKeyChannels ? e[ch] : (numKeyChannels == 1 ? e[0] : 0.0);
-                double listened = blend(y[ch], external, source) * c.sidechainGain;
-                if (r[safetyClipRamp] != 0.0)
-                    listened = blend(listened, safetyClip(listened), r[safetyClipRamp]);
-                out = blend(out, listened, r[listenRamp]);
-            }
-
-            channels[ch][n] = static_cast<Sample>(out);
+                listened = blend(listened, safetyClip(listened), r[safetyClipRamp]);
+            out = blend(out, listened, r[listenRamp]);
         }
 
+        for (int ch = 0; ch < numChannels; ++ch)
+            channels[ch][n] = static_cast<Sample>(out[ch]);
+
         // H. Display data and the delayed gain-reduction read-out.
-        if (historyRuns)
-            recordSample(cleanTap, differenceTap, numChannels, active);
-        if (captureRuns)
-            capture.push(cleanTap[0], cleanTap[0] + differenceTap[0]);
+        if (historyRuns || captureRuns)
+        {
+            const Lanes cleanTap = delayedInput * active;
+            const Lanes differenceTap = (coloured - delayedInput) * mix * active;
+            const double clean[2] = { cleanTap[0], cleanTap[1] };
+            const double difference[2] = { differenceTap[0], differenceTap[1] };
+            if (historyRuns)
+                recordSample(clean, difference, numChannels, active);
+            if (captureRuns)
+                capture.push(clean[0], clean[0] + difference[0]);
+        }
         delayedReduction = gainReductionDelay.push(reductionMax);
     }
+
+    store<numChannels>(inputPeak, peak);
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        internalKey[static_cast<size_t>(ch)] = { internalFirst[ch], internalSecond[ch] };
+        externalKey[static_cast<size_t>(ch)] = { externalFirst[ch], externalSecond[ch] };
+    }
+    externalKey[1] = { externalFirst[1], externalSecond[1] }; // filtered in mono blocks too
+    store<numChannels>(meanSquare, ms);
+    store<numChannels>(heldLevel, held);
+    store<numChannels>(holdCounter, counter);
+    store<numChannels>(slowAverage, average);
+    store<numChannels>(envelope, env);
+    store<numChannels>(airState1, air1);
+    store<numChannels>(airState2, air2);
 
     // Only the last sample's read-out survives the block, so it is worked out once here:
     // the gain reduction of the crossfaded gain while the bypass fades.

@@ -1,6 +1,6 @@
 #pragma once
 
-// tanh for several values at once, branch-free so the compiler keeps the lanes in vector
+// tanh (and exp) for several values at once, branch-free so the compiler keeps the lanes in vector
 // registers. Accurate to a few units in the last place over the whole line: it is the
 // saturator's inner cost, and the C library's scalar tanh is several times slower per value.
 namespace korvale::fastmath
@@ -18,12 +18,10 @@ namespace korvale::fastmath
 typedef double Double2 __attribute__((vector_size(16)));
 typedef std::int64_t Int2 __attribute__((vector_size(16)));
 
-// expm1(2|x|) -> tanh by em / (em + 2); exp by 2^k exp(r) with |r| <= ln2 / 2, where the
-// k = 0 case is the plain series and so keeps full relative accuracy near zero.
-inline Double2 tanh2(Double2 x) noexcept
+// Splits y (within -700..700) into k ln2 + r with |r| <= ln2 / 2; returns expm1(r) by its
+// series and sets scale to 2^k.
+inline Double2 expm1Reduced(Double2 y, Double2& scale) noexcept
 {
-    // Beyond 20 tanh rounds to exactly 1; the clamp also keeps 2^k in range.
-    constexpr double saturation = 20.0;
     constexpr double invLn2 = 1.4426950408889634;
     constexpr double ln2High = 0.693147180369123816490;  // ln 2 with trailing zero bits
     constexpr double ln2Low = 1.90821492927058770002e-10; // ln 2 - ln2High
@@ -38,11 +36,7 @@ inline Double2 tanh2(Double2 x) noexcept
                      c11 = 2.505210838544172e-08, c12 = 2.08767569878681e-09,
                      c13 = 1.6059043836821613e-10;
 
-    const Double2 zero = x - x;
-    const Double2 magnitude = x < zero ? -x : x;
-    const Double2 a = magnitude > saturation ? zero + saturation : magnitude;
-    const Double2 y = a + a;
-
+    const Double2 zero = y - y;
     const Double2 shifted = y * invLn2 + roundingShift;
     const Double2 k = shifted - roundingShift;
     const Double2 r = (y - k * ln2High) - k * ln2Low;
@@ -67,11 +61,36 @@ inline Double2 tanh2(Double2 x) noexcept
     Int2 shiftBits;
     std::memcpy(&shiftBits, &shiftOnly, sizeof(shiftBits));
     const Int2 scaleBits = ((shiftedBits - shiftBits) + 1023) << 52;
-    Double2 scale;
     std::memcpy(&scale, &scaleBits, sizeof(scale));
+    return expm1R;
+}
 
-    // expm1(y) = 2^k expm1(r) + (2^k - 1); exact for k = 0.
-    const Double2 em = expm1R * scale + (scale - 1.0);
+// expm1(y) = 2^k expm1(r) + (2^k - 1) for y in -700..700, two lanes. The k = 0 case is the
+// plain series of r, so it keeps full relative accuracy near zero.
+inline Double2 expm1Lanes(Double2 y) noexcept
+{
+    Double2 scale;
+    const Double2 expm1R = expm1Reduced(y, scale);
+    return expm1R * scale + (scale - 1.0);
+}
+
+// exp(y) = 2^k (expm1(r) + 1) for y in -700..700, two lanes; exactly 1 at y = 0.
+inline Double2 expLanes(Double2 y) noexcept
+{
+    Double2 scale;
+    const Double2 expm1R = expm1Reduced(y, scale);
+    return (expm1R + 1.0) * scale;
+}
+
+// tanh(x) = em / (em + 2) with em = expm1(2|x|), two lanes.
+inline Double2 tanh2(Double2 x) noexcept
+{
+    // Beyond 20 tanh rounds to exactly 1; the clamp also keeps 2^k in range.
+    constexpr double saturation = 20.0;
+    const Double2 zero = x - x;
+    const Double2 magnitude = x < zero ? -x : x;
+    const Double2 a = magnitude > saturation ? zero + saturation : magnitude;
+    const Double2 em = expm1Lanes(a + a);
     const Double2 t = em / (em + 2.0);
     return x < zero ? -t : t;
 }

@@ -156,14 +156,12 @@ double OversampledSaturator::loudnessCompensation(double drive) const noexcept
     return low + (loudness[static_cast<size_t>(i) + 1] - low) * (t - i);
 }
 
-double OversampledSaturator::processSample(double x, int channel, double amount, double gain, double warmth) noexcept
-{
-    return run<true>(x, channels[static_cast<size_t>(channel)], amount, gain, warmth);
-}
-
 double OversampledSaturator::processSampleSymmetric(double x, int channel, double amount, double gain) noexcept
 {
-    return run<false>(x, channels[static_cast<size_t>(channel)], amount, gain, 0.0);
+    auto& state = channels[static_cast<size_t>(channel)];
+    if (amount <= 0.0 && state.zeroRun >= firLength)
+        return passIdle(x, state);
+    return run<false>(x, state, amount, gain, 0.0);
 }
 
 template <bool withWarmth>
@@ -201,7 +199,16 @@ double OversampledSaturator::run(double x, Channel& state, double amount, double
                 u[phase] = dot<phaseTaps>(interpolationTaps[static_cast<size_t>(phase)].data(), window);
                 t[phase] = gain * u[phase];
             }
+#if defined(__GNUC__)
+            const korvale::fastmath::Double2 t01 = korvale::fastmath::tanh2(korvale::fastmath::Double2 { t[0], t[1] });
+            const korvale::fastmath::Double2 t23 = korvale::fastmath::tanh2(korvale::fastmath::Double2 { t[2], t[3] });
+            t[0] = t01[0];
+            t[1] = t01[1];
+            t[2] = t23[0];
+            t[3] = t23[1];
+#else
             korvale::fastmath::tanh4(t);
+#endif
 
             for (int phase = 0; phase < oversampling; ++phase)
             {
@@ -248,3 +255,5 @@ double OversampledSaturator::run(double x, Channel& state, double amount, double
     // An exact zero residue leaves the clean sample untouched, sign of zero included.
     return decimated == 0.0 ? clean : clean + decimated;
 }
+
+template double OversampledSaturator::run<true>(double, Channel&, double, double, double) noexcept;

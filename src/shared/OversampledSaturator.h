@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 // The drive stage both engines share: a tanh curve run at four times the sample rate. It
 // returns the clean input delayed by exactly 32 samples plus the band-limited distortion
@@ -26,7 +27,13 @@ struct OversampledSaturator
 
     // One sample in, one out. amount 0..1 scales the residue, gain is driveGain(amount),
     // warmth 0..1 blends toward a biased (even-harmonic) curve whose own DC is removed.
-    double processSample(double x, int channel, double amount, double gain, double warmth) noexcept;
+    double processSample(double x, int channel, double amount, double gain, double warmth) noexcept
+    {
+        auto& state = channels[static_cast<std::size_t>(channel)];
+        if (amount <= 0.0 && state.zeroRun >= firLength && state.dc == 0.0)
+            return passIdle(x, state);
+        return run<true>(x, state, amount, gain, warmth);
+    }
 
     // The same stage with the symmetric curve only (as with warmth 0) and without the DC
     // tracking the biased curve needs: for a caller that never uses warmth.
@@ -64,4 +71,20 @@ struct OversampledSaturator
 private:
     template <bool withWarmth>
     double run(double x, Channel& state, double amount, double gain, double warmth) noexcept;
+
+    // No drive and nothing left of earlier residue: only the delays move.
+    static double passIdle(double x, Channel& state) noexcept
+    {
+        const int w = state.inputIndex;
+        state.input[static_cast<std::size_t>(w)] = x;
+        state.input[static_cast<std::size_t>(w + phaseTaps)] = x;
+        state.inputIndex = w + 1 == phaseTaps ? 0 : w + 1;
+
+        const double clean = state.clean[static_cast<std::size_t>(state.cleanIndex)];
+        state.clean[static_cast<std::size_t>(state.cleanIndex)] = x;
+        state.cleanIndex = state.cleanIndex + 1 == latencySamples ? 0 : state.cleanIndex + 1;
+        state.lastClean = clean;
+        state.lastResidue = 0.0;
+        return clean;
+    }
 };

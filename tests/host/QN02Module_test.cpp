@@ -1,5 +1,6 @@
 #include "host/ModuleFactory.h"
 #include "host/PluginHost.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -424,4 +425,26 @@ TEST_P(QN02ModuleRobustness, OddRatesBlocksAndNonFiniteInputGiveFiniteOutput)
 INSTANTIATE_TEST_SUITE_P(Table, QN02ModuleRobustness, testing::Values(
     RobustnessCase { 8000.0, 1 }, RobustnessCase { 11025.0, 17 }, RobustnessCase { 44100.0, 1000 },
     RobustnessCase { 88200.0, 333 }, RobustnessCase { 192000.0, 4096 }));
+TEST_F(QN02Module, ProcessingThroughTheModuleAllocatesOnlyInTheWrapper)
+{
+    set("strike", "6");
+    set("drive", "50");
+    ASSERT_TRUE(prepare(48000.0, 512));
+    auto buffer = hits<float>(2, 512, 48000.0);
+
+    host->process(buffer, 512); // the host side's first-call set-up is not ours to count
+    constexpr int blocks = 20;
+    long allocations = 0;
+    for (int block = 0; block < blocks; ++block)
+    {
+        host->setNormalised("mix", block % 2 == 0 ? 0.4f : 0.9f); // ramps restart
+        korvale::test::ScopedAllocationCount count;
+        host->process(buffer, 512, block % 5 == 4);
+        allocations += count.count();
+    }
+    // JUCE 7.0.5's VST3 wrapper copies each input bus's channel mapping (one small vector)
+    // per block before it calls processBlock; anything beyond that would be ours.
+    // tests/transient-shaper/QN02Allocation_test.cpp checks processBlock itself for zero.
+    EXPECT_EQ(allocations, blocks * host->instance().getBusCount(true));
+}
 } // namespace

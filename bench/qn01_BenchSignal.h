@@ -1,0 +1,76 @@
+#pragma once
+
+#include "compressor/CompressorParameters.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+namespace qn01_bench
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+constexpr int signalSeconds = 2;
+
+// A drum-like loop: a kick every 500 ms, a snare between, hats every 125 ms, peaking near
+// 0 dBFS so the default threshold is crossed now and then.
+inline std::vector<std::vector<float>> drumLoop()
+{
+    constexpr double pi = 3.14159265358979323846;
+    const int length = static_cast<int>(sampleRate) * signalSeconds;
+    std::vector<std::vector<float>> audio(2, std::vector<float>(static_cast<size_t>(length)));
+    unsigned noise = 12345u;
+    for (int n = 0; n < length; ++n)
+    {
+        const double t = n / sampleRate;
+        const double beat = std::fmod(t, 0.5);
+        const double half = std::fmod(t + 0.25, 0.5);
+        const double hat = std::fmod(t, 0.125);
+        noise = noise * 1664525u + 1013904223u;
+        const double white = static_cast<double>(noise >> 8) / 8388608.0 - 1.0;
+        const double kick = std::exp(-18.0 * beat) * std::sin(2 * pi * (50.0 + 80.0 * std::exp(-40.0 * beat)) * beat);
+        const double snare = std::exp(-25.0 * half) * (0.5 * std::sin(2 * pi * 190 * half) + 0.5 * white);
+        const double hats = 0.15 * std::exp(-90.0 * hat) * white;
+        for (int c = 0; c < 2; ++c)
+            audio[static_cast<size_t>(c)][static_cast<size_t>(n)] =
+                static_cast<float>(0.9 * kick + (c == 0 ? 0.55 : 0.45) * snare + hats);
+    }
+    return audio;
+}
+
+// "Everything on": the heaviest ordinary setting.
+inline CompressorParameters everythingOn()
+{
+    CompressorParameters p;
+    p.drive = 100.0;
+    p.warmth = 100.0;
+    p.air = 100.0;
+    p.adaptiveRecovery = true;
+    p.sidechainHPF = 200.0;
+    p.sidechainSlope = true;
+    p.contour = 50.0;
+    p.mix = 50.0;
+    p.safetyClip = true;
+    p.threshold = -18.0;
+    return p;
+}
+
+// Nanoseconds per stereo frame and the share of one core at 48 kHz, as counters.
+inline void reportFrames(benchmark::State& state, double framesPerIteration)
+{
+    const double frames = framesPerIteration * static_cast<double>(state.iterations());
+    state.counters["ns_per_frame"] = benchmark::Counter(frames * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["core_share_48k"] = benchmark::Counter(frames / sampleRate, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+inline void addStatistics(benchmark::internal::Benchmark* b)
+{
+    b->Repetitions(9)->ReportAggregatesOnly(true)->ComputeStatistics("min", [](const std::vector<double>& v) {
+        double m = v.front();
+        for (double x : v)
+            m = x < m ? x : m;
+        return m;
+    });
+}
+} // namespace qn01_bench
