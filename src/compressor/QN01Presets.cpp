@@ -8,6 +8,7 @@
 #include "shared/PresetPaths.h"
 #include "shared/PresetSort.h"
 #include "shared/TemporaryFileWrite.h"
+#include "shared/XmlGuard.h"
 
 namespace
 {
@@ -29,10 +30,10 @@ constexpr double modifiedTolerance = 0.0001;
 std::unique_ptr<juce::XmlElement> parsePresetXml(const PresetEntry& entry)
 {
     if (entry.isFactory)
-        return juce::parseXML(entry.factoryXml);
+        return korvale::parseXmlSafely(entry.factoryXml);
     if (! entry.file.existsAsFile())
         return nullptr;
-    return juce::parseXML(entry.file);
+    return korvale::parseXmlSafely(entry.file);
 }
 
 } // namespace
@@ -62,7 +63,7 @@ PresetArray QN01Processor::buildFactoryPresetList()
 
         const auto bytes = qn01::resources::find(qn01::resources::identifier(i));
         const auto text = juce::String::fromUTF8(bytes.data, bytes.size);
-        const auto xml = juce::parseXML(text);
+        const auto xml = korvale::parseXmlSafely(text);
         if (xml == nullptr)
             continue;
 

@@ -4,6 +4,7 @@
 #include "compressor/QN01Schema.h"
 #include "shared/ParseNumber.h"
 #include "shared/SettingsFile.h"
+#include "shared/XmlGuard.h"
 
 #include <cmath>
 
@@ -190,7 +191,7 @@ void QN01Processor::setStateInformation(const void* data, int sizeInBytes)
     if (data == nullptr || sizeInBytes <= 0)
         return;
 
-    const auto xml = getXmlFromBinary(data, sizeInBytes);
+    const auto xml = korvale::xmlFromBinarySafely(data, sizeInBytes);
     if (xml == nullptr || ! xml->hasTagName("QN01State"))
         return;
 

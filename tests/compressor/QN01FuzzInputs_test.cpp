@@ -1,4 +1,5 @@
 #include "QN01TestSupport.h"
+#include "shared/XmlGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ TEST(QN01FuzzInputs, StateInputsRestoreAndSaveAgain)
         ASSERT_TRUE(file.loadFileAsData(bytes));
         QN01Processor processor;
         processor.setStateInformation(bytes.getData(), static_cast<int>(bytes.getSize()));
-        if (const auto xml = juce::parseXML(bytes.toString()))
+        if (const auto xml = korvale::parseXmlSafely(bytes.toString()))
             qn01::test::restore(processor, qn01::test::stateBlob(*xml));
 
         juce::MemoryBlock saved;
@@ -54,5 +55,28 @@ TEST(QN01FuzzInputs, PresetInputsLoadOrReportWhy)
             processor.undo();
         }
     }
+}
+
+// Found by the fuzz targets: JUCE's XML reader descends once per nested element, so a project
+// or preset nesting a few hundred thousand elements overflowed the stack. Generated here
+// rather than kept as files of nearly a megabyte.
+TEST(QN01FuzzInputs, DeeplyNestedDocumentsAreRefusedNotFollowed)
+{
+    const auto nested = juce::String::repeatedString("<a>", 300000);
+
+    QN01Processor processor;
+    qn01::test::setPlain(processor, "threshold", -30.0f);
+    const auto document = "<QN01State schemaVersion=\"10\">" + nested;
+    juce::MemoryBlock blob;
+    blob.append("VC2!", 4);
+    const auto size = static_cast<juce::uint32>(document.getNumBytesAsUTF8());
+    blob.append(&size, 4);
+    blob.append(document.toRawUTF8(), size);
+    processor.setStateInformation(blob.getData(), static_cast<int>(blob.getSize()));
+    EXPECT_EQ(qn01::test::plain(processor, "threshold"), -30.0f);
+
+    juce::String error;
+    EXPECT_FALSE(processor.loadPreset({ "Fuzz", "Deep", true, {}, document }, error, nullptr));
+    EXPECT_EQ(error, "This is not an QN-01 preset.");
 }
 } // namespace

@@ -183,6 +183,11 @@ struct BadPreset
     const char* message;
 };
 
+void PrintTo(const BadPreset& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 class BadPresets : public QN01PresetsTest, public testing::WithParamInterface<BadPreset>
 {
 };

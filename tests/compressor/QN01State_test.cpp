@@ -87,6 +87,11 @@ struct MigrationCase
     std::map<std::string, float> expected;
 };
 
+void PrintTo(const MigrationCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 class Migration : public testing::TestWithParam<MigrationCase>
 {
 };
@@ -284,6 +289,12 @@ struct SettingCase
     float vuReference;
     float scale;
 };
+
+void PrintTo(const SettingCase& c, std::ostream* os)
+{
+    for (const auto& [name, value] : c.attributes)
+        *os << name << "=" << value << " ";
+}
 
 class EditorSettings : public testing::TestWithParam<SettingCase>
 {

@@ -1,5 +1,6 @@
 #include "shared/PresetFolder.h"
 #include "shared/PresetSort.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +11,6 @@ namespace
 class PresetFolderTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("presets", {}, false);
-        ASSERT_TRUE(folder.createDirectory());
-    }
-
-    void TearDown() override { folder.deleteRecursively(false); }
 
     void add(const char* relativePath)
     {
@@ -38,7 +32,8 @@ protected:
         return result;
     }
 
-    juce::File folder;
+    korvale::test::TemporaryFolder temporary { "presets" };
+    const juce::File folder = temporary.path();
 };
 
 TEST_F(PresetFolderTest, TopLevelFirstThenCategoriesAndNamesNaturally)

@@ -1,4 +1,5 @@
 #include "shared/PresetPaths.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,11 @@ struct PathCase
     const char* name;
     const char* expected; // relative to the preset folder; null when refused
 };
+
+void PrintTo(const PathCase& c, std::ostream* os)
+{
+    *os << "'" << c.folder << "' '" << c.name << "'";
+}
 
 class SaveTargets : public testing::TestWithParam<PathCase>
 {
@@ -69,14 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SaveTargets, testing::Values(
 class SaveOver : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        root = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("save-over", {}, false);
-        presets = root.getChildFile("Presets");
-        ASSERT_TRUE(presets.getChildFile("Drums").createDirectory());
-    }
-
-    void TearDown() override { root.deleteRecursively(); }
+    void SetUp() override { ASSERT_TRUE(presets.getChildFile("Drums").createDirectory()); }
 
     juce::File write(const juce::File& file)
     {
@@ -85,7 +84,9 @@ protected:
         return file;
     }
 
-    juce::File root, presets;
+    korvale::test::TemporaryFolder temporary { "save-over" };
+    const juce::File root = temporary.path();
+    const juce::File presets = root.getChildFile("Presets");
 };
 
 TEST_F(SaveOver, OnlyExistingPresetFilesInsideTheFolderOrKnownToTheInstance)

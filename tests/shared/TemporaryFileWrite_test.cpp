@@ -1,4 +1,5 @@
 #include "shared/TemporaryFileWrite.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -7,19 +8,13 @@ namespace
 class TemporaryFileWriteTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        folder = juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("write", {}, false);
-        ASSERT_TRUE(folder.createDirectory());
-        target = folder.getChildFile("Kick.qn01preset");
-        ASSERT_TRUE(target.replaceWithText("old"));
-    }
-
-    void TearDown() override { folder.deleteRecursively(false); }
+    void SetUp() override { ASSERT_TRUE(target.replaceWithText("old")); }
 
     int filesInFolder() const { return folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories); }
 
-    juce::File folder, target;
+    korvale::test::TemporaryFolder temporary { "write" };
+    const juce::File folder = temporary.path();
+    const juce::File target = folder.getChildFile("Kick.qn01preset");
 };
 
 TEST_F(TemporaryFileWriteTest, ReplacesTheTargetAndLeavesNoTemporary)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "support/TemporaryFolder.h"
 
 #include <cstdlib>
 
@@ -11,26 +11,18 @@ namespace korvale::test
 class TemporaryHome
 {
 public:
-    TemporaryHome()
-        : previous(juce::SystemStats::getEnvironmentVariable("HOME", {})),
-          folder(juce::File::getSpecialLocation(juce::File::tempDirectory)
-                     .getNonexistentChildFile("korvale-home", {}, false))
+    TemporaryHome() : previous(juce::SystemStats::getEnvironmentVariable("HOME", {}))
     {
-        folder.createDirectory();
-        ::setenv("HOME", folder.getFullPathName().toRawUTF8(), 1);
+        ::setenv("HOME", folder.path().getFullPathName().toRawUTF8(), 1);
     }
 
-    ~TemporaryHome()
-    {
-        ::setenv("HOME", previous.toRawUTF8(), 1);
-        folder.deleteRecursively(false);
-    }
+    ~TemporaryHome() { ::setenv("HOME", previous.toRawUTF8(), 1); }
 
-    const juce::File& path() const { return folder; }
+    const juce::File& path() const { return folder.path(); }
 
 private:
     juce::String previous;
-    juce::File folder;
+    TemporaryFolder folder { "korvale-home" };
 
     JUCE_DECLARE_NON_COPYABLE(TemporaryHome)
 };
