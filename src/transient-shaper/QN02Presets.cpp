@@ -9,6 +9,7 @@
 #include "shared/PresetStep.h"
 #include "shared/StoredNumber.h"
 #include "shared/TemporaryFileWrite.h"
+#include "shared/XmlGuard.h"
 #include "transient-shaper/QN02Resources.h"
 #include "transient-shaper/QN02Sound.h"
 
@@ -37,10 +38,10 @@ constexpr double clampTolerance = 1e-6;
 std::unique_ptr<juce::XmlElement> parsePresetXml(const PresetEntry& entry)
 {
     if (entry.isFactory)
-        return juce::parseXML(entry.factoryXml);
+        return korvale::parseXmlSafely(entry.factoryXml);
 
     juce::String text;
-    return korvale::readPresetFileText(entry.file, text) ? juce::parseXML(text) : nullptr;
+    return korvale::readPresetFileText(entry.file, text) ? korvale::parseXmlSafely(text) : nullptr;
 }
 
 // The stored text of id: a root attribute of a preset file, or the "value" of the PARAM child
@@ -85,7 +86,7 @@ PresetArray QN02Processor::buildFactoryPresetList()
 
         const auto bytes = qn02::resources::find(qn02::resources::identifier(i));
         const auto text = juce::String::fromUTF8(bytes.data, bytes.size);
-        const auto xml = juce::parseXML(text);
+        const auto xml = korvale::parseXmlSafely(text);
         if (xml == nullptr)
             continue;
 

@@ -4,6 +4,7 @@
 #include "shared/ParseNumber.h"
 #include "shared/SettingsFile.h"
 #include "shared/StoredNumber.h"
+#include "shared/XmlGuard.h"
 
 #include <cmath>
 
@@ -146,7 +147,7 @@ void QN02Processor::setStateInformation(const void* data, int sizeInBytes)
     if (data == nullptr || sizeInBytes <= 0)
         return;
 
-    const auto xml = getXmlFromBinary(data, sizeInBytes);
+    const auto xml = korvale::xmlFromBinarySafely(data, sizeInBytes);
     if (xml == nullptr || ! xml->hasTagName("QN02State"))
         return;
 

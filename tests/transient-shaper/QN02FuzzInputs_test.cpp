@@ -1,4 +1,5 @@
 #include "QN02TestSupport.h"
+#include "shared/XmlGuard.h"
 #include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ TEST(QN02FuzzInputs, StateInputsRestoreAndNeverAimASaveOutsideThePresetFolder)
         ASSERT_TRUE(file.loadFileAsData(bytes));
         QN02Processor processor;
         processor.setStateInformation(bytes.getData(), static_cast<int>(bytes.getSize()));
-        const auto xml = juce::parseXML(bytes.toString());
+        const auto xml = korvale::parseXmlSafely(bytes.toString());
         ASSERT_NE(xml, nullptr) << file.getFileName();
         restore(processor, stateBlob(*xml));
 
@@ -63,5 +64,26 @@ TEST(QN02FuzzInputs, PresetInputsLoadOrReportWhy)
             processor.undoManager.undo();
         }
     }
+}
+
+// A project or preset nesting elements far deeper than any document of ours is refused before
+// JUCE's recursive reader could overflow the stack; generated here rather than kept as a file.
+TEST(QN02FuzzInputs, DeeplyNestedDocumentsAreRefusedNotFollowed)
+{
+    const auto document = "<QN02State schemaVersion=\"1\">" + juce::String::repeatedString("<ABSound>", 300000);
+
+    QN02Processor processor;
+    setPlain(processor, "strike", -3.0f);
+    juce::MemoryBlock blob;
+    blob.append("VC2!", 4);
+    const auto size = static_cast<juce::uint32>(document.getNumBytesAsUTF8());
+    blob.append(&size, 4);
+    blob.append(document.toRawUTF8(), size);
+    processor.setStateInformation(blob.getData(), static_cast<int>(blob.getSize()));
+    EXPECT_EQ(plain(processor, "strike"), -3.0f);
+
+    juce::String error;
+    EXPECT_FALSE(processor.loadPreset({ "Fuzz", "Deep", true, {}, document }, error, nullptr));
+    EXPECT_EQ(error, "Not an QN-02 preset: Deep");
 }
 } // namespace

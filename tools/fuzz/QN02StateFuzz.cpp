@@ -4,6 +4,7 @@
 
 #include "FuzzSupport.h"
 
+#include "shared/XmlGuard.h"
 #include "transient-shaper/QN02Processor.h"
 
 #include <cstddef>
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     processor.setStateInformation(data, static_cast<int>(size));
 
     const auto text = juce::String::fromUTF8(reinterpret_cast<const char*>(data), static_cast<int>(size));
-    if (const auto xml = juce::parseXML(text))
+    if (const auto xml = korvale::parseXmlSafely(text))
     {
         juce::MemoryBlock blob;
         juce::AudioProcessor::copyXmlToBinary(*xml, blob);
