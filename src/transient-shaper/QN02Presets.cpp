@@ -1,11 +1,11 @@
 #include "transient-shaper/QN02Processor.h"
 
+#include "shared/FactoryPresetList.h"
 #include "shared/ParameterAccess.h"
 #include "shared/PlatformFolders.h"
 #include "shared/PresetFileRead.h"
 #include "shared/PresetFolder.h"
 #include "shared/PresetPaths.h"
-#include "shared/PresetSort.h"
 #include "shared/PresetStep.h"
 #include "shared/StoredNumber.h"
 #include "shared/TemporaryFileWrite.h"
@@ -76,31 +76,7 @@ const PresetArray& QN02Processor::getFactoryPresets()
 
 PresetArray QN02Processor::buildFactoryPresetList()
 {
-    PresetArray presets;
-
-    for (int i = 0; i < qn02::resources::count(); ++i)
-    {
-        const juce::String fileName(qn02::resources::originalFileName(i));
-        if (! fileName.endsWithIgnoreCase(presetExtension))
-            continue;
-
-        const auto bytes = qn02::resources::find(qn02::resources::identifier(i));
-        const auto text = juce::String::fromUTF8(bytes.data, bytes.size);
-        const auto xml = korvale::parseXmlSafely(text);
-        if (xml == nullptr)
-            continue;
-
-        PresetEntry entry;
-        entry.category = xml->getStringAttribute("category", "Utility");
-        entry.name = xml->hasAttribute("name") ? xml->getStringAttribute("name")
-                                               : fileName.upToFirstOccurrenceOf(".", false, false);
-        entry.isFactory = true;
-        entry.factoryXml = text;
-        presets.add(entry);
-    }
-
-    korvale::sortFactoryPresets(presets, getPresetCategories());
-    return presets;
+    return korvale::factoryPresetsFrom(qn02::resources::table(), presetExtension, getPresetCategories());
 }
 
 juce::File QN02Processor::getUserPresetFolder()

@@ -1,37 +1,36 @@
 #include "transient-shaper/QN02Resources.h"
 
-#include "shared/ResourceTable.h"
-
 #include <BinaryData.h>
 
 #include <juce_core/juce_core.h>
 
 namespace qn02::resources
 {
-namespace
+const korvale::ResourceTable& table()
 {
-const korvale::ResourceTable table { BinaryData::namedResourceList, BinaryData::originalFilenames,
-                                     BinaryData::namedResourceListSize, BinaryData::getNamedResource };
-} // namespace
+    static const korvale::ResourceTable resources { BinaryData::namedResourceList, BinaryData::originalFilenames,
+                                                    BinaryData::namedResourceListSize, BinaryData::getNamedResource };
+    return resources;
+}
 
 int count()
 {
-    return table.count;
+    return table().count;
 }
 
 const char* identifier(int index)
 {
-    return juce::isPositiveAndBelow(index, count()) ? table.identifiers[index] : nullptr;
+    return juce::isPositiveAndBelow(index, count()) ? table().identifiers[index] : nullptr;
 }
 
 const char* originalFileName(int index)
 {
-    return juce::isPositiveAndBelow(index, count()) ? table.fileNames[index] : nullptr;
+    return juce::isPositiveAndBelow(index, count()) ? table().fileNames[index] : nullptr;
 }
 
 korvale::ResourceBytes find(const char* identifierOrFileName)
 {
-    return korvale::findResource(table, identifierOrFileName);
+    return korvale::findResource(table(), identifierOrFileName);
 }
 } // namespace qn02::resources
 
