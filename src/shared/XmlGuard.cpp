@@ -18,6 +18,26 @@ size_t skipPast(std::string_view text, size_t from, std::string_view terminator)
     return found == std::string_view::npos ? text.size() : found + terminator.size();
 }
 
+// JUCE's reader never gets past a processing instruction inside an element when text follows
+// it, after any white space, comments and further instructions ("<a><?x?>b</a>" loops for ever):
+// it skips them, finds text, steps back to the instruction and starts again.
+bool textFollowsInstruction(std::string_view text, size_t instruction)
+{
+    size_t i = skipPast(text, instruction + 2, "?>");
+    for (;;)
+    {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'))
+            ++i;
+        const auto rest = text.substr(i);
+        if (rest.rfind("<!--", 0) == 0)
+            i = skipPast(text, i + 4, "-->");
+        else if (rest.rfind("<?", 0) == 0)
+            i = skipPast(text, i + 2, "?>");
+        else
+            return i < text.size() && text[i] != '<';
+    }
+}
+
 // Markup is ASCII, so the UTF-8 bytes can be scanned as they are.
 bool nestingWithin(std::string_view text, int maxDepth)
 {
@@ -38,6 +58,8 @@ bool nestingWithin(std::string_view text, int maxDepth)
         }
 
         const char next = i + 1 < text.size() ? text[i + 1] : 0;
+        if (next == '?' && depth > 0 && textFollowsInstruction(text, i))
+            return false;
         if (next == '?' || next == '!')
         {
             i = skipPast(text, i, ">");

@@ -1,5 +1,4 @@
 #include "QN02TestSupport.h"
-#include "shared/XmlGuard.h"
 #include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +18,17 @@ juce::Array<juce::File> inputs(const char* kind)
     return files;
 }
 
+// The bytes as the document of a state blob, unchanged.
+juce::MemoryBlock wrappedBytes(const juce::MemoryBlock& bytes)
+{
+    juce::MemoryBlock blob;
+    blob.append("VC2!", 4);
+    const auto size = static_cast<juce::uint32>(bytes.getSize());
+    blob.append(&size, 4);
+    blob.append(bytes.getData(), bytes.getSize());
+    return blob;
+}
+
 TEST(QN02FuzzInputs, StateInputsRestoreAndNeverAimASaveOutsideThePresetFolder)
 {
     korvale::test::TemporaryHome home;
@@ -30,9 +40,7 @@ TEST(QN02FuzzInputs, StateInputsRestoreAndNeverAimASaveOutsideThePresetFolder)
         ASSERT_TRUE(file.loadFileAsData(bytes));
         QN02Processor processor;
         processor.setStateInformation(bytes.getData(), static_cast<int>(bytes.getSize()));
-        const auto xml = korvale::parseXmlSafely(bytes.toString());
-        ASSERT_NE(xml, nullptr) << file.getFileName();
-        restore(processor, stateBlob(*xml));
+        restore(processor, wrappedBytes(bytes));
 
         const auto folder = QN02Processor::getUserPresetFolder();
         const auto saveOver = processor.getPresetFile();
@@ -70,20 +78,21 @@ TEST(QN02FuzzInputs, PresetInputsLoadOrReportWhy)
 // JUCE's recursive reader could overflow the stack; generated here rather than kept as a file.
 TEST(QN02FuzzInputs, DeeplyNestedDocumentsAreRefusedNotFollowed)
 {
-    const auto document = "<QN02State schemaVersion=\"1\">" + juce::String::repeatedString("<ABSound>", 300000);
+    const auto deep = "<QN02State schemaVersion=\"1\">" + juce::String::repeatedString("<ABSound>", 300000);
+    // Found by the preset fuzz target: JUCE's reader loops for ever on a processing
+    // instruction inside an element when text follows it.
+    const juce::String looping = "<QN02State><?x?>text</QN02State>";
 
-    QN02Processor processor;
-    setPlain(processor, "strike", -3.0f);
-    juce::MemoryBlock blob;
-    blob.append("VC2!", 4);
-    const auto size = static_cast<juce::uint32>(document.getNumBytesAsUTF8());
-    blob.append(&size, 4);
-    blob.append(document.toRawUTF8(), size);
-    processor.setStateInformation(blob.getData(), static_cast<int>(blob.getSize()));
-    EXPECT_EQ(plain(processor, "strike"), -3.0f);
+    for (const auto& document : { deep, looping })
+    {
+        QN02Processor processor;
+        setPlain(processor, "strike", -3.0f);
+        restore(processor, wrappedBytes({ document.toRawUTF8(), document.getNumBytesAsUTF8() }));
+        EXPECT_EQ(plain(processor, "strike"), -3.0f);
 
-    juce::String error;
-    EXPECT_FALSE(processor.loadPreset({ "Fuzz", "Deep", true, {}, document }, error, nullptr));
-    EXPECT_EQ(error, "Not an QN-02 preset: Deep");
+        juce::String error;
+        EXPECT_FALSE(processor.loadPreset({ "Fuzz", "Odd", true, {}, document }, error, nullptr));
+        EXPECT_EQ(error, "Not an QN-02 preset: Odd");
+    }
 }
 } // namespace

@@ -1,10 +1,9 @@
-// Feeds arbitrary bytes to the transient shaper's state restore, both as a raw host blob and,
-// when they parse as XML, as a document inside the binary wrapper; then saves the state again
+// Feeds arbitrary bytes to the transient shaper's state restore, both as a raw host blob and
+// as a document inside the binary wrapper; then saves the state again
 // and checks that "save over" never names a file outside the user preset folder.
 
 #include "FuzzSupport.h"
 
-#include "shared/XmlGuard.h"
 #include "transient-shaper/QN02Processor.h"
 
 #include <cstddef>
@@ -18,13 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     processor.setStateInformation(data, static_cast<int>(size));
 
-    const auto text = juce::String::fromUTF8(reinterpret_cast<const char*>(data), static_cast<int>(size));
-    if (const auto xml = korvale::parseXmlSafely(text))
-    {
-        juce::MemoryBlock blob;
-        juce::AudioProcessor::copyXmlToBinary(*xml, blob);
-        processor.setStateInformation(blob.getData(), static_cast<int>(blob.getSize()));
-    }
+    // The same bytes as a document inside the binary wrapper, as a host hands a project over.
+    juce::MemoryBlock blob;
+    blob.append("VC2!", 4);
+    const auto length = static_cast<juce::uint32>(size);
+    blob.append(&length, 4);
+    blob.append(data, size);
+    processor.setStateInformation(blob.getData(), static_cast<int>(blob.getSize()));
 
     const auto folder = QN02Processor::getUserPresetFolder();
     const auto saveOver = processor.getPresetFile();
