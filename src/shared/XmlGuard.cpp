@@ -99,6 +99,13 @@ bool xmlNestingWithin(const juce::String& text, int maxDepth)
 
 std::unique_ptr<juce::XmlElement> parseXmlSafely(const juce::String& text)
 {
+    // JUCE's reader decodes a malformed UTF-8 sequence past the text's end (and past the
+    // markup the scan above sees), so only well-formed UTF-8 reaches it; documents of ours
+    // always are.
+    const auto* bytes = text.toRawUTF8();
+    if (! juce::CharPointer_UTF8::isValidString(bytes, static_cast<int>(std::strlen(bytes))))
+        return nullptr;
+
     return xmlNestingWithin(text) ? juce::parseXML(text) : nullptr;
 }
 

@@ -80,18 +80,6 @@ bool restoredValue(const juce::ValueTree& stored, const juce::RangedAudioParamet
     return true;
 }
 
-// A stored sound as the document has it, less what could not be written back: JUCE's reader
-// can hand over an attribute without a name, which would crash the next save; stored sounds
-// have no children.
-juce::ValueTree storedSoundCopy(const juce::ValueTree& sound)
-{
-    juce::ValueTree copy(sound.getType());
-    for (int i = 0; i < sound.getNumProperties(); ++i)
-        if (const auto name = sound.getPropertyName(i); name.isValid() && name.toString().isNotEmpty())
-            copy.setProperty(name, sound[name], nullptr);
-    return copy;
-}
-
 // A/B sounds, the preset identity and the live slot come from the document, never from the
 // live state.
 void replaceStoredExtras(const juce::ValueTree& stored, juce::ValueTree& next)
@@ -107,7 +95,7 @@ void replaceStoredExtras(const juce::ValueTree& stored, juce::ValueTree& next)
 
     for (const auto& child : stored)
         if (QN02Processor::isStoredSound(child))
-            next.appendChild(storedSoundCopy(child), nullptr);
+            next.appendChild(child.createCopy(), nullptr);
 
     for (const char* id : presetTextIds)
         if (stored.hasProperty(id))
