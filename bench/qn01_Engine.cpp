@@ -1,7 +1,6 @@
 // The QN-01 engine alone: stereo, 48 kHz, 512-sample blocks of a drum loop, at defaults and
-// with everything on. Counters: ns_per_frame (per stereo frame) and core_share_48k (share
-// of one core for real-time 48 kHz stereo).
-#include "qn01_BenchSignal.h"
+// with everything on. Counters: see BenchAudio.h.
+#include "BenchAudio.h"
 
 #include "compressor/CompressorEngine.h"
 
@@ -9,9 +8,25 @@
 
 namespace
 {
+// "Everything on": the heaviest ordinary setting.
+CompressorParameters everythingOn()
+{
+    CompressorParameters p;
+    p.drive = 100.0;
+    p.warmth = 100.0;
+    p.air = 100.0;
+    p.adaptiveRecovery = true;
+    p.sidechainHPF = 200.0;
+    p.sidechainSlope = true;
+    p.contour = 50.0;
+    p.mix = 50.0;
+    p.safetyClip = true;
+    return p;
+}
+
 void runEngine(benchmark::State& state, const CompressorParameters& p)
 {
-    using namespace qn01_bench;
+    using namespace bench_audio;
     const auto source = drumLoop();
     auto audio = source;
     auto engine = std::make_unique<CompressorEngine>();
@@ -43,10 +58,10 @@ void EngineDefaults(benchmark::State& state)
 
 void EngineEverythingOn(benchmark::State& state)
 {
-    runEngine(state, qn01_bench::everythingOn());
+    runEngine(state, everythingOn());
 }
 } // namespace
 
-BENCHMARK(EngineDefaults)->Apply(qn01_bench::addStatistics);
-BENCHMARK(EngineEverythingOn)->Apply(qn01_bench::addStatistics);
+BENCHMARK(EngineDefaults)->Apply(bench_audio::addStatistics);
+BENCHMARK(EngineEverythingOn)->Apply(bench_audio::addStatistics);
 BENCHMARK_MAIN();

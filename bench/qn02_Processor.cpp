@@ -1,24 +1,21 @@
-#include "qn02_DrumSignal.h"
+// The QN-02 processor's block driver and engine: stereo, 48 kHz, 512-sample float blocks of
+// the drum loop, at defaults and with everything on (with the analysis an open editor
+// asks for). Counters: see BenchAudio.h.
+#include "BenchAudio.h"
 
 #include "transient-shaper/QN02Processor.h"
 
-#include <benchmark/benchmark.h>
-
 namespace
 {
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 512;
-
 void setParameter(QN02Processor& processor, const char* id, float value)
 {
     auto* parameter = processor.parameters.getParameter(id);
     parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
 }
 
-// Stereo blocks of the drum pattern through the processor's block driver; reports the
-// time per stereo frame.
 void runProcessor(benchmark::State& state, bool everythingOn)
 {
+    using namespace bench_audio;
     QN02Processor processor;
     if (everythingOn)
     {
@@ -26,49 +23,45 @@ void runProcessor(benchmark::State& state, bool everythingOn)
         setParameter(processor, "body", -6.0f);
         setParameter(processor, "tail", 6.0f);
         setParameter(processor, "drive", 100.0f);
-        setParameter(processor, "driveTarget", 0.0f);  // All
-        setParameter(processor, "focus", 2.0f);        // Mid
+        setParameter(processor, "driveTarget", 0.0f); // All
+        setParameter(processor, "focus", 2.0f);       // Mid
         setParameter(processor, "delta", 0.0f);
         setParameter(processor, "safetyClip", 1.0f);
-        // As with an open editor.
         processor.analysis.editorCount.store(1);
         processor.analysis.active.store(true);
     }
-
     processor.setRateAndBufferSizeDetails(sampleRate, blockSize);
     processor.prepareToPlay(sampleRate, blockSize);
 
-    const auto drums = makeDrumSignal(sampleRate);
-    const int length = static_cast<int>(drums[0].size());
-    juce::AudioBuffer<float> buffer(2, blockSize);
+    const auto source = drumLoop();
+    const int length = static_cast<int>(source[0].size());
+    juce::AudioBuffer<float> block(2, blockSize);
     juce::MidiBuffer midi;
     int position = 0;
-
     for (auto _ : state)
     {
+        if (position + blockSize > length)
+            position = 0;
         for (int c = 0; c < 2; ++c)
-            buffer.copyFrom(c, 0, drums[static_cast<size_t>(c)].data() + position, blockSize);
-        position = (position + blockSize) % (length - blockSize);
-        processor.processBlock(buffer, midi);
-        benchmark::DoNotOptimize(buffer.getReadPointer(0));
+            block.copyFrom(c, 0, source[static_cast<size_t>(c)].data() + position, blockSize);
+        processor.processBlock(block, midi);
+        benchmark::DoNotOptimize(block.getReadPointer(0)[0]);
+        position += blockSize;
     }
-
-    state.SetItemsProcessed(state.iterations() * blockSize);
-    state.counters["ns_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations() * blockSize),
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    reportFrames(state, blockSize);
 }
 
-void qn02Defaults(benchmark::State& state)
+void QN02Defaults(benchmark::State& state)
 {
     runProcessor(state, false);
 }
 
-void qn02EverythingOn(benchmark::State& state)
+void QN02EverythingOn(benchmark::State& state)
 {
     runProcessor(state, true);
 }
 } // namespace
 
-BENCHMARK(qn02Defaults)->Unit(benchmark::kMicrosecond);
-BENCHMARK(qn02EverythingOn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(QN02Defaults)->Apply(bench_audio::addStatistics);
+BENCHMARK(QN02EverythingOn)->Apply(bench_audio::addStatistics);
 BENCHMARK_MAIN();

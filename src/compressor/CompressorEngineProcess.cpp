@@ -1,9 +1,11 @@
 #include "compressor/CompressorEngine.h"
 
-#include "shared/FastTanh.h"
+#include "compressor/CompressorEngineLanes.h"
 
 #include <algorithm>
 #include <cmath>
+
+using namespace compressor_lanes;
 
 namespace
 {
@@ -28,74 +30,9 @@ inline double sanitisedInput(double x) noexcept
     return std::isfinite(x) ? std::clamp(x, -inputLimit, inputLimit) : 0.0;
 }
 
-// a at t = 0 and b at t = 1 exactly, a straight line between.
-inline double blend(double a, double b, double t) noexcept
-{
-    if (t == 0.0)
-        return a;
-    if (t == 1.0)
-        return b;
-    return a + (b - a) * t;
-}
-
 inline double decibels(double x) noexcept
 {
     return 20.0 * std::log10(std::max(x, levelFloor));
-}
-
-// Both channels travel side by side in the two lanes of one vector, so every per-channel
-// step is one instruction for the pair. Per lane the arithmetic is exactly the scalar one.
-using Lanes = korvale::fastmath::Double2;
-using LaneBits = korvale::fastmath::Int2;
-
-inline Lanes lanes(double value) noexcept
-{
-    return Lanes { value, value };
-}
-
-inline Lanes blend(Lanes a, Lanes b, double t) noexcept
-{
-    if (t == 0.0)
-        return a;
-    if (t == 1.0)
-        return b;
-    return a + (b - a) * t;
-}
-
-inline Lanes magnitude(Lanes v) noexcept
-{
-    LaneBits bits;
-    std::memcpy(&bits, &v, sizeof(bits));
-    bits &= LaneBits { 0x7fffffffffffffff, 0x7fffffffffffffff };
-    std::memcpy(&v, &bits, sizeof(v));
-    return v;
-}
-
-// std::max and std::min lane by lane, including which side wins a tie.
-inline Lanes maxOf(Lanes a, Lanes b) noexcept
-{
-    return a < b ? b : a;
-}
-
-inline Lanes flushed(Lanes value, double floor) noexcept
-{
-    return magnitude(value) < floor ? value - value : value;
-}
-
-// Decibels to gain for both lanes: 10^(d / 20) as exp(d ln10 / 20), exactly 1 at 0 dB.
-inline Lanes gainsOf(Lanes db) noexcept
-{
-    constexpr double nepersPerDecibel = 0.11512925464970229; // ln 10 / 20
-    constexpr double limit = 700.0;                          // keeps exp finite
-    Lanes y = db * nepersPerDecibel;
-    y = y > limit ? lanes(limit) : y;
-    y = y < -limit ? lanes(-limit) : y;
-    return korvale::fastmath::expLanes(y);
-}
-
-inline double gainOf(double db) noexcept
-{
-    return gainsOf(Lanes { db, 0.0 })[0];
 }
 
 inline double safetyClip(double v) noexcept
@@ -146,28 +83,6 @@ inline Lanes push(CompressorEngine::StereoDelayLine& line, Lanes value) noexcept
     return out;
 }
 
-template <typename Array>
-inline Lanes load(const Array& perChannel) noexcept
-{
-    return Lanes { static_cast<double>(perChannel[0]), static_cast<double>(perChannel[1]) };
-}
-
-// Writes lanes back to a per-channel array; a mono block leaves channel 1 as it was.
-template <int numChannels, typename Array>
-inline void store(Array& perChannel, Lanes value) noexcept
-{
-    using Element = typename Array::value_type;
-    perChannel[0] = static_cast<Element>(value[0]);
-    if (numChannels == 2)
-        perChannel[1] = static_cast<Element>(value[1]);
-}
-
-// The larger of the lanes in use.
-template <int numChannels>
-inline double largest(Lanes value) noexcept
-{
-    return numChannels == 2 ? std::max(value[0], value[1]) : value[0];
-}
 } // namespace
 
 void CompressorEngine::deriveControls(Controls& c, std::uint32_t changed) const

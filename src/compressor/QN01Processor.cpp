@@ -1,4 +1,5 @@
 #include "compressor/QN01Processor.h"
+#include "shared/PluginBuses.h"
 
 namespace
 {
@@ -131,20 +132,7 @@ void QN01Processor::changeProgramName(int, const juce::String&) {}
 
 bool QN01Processor::isBusesLayoutSupported(const BusesLayout& layouts) const
 {
-    if (layouts.inputBuses.size() != 2 || layouts.outputBuses.size() != 1)
-        return false;
-
-    const auto mainIn = layouts.getMainInputChannelSet();
-    const auto mainOut = layouts.getMainOutputChannelSet();
-    const auto monoOrStereo = [](const juce::AudioChannelSet& set) {
-        return set == juce::AudioChannelSet::mono() || set == juce::AudioChannelSet::stereo();
-    };
-
-    if (! monoOrStereo(mainIn) || mainOut != mainIn)
-        return false;
-
-    const auto sidechain = layouts.getChannelSet(true, 1);
-    return sidechain.isDisabled() || monoOrStereo(sidechain);
+    return korvale::isMainWithOptionalSideInput(layouts);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -1,8 +1,8 @@
 #pragma once
 
-// tanh (and exp) for several values at once, branch-free so the compiler keeps the lanes in vector
-// registers. Accurate to a few units in the last place over the whole line: it is the
-// saturator's inner cost, and the C library's scalar tanh is several times slower per value.
+// tanh (and exp) for several values at once, branch-free so the compiler keeps the lanes in
+// vector registers. Accurate to a few units in the last place over the whole line: tanh is
+// the saturator's inner cost, and the C library's scalar tanh is several times slower.
 namespace korvale::fastmath
 {
 // Writes tanh(values[i]) for i < 4 back into values.
@@ -20,7 +20,7 @@ typedef std::int64_t Int2 __attribute__((vector_size(16)));
 
 // Splits y (within -700..700) into k ln2 + r with |r| <= ln2 / 2; returns expm1(r) by its
 // series and sets scale to 2^k.
-inline Double2 expm1Reduced(Double2 y, Double2& scale) noexcept
+__attribute__((always_inline)) inline Double2 expm1Reduced(Double2 y, Double2& scale) noexcept
 {
     constexpr double invLn2 = 1.4426950408889634;
     constexpr double ln2High = 0.693147180369123816490;  // ln 2 with trailing zero bits
@@ -67,7 +67,7 @@ inline Double2 expm1Reduced(Double2 y, Double2& scale) noexcept
 
 // expm1(y) = 2^k expm1(r) + (2^k - 1) for y in -700..700, two lanes. The k = 0 case is the
 // plain series of r, so it keeps full relative accuracy near zero.
-inline Double2 expm1Lanes(Double2 y) noexcept
+__attribute__((always_inline)) inline Double2 expm1Lanes(Double2 y) noexcept
 {
     Double2 scale;
     const Double2 expm1R = expm1Reduced(y, scale);
@@ -75,7 +75,7 @@ inline Double2 expm1Lanes(Double2 y) noexcept
 }
 
 // exp(y) = 2^k (expm1(r) + 1) for y in -700..700, two lanes; exactly 1 at y = 0.
-inline Double2 expLanes(Double2 y) noexcept
+__attribute__((always_inline)) inline Double2 expLanes(Double2 y) noexcept
 {
     Double2 scale;
     const Double2 expm1R = expm1Reduced(y, scale);
@@ -83,7 +83,7 @@ inline Double2 expLanes(Double2 y) noexcept
 }
 
 // tanh(x) = em / (em + 2) with em = expm1(2|x|), two lanes.
-inline Double2 tanh2(Double2 x) noexcept
+__attribute__((always_inline)) inline Double2 tanh2(Double2 x) noexcept
 {
     // Beyond 20 tanh rounds to exactly 1; the clamp also keeps 2^k in range.
     constexpr double saturation = 20.0;

@@ -6,6 +6,12 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__GNUC__)
+#define KORVALE_ALWAYS_INLINE __attribute__((always_inline))
+#else
+#define KORVALE_ALWAYS_INLINE
+#endif
+
 namespace
 {
 constexpr double pi = 3.14159265358979323846;
@@ -25,47 +31,49 @@ constexpr double flushLevel = 1e-30;
 #if defined(__GNUC__)
 using korvale::fastmath::Double2;
 
-inline Double2 load2(const double* p) noexcept
+// Always inlined, so no 32-byte vector ever crosses a call (the ABI note is moot here).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+typedef double Double4 __attribute__((vector_size(32)));
+
+KORVALE_ALWAYS_INLINE inline Double4 load4(const double* p) noexcept
 {
-    Double2 v;
+    Double4 v;
     std::memcpy(&v, p, sizeof(v));
     return v;
 }
 
-// Sum of taps[m] * values[m] over count values (a multiple of 4),
-// in independent lanes so the adds do not wait on each other. The lane order is fixed, so
-// the result is the same whatever vector width the compiler picks.
+// Sum of taps[m] * values[m] over count values (a multiple of 4), in independent lanes so
+// the adds do not wait on each other. Lane m % 8 (or m % 4) always sums the same products
+// in the same order, so the result is the same whatever vector width the compiler uses.
 template <int count>
-inline double dot(const double* taps, const double* values) noexcept
+KORVALE_ALWAYS_INLINE inline double dot(const double* taps, const double* values) noexcept
 {
     if constexpr (count % 8 == 0)
     {
-        Double2 a = {}, b = {}, c = {}, d = {};
+        Double4 low = {}, high = {};
         for (int m = 0; m < count; m += 8)
         {
-            a += load2(taps + m) * load2(values + m);
-            b += load2(taps + m + 2) * load2(values + m + 2);
-            c += load2(taps + m + 4) * load2(values + m + 4);
-            d += load2(taps + m + 6) * load2(values + m + 6);
+            low += load4(taps + m) * load4(values + m);
+            high += load4(taps + m + 4) * load4(values + m + 4);
         }
-        const Double2 s = (a + b) + (c + d);
+        const Double2 s = (Double2 { low[0], low[1] } + Double2 { low[2], low[3] })
+                          + (Double2 { high[0], high[1] } + Double2 { high[2], high[3] });
         return s[0] + s[1];
     }
     else
     {
-        Double2 a = {}, b = {};
+        Double4 sum = {};
         for (int m = 0; m < count; m += 4)
-        {
-            a += load2(taps + m) * load2(values + m);
-            b += load2(taps + m + 2) * load2(values + m + 2);
-        }
-        const Double2 s = a + b;
+            sum += load4(taps + m) * load4(values + m);
+        const Double2 s = Double2 { sum[0], sum[1] } + Double2 { sum[2], sum[3] };
         return s[0] + s[1];
     }
 }
+#pragma GCC diagnostic pop
 #else
 template <int count>
-inline double dot(const double* taps, const double* values) noexcept
+KORVALE_ALWAYS_INLINE inline double dot(const double* taps, const double* values) noexcept
 {
     double lanes[4] = {};
     for (int m = 0; m < count; m += 4)
@@ -164,9 +172,19 @@ double OversampledSaturator::processSampleSymmetric(double x, int channel, doubl
     return run<false>(x, state, amount, gain, 0.0);
 }
 
-template <bool withWarmth>
-double OversampledSaturator::run(double x, Channel& state, double amount, double gain, double warmth) noexcept
+namespace
 {
+// The stage itself, compiled once per instruction set below.
+template <bool withWarmth>
+KORVALE_ALWAYS_INLINE inline double runStage(OversampledSaturator& s, double x, OversampledSaturator::Channel& state,
+                                             double amount, double gain, double warmth) noexcept
+{
+    using S = OversampledSaturator;
+    constexpr int phaseTaps = S::phaseTaps;
+    constexpr int residueTaps = S::residueTaps;
+    constexpr int oversampling = S::oversampling;
+    constexpr int firLength = S::firLength;
+    constexpr int latencySamples = S::latencySamples;
     const int w = state.inputIndex;
     state.input[static_cast<size_t>(w)] = x;
     state.input[static_cast<size_t>(w + phaseTaps)] = x;
@@ -182,7 +200,7 @@ double OversampledSaturator::run(double x, Channel& state, double amount, double
         if (withWarmth && state.dc != 0.0)
         {
             for (int phase = 0; phase < oversampling; ++phase)
-                state.dc = flushed(state.dc * dcCoefficient);
+                state.dc = flushed(state.dc * s.dcCoefficient);
         }
     }
     else
@@ -196,7 +214,7 @@ double OversampledSaturator::run(double x, Channel& state, double amount, double
             double t[oversampling];
             for (int phase = 0; phase < oversampling; ++phase)
             {
-                u[phase] = dot<phaseTaps>(interpolationTaps[static_cast<size_t>(phase)].data(), window);
+                u[phase] = dot<phaseTaps>(s.interpolationTaps[static_cast<size_t>(phase)].data(), window);
                 t[phase] = gain * u[phase];
             }
 #if defined(__GNUC__)
@@ -218,7 +236,7 @@ double OversampledSaturator::run(double x, Channel& state, double amount, double
                     // tanh(v + bias) by the addition formula from tanh(v): the biased curve
                     // minus its value at zero, scaled to unit slope, is t / (g (1 + t tanh(bias))).
                     const double q = t[phase] / (gain * (1.0 + t[phase] * tanhBias)) - u[phase];
-                    state.dc = flushed(q + (state.dc - q) * dcCoefficient);
+                    state.dc = flushed(q + (state.dc - q) * s.dcCoefficient);
                     if (warmth != 0.0)
                         r = r + ((q - state.dc) - r) * warmth;
                 }
@@ -228,7 +246,7 @@ double OversampledSaturator::run(double x, Channel& state, double amount, double
         else if (withWarmth)
         {
             for (int phase = 0; phase < oversampling; ++phase)
-                state.dc = flushed(state.dc * dcCoefficient);
+                state.dc = flushed(state.dc * s.dcCoefficient);
         }
 
         for (int phase = 0; phase < oversampling; ++phase)
@@ -240,7 +258,7 @@ double OversampledSaturator::run(double x, Channel& state, double amount, double
 
             // Keeping phase 0 of every base sample is the decimation.
             if (phase == 0 && state.zeroRun < firLength)
-                decimated = dot<residueTaps>(decimationTaps.data(), state.residue.data() + r + 1);
+                decimated = dot<residueTaps>(s.decimationTaps.data(), state.residue.data() + r + 1);
 
             state.residueIndex = r + 1 == residueTaps ? 0 : r + 1;
         }
@@ -254,6 +272,37 @@ double OversampledSaturator::run(double x, Channel& state, double amount, double
     state.lastResidue = decimated;
     // An exact zero residue leaves the clean sample untouched, sign of zero included.
     return decimated == 0.0 ? clean : clean + decimated;
+}
+
+#if defined(__GNUC__) && defined(__x86_64__)
+// Wider vectors where the processor has them: every sum keeps its lane order, so the
+// results are the same bit for bit on either path.
+template <bool withWarmth>
+__attribute__((target("avx2"))) double runWide(OversampledSaturator& s, double x, OversampledSaturator::Channel& state,
+                                               double amount, double gain, double warmth) noexcept
+{
+    return runStage<withWarmth>(s, x, state, amount, gain, warmth);
+}
+
+bool hasWideVectors() noexcept
+{
+    static const bool supported = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return supported;
+}
+#endif
+} // namespace
+
+template <bool withWarmth>
+double OversampledSaturator::run(double x, Channel& state, double amount, double gain, double warmth) noexcept
+{
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (hasWideVectors())
+        return runWide<withWarmth>(*this, x, state, amount, gain, warmth);
+#endif
+    return runStage<withWarmth>(*this, x, state, amount, gain, warmth);
 }
 
 template double OversampledSaturator::run<true>(double, Channel&, double, double, double) noexcept;

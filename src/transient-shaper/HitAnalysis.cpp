@@ -12,15 +12,6 @@ constexpr int driveStageDelay = 32;    // samples the gain lags the output (the 
 constexpr double columnSeconds = 0.001; // one frame column per millisecond
 constexpr double fallbackTempo = 120.0; // bpm when the host gives none we can use
 constexpr double fallbackBarBeats = 4.0;
-constexpr float sampleLimit = 8.0f;     // display values beyond this are clipped
-
-constexpr int ringMask = HitAnalysis::ringSize - 1;
-static_assert((HitAnalysis::ringSize & ringMask) == 0, "the rings wrap by masking");
-
-float displaySample(double value)
-{
-    return std::clamp(static_cast<float>(value), -sampleLimit, sampleLimit);
-}
 } // namespace
 
 void SharedBarColumn::store(const BarColumn& c)
@@ -106,66 +97,15 @@ void HitAnalysis::updateTransport(double position, double tempo, double barLengt
     nextBlockBeat = blockStartBeat + static_cast<double>(numSamples) * beatsPerSample;
 }
 
-void HitAnalysis::pushSample(int sampleIndex, double dry, double output, double gainDecibels, double detectorLevel,
-                             bool hitFlag, double driveWeight)
+void HitAnalysis::storeColumn(int column)
 {
-    // The gain lags the output by the drive stage; the detection by the whole latency.
-    gainRing[static_cast<size_t>(ringPos)] = static_cast<float>(gainDecibels);
-    detectorRing[static_cast<size_t>(ringPos)] = static_cast<float>(detectorLevel);
-    hitRing[static_cast<size_t>(ringPos)] = hitFlag ? 1.0f : 0.0f;
-    const float g = gainRing[static_cast<size_t>((ringPos - gainDelay) & ringMask)];
-    const auto alignedIndex = static_cast<size_t>((ringPos - alignDelay) & ringMask);
-    const float d = detectorRing[alignedIndex];
-    const float hit = hitRing[alignedIndex];
-    ringPos = (ringPos + 1) & ringMask;
-
-    const float o = displaySample(output);
-    const float r = displaySample(dry);
-    const float w = static_cast<float>(driveWeight);
-
-    const double beat = static_cast<double>(sampleIndex - latency) * beatsPerSample + blockStartBeat;
-    const double phase = beat - std::floor(beat / barBeats) * barBeats;
-    const double position = std::clamp(phase / barBeats * numColumns, 0.0, static_cast<double>(numColumns - 1));
-    const int column = static_cast<int>(position);
-
-    auto& a = columnAccumulator;
-    if (column == currentColumn)
+    // A column reaches the display whole, when the bar position leaves it.
+    if (currentColumn >= 0)
     {
-        a.outputMin = std::min(a.outputMin, o);
-        a.outputMax = std::max(a.outputMax, o);
-        a.dryMin = std::min(a.dryMin, r);
-        a.dryMax = std::max(a.dryMax, r);
-        a.gainMinDb = std::min(a.gainMinDb, g);
-        a.gainMaxDb = std::max(a.gainMaxDb, g);
-        a.detectorMax = std::max(a.detectorMax, d);
-        a.hitMax = std::max(a.hitMax, hit);
-        a.driveMax = std::max(a.driveMax, w);
+        columns[static_cast<size_t>(currentColumn)].store(columnAccumulator);
+        newestColumn.store(currentColumn, std::memory_order_release);
     }
-    else
-    {
-        // A column reaches the display whole, when the bar position leaves it.
-        if (currentColumn >= 0)
-        {
-            columns[static_cast<size_t>(currentColumn)].store(a);
-            newestColumn.store(currentColumn, std::memory_order_release);
-        }
-        currentColumn = column;
-        a = { o, o, r, r, g, g, d, hit, w };
-    }
-
-    if (hit > 0.0f)
-        openNewFrame();
-
-    if (openFrame >= 0)
-    {
-        frameAccumulator[0] = std::max(frameAccumulator[0], std::abs(o));
-        frameAccumulator[1] = std::max(frameAccumulator[1], std::abs(r));
-        frameAccumulator[2] = g;
-        frameAccumulator[3] = w;
-
-        if (++samplesInColumn >= columnPeriod)
-            storeFrameColumn();
-    }
+    currentColumn = column;
 }
 
 void HitAnalysis::openNewFrame()

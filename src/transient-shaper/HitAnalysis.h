@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <memory>
 
 // One bar-display column: extremes of what the plug-in put out over its stretch of the bar.
@@ -69,9 +71,62 @@ struct HitAnalysis
     void reset();
     // Once per block before the engine runs.
     void updateTransport(double position, double tempo, double barLength, bool isPlaying, int numSamples);
-    // Once per sample while collecting.
+    // Once per sample while collecting (inline: it runs inside the engine's sample loop).
     void pushSample(int sampleIndex, double dry, double output, double gainDecibels, double detectorLevel,
-                    bool hitFlag, double driveWeight);
+                    bool hitFlag, double driveWeight)
+    {
+        // The gain lags the output by the drive stage; the detection by the whole latency.
+        gainRing[static_cast<size_t>(ringPos)] = static_cast<float>(gainDecibels);
+        detectorRing[static_cast<size_t>(ringPos)] = static_cast<float>(detectorLevel);
+        hitRing[static_cast<size_t>(ringPos)] = hitFlag ? 1.0f : 0.0f;
+        const float g = gainRing[static_cast<size_t>((ringPos - gainDelay) & ringMask)];
+        const auto alignedIndex = static_cast<size_t>((ringPos - alignDelay) & ringMask);
+        const float d = detectorRing[alignedIndex];
+        const float hit = hitRing[alignedIndex];
+        ringPos = (ringPos + 1) & ringMask;
+
+        const float o = displaySample(output);
+        const float r = displaySample(dry);
+        const float w = static_cast<float>(driveWeight);
+
+        const double beat = static_cast<double>(sampleIndex - latency) * beatsPerSample + blockStartBeat;
+        const double phase = beat - std::floor(beat / barBeats) * barBeats;
+        const double position = std::clamp(phase / barBeats * numColumns, 0.0, static_cast<double>(numColumns - 1));
+        const int column = static_cast<int>(position);
+
+        auto& a = columnAccumulator;
+        if (column == currentColumn)
+        {
+            a.outputMin = std::min(a.outputMin, o);
+            a.outputMax = std::max(a.outputMax, o);
+            a.dryMin = std::min(a.dryMin, r);
+            a.dryMax = std::max(a.dryMax, r);
+            a.gainMinDb = std::min(a.gainMinDb, g);
+            a.gainMaxDb = std::max(a.gainMaxDb, g);
+            a.detectorMax = std::max(a.detectorMax, d);
+            a.hitMax = std::max(a.hitMax, hit);
+            a.driveMax = std::max(a.driveMax, w);
+        }
+        else
+        {
+            storeColumn(column);
+            a = { o, o, r, r, g, g, d, hit, w };
+        }
+
+        if (hit > 0.0f)
+            openNewFrame();
+
+        if (openFrame >= 0)
+        {
+            frameAccumulator[0] = std::max(frameAccumulator[0], std::abs(o));
+            frameAccumulator[1] = std::max(frameAccumulator[1], std::abs(r));
+            frameAccumulator[2] = g;
+            frameAccumulator[3] = w;
+
+            if (++samplesInColumn >= columnPeriod)
+                storeFrameColumn();
+        }
+    }
 
     // Reader side. A column may be torn; a frame copy is only true when it is whole and
     // belongs to the current reset generation.
@@ -116,6 +171,14 @@ struct HitAnalysis
     std::atomic<float> beatsPerBar { 4.0f };
 
 private:
+    static constexpr int ringMask = ringSize - 1;
+    static_assert((ringSize & ringMask) == 0, "the rings wrap by masking");
+    static constexpr float sampleLimit = 8.0f; // display values beyond this are clipped
+
+    static float displaySample(double value) { return std::clamp(static_cast<float>(value), -sampleLimit, sampleLimit); }
+
+    // Stores the finished column and starts accumulating column.
+    void storeColumn(int column);
     void openNewFrame();
     void closeOpenFrame();
     void storeFrameColumn();

@@ -11,39 +11,39 @@ namespace
 constexpr int firstVersion = 1;
 constexpr int secondVersion = 2;
 
-bool hasId(const QN02Processor::ParameterSpec& spec, const char* id)
+bool hasId(const QN02Processor::ParameterSpec& row, const char* id)
 {
-    return std::strcmp(spec.id, id) == 0;
+    return std::strcmp(row.id, id) == 0;
 }
 
 // Skew factor that puts a chosen value at the middle of the control's travel, computed in
 // single precision so the host sees the same factor everywhere: the default for lengths,
 // 0 dB for the gains that reach down to -24 dB, none for the rest.
-float skewFor(const QN02Processor::ParameterSpec& spec)
+float skewFor(const QN02Processor::ParameterSpec& row)
 {
     float centre = 0.0f;
-    if (std::strcmp(spec.unit, "ms") == 0)
-        centre = spec.defaultValue;
-    else if (! (hasId(spec, "body") || hasId(spec, "tail") || hasId(spec, "output")))
+    if (std::strcmp(row.unit, "ms") == 0)
+        centre = row.defaultValue;
+    else if (! (hasId(row, "body") || hasId(row, "tail") || hasId(row, "output")))
         return 1.0f;
 
-    const float proportion = (centre - spec.min) / (spec.max - spec.min);
+    const float proportion = (centre - row.min) / (row.max - row.min);
     return std::log(0.5f) / std::log(proportion);
 }
 
-std::unique_ptr<juce::AudioParameterFloat> makeFloat(const QN02Processor::ParameterSpec& spec, int version,
+std::unique_ptr<juce::AudioParameterFloat> makeFloat(const QN02Processor::ParameterSpec& row, int version,
                                                       float skew, std::function<juce::String(float, int)> toText)
 {
-    auto fromText = [spec](const juce::String& text) {
+    auto fromText = [row](const juce::String& text) {
         double value = 0.0;
-        return QN02Processor::parseParameterText(spec, text, value) ? static_cast<float>(value)
-                                                                    : spec.defaultValue;
+        return QN02Processor::parseParameterText(row, text, value) ? static_cast<float>(value)
+                                                                   : row.defaultValue;
     };
 
     return std::make_unique<juce::AudioParameterFloat>(
-        juce::ParameterID { spec.id, version }, spec.name,
-        juce::NormalisableRange<float>(spec.min, spec.max, spec.step, skew), spec.defaultValue,
-        juce::AudioParameterFloatAttributes().withLabel(spec.unit)
+        juce::ParameterID { row.id, version }, row.name,
+        juce::NormalisableRange<float>(row.min, row.max, row.step, skew), row.defaultValue,
+        juce::AudioParameterFloatAttributes().withLabel(row.unit)
                                              .withStringFromValueFunction(std::move(toText))
                                              .withValueFromStringFunction(std::move(fromText)));
 }
@@ -54,19 +54,19 @@ std::unique_ptr<juce::AudioParameterBool> makeBool(const char* id, const char* n
 }
 } // namespace
 
-juce::String QN02Processor::formatParameterValue(const ParameterSpec& spec, double value)
+juce::String QN02Processor::formatParameterValue(const ParameterSpec& row, double value)
 {
     // Lengths in whole milliseconds are rounded, not cut: 299.6 ms reads 300 ms.
-    if (hasId(spec, "bodyTime") || hasId(spec, "tailTime"))
-        return juce::String(static_cast<long long>(std::llround(value))) + " " + spec.unit;
+    if (hasId(row, "bodyTime") || hasId(row, "tailTime"))
+        return juce::String(static_cast<long long>(std::llround(value))) + " " + row.unit;
 
-    return juce::String(value, 1) + " " + spec.unit;
+    return juce::String(value, 1) + " " + row.unit;
 }
 
-bool QN02Processor::parseParameterText(const ParameterSpec& spec, const juce::String& typed, double& value)
+bool QN02Processor::parseParameterText(const ParameterSpec& row, const juce::String& typed, double& value)
 {
     auto text = typed.trim();
-    const juce::String unit(spec.unit);
+    const juce::String unit(row.unit);
 
     if (unit.isNotEmpty() && text.endsWithIgnoreCase(unit))
         text = text.dropLastCharacters(unit.length()).trim();
@@ -78,9 +78,9 @@ juce::AudioProcessorValueTreeState::ParameterLayout QN02Processor::createParamet
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
-    for (const auto& spec : parameterSpecs)
-        layout.add(makeFloat(spec, firstVersion, skewFor(spec),
-                             [spec](float value, int) { return formatParameterValue(spec, value); }));
+    for (const auto& row : parameterSpecs)
+        layout.add(makeFloat(row, firstVersion, skewFor(row),
+                             [row](float value, int) { return formatParameterValue(row, value); }));
 
     layout.add(makeBool("bypass", "Bypass", false, firstVersion));
     layout.add(std::make_unique<juce::AudioParameterChoice>(juce::ParameterID { "focus", firstVersion }, "Focus",
@@ -91,7 +91,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout QN02Processor::createParamet
     layout.add(makeBool("externalTrigger", "External Trigger", false, firstVersion));
     layout.add(makeBool("delta", "Delta", false, firstVersion));
     layout.add(makeBool("safetyClip", "Safety Clip", false, secondVersion));
-    layout.add(makeFloat(sensitivitySpec, secondVersion, 1.0f, [](float value, int) {
+    layout.add(makeFloat(sensitivityRow, secondVersion, 1.0f, [](float value, int) {
         return juce::String(juce::roundToInt(static_cast<double>(value))) + " %";
     }));
     layout.add(makeBool("driveComp", "Drive Comp", true, secondVersion));

@@ -1,4 +1,5 @@
 #include "transient-shaper/QN02Processor.h"
+#include "shared/PluginBuses.h"
 
 namespace
 {
@@ -90,20 +91,7 @@ bool QN02Processor::hasEditor() const
 
 bool QN02Processor::isBusesLayoutSupported(const BusesLayout& layouts) const
 {
-    if (layouts.inputBuses.size() != 2 || layouts.outputBuses.size() != 1)
-        return false;
-
-    const auto mainIn = layouts.getMainInputChannelSet();
-    const auto mainOut = layouts.getMainOutputChannelSet();
-    const auto monoOrStereo = [](const juce::AudioChannelSet& set) {
-        return set == juce::AudioChannelSet::mono() || set == juce::AudioChannelSet::stereo();
-    };
-
-    if (! monoOrStereo(mainIn) || mainOut != mainIn)
-        return false;
-
-    const auto trigger = layouts.getChannelSet(true, 1);
-    return trigger.isDisabled() || monoOrStereo(trigger);
+    return korvale::isMainWithOptionalSideInput(layouts);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

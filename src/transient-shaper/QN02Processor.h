@@ -22,16 +22,16 @@ class BodyCache;
 class QN02Processor : public juce::AudioProcessor
 {
 public:
-    using ParameterSpec = TransientParameterSpec;
+    using ParameterSpec = TransientParameterRow;
 
     static constexpr int numParameterSpecs = static_cast<int>(transientParameterTable.size());
     static constexpr const std::array<ParameterSpec, numParameterSpecs>& parameterSpecs = transientParameterTable;
-    static constexpr const ParameterSpec& sensitivitySpec = transientSensitivitySpec;
+    static constexpr const ParameterSpec& sensitivityRow = transientSensitivityRow;
 
     // The value of a knob parameter as the host and the editor show it.
-    static juce::String formatParameterValue(const ParameterSpec& spec, double value);
+    static juce::String formatParameterValue(const ParameterSpec& row, double value);
     // True, with value set, when the typed text reads as a value of the parameter.
-    static bool parseParameterText(const ParameterSpec& spec, const juce::String& text, double& value);
+    static bool parseParameterText(const ParameterSpec& row, const juce::String& text, double& value);
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
     // The framework's atomic raw values, looked up once; read by the audio thread per block.

@@ -16,6 +16,8 @@ constexpr double hitFloor = 1.0e-5;           // no hits below -100 dBFS
 constexpr double hitEndFollower = 1.0e-7;     // a hit ends when the input falls below this
 constexpr double gateFloorDb = -80.0;         // no shaping below this input level ...
 constexpr double gateRangeDb = 18.0;          // ... full shaping from this much above it
+constexpr double gateClosedLevel = 0.99e-4;   // just under -80 dBFS: the gate is surely shut ...
+constexpr double gateOpenLevel = 7.95e-4;     // ... and just over -62 dBFS surely wide open
 constexpr double clipThreshold = 0.8912509381337456;  // safety clip: -1 dBFS ...
 constexpr double clipKnee = 0.10874906186625444;      // ... and the headroom above it
 
@@ -168,12 +170,18 @@ void TransientEngine::processSamples(Sample* const* channels, int numSamples, co
             {
                 w = segmentWeights(std::max(0.0, sinceHit), v[rampStrikeTime], v[rampBodyTime], v[rampTailTime],
                                    c.contourPosition);
-                const double g = std::clamp(
-                    (20.0 * std::log10(std::max(1.0e-12, follower)) - gateFloorDb) / gateRangeDb, 0.0, 1.0);
-                const double gate = g * g * (3.0 - 2.0 * g);
-                w.strike *= gate;
-                w.body *= gate;
-                w.tail *= gate;
+                // The gate only needs its logarithm between its two ends.
+                if (follower < gateOpenLevel)
+                {
+                    const double g = follower <= gateClosedLevel
+                                         ? 0.0
+                                         : std::clamp((20.0 * std::log10(std::max(1.0e-12, follower)) - gateFloorDb)
+                                                          / gateRangeDb, 0.0, 1.0);
+                    const double gate = g * g * (3.0 - 2.0 * g);
+                    w.strike *= gate;
+                    w.body *= gate;
+                    w.tail *= gate;
+                }
             }
 
             if (sinceHit < 0.0)
@@ -216,8 +224,13 @@ void TransientEngine::processSamples(Sample* const* channels, int numSamples, co
             const double t = dryRaw * c.inGain;
             const double dry32t = trimmedDryDelay[index].exchange(t);
 
-            // No warmth here: the symmetric curve alone, so the biased curve's DC tracking is skipped.
-            saturator.processSampleSymmetric(t * gain, ch, c.driveAmount, c.preGain);
+            // No warmth here: the symmetric curve alone, so the biased curve's DC tracking is
+            // skipped. Without drive the general entry point computes the same (its DC state
+            // stays 0, as drive never reaches it) and passes an idle stage inline.
+            if (c.driveAmount > 0.0)
+                saturator.processSampleSymmetric(t * gain, ch, c.driveAmount, c.preGain);
+            else
+                saturator.processSample(t * gain, ch, 0.0, c.preGain, 0.0);
             const auto& drive = saturator.channels[index];
             const double clean = drive.lastClean;
             const double residue = drive.lastResidue;
@@ -234,10 +247,13 @@ void TransientEngine::processSamples(Sample* const* channels, int numSamples, co
                 out = 0.0;
             channels[ch][i] = static_cast<Sample>(out);
 
-            if (std::abs(dry32) > std::abs(maxDry))
-                maxDry = dry32;
-            if (std::abs(out) > std::abs(maxOut))
-                maxOut = out;
+            if (collect)
+            {
+                if (std::abs(dry32) > std::abs(maxDry))
+                    maxDry = dry32;
+                if (std::abs(out) > std::abs(maxOut))
+                    maxOut = out;
+            }
         }
 
         // 11. The hit display.

@@ -4,7 +4,7 @@
 
 // One QN-02 knob parameter: the record the host layout, the texts, the engine's sanitising
 // and the editor's knobs all read.
-struct TransientParameterSpec
+struct TransientParameterRow
 {
     const char* id;
     const char* name;
@@ -16,7 +16,7 @@ struct TransientParameterSpec
 };
 
 // The twelve knob parameters in host order. Every per-parameter list of QN-02 follows it.
-inline constexpr std::array<TransientParameterSpec, 12> transientParameterTable {{
+inline constexpr std::array<TransientParameterRow, 12> transientParameterTable {{
     { "strike",     "Strike",        "dB",  -12.0f,   12.0f, 0.1f,   0.0f },
     { "body",       "Body",          "dB",  -24.0f,   12.0f, 0.1f,   0.0f },
     { "tail",       "Tail",          "dB",  -24.0f,   12.0f, 0.1f,   0.0f },
@@ -32,5 +32,5 @@ inline constexpr std::array<TransientParameterSpec, 12> transientParameterTable 
 }};
 
 // The detector sensitivity: not a knob of the table, but parsed and sanitised the same way.
-inline constexpr TransientParameterSpec transientSensitivitySpec { "sensitivity", "Sensitivity", "%",
+inline constexpr TransientParameterRow transientSensitivityRow { "sensitivity", "Sensitivity", "%",
                                                                     0.0f, 100.0f, 1.0f, 50.0f };

@@ -6,11 +6,11 @@
 
 namespace
 {
-double sanitise(double value, const TransientParameterSpec& spec)
+double sanitise(double value, const TransientParameterRow& row)
 {
-    const double fallback = static_cast<double>(spec.defaultValue);
-    return std::clamp(std::isfinite(value) ? value : fallback, static_cast<double>(spec.min),
-                      static_cast<double>(spec.max));
+    const double fallback = static_cast<double>(row.defaultValue);
+    return std::clamp(std::isfinite(value) ? value : fallback, static_cast<double>(row.min),
+                      static_cast<double>(row.max));
 }
 
 int sanitiseChoice(int value, int count)
@@ -36,7 +36,7 @@ TransientParameters TransientParameters::sanitised() const
     TransientParameters p = *this;
     for (int i = 0; i < numTableValues; ++i)
         p.tableValue(i) = sanitise(tableValue(i), transientParameterTable[static_cast<size_t>(i)]);
-    p.sensitivity = sanitise(sensitivity, transientSensitivitySpec);
+    p.sensitivity = sanitise(sensitivity, transientSensitivityRow);
     p.focus = sanitiseChoice(focus, numFocusChoices);
     p.driveTarget = sanitiseChoice(driveTarget, numDriveTargets);
     return p;

@@ -49,7 +49,34 @@ long allocationsOverBlocks(bool doublePrecision)
 
 TEST(EngineAllocation, ProcessBlockAllocatesNothing)
 {
+    if (! korvale::test::allocationCountingAvailable())
+        GTEST_SKIP() << "the sanitizer's allocator is not replaced";
     EXPECT_EQ(allocationsOverBlocks<float>(false), 0);
     EXPECT_EQ(allocationsOverBlocks<double>(true), 0);
+}
+} // namespace
+
+namespace
+{
+TEST(EngineAllocation, CounterSeesEveryKindOfAllocation)
+{
+    if (! korvale::test::allocationCountingAvailable())
+        GTEST_SKIP() << "the sanitizer's allocator is not replaced";
+    void* volatile sink = nullptr;
+    long counted = 0;
+    {
+        korvale::test::ScopedAllocationCount count;
+        sink = std::malloc(16);
+        sink = std::realloc(sink, 64);
+        std::free(sink);
+        sink = std::calloc(4, 8);
+        std::free(sink);
+        sink = ::operator new(32);
+        ::operator delete(sink);
+        juce::HeapBlock<float> block(128);
+        sink = block.get();
+        counted = count.count();
+    }
+    EXPECT_GE(counted, 5);
 }
 } // namespace

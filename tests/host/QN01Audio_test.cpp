@@ -324,6 +324,8 @@ TEST(QN01Audio, HostileInputGivesFiniteOutput)
 
 TEST(QN01Audio, ProcessingAllocatesNothingOfItsOwn)
 {
+    if (! korvale::test::allocationCountingAvailable())
+        GTEST_SKIP() << "the sanitizer's allocator is not replaced";
     auto host = loadModule();
     ASSERT_NE(host, nullptr);
     ASSERT_TRUE(host->setFromText("threshold", "-30"));

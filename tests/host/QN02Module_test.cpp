@@ -336,6 +336,35 @@ TEST_F(QN02Module, StrikeAndBodyGainsFollowTheHitEnvelope)
     EXPECT_NEAR(20.0 * std::log10(buffer.getSample(0, onset + 192 + 32 + 2880) / level), -6.0, 1.0e-9);
 }
 
+TEST_F(QN02Module, ExternalTriggerShapesTheTrackAtTheTriggersHits)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add(juce::AudioChannelSet::stereo());
+    layout.inputBuses.add(juce::AudioChannelSet::stereo());
+    layout.outputBuses.add(juce::AudioChannelSet::stereo());
+    ASSERT_TRUE(host->instance().setBusesLayout(layout));
+    set("externalTrigger", "On");
+    set("strike", "12");
+    ASSERT_TRUE(prepare(48000.0, 512, true));
+
+    // A steady track, and one click on the trigger: the track is raised around the click
+    // (its audio delayed by the latency), and nowhere else.
+    const int click = 12000;
+    juce::AudioBuffer<double> buffer(4, 24000);
+    buffer.clear();
+    for (int c = 0; c < 2; ++c)
+        juce::FloatVectorOperations::fill(buffer.getWritePointer(c), 0.1, buffer.getNumSamples());
+    buffer.setSample(2, click, 0.8);
+    buffer.setSample(3, click, 0.8);
+    host->process(buffer, 512);
+
+    const int strikeMiddle = click + latencyAt48k + 480; // 10 ms into the hit
+    EXPECT_NEAR(buffer.getSample(0, strikeMiddle), 0.1 * std::pow(10.0, 12.0 / 20.0), 1.0e-9);
+    EXPECT_NEAR(buffer.getSample(1, strikeMiddle), 0.1 * std::pow(10.0, 12.0 / 20.0), 1.0e-9);
+    EXPECT_EQ(buffer.getSample(0, click), 0.1);           // before the hit: untouched
+    EXPECT_EQ(buffer.getSample(0, click + 6000), 0.1);    // after its strike: untouched
+}
+
 TEST_F(QN02Module, SafetyClipBendsLevelsAboveMinusOneDbfs)
 {
     set("safetyClip", "On");
@@ -427,6 +456,8 @@ INSTANTIATE_TEST_SUITE_P(Table, QN02ModuleRobustness, testing::Values(
     RobustnessCase { 88200.0, 333 }, RobustnessCase { 192000.0, 4096 }));
 TEST_F(QN02Module, ProcessingThroughTheModuleAllocatesOnlyInTheWrapper)
 {
+    if (! korvale::test::allocationCountingAvailable())
+        GTEST_SKIP() << "the sanitizer's allocator is not replaced";
     set("strike", "6");
     set("drive", "50");
     ASSERT_TRUE(prepare(48000.0, 512));

@@ -193,7 +193,7 @@ TEST(OversampledSaturator, DriveGainRisesToTwelveDecibels)
     EXPECT_NEAR(20 * std::log10(OversampledSaturator::driveGain(0.25)), 12.0 * 0.125, 1e-12);
 }
 
-TEST(FastTanh, StaysWithinAFewUnitsInTheLastPlace)
+TEST(FastTanhAndExp, StayWithinAFewUnitsInTheLastPlace)
 {
     double worstUlps = 0.0;
     double worstAt = 0.0;
@@ -223,6 +223,18 @@ TEST(FastTanh, StaysWithinAFewUnitsInTheLastPlace)
         }
     }
     EXPECT_LE(worstUlps, 8.0) << "at " << worstAt;
+
+#if defined(__GNUC__)
+    double worstExpUlps = 0.0;
+    for (double y = -700.0; y <= 700.0; y += 0.01337)
+    {
+        const double fast = korvale::fastmath::expLanes(korvale::fastmath::Double2 { y, -y })[0];
+        const double expected = std::exp(y);
+        worstExpUlps = std::max(worstExpUlps, std::abs(fast - expected) / std::abs(std::nextafter(expected, 2.0 * expected) - expected));
+    }
+    EXPECT_LE(worstExpUlps, 4.0);
+    EXPECT_EQ(korvale::fastmath::expLanes(korvale::fastmath::Double2 { 0.0, 0.0 })[0], 1.0);
+#endif
 
     double ends[4] = { 0.0, -0.0, 1e6, -1e300 };
     korvale::fastmath::tanh4(ends);

@@ -4,6 +4,13 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KORVALE_COUNT_ALLOCATIONS 0
+#else
+#define KORVALE_COUNT_ALLOCATIONS 1
+#endif
+
+#if KORVALE_COUNT_ALLOCATIONS
 // glibc's own allocator entry points, which the replacements below forward to.
 extern "C" void* __libc_malloc(std::size_t size);
 extern "C" void* __libc_calloc(std::size_t count, std::size_t size);
@@ -102,8 +109,21 @@ KORVALE_EXPORTED void operator delete[](void* p, std::align_val_t) noexcept { __
 KORVALE_EXPORTED void operator delete(void* p, std::size_t, std::align_val_t) noexcept { __libc_free(p); }
 KORVALE_EXPORTED void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { __libc_free(p); }
 
+#else
+namespace
+{
+thread_local int armedDepth = 0;
+thread_local long allocations = 0;
+} // namespace
+#endif
+
 namespace korvale::test
 {
+bool allocationCountingAvailable()
+{
+    return KORVALE_COUNT_ALLOCATIONS != 0;
+}
+
 ScopedAllocationCount::ScopedAllocationCount()
     : start(allocations)
 {

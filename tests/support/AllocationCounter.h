@@ -2,6 +2,9 @@
 
 namespace korvale::test
 {
+// False in sanitizer builds, whose own allocator must not be replaced: tests then skip.
+bool allocationCountingAvailable();
+
 // Counts heap allocations (malloc, calloc, realloc, aligned allocations and every form of
 // operator new) made by the calling thread while a scope is alive. The hooks live in the
 // test executable; a test executable that loads a module must export them (ENABLE_EXPORTS)

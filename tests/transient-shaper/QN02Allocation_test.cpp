@@ -61,6 +61,8 @@ long allocationsOverBlocks(bool doublePrecision)
 
 TEST(QN02Allocation, ProcessBlockAllocatesNothing)
 {
+    if (! korvale::test::allocationCountingAvailable())
+        GTEST_SKIP() << "the sanitizer's allocator is not replaced";
     EXPECT_EQ(allocationsOverBlocks<float>(false), 0);
     EXPECT_EQ(allocationsOverBlocks<double>(true), 0);
 }

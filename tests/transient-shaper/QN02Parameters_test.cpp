@@ -8,12 +8,12 @@
 
 namespace
 {
-const QN02Processor::ParameterSpec& spec(const char* id)
+const QN02Processor::ParameterSpec& row(const char* id)
 {
     for (const auto& s : QN02Processor::parameterSpecs)
         if (std::strcmp(s.id, id) == 0)
             return s;
-    return QN02Processor::sensitivitySpec;
+    return QN02Processor::sensitivityRow;
 }
 
 TEST(QN02Parameters, TextsRoundWholeNumberLengthsAndKeepOneDecimalElsewhere)
@@ -30,7 +30,7 @@ TEST(QN02Parameters, TextsRoundWholeNumberLengthsAndKeepOneDecimalElsewhere)
         { "amount", 100.0, "100.0 %" },     { "output", -24.0, "-24.0 dB" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(QN02Processor::formatParameterValue(spec(c.id), c.value), c.text) << c.id << " " << c.value;
+        EXPECT_EQ(QN02Processor::formatParameterValue(row(c.id), c.value), c.text) << c.id << " " << c.value;
 }
 
 TEST(QN02Parameters, TypedTextsDropTheirUnitInAnyCase)
@@ -50,7 +50,7 @@ TEST(QN02Parameters, TypedTextsDropTheirUnitInAnyCase)
     for (const auto& c : cases)
     {
         double value = -1.0;
-        EXPECT_EQ(QN02Processor::parseParameterText(spec(c.id), c.text, value), c.parses) << c.id << " " << c.text;
+        EXPECT_EQ(QN02Processor::parseParameterText(row(c.id), c.text, value), c.parses) << c.id << " " << c.text;
         if (c.parses)
         {
             EXPECT_DOUBLE_EQ(value, c.value) << c.text;

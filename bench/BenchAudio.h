@@ -1,18 +1,18 @@
 #pragma once
 
-#include "compressor/CompressorParameters.h"
-
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <vector>
 
-namespace qn01_bench
+namespace bench_audio
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr int signalSeconds = 2;
 
+// The audio the QN-01 benchmarks run on, and how they report.
+//
 // A drum-like loop: a kick every 500 ms, a snare between, hats every 125 ms, peaking near
 // 0 dBFS so the default threshold is crossed now and then.
 inline std::vector<std::vector<float>> drumLoop()
@@ -39,28 +39,13 @@ inline std::vector<std::vector<float>> drumLoop()
     return audio;
 }
 
-// "Everything on": the heaviest ordinary setting.
-inline CompressorParameters everythingOn()
-{
-    CompressorParameters p;
-    p.drive = 100.0;
-    p.warmth = 100.0;
-    p.air = 100.0;
-    p.adaptiveRecovery = true;
-    p.sidechainHPF = 200.0;
-    p.sidechainSlope = true;
-    p.contour = 50.0;
-    p.mix = 50.0;
-    p.safetyClip = true;
-    p.threshold = -18.0;
-    return p;
-}
-
-// Nanoseconds per stereo frame and the share of one core at 48 kHz, as counters.
+// Counters: time_per_frame, the time one stereo frame takes (shown as e.g. "45ns"), and
+// core_share_48k, processing seconds per second of 48 kHz audio (shown as e.g. "2.2ms":
+// 0.22 % of one core).
 inline void reportFrames(benchmark::State& state, double framesPerIteration)
 {
     const double frames = framesPerIteration * static_cast<double>(state.iterations());
-    state.counters["ns_per_frame"] = benchmark::Counter(frames * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time_per_frame"] = benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["core_share_48k"] = benchmark::Counter(frames / sampleRate, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
@@ -73,4 +58,4 @@ inline void addStatistics(benchmark::internal::Benchmark* b)
         return m;
     });
 }
-} // namespace qn01_bench
+} // namespace bench_audio

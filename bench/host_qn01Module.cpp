@@ -1,0 +1,73 @@
+// The whole QN-01 module through the VST3 test host, as a DAW runs it: stereo, 48 kHz,
+// 512-sample float blocks of a drum loop, at defaults and with everything on. Counters: see
+// BenchAudio.h.
+#include "BenchAudio.h"
+
+#include "host/PluginHost.h"
+
+#include <memory>
+#include <utility>
+
+namespace
+{
+using korvale::test::PluginHost;
+
+// Parameter texts of the "everything on" setting.
+const std::pair<const char*, const char*> everythingOnTexts[] = {
+    { "drive", "100" }, { "warmth", "100" }, { "air", "100" }, { "sidechainHPF", "200" },
+    { "contour", "50" }, { "mix", "50" },
+};
+const char* const everythingOnSwitches[] = { "adaptiveRecovery", "sidechainSlope", "safetyClip" };
+
+void runModule(benchmark::State& state, bool everythingOn)
+{
+    using namespace bench_audio;
+    juce::ScopedJuceInitialiser_GUI juce;
+    juce::String error;
+    auto host = PluginHost::load(QN01_VST3_BUNDLE, error);
+    if (host == nullptr)
+    {
+        state.SkipWithError(error.toRawUTF8());
+        return;
+    }
+    if (everythingOn)
+    {
+        for (const auto& [id, text] : everythingOnTexts)
+            host->setFromText(id, text);
+        for (const auto* id : everythingOnSwitches)
+            host->setNormalised(id, 1.0f);
+    }
+    host->prepare(sampleRate, blockSize, false);
+
+    const auto source = drumLoop();
+    const int length = static_cast<int>(source[0].size());
+    juce::AudioBuffer<float> loop(2, length);
+    juce::AudioBuffer<float> block(2, blockSize);
+    int position = 0;
+    for (auto _ : state)
+    {
+        if (position + blockSize > length)
+            position = 0;
+        for (int c = 0; c < 2; ++c)
+            block.copyFrom(c, 0, source[static_cast<size_t>(c)].data() + position, blockSize);
+        host->process(block, blockSize);
+        benchmark::DoNotOptimize(block.getReadPointer(0)[0]);
+        position += blockSize;
+    }
+    reportFrames(state, blockSize);
+}
+
+void ModuleDefaults(benchmark::State& state)
+{
+    runModule(state, false);
+}
+
+void ModuleEverythingOn(benchmark::State& state)
+{
+    runModule(state, true);
+}
+} // namespace
+
+BENCHMARK(ModuleDefaults)->Apply(bench_audio::addStatistics);
+BENCHMARK(ModuleEverythingOn)->Apply(bench_audio::addStatistics);
+BENCHMARK_MAIN();

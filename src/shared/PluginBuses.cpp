@@ -1,0 +1,22 @@
+#include "shared/PluginBuses.h"
+
+namespace korvale
+{
+bool isMainWithOptionalSideInput(const juce::AudioProcessor::BusesLayout& layouts)
+{
+    if (layouts.inputBuses.size() != 2 || layouts.outputBuses.size() != 1)
+        return false;
+
+    const auto mainIn = layouts.getMainInputChannelSet();
+    const auto mainOut = layouts.getMainOutputChannelSet();
+    const auto monoOrStereo = [](const juce::AudioChannelSet& set) {
+        return set == juce::AudioChannelSet::mono() || set == juce::AudioChannelSet::stereo();
+    };
+
+    if (! monoOrStereo(mainIn) || mainOut != mainIn)
+        return false;
+
+    const auto side = layouts.getChannelSet(true, 1);
+    return side.isDisabled() || monoOrStereo(side);
+}
+} // namespace korvale
