@@ -1,5 +1,9 @@
 #include "shared/PresetPaths.h"
 
+#if ! JUCE_WINDOWS
+ #include <sys/stat.h>
+#endif
+
 namespace korvale
 {
 namespace
@@ -15,6 +19,17 @@ bool isDeviceName(const juce::String& component)
                                               "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9" };
     const auto stem = component.upToFirstOccurrenceOf(".", false, false).trimEnd();
     return reserved.contains(stem, true);
+}
+
+// A plain file: not a folder, device, pipe or socket (a link counts as what it points to).
+bool isRegularFile(const juce::File& file)
+{
+   #if JUCE_WINDOWS
+    return file.existsAsFile();
+   #else
+    struct stat info {};
+    return ::stat(file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG(info.st_mode);
+   #endif
 }
 
 bool hasControlCharacter(const juce::String& text)
@@ -69,7 +84,7 @@ juce::File presetSaveTarget(const juce::File& presetFolder, const juce::String& 
 bool isSaveOverTarget(const juce::File& file, const juce::File& presetFolder,
                       const juce::String& extension, const juce::Array<juce::File>& knownFiles)
 {
-    if (file == juce::File() || ! file.hasFileExtension(extension) || ! file.existsAsFile())
+    if (file == juce::File() || ! file.hasFileExtension(extension) || ! isRegularFile(file))
         return false;
 
     return file.isAChildOf(presetFolder) || knownFiles.contains(file);

@@ -1,6 +1,5 @@
 #include "shared/XmlGuard.h"
 
-#include <cstring>
 #include <string_view>
 
 namespace korvale
@@ -11,102 +10,264 @@ namespace
 constexpr juce::uint32 binaryXmlMagic = 0x21324356;
 constexpr int binaryXmlHeaderBytes = 8;
 
-// The position just after the first terminator at or after from; the end when there is none.
-size_t skipPast(std::string_view text, size_t from, std::string_view terminator)
+// Follows the text the way JUCE 7's reader walks it, counting how deep its recursion would go.
+// Markup is ASCII, so the UTF-8 bytes are read as they are. Wherever the reader's next step
+// would depend on something this walk cannot judge exactly (non-ASCII characters inside a tag,
+// which the reader may take for letters or white space), the text is refused instead; where
+// the reader would stop reading altogether, the walk stops too.
+class Walk
 {
-    const auto found = text.find(terminator, from);
-    return found == std::string_view::npos ? text.size() : found + terminator.size();
-}
+public:
+    Walk(std::string_view textToWalk, int maxDepth) : text(textToWalk), deepest(maxDepth) {}
 
-// JUCE's reader never gets past a processing instruction inside an element when text follows
-// it, after any white space, comments and further instructions ("<a><?x?>b</a>" loops for ever):
-// it skips them, finds text, steps back to the instruction and starts again.
-bool textFollowsInstruction(std::string_view text, size_t instruction)
-{
-    size_t i = skipPast(text, instruction + 2, "?>");
-    for (;;)
+    bool safe()
     {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'))
-            ++i;
-        const auto rest = text.substr(i);
-        if (rest.rfind("<!--", 0) == 0)
-            i = skipPast(text, i + 4, "-->");
-        else if (rest.rfind("<?", 0) == 0)
-            i = skipPast(text, i + 2, "?>");
-        else
-            return i < text.size() && text[i] != '<';
+        while (! finished)
+        {
+            if (! content())
+                return false;
+        }
+        return true;
     }
-}
 
-// Markup is ASCII, so the UTF-8 bytes can be scanned as they are.
-bool nestingWithin(std::string_view text, int maxDepth)
-{
-    int depth = 0;
-
-    for (size_t i = text.find('<'); i < text.size(); i = text.find('<', i))
+private:
+    enum class Step
     {
-        const auto rest = text.substr(i);
-        if (rest.rfind("<!--", 0) == 0)
-        {
-            i = skipPast(text, i, "-->");
-            continue;
-        }
-        if (rest.rfind("<![CDATA[", 0) == 0)
-        {
-            i = skipPast(text, i, "]]>");
-            continue;
-        }
+        refused,
+        done,   // the reader stops reading here
+        onward
+    };
 
-        const char next = i + 1 < text.size() ? text[i + 1] : 0;
-        if (next == '?' && depth > 0 && textFollowsInstruction(text, i))
+    char at(size_t position) const { return position < text.size() ? text[position] : 0; }
+    bool startsWith(size_t position, std::string_view prefix) const { return text.substr(position, prefix.size()) == prefix; }
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+    static bool isAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
+
+    static bool isNameChar(char c)
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
+            || c == ':' || c == '.';
+    }
+
+    // Moves past terminator; false (the reader runs out of text) when there is none.
+    bool skipPast(std::string_view terminator)
+    {
+        const auto found = text.find(terminator, position);
+        if (found == std::string_view::npos)
             return false;
-        if (next == '?' || next == '!')
+        position = found + terminator.size();
+        return true;
+    }
+
+    // Entities other than the predefined and numeric ones come from a document type, which
+    // the reader may expand into further elements: none of our documents has them.
+    bool entityIsPlain() const
+    {
+        for (const char* name : { "&amp;", "&lt;", "&gt;", "&quot;", "&apos;" })
+            if (juce::String(text.data() + position, juce::jmin(text.size() - position, std::strlen(name)))
+                    .equalsIgnoreCase(name))
+                return true;
+        return at(position + 1) == '#';
+    }
+
+    // The reader's white-space skip: spaces, comments and processing instructions.
+    Step skipSpace()
+    {
+        for (;;)
         {
-            i = skipPast(text, i, ">");
-            continue;
+            while (isSpace(at(position)))
+                ++position;
+
+            if (position >= text.size())
+                return Step::done;
+            if (! isAscii(at(position)) && insideElement)
+                return Step::refused; // may or may not be white space to the reader
+            if (startsWith(position, "<!--"))
+            {
+                position += 4;
+                if (! skipPast("-->"))
+                    return Step::done;
+                continue;
+            }
+            if (startsWith(position, "<?"))
+            {
+                // Inside an element, the reader loops for ever on one followed by text.
+                if (insideElement)
+                    return Step::refused;
+                position += 2;
+                if (! skipPast("?>"))
+                    return Step::done;
+                continue;
+            }
+            return Step::onward;
+        }
+    }
+
+    bool content()
+    {
+        const auto skipped = skipSpace();
+        if (skipped != Step::onward)
+        {
+            finished = true;
+            return skipped != Step::refused;
         }
 
-        // The end of this tag, stepping over quoted attribute values.
-        size_t end = i + 1;
-        char quote = 0;
-        for (; end < text.size(); ++end)
-        {
-            const char c = text[end];
-            if (quote != 0)
-                quote = c == quote ? 0 : quote;
-            else if (c == '"' || c == '\'')
-                quote = c;
-            else if (c == '>')
-                break;
-        }
+        if (at(position) != '<')
+            return textBlock();
 
-        if (next == '/')
+        if (startsWith(position, "</"))
+        {
             depth = juce::jmax(0, depth - 1);
-        else if ((end >= text.size() || text[end - 1] != '/') && ++depth > maxDepth)
-            return false;
+            // The reader stops once the outermost element is closed.
+            if (! skipPast(">") || depth == 0)
+                finished = true;
+            return true;
+        }
+        if (startsWith(position, "<![CDATA["))
+        {
+            position += 9;
+            if (! skipPast("]]>"))
+                finished = true;
+            return true;
+        }
+        if (startsWith(position, "<!"))
+            return false; // a document type or declaration: ours have none
 
-        i = end + 1;
+        return element();
     }
 
-    return true;
+    bool textBlock()
+    {
+        while (position < text.size())
+        {
+            const char c = at(position);
+            if (c == '<' && ! startsWith(position, "<!--"))
+                return true;
+            if (c == '<')
+            {
+                position += 4;
+                if (! skipPast("-->"))
+                    finished = true;
+                return true;
+            }
+            if (c == '&' && ! entityIsPlain())
+                return false;
+            ++position;
+        }
+        finished = true;
+        return true;
+    }
+
+    // A start tag at position: opens an element (one level deeper), closes itself, or is
+    // abandoned part way, after which the reader goes on with what follows as content.
+    bool element()
+    {
+        ++position;
+        insideElement = true;
+
+        auto skipped = skipSpace();
+        if (skipped == Step::refused)
+            return false;
+        const auto nameStart = position;
+        while (isNameChar(at(position)))
+            ++position;
+        if (position == nameStart)
+        {
+            // No tag name: the reader ends the element it was in and goes on after the '<'
+            // in the one around it; at the outermost level that ends the document.
+            if (depth <= 1)
+                finished = true;
+            else
+                --depth;
+            return true;
+        }
+        if (! isAscii(at(position)))
+            return false;
+
+        for (;;)
+        {
+            skipped = skipSpace();
+            if (skipped != Step::onward)
+            {
+                finished = true;
+                return skipped != Step::refused;
+            }
+
+            const char c = at(position);
+            if (c == '/' && at(position + 1) == '>')
+            {
+                position += 2;
+                finished = depth == 0; // an empty outermost element ends the document
+                return true;
+            }
+            if (c == '>')
+            {
+                ++position;
+                return ++depth <= deepest;
+            }
+            if (! isNameChar(c))
+                return isAscii(c); // abandoned at this character
+
+            while (isNameChar(at(position)))
+                ++position;
+            if (! isAscii(at(position)))
+                return false;
+
+            skipped = skipSpace();
+            if (skipped != Step::onward)
+            {
+                finished = true;
+                return skipped != Step::refused;
+            }
+            if (at(position++) != '=')
+                return true; // abandoned just after this character
+
+            skipped = skipSpace();
+            if (skipped != Step::onward)
+            {
+                finished = true;
+                return skipped != Step::refused;
+            }
+            const char quote = at(position);
+            if (quote != '"' && quote != '\'')
+                return true; // abandoned at this character
+
+            // The value runs to the matching quote; plain entities hold no quote characters.
+            for (++position; position < text.size() && at(position) != quote; ++position)
+                if (at(position) == '&' && ! entityIsPlain())
+                    return false;
+            if (position >= text.size())
+            {
+                finished = true;
+                return true;
+            }
+            ++position;
+        }
+    }
+
+    std::string_view text;
+    int deepest;
+    size_t position = 0;
+    int depth = 0;
+    bool insideElement = false; // once the first element has begun
+    bool finished = false;
+};
+
+bool safeToParse(std::string_view text, int maxDepth)
+{
+    return juce::CharPointer_UTF8::isValidString(text.data(), static_cast<int>(text.size()))
+        && Walk(text, maxDepth).safe();
 }
 } // namespace
 
-bool xmlNestingWithin(const juce::String& text, int maxDepth)
+bool xmlIsSafeToParse(const juce::String& text, int maxDepth)
 {
-    return nestingWithin({ text.toRawUTF8(), text.getNumBytesAsUTF8() }, maxDepth);
+    return safeToParse({ text.toRawUTF8(), text.getNumBytesAsUTF8() }, maxDepth);
 }
 
 std::unique_ptr<juce::XmlElement> parseXmlSafely(const juce::String& text)
 {
-    // JUCE's reader decodes a malformed UTF-8 sequence past the text's end (and past the
-    // markup the scan above sees), so only well-formed UTF-8 reaches it; documents of ours
-    // always are.
-    const auto* bytes = text.toRawUTF8();
-    if (! juce::CharPointer_UTF8::isValidString(bytes, static_cast<int>(std::strlen(bytes))))
-        return nullptr;
-
-    return xmlNestingWithin(text) ? juce::parseXML(text) : nullptr;
+    return xmlIsSafeToParse(text) ? juce::parseXML(text) : nullptr;
 }
 
 std::unique_ptr<juce::XmlElement> parseXmlSafely(const juce::File& file)
@@ -125,7 +286,11 @@ std::unique_ptr<juce::XmlElement> xmlFromBinarySafely(const void* data, int size
     if (declared <= 0)
         return nullptr;
 
-    return parseXmlSafely(juce::String::fromUTF8(static_cast<const char*>(data) + binaryXmlHeaderBytes,
-                                                 juce::jmin(sizeInBytes - binaryXmlHeaderBytes, declared)));
+    const auto* bytes = static_cast<const char*>(data) + binaryXmlHeaderBytes;
+    const auto length = juce::jmin(sizeInBytes - binaryXmlHeaderBytes, declared);
+    if (! juce::CharPointer_UTF8::isValidString(bytes, length))
+        return nullptr;
+
+    return parseXmlSafely(juce::String::fromUTF8(bytes, length));
 }
 } // namespace korvale

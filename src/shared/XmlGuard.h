@@ -6,16 +6,20 @@
 
 namespace korvale
 {
-// JUCE's XML reader descends one call per nested element, so a crafted project or preset
-// with a few hundred thousand nested elements would overflow the host's stack. Documents of
-// ours nest three levels deep; anything past this is refused before it is parsed.
+// Two kinds of text make JUCE 7's XML reader fail the host rather than the document, so
+// crafted projects and presets are screened for them before parsing:
+// - it descends one call per nested element, so a few hundred thousand nested elements
+//   overflow the stack (documents of ours nest three levels deep);
+// - a processing instruction ("<?...?>") followed by text inside an element sends it round
+//   the same loop for ever.
 constexpr int deepestXmlNesting = 64;
 
-// True when no element in text lies more than maxDepth elements deep. Markup inside quoted
-// attribute values, comments, CDATA sections and processing instructions is not counted.
-bool xmlNestingWithin(const juce::String& text, int maxDepth = deepestXmlNesting);
+// True when no element lies more than maxDepth elements deep and no processing instruction
+// stands inside an element. Markup inside quoted attribute values, comments and CDATA
+// sections is not counted.
+bool xmlIsSafeToParse(const juce::String& text, int maxDepth = deepestXmlNesting);
 
-// juce::parseXML of the text, or of the file's text, when its nesting is within the limit.
+// juce::parseXML of the text, or of the file's text, when it is safe to parse.
 std::unique_ptr<juce::XmlElement> parseXmlSafely(const juce::String& text);
 std::unique_ptr<juce::XmlElement> parseXmlSafely(const juce::File& file);
 

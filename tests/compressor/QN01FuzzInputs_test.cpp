@@ -1,12 +1,12 @@
 #include "QN01TestSupport.h"
-#include "shared/XmlGuard.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
 // Every seed and every input a fuzz target once failed on, replayed through the same entry
-// points the targets use: the state restore (raw and wrapped) and the preset reader.
+// points the targets use: the state restore (raw, and wrapped as a project would carry it)
+// and the preset reader.
 juce::Array<juce::File> inputs(const char* kind)
 {
     juce::Array<juce::File> files;
@@ -26,8 +26,7 @@ TEST(QN01FuzzInputs, StateInputsRestoreAndSaveAgain)
         ASSERT_TRUE(file.loadFileAsData(bytes));
         QN01Processor processor;
         processor.setStateInformation(bytes.getData(), static_cast<int>(bytes.getSize()));
-        if (const auto xml = korvale::parseXmlSafely(bytes.toString()))
-            qn01::test::restore(processor, qn01::test::stateBlob(*xml));
+        qn01::test::restore(processor, qn01::test::wrappedText(bytes.getData(), bytes.getSize()));
 
         juce::MemoryBlock saved;
         processor.getStateInformation(saved);
@@ -67,12 +66,7 @@ TEST(QN01FuzzInputs, DeeplyNestedDocumentsAreRefusedNotFollowed)
     QN01Processor processor;
     qn01::test::setPlain(processor, "threshold", -30.0f);
     const auto document = "<QN01State schemaVersion=\"10\">" + nested;
-    juce::MemoryBlock blob;
-    blob.append("VC2!", 4);
-    const auto size = static_cast<juce::uint32>(document.getNumBytesAsUTF8());
-    blob.append(&size, 4);
-    blob.append(document.toRawUTF8(), size);
-    processor.setStateInformation(blob.getData(), static_cast<int>(blob.getSize()));
+    qn01::test::restore(processor, qn01::test::wrappedText(document.toRawUTF8(), document.getNumBytesAsUTF8()));
     EXPECT_EQ(qn01::test::plain(processor, "threshold"), -30.0f);
 
     juce::String error;

@@ -94,21 +94,33 @@ TEST_F(QN01PresetsTest, FactoryPresetsListInCategoryOrderWithTheTableValues)
                                   "Character", "Utility" }));
 }
 
-TEST_F(QN01PresetsTest, LoadingAFactoryPresetSetsItsValuesAsOneStep)
+TEST_F(QN01PresetsTest, EveryFactoryPresetLoadsItsTableValues)
+{
+    const auto& family = factory_presets::qn01Family();
+    for (size_t i = 0; i < family.presets.size(); ++i)
+    {
+        const auto& row = family.presets[i];
+        int limited = -1;
+        ASSERT_TRUE(processor.loadPreset(QN01Processor::getFactoryPresets()[static_cast<int>(i)], error, &limited)) << error;
+        EXPECT_EQ(limited, 0) << row.name;
+        // Within what the skewed, stepped float parameters can hold ("-0.1" reads -0.10000038).
+        for (size_t c = 0; c < family.columns.size(); ++c)
+            EXPECT_NEAR(plain(processor, family.columns[c]), juce::String(row.values[c]).getDoubleValue(), 1.0e-5)
+                << row.name << " " << family.columns[c];
+        EXPECT_EQ(processor.getPresetName(), juce::String::fromUTF8(row.name));
+        EXPECT_FALSE(processor.isPresetModified());
+    }
+}
+
+TEST_F(QN01PresetsTest, LoadingAFactoryPresetIsOneStepThatKeepsBypassAndSafetyClip)
 {
     setUnusualValues(processor); // bypass, safety clip and slope on
     processor.undoManager.beginNewTransaction();
 
-    const auto& row = factory_presets::qn01Family().presets[23]; // Air & Drive Showcase
     const auto entry = QN01Processor::getFactoryPresets()[23];
-    int limited = -1;
-    ASSERT_TRUE(processor.loadPreset(entry, error, &limited)) << error;
-    EXPECT_EQ(limited, 0);
+    ASSERT_TRUE(processor.loadPreset(entry, error, nullptr)) << error;
     EXPECT_TRUE(error.isEmpty());
-
-    const auto& columns = factory_presets::qn01Family().columns;
-    for (size_t c = 0; c < columns.size(); ++c)
-        EXPECT_FLOAT_EQ(plain(processor, columns[c]), juce::String(row.values[c]).getFloatValue()) << columns[c];
+    EXPECT_FLOAT_EQ(plain(processor, "drive"), 75.0f);
     EXPECT_EQ(plain(processor, "sidechainSlope"), 0.0f); // the texts are version 9
     EXPECT_EQ(plain(processor, "bypass"), 1.0f);         // left alone
     EXPECT_EQ(plain(processor, "safetyClip"), 1.0f);
@@ -117,7 +129,7 @@ TEST_F(QN01PresetsTest, LoadingAFactoryPresetSetsItsValuesAsOneStep)
     EXPECT_EQ(processor.getPresetCategory(), "Character");
     EXPECT_TRUE(processor.isFactoryPreset());
     EXPECT_EQ(processor.getPresetFile(), juce::File());
-    EXPECT_FALSE(processor.isPresetModified());
+    EXPECT_EQ(processor.parameters.state["presetFile"].toString(), "");
     EXPECT_EQ(processor.undoManager.getUndoDescription(), "Load preset");
 
     // One undo step restores the values and the identity.

@@ -49,6 +49,18 @@ inline juce::MemoryBlock stateBlob(const juce::XmlElement& document)
     return blob;
 }
 
+// Any text inside the binary wrapper, as a crafted project could carry it.
+inline juce::MemoryBlock wrappedText(const void* text, size_t size)
+{
+    juce::MemoryBlock blob;
+    juce::MemoryOutputStream out(blob, false);
+    out.writeInt(0x21324356); // "VC2!"
+    out.writeInt(static_cast<int>(size));
+    out.write(text, size);
+    out.writeByte(0);
+    return blob;
+}
+
 inline void restore(QN01Processor& processor, const juce::MemoryBlock& blob)
 {
     processor.setStateInformation(blob.getData(), static_cast<int>(blob.getSize()));

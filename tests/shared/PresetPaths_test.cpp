@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace
 {
 struct PathCase
@@ -106,6 +108,11 @@ TEST_F(SaveOver, OnlyExistingPresetFilesInsideTheFolderOrKnownToTheInstance)
     // A folder that merely carries the extension is no file to replace.
     ASSERT_TRUE(presets.getChildFile("Folder.qn01preset").createDirectory());
     EXPECT_FALSE(korvale::isSaveOverTarget(presets.getChildFile("Folder.qn01preset"), presets, ".qn01preset", none));
+
+    // Nor is a pipe, which would block whoever writes to it.
+    const auto pipe = presets.getChildFile("Pipe.qn01preset");
+    ASSERT_EQ(::mkfifo(pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    EXPECT_FALSE(korvale::isSaveOverTarget(pipe, presets, ".qn01preset", { pipe }));
 
     // A path that climbs out of the folder is judged by where it ends up.
     const juce::File climbing(presets.getFullPathName() + "/Drums/../../Elsewhere/Mine.qn01preset");

@@ -1,10 +1,9 @@
-// Feeds arbitrary bytes to the compressor's state restore, both as a raw host blob and, when
-// they parse as XML, as a document inside the binary wrapper, then saves the state again.
+// Feeds arbitrary bytes to the compressor's state restore, both as a raw host blob and inside
+// the binary wrapper a project carries, then saves the state again.
 
 #include "FuzzSupport.h"
 
 #include "compressor/QN01Processor.h"
-#include "shared/XmlGuard.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,13 +15,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     processor.setStateInformation(data, static_cast<int>(size));
 
-    const auto text = juce::String::fromUTF8(reinterpret_cast<const char*>(data), static_cast<int>(size));
-    if (const auto xml = korvale::parseXmlSafely(text))
+    juce::MemoryBlock wrapped;
     {
-        juce::MemoryBlock blob;
-        juce::AudioProcessor::copyXmlToBinary(*xml, blob);
-        processor.setStateInformation(blob.getData(), static_cast<int>(blob.getSize()));
+        juce::MemoryOutputStream out(wrapped, false);
+        out.writeInt(0x21324356); // "VC2!", then the text's length
+        out.writeInt(static_cast<int>(size));
+        out.write(data, size);
+        out.writeByte(0);
     }
+    processor.setStateInformation(wrapped.getData(), static_cast<int>(wrapped.getSize()));
 
     juce::MemoryBlock saved;
     processor.getStateInformation(saved);
