@@ -60,14 +60,27 @@ private:
     }
 
     // Entities other than the predefined and numeric ones come from a document type, which
-    // the reader may expand into further elements: none of our documents has them.
+    // the reader may expand into further elements: none of our documents has them. A numeric
+    // one must be well formed, or the reader steps over whatever follows it, a quote included.
     bool entityIsPlain() const
     {
         for (const char* name : { "&amp;", "&lt;", "&gt;", "&quot;", "&apos;" })
             if (juce::String(text.data() + position, juce::jmin(text.size() - position, std::strlen(name)))
                     .equalsIgnoreCase(name))
                 return true;
-        return at(position + 1) == '#';
+
+        if (at(position + 1) != '#')
+            return false;
+
+        const bool hex = at(position + 2) == 'x' || at(position + 2) == 'X';
+        size_t digits = position + (hex ? 3 : 2);
+        const size_t first = digits;
+        while (hex ? juce::CharacterFunctions::getHexDigitValue(static_cast<juce::juce_wchar>(at(digits))) >= 0
+                   : (at(digits) >= '0' && at(digits) <= '9'))
+            ++digits;
+
+        constexpr size_t mostDigits = 8;
+        return digits > first && digits - first <= mostDigits && at(digits) == ';';
     }
 
     // The reader's white-space skip: spaces, comments and processing instructions.

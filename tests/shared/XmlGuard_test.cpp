@@ -44,6 +44,8 @@ TEST(XmlGuard, RefusesWhatCouldMisleadTheCount)
         "<!DOCTYPE r [<!ENTITY e \"<a><a>\">]><r>&e;</r>",
         "<r>&e;</r>",                               // entities a document type would define
         "<r><a v=\"&x;\"/></r>",
+        "<r><a v=\"&#1\"/><b v=\"</r>\"><c/></b></r>", // a broken number swallows the quote
+        "<r><a v=\"&#x\"/></r>",
         "<r><\xc3\xa9/></r>",                         // non-ASCII where a name goes
         "<r><a x=\xe2\x80\x83\"1\"/></r>",           // a space some locales know
         "<r>\xff</r>",                               // not UTF-8
