@@ -3,8 +3,8 @@
 #include <juce_events/juce_events.h>
 
 // Every fuzz target runs its inputs on a JUCE message thread, as hosts call state and preset
-// functions on theirs. The initialiser is never destroyed: at exit it would run after the
-// static list of objects JUCE deletes at shutdown was itself destroyed, and free it again.
+// functions on theirs. Deliberately never shut down: libFuzzer leaves through exit(), and
+// JUCE's own shutdown list may already be gone by the time a static would be destroyed.
 inline void ensureMessageThread()
 {
     static auto* juce = new juce::ScopedJuceInitialiser_GUI();

@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     ensureMessageThread();
-    static QN01Processor processor;
+    static auto& processor = *new QN01Processor(); // outlives exit(), like the initialiser
 
     processor.setStateInformation(data, static_cast<int>(size));
 
