@@ -14,24 +14,27 @@ fi
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DKORVALE_FUZZ=ON -DKORVALE_BUILD_TESTS=OFF -DKORVALE_BUILD_BENCH=OFF
-cmake --build "$build" --parallel "$(nproc)" --target qn01_state_fuzz qn01_preset_fuzz
+cmake --build "$build" --parallel "$(nproc)" --target qn01_state_fuzz qn01_preset_fuzz qn02_state_fuzz qn02_preset_fuzz
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export HOME="$work/home"
 mkdir -p "$HOME"
 
-for kind in state preset; do
+# target:corpus folder under tools/fuzz/corpus
+for run in qn01_state_fuzz:state qn01_preset_fuzz:preset qn02_state_fuzz:qn02-state qn02_preset_fuzz:qn02-preset; do
+    target="${run%%:*}"
+    kind="${run#*:}"
     corpus="$work/corpus-$kind"
     artifacts="$work/artifacts-$kind/"
     mkdir -p "$corpus" "$artifacts"
     cp "$root/tools/fuzz/corpus/$kind/"* "$corpus/"
-    if ! "$build/tools/qn01_${kind}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    if ! "$build/tools/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
             -artifact_prefix="$artifacts" -print_final_stats=1 "$corpus"; then
         kept="$root/build-fuzz-failures/$kind"
         mkdir -p "$kept"
         cp "$artifacts"* "$kept/" 2>/dev/null || true
-        echo "qn01_${kind}_fuzz failed; inputs copied to $kept"
+        echo "$target failed; inputs copied to $kept"
         exit 1
     fi
 done

@@ -89,25 +89,6 @@ bool QN02Processor::hasEditor() const
     return false;
 }
 
-int QN02Processor::getNumPrograms() { return 1; }
-int QN02Processor::getCurrentProgram() { return 0; }
-void QN02Processor::setCurrentProgram(int) {}
-const juce::String QN02Processor::getProgramName(int) { return "Default"; }
-void QN02Processor::changeProgramName(int, const juce::String&) {}
-
-void QN02Processor::getStateInformation(juce::MemoryBlock& destData)
-{
-    if (auto xml = parameters.copyState().createXml())
-        copyXmlToBinary(*xml, destData);
-}
-
-void QN02Processor::setStateInformation(const void* data, int sizeInBytes)
-{
-    if (auto xml = getXmlFromBinary(data, sizeInBytes))
-        if (xml->hasTagName(parameters.state.getType()))
-            parameters.replaceState(juce::ValueTree::fromXml(*xml));
-}
-
 bool QN02Processor::isBusesLayoutSupported(const BusesLayout& layouts) const
 {
     return korvale::isMainWithOptionalSideInput(layouts);

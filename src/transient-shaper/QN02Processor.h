@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/ParameterUndo.h"
+#include "shared/PresetEntry.h"
 #include "transient-shaper/HitAnalysis.h"
 #include "transient-shaper/TransientEngine.h"
 #include "transient-shaper/TransientParameterTable.h"
@@ -82,6 +83,48 @@ public:
     template <typename Sample>
     static std::array<float, 2> measureBlockPeaks(const juce::AudioBuffer<Sample>& buffer, int numChannels);
 
+    // Plug-in state (QN02State.cpp). Only documents of schema 1 are restored.
+    static constexpr int stateSchemaVersion = 1;
+    // 1 without "schemaVersion"; the whole number from 1 to 1000 it holds; else -1.
+    static int readSchemaVersion(const juce::ValueTree& tree);
+    static bool isStoredSound(const juce::ValueTree& tree);
+
+    // Settings (QN02Settings.cpp).
+    static std::unique_ptr<juce::PropertiesFile> openSettingsFile();
+    float getEditorScale();
+    static void writeWindowSizeSetting(float scale);
+
+    // Presets (QN02Presets.cpp). Errors go into error, untouched on success.
+    static const juce::StringArray& getPresetCategories();
+    static const PresetArray& getFactoryPresets();
+    static PresetArray buildFactoryPresetList();
+    static juce::File getUserPresetFolder();
+    static juce::String categoryForFile(const juce::File& file);
+    PresetArray getPresetList() const;
+    bool savePreset(const juce::File& file, juce::String& error);
+    bool loadPresetFile(const juce::File& file, juce::String& error, int* limitedCount);
+    bool loadPreset(const PresetEntry& entry, juce::String& error, int* limitedCount);
+    bool applyPresetTree(const juce::ValueTree& tree, const PresetEntry& entry, juce::String& error, int* limitedCount);
+    void setPresetInfo(const PresetEntry& entry);
+    int stepPreset(int direction, juce::String& error);
+    juce::String getPresetName() const;
+    juce::String getPresetCategory() const;
+    bool isFactoryPreset() const;
+    // The current preset's file when "save over" may replace it, else an empty File.
+    juce::File getPresetFile() const;
+    bool isPresetModified() const;
+    // Where saving name into folder (relative to the user preset folder, "/"-separated)
+    // writes; an empty File when the name or folder is refused.
+    juce::File getSaveTargetFile(const juce::String& folder, const juce::String& name) const;
+
+    // A/B comparison (QN02ABCompare.cpp).
+    juce::ValueTree captureSound() const;
+    void applySound(const juce::ValueTree& sound);
+    int getABSlot() const; // 1 when B is live
+    void storeABSound(int slot, const juce::ValueTree& sound);
+    void switchAB();
+    void copyAB();
+
     std::shared_ptr<juce::SharedResourcePointer<qn01::knob::BodyCache>> knobBodyCache;
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState parameters;
@@ -108,6 +151,11 @@ private:
     void processBlockImpl(juce::AudioBuffer<Sample>& buffer, juce::MidiBuffer& midiMessages, bool hostBypassed);
 
     void resetMeters();
+    void rememberPresetFile(const juce::File& file);
+
+    // User preset files this instance loaded or saved itself: "save over" may target them
+    // even outside the user preset folder. Never taken from a restored state.
+    juce::Array<juce::File> presetFilesOfThisInstance;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QN02Processor)
 };

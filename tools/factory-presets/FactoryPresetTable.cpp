@@ -10,8 +10,16 @@ std::string fileNameFor(const Family& family, const Preset& preset)
     return name + family.extension;
 }
 
+std::string escapeXml(const char* text)
+{
+    std::string escaped;
+    for (const char* c = text; *c != 0; ++c)
+        escaped += *c == '&' ? std::string("&amp;") : std::string(1, *c);
+    return escaped;
+}
+
 std::vector<const Family*> allFamilies()
 {
-    return { &qn01Family() };
+    return { &qn01Family(), &qn02Family() };
 }
 } // namespace factory_presets

@@ -28,7 +28,11 @@ struct Family
 // Characters that would be awkward in a file name are spelled out ("&" becomes "and").
 std::string fileNameFor(const Family& family, const Preset& preset);
 
+// text with "&" written as "&amp;", the only character the preset texts need escaped.
+std::string escapeXml(const char* text);
+
 const Family& qn01Family();
+const Family& qn02Family();
 
 // Every family the generator writes.
 std::vector<const Family*> allFamilies();

@@ -1,0 +1,30 @@
+#include "shared/PresetFileRead.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace korvale
+{
+bool readPresetFileText(const juce::File& file, juce::String& text)
+{
+    if (file == juce::File())
+        return false;
+
+    std::error_code error;
+    const std::filesystem::path path(file.getFullPathName().toStdString());
+    if (! std::filesystem::is_regular_file(path, error) || error)
+        return false;
+
+    juce::FileInputStream stream(file);
+    if (! stream.openedOk())
+        return false;
+
+    juce::MemoryBlock bytes;
+    stream.readIntoMemoryBlock(bytes, static_cast<size_t>(largestPresetFileBytes + 1));
+    if (static_cast<juce::int64>(bytes.getSize()) > largestPresetFileBytes)
+        return false;
+
+    text = juce::String::createStringFromData(bytes.getData(), static_cast<int>(bytes.getSize()));
+    return true;
+}
+} // namespace korvale

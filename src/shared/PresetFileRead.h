@@ -1,0 +1,14 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace korvale
+{
+// Largest preset file read; real ones are a few hundred bytes.
+constexpr juce::int64 largestPresetFileBytes = 1 << 20;
+
+// The text of a preset file: only a regular file (a link to one counts) of at most
+// largestPresetFileBytes, so a link to a device or a pipe in the preset folder cannot keep
+// the message thread reading. False, text untouched, for anything else.
+bool readPresetFileText(const juce::File& file, juce::String& text);
+} // namespace korvale
