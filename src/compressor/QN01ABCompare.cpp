@@ -1,7 +1,8 @@
 #include "compressor/QN01Processor.h"
 
-#include "compressor/QN01ParameterAccess.h"
 #include "compressor/QN01Schema.h"
+#include "shared/ParameterAccess.h"
+#include "shared/StoredNumber.h"
 
 namespace
 {
@@ -18,7 +19,7 @@ juce::ValueTree findSlot(const juce::ValueTree& state, int slot)
     for (const auto& child : state)
     {
         double value = 0.0;
-        if (child.hasProperty(slotId) && qn01::schema::parseProperty(child[slotId], value) && value == slot)
+        if (child.hasProperty(slotId) && korvale::parseStoredNumber(child[slotId], value) && value == slot)
             return child;
     }
     return {};
@@ -34,9 +35,9 @@ juce::ValueTree QN01Processor::captureABSound() const
 {
     juce::ValueTree sound(abSoundType);
 
-    for (auto* parameter : qn01::parameters::ranged(*this))
+    for (auto* parameter : korvale::parameters::ranged(*this))
         if (! qn01::schema::isBypass(parameter->getParameterID()))
-            sound.setProperty(parameter->getParameterID(), qn01::parameters::plainValue(*parameter), nullptr);
+            sound.setProperty(parameter->getParameterID(), korvale::parameters::plainValue(*parameter), nullptr);
 
     return sound;
 }
@@ -55,12 +56,12 @@ void QN01Processor::storeABSound(int slot, const juce::ValueTree& sound)
 
 void QN01Processor::applySound(const juce::ValueTree& sound)
 {
-    for (auto* parameter : qn01::parameters::ranged(*this))
+    for (auto* parameter : korvale::parameters::ranged(*this))
     {
         double value = 0.0;
         if (! qn01::schema::isBypass(parameter->getParameterID())
-            && qn01::schema::parseProperty(sound[juce::Identifier(parameter->getParameterID())], value))
-            qn01::parameters::setAsGesture(*parameter, qn01::parameters::clampToRange(*parameter, value));
+            && korvale::parseStoredNumber(sound[juce::Identifier(parameter->getParameterID())], value))
+            korvale::parameters::setAsGesture(*parameter, korvale::parameters::clampToRange(*parameter, value));
     }
 }
 

@@ -2,43 +2,33 @@
 
 #include <BinaryData.h>
 
-#include <cstring>
-
 namespace qn01::resources
 {
+const korvale::ResourceTable& table()
+{
+    static const korvale::ResourceTable resources { BinaryData::namedResourceList, BinaryData::originalFilenames,
+                                                    BinaryData::namedResourceListSize, BinaryData::getNamedResource };
+    return resources;
+}
+
 int count()
 {
-    return BinaryData::namedResourceListSize;
+    return table().count;
 }
 
 const char* identifier(int index)
 {
-    return juce::isPositiveAndBelow(index, count()) ? BinaryData::namedResourceList[index] : nullptr;
+    return korvale::resourceIdentifier(table(), index);
 }
 
 const char* originalFileName(int index)
 {
-    return juce::isPositiveAndBelow(index, count()) ? BinaryData::originalFilenames[index] : nullptr;
+    return korvale::resourceFileName(table(), index);
 }
 
 korvale::ResourceBytes find(const char* identifierOrFileName)
 {
-    if (identifierOrFileName == nullptr || *identifierOrFileName == 0)
-        return {};
-
-    // The generated lookup matches on a hash of the name alone, so confirm the name first.
-    for (int i = 0; i < count(); ++i)
-    {
-        if (std::strcmp(BinaryData::namedResourceList[i], identifierOrFileName) == 0
-            || std::strcmp(BinaryData::originalFilenames[i], identifierOrFileName) == 0)
-        {
-            korvale::ResourceBytes bytes;
-            bytes.data = BinaryData::getNamedResource(BinaryData::namedResourceList[i], bytes.size);
-            return bytes;
-        }
-    }
-
-    return {};
+    return korvale::findResource(table(), identifierOrFileName);
 }
 } // namespace qn01::resources
 

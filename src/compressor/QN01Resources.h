@@ -1,12 +1,13 @@
 #pragma once
 
-#include "shared/ModuleResources.h"
-
-#include <juce_core/juce_core.h>
+#include "shared/ResourceTable.h"
 
 // The QN-01 module's embedded resources (factory presets, typefaces, faceplate artwork).
 namespace qn01::resources
 {
+// The module's resource tables, as the resource generator wrote them.
+const korvale::ResourceTable& table();
+
 int count();
 
 // Identifier and original file name of resource index (0 <= index < count()), else null.

@@ -2,8 +2,6 @@
 
 #include <BinaryData.h>
 
-#include <juce_core/juce_core.h>
-
 namespace qn02::resources
 {
 const korvale::ResourceTable& table()
@@ -20,12 +18,12 @@ int count()
 
 const char* identifier(int index)
 {
-    return juce::isPositiveAndBelow(index, count()) ? table().identifiers[index] : nullptr;
+    return korvale::resourceIdentifier(table(), index);
 }
 
 const char* originalFileName(int index)
 {
-    return juce::isPositiveAndBelow(index, count()) ? table().fileNames[index] : nullptr;
+    return korvale::resourceFileName(table(), index);
 }
 
 korvale::ResourceBytes find(const char* identifierOrFileName)
