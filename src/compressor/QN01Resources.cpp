@@ -10,29 +10,9 @@ const korvale::ResourceTable& table()
                                                     BinaryData::namedResourceListSize, BinaryData::getNamedResource };
     return resources;
 }
-
-int count()
-{
-    return table().count;
-}
-
-const char* identifier(int index)
-{
-    return korvale::resourceIdentifier(table(), index);
-}
-
-const char* originalFileName(int index)
-{
-    return korvale::resourceFileName(table(), index);
-}
-
-korvale::ResourceBytes find(const char* identifierOrFileName)
-{
-    return korvale::findResource(table(), identifierOrFileName);
-}
 } // namespace qn01::resources
 
 korvale::ResourceBytes korvale::findModuleResource(const char* identifierOrFileName)
 {
-    return qn01::resources::find(identifierOrFileName);
+    return korvale::findResource(qn01::resources::table(), identifierOrFileName);
 }
