@@ -7,11 +7,11 @@
 #include "shared/PlatformFolders.h"
 #include "shared/PresetFileRead.h"
 #include "shared/PresetFolder.h"
+#include "shared/PresetIdentity.h"
 #include "shared/PresetPaths.h"
 #include "shared/PresetStep.h"
 #include "shared/StoredNumber.h"
 #include "shared/TemporaryFileWrite.h"
-#include "shared/XmlGuard.h"
 
 namespace
 {
@@ -19,21 +19,6 @@ using korvale::parseStoredNumber;
 
 const char* const presetExtension = ".qn01preset";
 const char* const notAPresetMessage = "This is not an QN-01 preset.";
-
-const juce::Identifier presetNameId { "presetName" };
-const juce::Identifier presetCategoryId { "presetCategory" };
-const juce::Identifier presetFactoryId { "presetFactory" };
-const juce::Identifier presetFileId { "presetFile" };
-const juce::Identifier presetSoundType { "PresetSound" };
-
-std::unique_ptr<juce::XmlElement> parsePresetXml(const PresetEntry& entry)
-{
-    if (entry.isFactory)
-        return korvale::parseXmlSafely(entry.factoryXml);
-
-    juce::String text;
-    return korvale::readPresetFileText(entry.file, text) ? korvale::parseXmlSafely(text) : nullptr;
-}
 } // namespace
 
 const juce::StringArray& QN01Processor::getPresetCategories()
@@ -73,7 +58,7 @@ PresetArray QN01Processor::getPresetList() const
 
 bool QN01Processor::loadPreset(const PresetEntry& entry, juce::String& error, int* limitedCount)
 {
-    const auto xml = parsePresetXml(entry);
+    const auto xml = korvale::parsePresetXml(entry);
 
     if (xml == nullptr || ! xml->hasTagName("QN01State"))
     {
@@ -151,22 +136,12 @@ bool QN01Processor::applyPresetTree(const juce::ValueTree& tree, const PresetEnt
 
 void QN01Processor::setPresetInfo(const PresetEntry& entry)
 {
-    auto& state = parameters.state;
-    state.setProperty(presetNameId, entry.name, &undoManager);
-    state.setProperty(presetCategoryId, entry.category, &undoManager);
-    state.setProperty(presetFactoryId, entry.isFactory, &undoManager);
-    state.setProperty(presetFileId, entry.isFactory ? juce::String() : entry.file.getFullPathName(), &undoManager);
-
-    const auto previous = state.getChildWithName(presetSoundType);
-    if (previous.isValid())
-        state.removeChild(previous, &undoManager);
-
-    juce::ValueTree sound(presetSoundType);
+    juce::ValueTree sound(korvale::presetidentity::soundType());
     for (auto* parameter : korvale::parameters::ranged(*this))
         if (! qn01::schema::isPresetExempt(parameter->getParameterID()))
             sound.setProperty(parameter->getParameterID(), korvale::parameters::plainValue(*parameter), nullptr);
 
-    state.appendChild(sound, &undoManager);
+    korvale::presetidentity::record(parameters.state, entry, sound, &undoManager);
 }
 
 bool QN01Processor::loadPresetFile(const juce::File& file, juce::String& error, int* limitedCount)
@@ -187,7 +162,7 @@ int QN01Processor::stepPreset(int direction, juce::String& error)
 
 bool QN01Processor::isPresetModified() const
 {
-    const auto sound = parameters.state.getChildWithName(presetSoundType);
+    const auto sound = korvale::presetidentity::sound(parameters.state);
     if (! sound.isValid() || getPresetName().isEmpty())
         return false;
 
@@ -241,31 +216,25 @@ bool QN01Processor::savePreset(const juce::File& file, juce::String& error)
 
 juce::String QN01Processor::getPresetName() const
 {
-    return parameters.state[presetNameId].toString();
+    return korvale::presetidentity::name(parameters.state);
 }
 
 juce::String QN01Processor::getPresetCategory() const
 {
-    return parameters.state[presetCategoryId].toString();
+    return korvale::presetidentity::category(parameters.state);
 }
 
 bool QN01Processor::isFactoryPreset() const
 {
-    return static_cast<bool>(parameters.state.getProperty(presetFactoryId, false));
+    return korvale::presetidentity::isFactory(parameters.state);
 }
 
 juce::File QN01Processor::getPresetFile() const
 {
-    // The path may come from a restored project: only a preset file the user keeps in the
-    // preset folder, or one this instance itself loaded or saved, may be replaced.
-    const auto path = parameters.state[presetFileId].toString();
-    if (path.isEmpty() || ! juce::File::isAbsolutePath(path))
-        return {};
-
-    const juce::File file(path);
-    return korvale::isSaveOverTarget(file, getUserPresetFolder(), presetExtension, presetFilesOfThisInstance)
-               ? file
-               : juce::File();
+    // Only a preset file the user keeps in the preset folder, or one this instance itself
+    // loaded or saved, may be replaced.
+    return korvale::saveOverTargetAt(korvale::presetidentity::filePath(parameters.state), getUserPresetFolder(),
+                                     presetExtension, presetFilesOfThisInstance);
 }
 
 juce::File QN01Processor::getSaveTargetFile(const juce::String& folder, const juce::String& name) const
