@@ -1,4 +1,5 @@
 #include "host/ModuleFactory.h"
+#include "host/ModuleTest.h"
 #include "host/PluginHost.h"
 
 #include <gtest/gtest.h>
@@ -7,17 +8,10 @@ namespace
 {
 using korvale::test::PluginHost;
 
-class QN01Module : public testing::Test
+class QN01Module : public korvale::test::ModuleTest
 {
 protected:
-    void SetUp() override
-    {
-        juce::String error;
-        host = PluginHost::load(QN01_VST3_BUNDLE, error);
-        ASSERT_NE(host, nullptr) << error;
-    }
-
-    std::unique_ptr<PluginHost> host;
+    QN01Module() : ModuleTest(QN01_VST3_BUNDLE) {}
 };
 
 TEST_F(QN01Module, FactoryDescribesTheProduct)

@@ -1,4 +1,6 @@
 #include "host/ModuleFactory.h"
+#include "host/HostAllocation.h"
+#include "host/ModuleTest.h"
 #include "host/PluginHost.h"
 #include "support/AllocationCounter.h"
 
@@ -14,15 +16,10 @@ using korvale::test::PluginHost;
 // Lookahead plus the drive stage's 32 samples, at 48 kHz.
 constexpr int latencyAt48k = 224;
 
-class QN02Module : public testing::Test
+class QN02Module : public korvale::test::ModuleTest
 {
 protected:
-    void SetUp() override
-    {
-        juce::String error;
-        host = PluginHost::load(QN02_VST3_BUNDLE, error);
-        ASSERT_NE(host, nullptr) << error;
-    }
+    QN02Module() : ModuleTest(QN02_VST3_BUNDLE) {}
 
     void set(const char* id, const char* text) { ASSERT_TRUE(host->setFromText(id, text)) << id; }
 
@@ -33,8 +30,6 @@ protected:
         host->instance().releaseResources();
         return host->prepare(rate, blockSize, doublePrecision);
     }
-
-    std::unique_ptr<PluginHost> host;
 };
 
 template <typename Sample>
@@ -463,16 +458,8 @@ TEST_F(QN02Module, ProcessingThroughTheModuleAllocatesOnlyInTheWrapper)
     ASSERT_TRUE(prepare(48000.0, 512));
     auto buffer = hits<float>(2, 512, 48000.0);
 
-    host->process(buffer, 512); // the host side's first-call set-up is not ours to count
     constexpr int blocks = 20;
-    long allocations = 0;
-    for (int block = 0; block < blocks; ++block)
-    {
-        host->setNormalised("mix", block % 2 == 0 ? 0.4f : 0.9f); // ramps restart
-        korvale::test::ScopedAllocationCount count;
-        host->process(buffer, 512, block % 5 == 4);
-        allocations += count.count();
-    }
+    const long allocations = korvale::test::allocationsWhileHosted(*host, buffer, 512, blocks);
     // JUCE 7.0.5's VST3 wrapper copies each input bus's channel mapping (one small vector)
     // per block before it calls processBlock; anything beyond that would be ours.
     // tests/transient-shaper/QN02Allocation_test.cpp checks processBlock itself for zero.
