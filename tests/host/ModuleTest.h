@@ -28,10 +28,35 @@ protected:
         return parameter->getText(parameter->getValue(), 64);
     }
 
+    // Another instance of the same module with state restored into it, as a project reopened
+    // elsewhere would have it; null, with the test failed, when the module does not load.
+    std::unique_ptr<PluginHost> loadAnotherWith(const juce::MemoryBlock& state) const
+    {
+        juce::String error;
+        auto other = PluginHost::load(bundle, error);
+        if (other == nullptr)
+        {
+            ADD_FAILURE() << error;
+            return nullptr;
+        }
+        other->restoreState(state);
+        return other;
+    }
+
     const char* const bundle;
     TemporaryHome home;
     std::unique_ptr<PluginHost> host;
 };
+
+// Every parameter of other holds the value it holds in host, in host order.
+inline void expectSameParameterValues(PluginHost& host, PluginHost& other)
+{
+    const auto& mine = host.instance().getParameters();
+    const auto& theirs = other.instance().getParameters();
+    ASSERT_EQ(mine.size(), theirs.size());
+    for (int i = 0; i < mine.size(); ++i)
+        EXPECT_EQ(theirs[i]->getValue(), mine[i]->getValue()) << mine[i]->getName(64);
+}
 
 // A plug-in state document in JUCE's binary wrapper, as the plug-in itself stores it.
 inline juce::MemoryBlock wrap(const juce::XmlElement& document)

@@ -108,16 +108,9 @@ TEST_F(QN01ModuleState, EveryParameterSurvivesSaveAndRestoreThroughTheHost)
         host->setNormalised(id, 0.0f);
 
     const auto state = host->saveState();
-    juce::String error;
-    auto other = PluginHost::load(QN01_VST3_BUNDLE, error);
-    ASSERT_NE(other, nullptr) << error;
-    other->restoreState(state);
-
-    const auto& mine = host->instance().getParameters();
-    const auto& theirs = other->instance().getParameters();
-    ASSERT_EQ(mine.size(), theirs.size());
-    for (int i = 0; i < mine.size(); ++i)
-        EXPECT_EQ(theirs[i]->getValue(), mine[i]->getValue()) << mine[i]->getName(64);
+    auto other = loadAnotherWith(state);
+    ASSERT_NE(other, nullptr);
+    korvale::test::expectSameParameterValues(*host, *other);
     EXPECT_EQ(other->parameter("release")->getText(other->parameter("release")->getValue(), 64), "777 ms");
 }
 } // namespace

@@ -195,10 +195,8 @@ TEST_F(QN01Module, StateRoundTripsBetweenInstances)
     ASSERT_TRUE(host->setFromText("sidechainSource", "External"));
     const auto state = host->saveState();
 
-    juce::String error;
-    auto other = PluginHost::load(QN01_VST3_BUNDLE, error);
-    ASSERT_NE(other, nullptr) << error;
-    other->restoreState(state);
+    auto other = loadAnotherWith(state);
+    ASSERT_NE(other, nullptr);
     auto* release = other->parameter("release");
     EXPECT_EQ(release->getText(release->getValue(), 64), "350 ms");
     auto* source = other->parameter("sidechainSource");

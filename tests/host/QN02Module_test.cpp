@@ -194,10 +194,8 @@ TEST_F(QN02Module, StateRoundTripsBetweenInstances)
     set("driveComp", "Off");
     const auto state = host->saveState();
 
-    juce::String error;
-    auto other = PluginHost::load(QN02_VST3_BUNDLE, error);
-    ASSERT_NE(other, nullptr) << error;
-    other->restoreState(state);
+    auto other = loadAnotherWith(state);
+    ASSERT_NE(other, nullptr);
     for (const char* id : { "tailTime", "focus", "driveComp" })
     {
         auto* mine = host->parameter(id);

@@ -6,7 +6,6 @@
 namespace
 {
 using korvale::test::hostRecord;
-using korvale::test::PluginHost;
 using korvale::test::wrap;
 
 // The document the module wrote into a host record.
@@ -65,16 +64,9 @@ TEST_F(QN02ModuleState, EveryParameterSurvivesSaveAndRestoreThroughTheHost)
     EXPECT_EQ(saved->getStringAttribute("schemaVersion"), "1");
     EXPECT_EQ(saved->getDoubleAttribute("editorScale"), 1.0);
 
-    juce::String error;
-    auto other = PluginHost::load(QN02_VST3_BUNDLE, error);
-    ASSERT_NE(other, nullptr) << error;
-    other->restoreState(state);
-
-    const auto& mine = host->instance().getParameters();
-    const auto& theirs = other->instance().getParameters();
-    ASSERT_EQ(mine.size(), theirs.size());
-    for (int i = 0; i < mine.size(); ++i)
-        EXPECT_EQ(theirs[i]->getValue(), mine[i]->getValue()) << mine[i]->getName(64);
+    auto other = loadAnotherWith(state);
+    ASSERT_NE(other, nullptr);
+    korvale::test::expectSameParameterValues(*host, *other);
     EXPECT_EQ(other->parameter("tailTime")->getText(other->parameter("tailTime")->getValue(), 64), "777 ms");
 }
 
