@@ -31,12 +31,7 @@ float QN01Processor::snapVuReference(double dBFS)
 
 float QN01Processor::getEditorScale()
 {
-    if (const float known = editorScale.load(); known > 0.0f)
-        return known;
-
-    const float scale = korvale::readWindowSizeSetting(settingsProductName);
-    editorScale.exchange(scale);
-    return scale;
+    return korvale::knownOrStoredWindowSize(editorScale, settingsProductName);
 }
 
 void QN01Processor::writeWindowSizeSetting(float scale)
