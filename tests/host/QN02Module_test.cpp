@@ -1,5 +1,5 @@
-#include "host/ModuleFactory.h"
 #include "host/HostAllocation.h"
+#include "host/ModuleIdentity.h"
 #include "host/ModuleTest.h"
 #include "host/PluginHost.h"
 #include "support/AllocationCounter.h"
@@ -12,6 +12,8 @@
 namespace
 {
 using korvale::test::PluginHost;
+
+const korvale::test::ModuleIdentity identity { "QN-02 Transient Shaper", 0x516E3032u }; // plug-in code 'Qn02'
 
 // Lookahead plus the drive stage's 32 samples, at 48 kHz.
 constexpr int latencyAt48k = 224;
@@ -58,43 +60,12 @@ juce::AudioBuffer<Sample> hits(int channels, int samples, double sampleRate)
 
 TEST_F(QN02Module, FactoryDescribesTheProduct)
 {
-    const auto& d = host->description();
-    EXPECT_EQ(d.name, "QN-02 Transient Shaper");
-    EXPECT_EQ(d.manufacturerName, "Korvale Audio");
-    EXPECT_EQ(d.category, "Fx|Dynamics");
-    EXPECT_EQ(d.version, "1.0.0");
-    EXPECT_FALSE(d.isInstrument);
-    EXPECT_EQ(d.numInputChannels, 2);
-    EXPECT_EQ(d.numOutputChannels, 2);
+    korvale::test::expectDescription(*host, identity);
 }
 
 TEST_F(QN02Module, FactoryClassesCarryTheProductIdentity)
 {
-    korvale::test::ModuleFactoryInfo info;
-    juce::String error;
-    ASSERT_TRUE(korvale::test::readModuleFactory(juce::File(QN02_VST3_BUNDLE), info, error)) << error;
-    EXPECT_EQ(info.vendor, "Korvale Audio");
-    EXPECT_EQ(info.url, "");
-    EXPECT_EQ(info.email, "");
-    ASSERT_EQ(info.classes.size(), 2u);
-
-    // Audio module class, then component controller class: the manufacturer code 'Krvl'
-    // and the plug-in code 'Qn02' in the last two words.
-    const std::array<juce::uint32, 4> ids[] = { { 0xABCDEF01u, 0x9182FAEBu, 0x4B72766Cu, 0x516E3032u },
-                                                { 0xABCDEF01u, 0x1234ABCDu, 0x4B72766Cu, 0x516E3032u } };
-    const char* categories[] = { "Audio Module Class", "Component Controller Class" };
-
-    for (size_t i = 0; i < 2; ++i)
-    {
-        const auto& c = info.classes[i];
-        EXPECT_EQ(c.classId, ids[i]) << i;
-        EXPECT_EQ(c.category, categories[i]);
-        EXPECT_EQ(c.name, "QN-02 Transient Shaper");
-        EXPECT_EQ(c.subCategories, "Fx|Dynamics");
-        EXPECT_EQ(c.vendor, "Korvale Audio");
-        EXPECT_EQ(c.version, "1.0.0");
-        EXPECT_EQ(c.cardinality, 0x7FFFFFFF);
-    }
+    korvale::test::expectFactoryClasses(QN02_VST3_BUNDLE, identity);
 }
 
 TEST_F(QN02Module, ReportsNoLatencyUntilPreparedThenLookaheadPlusDriveStage)
