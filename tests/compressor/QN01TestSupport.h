@@ -5,11 +5,8 @@
 
 namespace qn01::test
 {
-using korvale::test::plain;
-using korvale::test::restore;
-using korvale::test::setPlain;
-using korvale::test::stateBlob;
-using korvale::test::wrappedText;
+// The processor-independent helpers (plain, setPlain, restore, stateBlob ...) come with these.
+using namespace korvale::test;
 
 // Every parameter away from its default, each on its step.
 inline const korvale::test::PlainValues& unusualValues()
