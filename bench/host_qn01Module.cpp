@@ -2,6 +2,7 @@
 // 512-sample float blocks of a drum loop, at defaults and with everything on. Counters: see
 // BenchAudio.h.
 #include "BenchAudio.h"
+#include "DrumLoopBlocks.h"
 
 #include "host/PluginHost.h"
 
@@ -39,22 +40,7 @@ void runModule(benchmark::State& state, bool everythingOn)
     }
     host->prepare(sampleRate, blockSize, false);
 
-    const auto source = drumLoop();
-    const int length = static_cast<int>(source[0].size());
-    juce::AudioBuffer<float> loop(2, length);
-    juce::AudioBuffer<float> block(2, blockSize);
-    int position = 0;
-    for (auto _ : state)
-    {
-        if (position + blockSize > length)
-            position = 0;
-        for (int c = 0; c < 2; ++c)
-            block.copyFrom(c, 0, source[static_cast<size_t>(c)].data() + position, blockSize);
-        host->process(block, blockSize);
-        benchmark::DoNotOptimize(block.getReadPointer(0)[0]);
-        position += blockSize;
-    }
-    reportFrames(state, blockSize);
+    runDrumLoopBlocks(state, [&host](juce::AudioBuffer<float>& block) { host->process(block, blockSize); });
 }
 
 void ModuleDefaults(benchmark::State& state)

@@ -2,6 +2,7 @@
 // the drum loop, at defaults and with everything on (with the analysis an open editor
 // asks for). Counters: see BenchAudio.h.
 #include "BenchAudio.h"
+#include "DrumLoopBlocks.h"
 
 #include "transient-shaper/QN02Processor.h"
 
@@ -33,22 +34,8 @@ void runProcessor(benchmark::State& state, bool everythingOn)
     processor.setRateAndBufferSizeDetails(sampleRate, blockSize);
     processor.prepareToPlay(sampleRate, blockSize);
 
-    const auto source = drumLoop();
-    const int length = static_cast<int>(source[0].size());
-    juce::AudioBuffer<float> block(2, blockSize);
     juce::MidiBuffer midi;
-    int position = 0;
-    for (auto _ : state)
-    {
-        if (position + blockSize > length)
-            position = 0;
-        for (int c = 0; c < 2; ++c)
-            block.copyFrom(c, 0, source[static_cast<size_t>(c)].data() + position, blockSize);
-        processor.processBlock(block, midi);
-        benchmark::DoNotOptimize(block.getReadPointer(0)[0]);
-        position += blockSize;
-    }
-    reportFrames(state, blockSize);
+    runDrumLoopBlocks(state, [&processor, &midi](juce::AudioBuffer<float>& block) { processor.processBlock(block, midi); });
 }
 
 void QN02Defaults(benchmark::State& state)

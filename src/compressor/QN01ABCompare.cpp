@@ -1,66 +1,39 @@
 #include "compressor/QN01Processor.h"
 
-#include "compressor/QN01ParameterAccess.h"
 #include "compressor/QN01Schema.h"
-
-namespace
-{
-const juce::Identifier abSoundType { "ABSound" };
-const juce::Identifier slotId { "slot" };
-const juce::Identifier abSlotId { "abSlot" };
-
-constexpr int slotA = 0;
-constexpr int slotB = 1;
-
-// The stored sound of slot, when the state holds one.
-juce::ValueTree findSlot(const juce::ValueTree& state, int slot)
-{
-    for (const auto& child : state)
-    {
-        double value = 0.0;
-        if (child.hasProperty(slotId) && qn01::schema::parseProperty(child[slotId], value) && value == slot)
-            return child;
-    }
-    return {};
-}
-} // namespace
+#include "shared/ABSlots.h"
+#include "shared/ParameterAccess.h"
+#include "shared/StoredNumber.h"
 
 bool QN01Processor::getABSlot() const
 {
-    return static_cast<int>(parameters.state.getProperty(abSlotId, slotA)) == slotB;
+    return korvale::ab::liveSlot(parameters.state) == korvale::ab::slotB;
 }
 
 juce::ValueTree QN01Processor::captureABSound() const
 {
-    juce::ValueTree sound(abSoundType);
+    juce::ValueTree sound(korvale::ab::soundType());
 
-    for (auto* parameter : qn01::parameters::ranged(*this))
+    for (auto* parameter : korvale::parameters::ranged(*this))
         if (! qn01::schema::isBypass(parameter->getParameterID()))
-            sound.setProperty(parameter->getParameterID(), qn01::parameters::plainValue(*parameter), nullptr);
+            sound.setProperty(parameter->getParameterID(), korvale::parameters::plainValue(*parameter), nullptr);
 
     return sound;
 }
 
 void QN01Processor::storeABSound(int slot, const juce::ValueTree& sound)
 {
-    auto& state = parameters.state;
-    const auto previous = findSlot(state, slot);
-    if (previous.isValid())
-        state.removeChild(previous, &undoManager);
-
-    auto stored = sound.createCopy();
-    stored.setProperty(slotId, slot, nullptr);
-    state.appendChild(stored, &undoManager);
+    korvale::ab::replaceSlot(parameters.state, slot, sound.createCopy(), &undoManager);
 }
 
 void QN01Processor::applySound(const juce::ValueTree& sound)
 {
-    for (auto* parameter : qn01::parameters::ranged(*this))
+    for (auto* parameter : korvale::parameters::ranged(*this))
     {
         double value = 0.0;
         if (! qn01::schema::isBypass(parameter->getParameterID())
-            && qn01::schema::parseProperty(sound[juce::Identifier(parameter->getParameterID())], value))
-            qn01::parameters::setAsGesture(*parameter, qn01::parameters::clampToRange(*parameter, value));
+            && korvale::parseStoredNumber(sound[juce::Identifier(parameter->getParameterID())], value))
+            korvale::parameters::setAsGesture(*parameter, korvale::parameters::clampToRange(*parameter, value));
     }
 }
 
@@ -68,24 +41,24 @@ void QN01Processor::switchAB()
 {
     undoManager.beginNewTransaction("A/B");
 
-    const int live = getABSlot() ? slotB : slotA;
+    const int live = getABSlot() ? korvale::ab::slotB : korvale::ab::slotA;
     storeABSound(live, captureABSound());
 
     const int other = 1 - live;
-    const auto recalled = findSlot(parameters.state, other);
+    const auto recalled = korvale::ab::findSlot(parameters.state, other);
     if (recalled.isValid())
         applySound(recalled.createCopy());
     else
         storeABSound(other, captureABSound());
 
-    parameters.state.setProperty(abSlotId, other, &undoManager);
+    korvale::ab::setLiveSlot(parameters.state, other, &undoManager);
     undoManager.beginNewTransaction();
 }
 
 void QN01Processor::copyAB()
 {
     undoManager.beginNewTransaction("Copy A/B");
-    storeABSound(getABSlot() ? slotA : slotB, captureABSound());
+    storeABSound(getABSlot() ? korvale::ab::slotA : korvale::ab::slotB, captureABSound());
     undoManager.beginNewTransaction();
 }
 

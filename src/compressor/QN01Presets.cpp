@@ -1,41 +1,24 @@
 #include "compressor/QN01Processor.h"
 
-#include "compressor/QN01ParameterAccess.h"
 #include "compressor/QN01Resources.h"
 #include "compressor/QN01Schema.h"
+#include "shared/FactoryPresetList.h"
+#include "shared/ParameterAccess.h"
 #include "shared/PlatformFolders.h"
+#include "shared/PresetFileRead.h"
 #include "shared/PresetFolder.h"
+#include "shared/PresetIdentity.h"
 #include "shared/PresetPaths.h"
-#include "shared/PresetSort.h"
+#include "shared/PresetStep.h"
+#include "shared/StoredNumber.h"
 #include "shared/TemporaryFileWrite.h"
-#include "shared/XmlGuard.h"
 
 namespace
 {
-using qn01::schema::parseProperty;
+using korvale::parseStoredNumber;
 
 const char* const presetExtension = ".qn01preset";
 const char* const notAPresetMessage = "This is not an QN-01 preset.";
-
-const juce::Identifier presetNameId { "presetName" };
-const juce::Identifier presetCategoryId { "presetCategory" };
-const juce::Identifier presetFactoryId { "presetFactory" };
-const juce::Identifier presetFileId { "presetFile" };
-const juce::Identifier presetSoundType { "PresetSound" };
-
-// How far a parameter may drift from the preset's value, relative to the value (at least 1),
-// before the preset counts as modified.
-constexpr double modifiedTolerance = 0.0001;
-
-std::unique_ptr<juce::XmlElement> parsePresetXml(const PresetEntry& entry)
-{
-    if (entry.isFactory)
-        return korvale::parseXmlSafely(entry.factoryXml);
-    if (! entry.file.existsAsFile())
-        return nullptr;
-    return korvale::parseXmlSafely(entry.file);
-}
-
 } // namespace
 
 const juce::StringArray& QN01Processor::getPresetCategories()
@@ -53,31 +36,7 @@ const PresetArray& QN01Processor::getFactoryPresets()
 
 PresetArray QN01Processor::buildFactoryPresetList()
 {
-    PresetArray presets;
-
-    for (int i = 0; i < qn01::resources::count(); ++i)
-    {
-        const juce::String fileName(qn01::resources::originalFileName(i));
-        if (! fileName.endsWithIgnoreCase(presetExtension))
-            continue;
-
-        const auto bytes = qn01::resources::find(qn01::resources::identifier(i));
-        const auto text = juce::String::fromUTF8(bytes.data, bytes.size);
-        const auto xml = korvale::parseXmlSafely(text);
-        if (xml == nullptr)
-            continue;
-
-        PresetEntry entry;
-        entry.category = xml->getStringAttribute("category", "Utility");
-        entry.name = xml->hasAttribute("name") ? xml->getStringAttribute("name")
-                                               : fileName.upToFirstOccurrenceOf(".", false, false);
-        entry.isFactory = true;
-        entry.factoryXml = text;
-        presets.add(entry);
-    }
-
-    korvale::sortFactoryPresets(presets, getPresetCategories());
-    return presets;
+    return korvale::factoryPresetsFrom(qn01::resources::table(), presetExtension, getPresetCategories());
 }
 
 juce::File QN01Processor::getUserPresetFolder()
@@ -99,7 +58,7 @@ PresetArray QN01Processor::getPresetList() const
 
 bool QN01Processor::loadPreset(const PresetEntry& entry, juce::String& error, int* limitedCount)
 {
-    const auto xml = parsePresetXml(entry);
+    const auto xml = korvale::parsePresetXml(entry);
 
     if (xml == nullptr || ! xml->hasTagName("QN01State"))
     {
@@ -133,7 +92,7 @@ bool QN01Processor::applyPresetTree(const juce::ValueTree& tree, const PresetEnt
     std::vector<Change> changes;
     int clamped = 0;
 
-    for (auto* parameter : qn01::parameters::ranged(*this))
+    for (auto* parameter : korvale::parameters::ranged(*this))
     {
         const auto id = parameter->getParameterID();
         if (qn01::schema::isPresetExempt(id))
@@ -147,7 +106,7 @@ bool QN01Processor::applyPresetTree(const juce::ValueTree& tree, const PresetEnt
         else
         {
             const auto child = tree.getChildWithProperty("id", id);
-            if (! child.isValid() || ! child.hasProperty("value") || ! parseProperty(child["value"], value))
+            if (! child.isValid() || ! child.hasProperty("value") || ! parseStoredNumber(child["value"], value))
             {
                 error = "Incomplete or invalid preset: " + id;
                 return false;
@@ -161,12 +120,12 @@ bool QN01Processor::applyPresetTree(const juce::ValueTree& tree, const PresetEnt
         if (single < range.start || single > range.end)
             ++clamped;
 
-        changes.push_back({ parameter, qn01::parameters::clampToRange(*parameter, value) });
+        changes.push_back({ parameter, korvale::parameters::clampToRange(*parameter, value) });
     }
 
     undoManager.beginNewTransaction("Load preset");
     for (const auto& change : changes)
-        qn01::parameters::setAsGesture(*change.parameter, change.value);
+        korvale::parameters::setAsGesture(*change.parameter, change.value);
     setPresetInfo(entry);
     undoManager.beginNewTransaction();
 
@@ -177,22 +136,12 @@ bool QN01Processor::applyPresetTree(const juce::ValueTree& tree, const PresetEnt
 
 void QN01Processor::setPresetInfo(const PresetEntry& entry)
 {
-    auto& state = parameters.state;
-    state.setProperty(presetNameId, entry.name, &undoManager);
-    state.setProperty(presetCategoryId, entry.category, &undoManager);
-    state.setProperty(presetFactoryId, entry.isFactory, &undoManager);
-    state.setProperty(presetFileId, entry.isFactory ? juce::String() : entry.file.getFullPathName(), &undoManager);
-
-    const auto previous = state.getChildWithName(presetSoundType);
-    if (previous.isValid())
-        state.removeChild(previous, &undoManager);
-
-    juce::ValueTree sound(presetSoundType);
-    for (auto* parameter : qn01::parameters::ranged(*this))
+    juce::ValueTree sound(korvale::presetidentity::soundType());
+    for (auto* parameter : korvale::parameters::ranged(*this))
         if (! qn01::schema::isPresetExempt(parameter->getParameterID()))
-            sound.setProperty(parameter->getParameterID(), qn01::parameters::plainValue(*parameter), nullptr);
+            sound.setProperty(parameter->getParameterID(), korvale::parameters::plainValue(*parameter), nullptr);
 
-    state.appendChild(sound, &undoManager);
+    korvale::presetidentity::record(parameters.state, entry, sound, &undoManager);
 }
 
 bool QN01Processor::loadPresetFile(const juce::File& file, juce::String& error, int* limitedCount)
@@ -204,45 +153,29 @@ bool QN01Processor::loadPresetFile(const juce::File& file, juce::String& error, 
 int QN01Processor::stepPreset(int direction, juce::String& error)
 {
     const auto list = getPresetList();
-    const int count = list.size();
-    if (count == 0)
+    const int target = korvale::presetStepTarget(list, isFactoryPreset(), getPresetCategory(), getPresetName(), direction);
+    if (target < 0)
         return -1;
-
-    const bool factory = isFactoryPreset();
-    const auto category = getPresetCategory();
-    const auto name = getPresetName();
-
-    int current = -1;
-    for (int i = 0; i < count && current < 0; ++i)
-        if (list[i].isFactory == factory && list[i].category == category && list[i].name == name)
-            current = i;
-
-    int target = 0;
-    if (current >= 0)
-        target = direction <= 0 ? (current - 1 + count) % count : (current + 1) % count;
-    else
-        target = direction <= 0 ? count - 1 : 0;
 
     return loadPreset(list.getReference(target), error, nullptr) ? target : -1;
 }
 
 bool QN01Processor::isPresetModified() const
 {
-    const auto sound = parameters.state.getChildWithName(presetSoundType);
+    const auto sound = korvale::presetidentity::sound(parameters.state);
     if (! sound.isValid() || getPresetName().isEmpty())
         return false;
 
-    for (auto* parameter : qn01::parameters::ranged(*this))
+    for (auto* parameter : korvale::parameters::ranged(*this))
     {
         if (qn01::schema::isPresetExempt(parameter->getParameterID()))
             continue;
 
         double stored = 0.0;
-        if (! parseProperty(sound[juce::Identifier(parameter->getParameterID())], stored))
+        if (! parseStoredNumber(sound[juce::Identifier(parameter->getParameterID())], stored))
             continue;
 
-        const double current = qn01::parameters::plainValue(*parameter);
-        if (std::abs(current - stored) > modifiedTolerance * juce::jmax(1.0, std::abs(stored)))
+        if (korvale::movedFromPresetValue(korvale::parameters::plainValue(*parameter), stored))
             return true;
     }
 
@@ -283,31 +216,25 @@ bool QN01Processor::savePreset(const juce::File& file, juce::String& error)
 
 juce::String QN01Processor::getPresetName() const
 {
-    return parameters.state[presetNameId].toString();
+    return korvale::presetidentity::name(parameters.state);
 }
 
 juce::String QN01Processor::getPresetCategory() const
 {
-    return parameters.state[presetCategoryId].toString();
+    return korvale::presetidentity::category(parameters.state);
 }
 
 bool QN01Processor::isFactoryPreset() const
 {
-    return static_cast<bool>(parameters.state.getProperty(presetFactoryId, false));
+    return korvale::presetidentity::isFactory(parameters.state);
 }
 
 juce::File QN01Processor::getPresetFile() const
 {
-    // The path may come from a restored project: only a preset file the user keeps in the
-    // preset folder, or one this instance itself loaded or saved, may be replaced.
-    const auto path = parameters.state[presetFileId].toString();
-    if (path.isEmpty() || ! juce::File::isAbsolutePath(path))
-        return {};
-
-    const juce::File file(path);
-    return korvale::isSaveOverTarget(file, getUserPresetFolder(), presetExtension, presetFilesOfThisInstance)
-               ? file
-               : juce::File();
+    // Only a preset file the user keeps in the preset folder, or one this instance itself
+    // loaded or saved, may be replaced.
+    return korvale::saveOverTargetAt(korvale::presetidentity::filePath(parameters.state), getUserPresetFolder(),
+                                     presetExtension, presetFilesOfThisInstance);
 }
 
 juce::File QN01Processor::getSaveTargetFile(const juce::String& folder, const juce::String& name) const

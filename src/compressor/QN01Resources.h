@@ -1,18 +1,11 @@
 #pragma once
 
-#include "shared/ModuleResources.h"
-
-#include <juce_core/juce_core.h>
+#include "shared/ResourceTable.h"
 
 // The QN-01 module's embedded resources (factory presets, typefaces, faceplate artwork).
 namespace qn01::resources
 {
-int count();
-
-// Identifier and original file name of resource index (0 <= index < count()), else null.
-const char* identifier(int index);
-const char* originalFileName(int index);
-
-// By identifier or, failing that, by original file name.
-korvale::ResourceBytes find(const char* identifierOrFileName);
+// The module's resource tables, as the resource generator wrote them; korvale::findModuleResource
+// searches them.
+const korvale::ResourceTable& table();
 } // namespace qn01::resources

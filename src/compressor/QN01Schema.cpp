@@ -1,9 +1,5 @@
 #include "compressor/QN01Schema.h"
 
-#include "shared/ParseNumber.h"
-
-#include <cmath>
-
 namespace qn01::schema
 {
 const std::vector<Introduction>& introductions()
@@ -29,21 +25,6 @@ int introducedIn(const juce::String& id)
         if (id == entry.id)
             return entry.version;
     return 1;
-}
-
-bool parseProperty(const juce::var& property, double& value)
-{
-    // Trees read from documents hold texts; trees built here hold numbers, taken as they are.
-    if (property.isDouble() || property.isInt() || property.isInt64() || property.isBool())
-    {
-        const auto number = static_cast<double>(property);
-        if (! std::isfinite(number))
-            return false;
-        value = number;
-        return true;
-    }
-
-    return property.isString() && parseNumber(property.toString().toRawUTF8(), value);
 }
 
 bool isBypass(const juce::String& id)

@@ -20,9 +20,6 @@ const std::vector<Introduction>& introductions();
 // The version that introduced id (1 for an id not in the table).
 int introducedIn(const juce::String& id);
 
-// A stored number: a property text read as a strict decimal number, or a finite number.
-bool parseProperty(const juce::var& property, double& value);
-
 // The parameters a preset or stored sound leaves alone.
 bool isBypass(const juce::String& id);
 bool isPresetExempt(const juce::String& id); // bypass and safety clip

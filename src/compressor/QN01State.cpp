@@ -1,16 +1,17 @@
 #include "compressor/QN01Processor.h"
 
-#include "compressor/QN01ParameterAccess.h"
 #include "compressor/QN01Schema.h"
+#include "shared/ParameterAccess.h"
 #include "shared/ParseNumber.h"
 #include "shared/SettingsFile.h"
+#include "shared/StoredNumber.h"
 #include "shared/XmlGuard.h"
 
 #include <cmath>
 
 namespace
 {
-using qn01::schema::parseProperty;
+using korvale::parseStoredNumber;
 
 const juce::Identifier schemaVersionId { "schemaVersion" };
 const juce::Identifier editorPageId { "editorPage" };
@@ -40,7 +41,7 @@ double toSwitch(double value)
 bool storedValue(const juce::ValueTree& stored, const juce::String& id, double& value)
 {
     const auto child = stored.getChildWithProperty(idId, id);
-    return child.isValid() && child.hasProperty(valueId) && parseProperty(child[valueId], value);
+    return child.isValid() && child.hasProperty(valueId) && parseStoredNumber(child[valueId], value);
 }
 
 void writeValue(juce::ValueTree& next, const juce::String& id, double value)
@@ -48,17 +49,6 @@ void writeValue(juce::ValueTree& next, const juce::String& id, double value)
     auto child = next.getChildWithProperty(idId, id);
     if (child.isValid())
         child.setProperty(valueId, value, nullptr);
-}
-
-// A stored property that parses, or fallback when it is absent; false when present but unreadable.
-bool propertyOr(const juce::ValueTree& stored, const juce::Identifier& name, double fallback, double& value)
-{
-    if (! stored.hasProperty(name))
-    {
-        value = fallback;
-        return true;
-    }
-    return parseProperty(stored[name], value);
 }
 
 // The parameter values a stored document of version v gives the live state next.
@@ -133,7 +123,7 @@ void replaceStoredExtras(const juce::ValueTree& stored, juce::ValueTree& next)
             next.setProperty(id, stored[id].toString(), nullptr);
 
     double slot = 0.0;
-    if (propertyOr(stored, abSlotId, 0.0, slot))
+    if (korvale::parseStoredPropertyOr(stored, abSlotId, 0.0, slot))
         next.setProperty(abSlotId, slot >= onThreshold ? 1 : 0, nullptr);
 }
 } // namespace
@@ -163,7 +153,7 @@ juce::ValueTree QN01Processor::copyStateInParameterOrder()
     auto copy = parameters.copyState();
     int position = 0;
 
-    for (auto* parameter : qn01::parameters::ranged(*this))
+    for (auto* parameter : korvale::parameters::ranged(*this))
         if (const auto child = copy.getChildWithProperty(idId, parameter->getParameterID()); child.isValid())
             copy.moveChild(copy.indexOf(child), position++, nullptr);
 
@@ -209,19 +199,19 @@ void QN01Processor::setStateInformation(const void* data, int sizeInBytes)
     parameters.replaceState(next);
 
     double value = 0.0;
-    if (propertyOr(stored, editorPageId, 0.0, value))
+    if (korvale::parseStoredPropertyOr(stored, editorPageId, 0.0, value))
         editorPage.exchange(static_cast<int>(juce::jlimit(0.0, static_cast<double>(lastEditorPage), value)));
 
-    if (propertyOr(stored, editorPageLockedId, 0.0, value))
+    if (korvale::parseStoredPropertyOr(stored, editorPageLockedId, 0.0, value))
         editorPageLocked.exchange(value >= onThreshold);
 
-    colourShape.exchange(propertyOr(stored, colourShapeId, 0.0, value) && value >= onThreshold);
+    colourShape.exchange(korvale::parseStoredPropertyOr(stored, colourShapeId, 0.0, value) && value >= onThreshold);
 
-    if (! propertyOr(stored, vuReferenceId, defaultVuReference, value))
+    if (! korvale::parseStoredPropertyOr(stored, vuReferenceId, defaultVuReference, value))
         value = defaultVuReference;
     vuReference.exchange(snapVuReference(static_cast<float>(value)));
 
-    if (stored.hasProperty(editorScaleId) && parseProperty(stored[editorScaleId], value))
+    if (stored.hasProperty(editorScaleId) && parseStoredNumber(stored[editorScaleId], value))
         editorScale.exchange(korvale::snapWindowScale(static_cast<float>(value)));
 
     undoManager.clearUndoHistory();

@@ -1,5 +1,7 @@
 #include "shared/PresetFileRead.h"
 
+#include "shared/XmlGuard.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -26,5 +28,14 @@ bool readPresetFileText(const juce::File& file, juce::String& text)
 
     text = juce::String::createStringFromData(bytes.getData(), static_cast<int>(bytes.getSize()));
     return true;
+}
+
+std::unique_ptr<juce::XmlElement> parsePresetXml(const PresetEntry& entry)
+{
+    if (entry.isFactory)
+        return parseXmlSafely(entry.factoryXml);
+
+    juce::String text;
+    return readPresetFileText(entry.file, text) ? parseXmlSafely(text) : nullptr;
 }
 } // namespace korvale

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "shared/PresetEntry.h"
+
 #include <juce_core/juce_core.h>
+
+#include <memory>
 
 namespace korvale
 {
@@ -11,4 +15,8 @@ constexpr juce::int64 largestPresetFileBytes = 1 << 20;
 // largestPresetFileBytes, so a link to a device or a pipe in the preset folder cannot keep
 // the message thread reading. False, text untouched, for anything else.
 bool readPresetFileText(const juce::File& file, juce::String& text);
+
+// The parsed XML of a preset entry: a factory preset's embedded text, or a user file read as
+// above. Null when the file cannot be read or the text is not safe to parse.
+std::unique_ptr<juce::XmlElement> parsePresetXml(const PresetEntry& entry);
 } // namespace korvale

@@ -89,4 +89,14 @@ bool isSaveOverTarget(const juce::File& file, const juce::File& presetFolder,
 
     return file.isAChildOf(presetFolder) || knownFiles.contains(file);
 }
+
+juce::File saveOverTargetAt(const juce::String& path, const juce::File& presetFolder,
+                            const juce::String& extension, const juce::Array<juce::File>& knownFiles)
+{
+    if (path.isEmpty() || ! juce::File::isAbsolutePath(path))
+        return {};
+
+    const juce::File file(path);
+    return isSaveOverTarget(file, presetFolder, extension, knownFiles) ? file : juce::File();
+}
 } // namespace korvale

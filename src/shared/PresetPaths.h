@@ -28,4 +28,9 @@ juce::File presetSaveTarget(const juce::File& presetFolder, const juce::String& 
 // lies inside presetFolder or is one of knownFiles (files this instance loaded or saved).
 bool isSaveOverTarget(const juce::File& file, const juce::File& presetFolder,
                       const juce::String& extension, const juce::Array<juce::File>& knownFiles);
+
+// The file at path when "save over" may replace it (isSaveOverTarget), else an empty File.
+// The path may come from a restored project, so anything but an absolute path is refused.
+juce::File saveOverTargetAt(const juce::String& path, const juce::File& presetFolder,
+                            const juce::String& extension, const juce::Array<juce::File>& knownFiles);
 } // namespace korvale

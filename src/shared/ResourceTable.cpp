@@ -22,4 +22,14 @@ ResourceBytes findResource(const ResourceTable& table, const char* identifierOrF
 
     return {};
 }
+
+const char* resourceIdentifier(const ResourceTable& table, int index)
+{
+    return index >= 0 && index < table.count ? table.identifiers[index] : nullptr;
+}
+
+const char* resourceFileName(const ResourceTable& table, int index)
+{
+    return index >= 0 && index < table.count ? table.fileNames[index] : nullptr;
+}
 } // namespace korvale

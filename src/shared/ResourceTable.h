@@ -17,4 +17,8 @@ struct ResourceTable
 // The resource whose identifier or, failing that, original file name is exactly name. The
 // generated lookup matches on a hash of the name alone, so the name is confirmed first.
 ResourceBytes findResource(const ResourceTable& table, const char* identifierOrFileName);
+
+// Identifier and original file name of resource index (0 <= index < table.count), else null.
+const char* resourceIdentifier(const ResourceTable& table, int index);
+const char* resourceFileName(const ResourceTable& table, int index);
 } // namespace korvale

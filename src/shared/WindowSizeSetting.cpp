@@ -16,6 +16,16 @@ float readWindowSizeSetting(const juce::String& productName)
     return snapWindowScale(settings->getDoubleValue(windowSizeKey, defaultWindowSize));
 }
 
+float knownOrStoredWindowSize(std::atomic<float>& known, const juce::String& productName)
+{
+    if (const float scale = known.load(); scale > 0.0f)
+        return scale;
+
+    const float scale = readWindowSizeSetting(productName);
+    known.exchange(scale);
+    return scale;
+}
+
 void writeWindowSizeSetting(const juce::String& productName, float scale)
 {
     const auto settings = openSettingsFile(productName);

@@ -1,30 +1,9 @@
 #include "transient-shaper/QN02Processor.h"
 
+#include "shared/ABSlots.h"
 #include "shared/ParameterAccess.h"
 #include "shared/StoredNumber.h"
 #include "transient-shaper/QN02Sound.h"
-
-namespace
-{
-const juce::Identifier abSoundType { "ABSound" };
-const juce::Identifier slotId { "slot" };
-const juce::Identifier abSlotId { "abSlot" };
-
-constexpr int slotA = 0;
-constexpr int slotB = 1;
-
-// The stored sound of slot, when the state holds one.
-juce::ValueTree findSlot(const juce::ValueTree& state, int slot)
-{
-    for (const auto& child : state)
-    {
-        double value = 0.0;
-        if (child.hasProperty(slotId) && korvale::parseStoredNumber(child[slotId], value) && value == slot)
-            return child;
-    }
-    return {};
-}
-} // namespace
 
 juce::ValueTree QN02Processor::captureSound() const
 {
@@ -46,20 +25,14 @@ void QN02Processor::applySound(const juce::ValueTree& sound)
 
 int QN02Processor::getABSlot() const
 {
-    return static_cast<int>(parameters.state.getProperty(abSlotId, slotA)) == slotB ? slotB : slotA;
+    return korvale::ab::liveSlot(parameters.state);
 }
 
 void QN02Processor::storeABSound(int slot, const juce::ValueTree& sound)
 {
-    auto& state = parameters.state;
-    const auto previous = findSlot(state, slot);
-    if (previous.isValid())
-        state.removeChild(previous, &undoManager);
-
-    juce::ValueTree stored(abSoundType);
+    juce::ValueTree stored(korvale::ab::soundType());
     stored.copyPropertiesFrom(sound, nullptr);
-    stored.setProperty(slotId, slot, nullptr);
-    state.appendChild(stored, &undoManager);
+    korvale::ab::replaceSlot(parameters.state, slot, stored, &undoManager);
 }
 
 void QN02Processor::switchAB()
@@ -70,13 +43,13 @@ void QN02Processor::switchAB()
     storeABSound(live, captureSound());
 
     const int other = 1 - live;
-    const auto recalled = findSlot(parameters.state, other);
+    const auto recalled = korvale::ab::findSlot(parameters.state, other);
     if (recalled.isValid())
         applySound(recalled.createCopy());
     else
         storeABSound(other, captureSound());
 
-    parameters.state.setProperty(abSlotId, other, &undoManager);
+    korvale::ab::setLiveSlot(parameters.state, other, &undoManager);
     undoManager.beginNewTransaction();
 }
 

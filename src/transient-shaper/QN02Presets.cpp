@@ -5,11 +5,11 @@
 #include "shared/PlatformFolders.h"
 #include "shared/PresetFileRead.h"
 #include "shared/PresetFolder.h"
+#include "shared/PresetIdentity.h"
 #include "shared/PresetPaths.h"
 #include "shared/PresetStep.h"
 #include "shared/StoredNumber.h"
 #include "shared/TemporaryFileWrite.h"
-#include "shared/XmlGuard.h"
 #include "transient-shaper/QN02Resources.h"
 #include "transient-shaper/QN02Sound.h"
 
@@ -21,12 +21,6 @@ const char* const presetExtension = ".qn02preset";
 const char* const presetRootType = "QN02Preset";
 const char* const stateRootType = "QN02State";
 
-const juce::Identifier presetNameId { "presetName" };
-const juce::Identifier presetCategoryId { "presetCategory" };
-const juce::Identifier presetFactoryId { "presetFactory" };
-const juce::Identifier presetFileId { "presetFile" };
-const juce::Identifier presetSoundType { "PresetSound" };
-
 // Schema versions of user preset files: 2 added sensitivity, 3 drive compensation.
 constexpr int presetSchemaVersion = 3;
 constexpr int sensitivityAddedIn = 2;
@@ -34,15 +28,6 @@ constexpr int driveCompAddedIn = 3;
 
 // A read value further than this from its clamped value counts as limited.
 constexpr double clampTolerance = 1e-6;
-
-std::unique_ptr<juce::XmlElement> parsePresetXml(const PresetEntry& entry)
-{
-    if (entry.isFactory)
-        return korvale::parseXmlSafely(entry.factoryXml);
-
-    juce::String text;
-    return korvale::readPresetFileText(entry.file, text) ? korvale::parseXmlSafely(text) : nullptr;
-}
 
 // The stored text of id: a root attribute of a preset file, or the "value" of the PARAM child
 // of an exported state. Void when there is none.
@@ -135,7 +120,7 @@ bool QN02Processor::loadPresetFile(const juce::File& file, juce::String& error, 
 
 bool QN02Processor::loadPreset(const PresetEntry& entry, juce::String& error, int* limitedCount)
 {
-    const auto xml = parsePresetXml(entry);
+    const auto xml = korvale::parsePresetXml(entry);
     if (xml == nullptr)
     {
         error = "Not an QN-02 preset: " + (entry.isFactory ? entry.name : entry.file.getFullPathName());
@@ -202,19 +187,9 @@ bool QN02Processor::applyPresetTree(const juce::ValueTree& tree, const PresetEnt
 
 void QN02Processor::setPresetInfo(const PresetEntry& entry)
 {
-    auto& state = parameters.state;
-    state.setProperty(presetNameId, entry.name, &undoManager);
-    state.setProperty(presetCategoryId, entry.category, &undoManager);
-    state.setProperty(presetFactoryId, entry.isFactory, &undoManager);
-    state.setProperty(presetFileId, entry.isFactory ? juce::String() : entry.file.getFullPathName(), &undoManager);
-
-    const auto previous = state.getChildWithName(presetSoundType);
-    if (previous.isValid())
-        state.removeChild(previous, &undoManager);
-
-    juce::ValueTree presetSound(presetSoundType);
+    juce::ValueTree presetSound(korvale::presetidentity::soundType());
     presetSound.copyPropertiesFrom(captureSound(), nullptr);
-    state.appendChild(presetSound, &undoManager);
+    korvale::presetidentity::record(parameters.state, entry, presetSound, &undoManager);
 }
 
 int QN02Processor::stepPreset(int direction, juce::String& error)
@@ -229,36 +204,30 @@ int QN02Processor::stepPreset(int direction, juce::String& error)
 
 juce::String QN02Processor::getPresetName() const
 {
-    return parameters.state[presetNameId].toString();
+    return korvale::presetidentity::name(parameters.state);
 }
 
 juce::String QN02Processor::getPresetCategory() const
 {
-    return parameters.state[presetCategoryId].toString();
+    return korvale::presetidentity::category(parameters.state);
 }
 
 bool QN02Processor::isFactoryPreset() const
 {
-    return static_cast<bool>(parameters.state.getProperty(presetFactoryId, false));
+    return korvale::presetidentity::isFactory(parameters.state);
 }
 
 juce::File QN02Processor::getPresetFile() const
 {
-    // The path may come from a restored project: only a preset file the user keeps in the
-    // preset folder, or one this instance itself loaded or saved, may be replaced.
-    const auto path = parameters.state[presetFileId].toString();
-    if (path.isEmpty() || ! juce::File::isAbsolutePath(path))
-        return {};
-
-    const juce::File file(path);
-    return korvale::isSaveOverTarget(file, getUserPresetFolder(), presetExtension, presetFilesOfThisInstance)
-               ? file
-               : juce::File();
+    // Only a preset file the user keeps in the preset folder, or one this instance itself
+    // loaded or saved, may be replaced.
+    return korvale::saveOverTargetAt(korvale::presetidentity::filePath(parameters.state), getUserPresetFolder(),
+                                     presetExtension, presetFilesOfThisInstance);
 }
 
 bool QN02Processor::isPresetModified() const
 {
-    const auto presetSound = parameters.state.getChildWithName(presetSoundType);
+    const auto presetSound = korvale::presetidentity::sound(parameters.state);
     if (! presetSound.isValid() || getPresetName().isEmpty())
         return false;
 

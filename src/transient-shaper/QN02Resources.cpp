@@ -2,8 +2,6 @@
 
 #include <BinaryData.h>
 
-#include <juce_core/juce_core.h>
-
 namespace qn02::resources
 {
 const korvale::ResourceTable& table()
@@ -12,29 +10,9 @@ const korvale::ResourceTable& table()
                                                     BinaryData::namedResourceListSize, BinaryData::getNamedResource };
     return resources;
 }
-
-int count()
-{
-    return table().count;
-}
-
-const char* identifier(int index)
-{
-    return juce::isPositiveAndBelow(index, count()) ? table().identifiers[index] : nullptr;
-}
-
-const char* originalFileName(int index)
-{
-    return juce::isPositiveAndBelow(index, count()) ? table().fileNames[index] : nullptr;
-}
-
-korvale::ResourceBytes find(const char* identifierOrFileName)
-{
-    return korvale::findResource(table(), identifierOrFileName);
-}
 } // namespace qn02::resources
 
 korvale::ResourceBytes korvale::findModuleResource(const char* identifierOrFileName)
 {
-    return qn02::resources::find(identifierOrFileName);
+    return korvale::findResource(qn02::resources::table(), identifierOrFileName);
 }

@@ -16,12 +16,7 @@ std::unique_ptr<juce::PropertiesFile> QN02Processor::openSettingsFile()
 
 float QN02Processor::getEditorScale()
 {
-    if (const float known = editorScale.load(); known > 0.0f)
-        return known;
-
-    const float scale = korvale::readWindowSizeSetting(settingsProductName);
-    editorScale.exchange(scale);
-    return scale;
+    return korvale::knownOrStoredWindowSize(editorScale, settingsProductName);
 }
 
 void QN02Processor::writeWindowSizeSetting(float scale)

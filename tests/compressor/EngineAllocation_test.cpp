@@ -1,5 +1,6 @@
 #include "compressor/QN01Processor.h"
 #include "support/AllocationCounter.h"
+#include "support/ProcessorAllocation.h"
 
 #include <gtest/gtest.h>
 
@@ -13,35 +14,19 @@ template <typename Sample>
 long allocationsOverBlocks(bool doublePrecision)
 {
     QN01Processor processor;
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add(juce::AudioChannelSet::stereo());
-    layout.inputBuses.add(juce::AudioChannelSet::stereo());
-    layout.outputBuses.add(juce::AudioChannelSet::stereo());
-    EXPECT_TRUE(processor.setBusesLayout(layout));
-    processor.setProcessingPrecision(doublePrecision ? juce::AudioProcessor::doublePrecision
-                                                     : juce::AudioProcessor::singlePrecision);
-    processor.prepareToPlay(48000.0, 512);
+    korvale::test::prepareWithSecondInput(processor, doublePrecision);
     processor.engine.analysisEnabled = true;
     processor.engine.capture.captureEnabled = true;
     processor.sidechainListen = true;
 
-    juce::AudioBuffer<Sample> buffer(4, 512);
-    juce::MidiBuffer midi;
-    long allocations = 0;
-    for (int block = 0; block < 200; ++block)
-    {
-        for (int c = 0; c < 4; ++c)
-            for (int n = 0; n < 512; ++n)
-                buffer.setSample(c, n, static_cast<Sample>(std::sin((block * 512 + n) * 0.03 * (c + 1))));
-        *processor.parameters.getRawParameterValue("drive") = block % 3 == 0 ? 80.0f : 20.0f;
-        *processor.parameters.getRawParameterValue("sidechainSource") = block % 7 == 0 ? 1.0f : 0.0f;
-        korvale::test::ScopedAllocationCount count;
-        if (block % 5 == 4)
-            processor.processBlockBypassed(buffer, midi);
-        else
-            processor.processBlock(buffer, midi);
-        allocations += count.count();
-    }
+    const long allocations = korvale::test::allocationsInProcessBlock<Sample>(
+        processor, 200, [&processor](int block, juce::AudioBuffer<Sample>& buffer) {
+            for (int c = 0; c < 4; ++c)
+                for (int n = 0; n < 512; ++n)
+                    buffer.setSample(c, n, static_cast<Sample>(std::sin((block * 512 + n) * 0.03 * (c + 1))));
+            *processor.parameters.getRawParameterValue("drive") = block % 3 == 0 ? 80.0f : 20.0f;
+            *processor.parameters.getRawParameterValue("sidechainSource") = block % 7 == 0 ? 1.0f : 0.0f;
+        });
     EXPECT_GT(processor.engine.historyWriteCount.load(), 0u);
     EXPECT_TRUE(processor.engine.capture.ready.load());
     return allocations;

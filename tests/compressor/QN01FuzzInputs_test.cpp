@@ -1,4 +1,5 @@
 #include "QN01TestSupport.h"
+#include "support/FuzzInputs.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,7 @@ namespace
 // and the preset reader.
 juce::Array<juce::File> inputs(const char* kind)
 {
-    juce::Array<juce::File> files;
-    for (const char* folder : { "corpus", "regressions" })
-        files.addArray(juce::File(KORVALE_FUZZ_INPUTS).getChildFile(folder).getChildFile(kind)
-                           .findChildFiles(juce::File::findFiles, false));
-    return files;
+    return korvale::test::fuzzInputs(juce::File(KORVALE_FUZZ_INPUTS), kind);
 }
 
 TEST(QN01FuzzInputs, StateInputsRestoreAndSaveAgain)

@@ -1,5 +1,5 @@
 #include "QN01TestSupport.h"
-#include "support/TemporaryHome.h"
+#include "support/PresetTestSupport.h"
 
 #include "../../tools/factory-presets/FactoryPresetTable.h"
 
@@ -16,50 +16,18 @@ using namespace qn01::test;
 juce::String presetText(const char* version, std::vector<std::pair<const char*, const char*>> overrides,
                         const std::vector<const char*>& without = {})
 {
-    static const std::pair<const char*, const char*> defaults[] = {
+    static const korvale::test::IdTexts defaults {
         { "threshold", "0" }, { "ratio", "4" }, { "attack", "10" }, { "release", "100" }, { "knee", "6" },
         { "makeup", "0" }, { "sidechainHPF", "0" }, { "bypass", "0" }, { "drive", "0" }, { "contour", "0" },
         { "air", "0" }, { "sidechainGain", "0" }, { "sidechainSource", "0" }, { "warmth", "0" }, { "output", "0" },
         { "adaptiveRecovery", "0" }, { "inputTrim", "0" }, { "mix", "100" }, { "link", "100" }, { "safetyClip", "0" },
         { "smoothPeak", "1" }, { "driveComp", "1" }, { "sidechainSlope", "0" },
     };
-
-    juce::XmlElement root("QN01State");
-    if (version != nullptr)
-        root.setAttribute("schemaVersion", version);
-
-    for (const auto& [id, defaultValue] : defaults)
-    {
-        if (std::find_if(without.begin(), without.end(), [id = id](const char* w) { return std::strcmp(id, w) == 0; })
-            != without.end())
-            continue;
-        juce::String value(defaultValue);
-        for (const auto& [overrideId, overrideValue] : overrides)
-            if (std::strcmp(id, overrideId) == 0)
-                value = overrideValue;
-        auto* param = root.createNewChildElement("PARAM");
-        param->setAttribute("id", id);
-        param->setAttribute("value", value);
-    }
-    return root.toString();
+    return korvale::test::parameterDocument("QN01State", version, defaults, overrides, without, false);
 }
 
-class QN01PresetsTest : public testing::Test
+class QN01PresetsTest : public korvale::test::PresetFolderTest<QN01Processor>
 {
-protected:
-    juce::File presetFolder() const { return QN01Processor::getUserPresetFolder(); }
-
-    juce::File writeUser(const juce::String& relativePath, const juce::String& text)
-    {
-        const auto file = presetFolder().getChildFile(relativePath);
-        file.getParentDirectory().createDirectory();
-        file.replaceWithText(text);
-        return file;
-    }
-
-    korvale::test::TemporaryHome home;
-    QN01Processor processor;
-    juce::String error;
 };
 
 TEST_F(QN01PresetsTest, FactoryPresetsListInCategoryOrderWithTheTableValues)

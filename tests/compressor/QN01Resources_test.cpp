@@ -56,13 +56,13 @@ const Resource resources[] = {
 TEST(QN01Resources, TablesHoldEveryResourceInOrder)
 {
     ASSERT_EQ(BinaryData::namedResourceListSize, 35);
-    ASSERT_EQ(qn01::resources::count(), 35);
+    ASSERT_EQ(qn01::resources::table().count, 35);
 
     for (int i = 0; i < 35; ++i)
     {
         const auto& expected = resources[i];
-        EXPECT_STREQ(qn01::resources::identifier(i), expected.identifier) << i;
-        EXPECT_STREQ(qn01::resources::originalFileName(i), expected.fileName) << i;
+        EXPECT_STREQ(korvale::resourceIdentifier(qn01::resources::table(), i), expected.identifier) << i;
+        EXPECT_STREQ(korvale::resourceFileName(qn01::resources::table(), i), expected.fileName) << i;
 
         int size = -1;
         const char* data = BinaryData::getNamedResource(expected.identifier, size);
@@ -78,8 +78,8 @@ TEST(QN01Resources, TablesHoldEveryResourceInOrder)
         EXPECT_EQ(byFile.data, data);
         EXPECT_EQ(byFile.size, size);
     }
-    EXPECT_EQ(qn01::resources::identifier(35), nullptr);
-    EXPECT_EQ(qn01::resources::originalFileName(-1), nullptr);
+    EXPECT_EQ(korvale::resourceIdentifier(qn01::resources::table(), 35), nullptr);
+    EXPECT_EQ(korvale::resourceFileName(qn01::resources::table(), -1), nullptr);
 }
 
 TEST(QN01Resources, EmbeddedPresetsAreTheGeneratedTexts)

@@ -1,4 +1,5 @@
 // Audio through the built QN-01 module, as a host runs it.
+#include "host/HostAllocation.h"
 #include "host/PluginHost.h"
 #include "support/AllocationCounter.h"
 
@@ -336,16 +337,8 @@ TEST(QN01Audio, ProcessingAllocatesNothingOfItsOwn)
     ASSERT_TRUE(host->prepare(48000.0, 512, false));
     auto buffer = drumBuffer<float>(4, 512, 48000.0, 1.0);
 
-    host->process(buffer, 512); // the host side's first-call set-up is not ours to count
     constexpr int blocks = 20;
-    long allocations = 0;
-    for (int block = 0; block < blocks; ++block)
-    {
-        host->setNormalised("mix", block % 2 == 0 ? 0.4f : 0.9f); // ramps restart
-        korvale::test::ScopedAllocationCount count;
-        host->process(buffer, 512, block % 5 == 4);
-        allocations += count.count();
-    }
+    const long allocations = korvale::test::allocationsWhileHosted(*host, buffer, 512, blocks);
     // JUCE 7.0.5's VST3 wrapper copies each input bus's channel mapping (one small vector)
     // per block before it calls processBlock; anything beyond that would be ours.
     // tests/compressor/EngineAllocation_test.cpp checks processBlock itself for exactly zero.

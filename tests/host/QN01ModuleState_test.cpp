@@ -1,48 +1,24 @@
+#include "host/ModuleTest.h"
 #include "host/PluginHost.h"
-#include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
 using korvale::test::PluginHost;
+using korvale::test::wrap;
 
 // Hands the module a plug-in state exactly as it would come out of a project: the document in
 // JUCE's binary wrapper, inside the host's own record of the component state.
 void restoreDocument(PluginHost& host, const juce::MemoryBlock& pluginState)
 {
-    juce::XmlElement record("VST3PluginState");
-    record.createNewChildElement("IComponent")->addTextElement(pluginState.toBase64Encoding());
-    juce::MemoryBlock hostState;
-    juce::AudioProcessor::copyXmlToBinary(record, hostState);
-    host.restoreState(hostState);
+    host.restoreState(korvale::test::hostRecord(pluginState));
 }
 
-juce::MemoryBlock wrap(const juce::XmlElement& document)
-{
-    juce::MemoryBlock blob;
-    juce::AudioProcessor::copyXmlToBinary(document, blob);
-    return blob;
-}
-
-class QN01ModuleState : public testing::Test
+class QN01ModuleState : public korvale::test::ModuleTest
 {
 protected:
-    void SetUp() override
-    {
-        juce::String error;
-        host = PluginHost::load(QN01_VST3_BUNDLE, error);
-        ASSERT_NE(host, nullptr) << error;
-    }
-
-    juce::String text(const char* id) const
-    {
-        auto* parameter = host->parameter(id);
-        return parameter->getText(parameter->getValue(), 64);
-    }
-
-    korvale::test::TemporaryHome home;
-    std::unique_ptr<PluginHost> host;
+    QN01ModuleState() : ModuleTest(QN01_VST3_BUNDLE) {}
 };
 
 TEST_F(QN01ModuleState, AVersion1ProjectOpensWithItsSoundAndTheLaterControlsNeutral)
@@ -132,16 +108,9 @@ TEST_F(QN01ModuleState, EveryParameterSurvivesSaveAndRestoreThroughTheHost)
         host->setNormalised(id, 0.0f);
 
     const auto state = host->saveState();
-    juce::String error;
-    auto other = PluginHost::load(QN01_VST3_BUNDLE, error);
-    ASSERT_NE(other, nullptr) << error;
-    other->restoreState(state);
-
-    const auto& mine = host->instance().getParameters();
-    const auto& theirs = other->instance().getParameters();
-    ASSERT_EQ(mine.size(), theirs.size());
-    for (int i = 0; i < mine.size(); ++i)
-        EXPECT_EQ(theirs[i]->getValue(), mine[i]->getValue()) << mine[i]->getName(64);
+    auto other = loadAnotherWith(state);
+    ASSERT_NE(other, nullptr);
+    korvale::test::expectSameParameterValues(*host, *other);
     EXPECT_EQ(other->parameter("release")->getText(other->parameter("release")->getValue(), 64), "777 ms");
 }
 } // namespace

@@ -1,4 +1,5 @@
-#include "host/ModuleFactory.h"
+#include "host/ModuleIdentity.h"
+#include "host/ModuleTest.h"
 #include "host/PluginHost.h"
 
 #include <gtest/gtest.h>
@@ -7,61 +8,22 @@ namespace
 {
 using korvale::test::PluginHost;
 
-class QN01Module : public testing::Test
+const korvale::test::ModuleIdentity identity { "QN-01 Studio Compressor", 0x516E3031u }; // plug-in code 'Qn01'
+
+class QN01Module : public korvale::test::ModuleTest
 {
 protected:
-    void SetUp() override
-    {
-        juce::String error;
-        host = PluginHost::load(QN01_VST3_BUNDLE, error);
-        ASSERT_NE(host, nullptr) << error;
-    }
-
-    std::unique_ptr<PluginHost> host;
+    QN01Module() : ModuleTest(QN01_VST3_BUNDLE) {}
 };
 
 TEST_F(QN01Module, FactoryDescribesTheProduct)
 {
-    const auto& d = host->description();
-    EXPECT_EQ(d.name, "QN-01 Studio Compressor");
-    EXPECT_EQ(d.manufacturerName, "Korvale Audio");
-    EXPECT_EQ(d.category, "Fx|Dynamics");
-    EXPECT_EQ(d.version, "1.0.0");
-    EXPECT_EQ(d.pluginFormatName, "VST3");
-    EXPECT_FALSE(d.isInstrument);
-    EXPECT_EQ(d.numInputChannels, 2);
-    EXPECT_EQ(d.numOutputChannels, 2);
+    korvale::test::expectDescription(*host, identity);
 }
 
 TEST_F(QN01Module, FactoryClassesCarryTheProductIdentity)
 {
-    korvale::test::ModuleFactoryInfo info;
-    juce::String error;
-    ASSERT_TRUE(korvale::test::readModuleFactory(juce::File(QN01_VST3_BUNDLE), info, error)) << error;
-    EXPECT_EQ(info.vendor, "Korvale Audio");
-    EXPECT_EQ(info.url, "");
-    EXPECT_EQ(info.email, "");
-    ASSERT_EQ(info.classes.size(), 2u);
-
-    // Audio module class, then component controller class: 0xABCDEF01, a class word,
-    // the manufacturer code 'Krvl' and the plug-in code 'Qn01'.
-    const std::array<juce::uint32, 4> ids[] = { { 0xABCDEF01u, 0x9182FAEBu, 0x4B72766Cu, 0x516E3031u },
-                                                { 0xABCDEF01u, 0x1234ABCDu, 0x4B72766Cu, 0x516E3031u } };
-    const char* categories[] = { "Audio Module Class", "Component Controller Class" };
-
-    for (size_t i = 0; i < 2; ++i)
-    {
-        const auto& c = info.classes[i];
-        EXPECT_EQ(c.classId, ids[i]) << i;
-        EXPECT_EQ(c.category, categories[i]);
-        EXPECT_EQ(c.name, "QN-01 Studio Compressor");
-        EXPECT_EQ(c.subCategories, "Fx|Dynamics");
-        EXPECT_EQ(c.vendor, "Korvale Audio");
-        EXPECT_EQ(c.version, "1.0.0");
-        // The SDK inside this JUCE reports its own version string.
-        EXPECT_TRUE(c.sdkVersion.startsWith("VST 3.")) << c.sdkVersion;
-        EXPECT_EQ(c.cardinality, 0x7FFFFFFF); // any number of instances
-    }
+    korvale::test::expectFactoryClasses(QN01_VST3_BUNDLE, identity);
 }
 
 TEST_F(QN01Module, ReportsLatencyTailAndPrecision)
@@ -201,10 +163,8 @@ TEST_F(QN01Module, StateRoundTripsBetweenInstances)
     ASSERT_TRUE(host->setFromText("sidechainSource", "External"));
     const auto state = host->saveState();
 
-    juce::String error;
-    auto other = PluginHost::load(QN01_VST3_BUNDLE, error);
-    ASSERT_NE(other, nullptr) << error;
-    other->restoreState(state);
+    auto other = loadAnotherWith(state);
+    ASSERT_NE(other, nullptr);
     auto* release = other->parameter("release");
     EXPECT_EQ(release->getText(release->getValue(), 64), "350 ms");
     auto* source = other->parameter("sidechainSource");

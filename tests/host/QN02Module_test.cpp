@@ -1,4 +1,6 @@
-#include "host/ModuleFactory.h"
+#include "host/HostAllocation.h"
+#include "host/ModuleIdentity.h"
+#include "host/ModuleTest.h"
 #include "host/PluginHost.h"
 #include "support/AllocationCounter.h"
 
@@ -11,18 +13,15 @@ namespace
 {
 using korvale::test::PluginHost;
 
+const korvale::test::ModuleIdentity identity { "QN-02 Transient Shaper", 0x516E3032u }; // plug-in code 'Qn02'
+
 // Lookahead plus the drive stage's 32 samples, at 48 kHz.
 constexpr int latencyAt48k = 224;
 
-class QN02Module : public testing::Test
+class QN02Module : public korvale::test::ModuleTest
 {
 protected:
-    void SetUp() override
-    {
-        juce::String error;
-        host = PluginHost::load(QN02_VST3_BUNDLE, error);
-        ASSERT_NE(host, nullptr) << error;
-    }
+    QN02Module() : ModuleTest(QN02_VST3_BUNDLE) {}
 
     void set(const char* id, const char* text) { ASSERT_TRUE(host->setFromText(id, text)) << id; }
 
@@ -33,8 +32,6 @@ protected:
         host->instance().releaseResources();
         return host->prepare(rate, blockSize, doublePrecision);
     }
-
-    std::unique_ptr<PluginHost> host;
 };
 
 template <typename Sample>
@@ -63,43 +60,12 @@ juce::AudioBuffer<Sample> hits(int channels, int samples, double sampleRate)
 
 TEST_F(QN02Module, FactoryDescribesTheProduct)
 {
-    const auto& d = host->description();
-    EXPECT_EQ(d.name, "QN-02 Transient Shaper");
-    EXPECT_EQ(d.manufacturerName, "Korvale Audio");
-    EXPECT_EQ(d.category, "Fx|Dynamics");
-    EXPECT_EQ(d.version, "1.0.0");
-    EXPECT_FALSE(d.isInstrument);
-    EXPECT_EQ(d.numInputChannels, 2);
-    EXPECT_EQ(d.numOutputChannels, 2);
+    korvale::test::expectDescription(*host, identity);
 }
 
 TEST_F(QN02Module, FactoryClassesCarryTheProductIdentity)
 {
-    korvale::test::ModuleFactoryInfo info;
-    juce::String error;
-    ASSERT_TRUE(korvale::test::readModuleFactory(juce::File(QN02_VST3_BUNDLE), info, error)) << error;
-    EXPECT_EQ(info.vendor, "Korvale Audio");
-    EXPECT_EQ(info.url, "");
-    EXPECT_EQ(info.email, "");
-    ASSERT_EQ(info.classes.size(), 2u);
-
-    // Audio module class, then component controller class: the manufacturer code 'Krvl'
-    // and the plug-in code 'Qn02' in the last two words.
-    const std::array<juce::uint32, 4> ids[] = { { 0xABCDEF01u, 0x9182FAEBu, 0x4B72766Cu, 0x516E3032u },
-                                                { 0xABCDEF01u, 0x1234ABCDu, 0x4B72766Cu, 0x516E3032u } };
-    const char* categories[] = { "Audio Module Class", "Component Controller Class" };
-
-    for (size_t i = 0; i < 2; ++i)
-    {
-        const auto& c = info.classes[i];
-        EXPECT_EQ(c.classId, ids[i]) << i;
-        EXPECT_EQ(c.category, categories[i]);
-        EXPECT_EQ(c.name, "QN-02 Transient Shaper");
-        EXPECT_EQ(c.subCategories, "Fx|Dynamics");
-        EXPECT_EQ(c.vendor, "Korvale Audio");
-        EXPECT_EQ(c.version, "1.0.0");
-        EXPECT_EQ(c.cardinality, 0x7FFFFFFF);
-    }
+    korvale::test::expectFactoryClasses(QN02_VST3_BUNDLE, identity);
 }
 
 TEST_F(QN02Module, ReportsNoLatencyUntilPreparedThenLookaheadPlusDriveStage)
@@ -199,10 +165,8 @@ TEST_F(QN02Module, StateRoundTripsBetweenInstances)
     set("driveComp", "Off");
     const auto state = host->saveState();
 
-    juce::String error;
-    auto other = PluginHost::load(QN02_VST3_BUNDLE, error);
-    ASSERT_NE(other, nullptr) << error;
-    other->restoreState(state);
+    auto other = loadAnotherWith(state);
+    ASSERT_NE(other, nullptr);
     for (const char* id : { "tailTime", "focus", "driveComp" })
     {
         auto* mine = host->parameter(id);
@@ -463,16 +427,8 @@ TEST_F(QN02Module, ProcessingThroughTheModuleAllocatesOnlyInTheWrapper)
     ASSERT_TRUE(prepare(48000.0, 512));
     auto buffer = hits<float>(2, 512, 48000.0);
 
-    host->process(buffer, 512); // the host side's first-call set-up is not ours to count
     constexpr int blocks = 20;
-    long allocations = 0;
-    for (int block = 0; block < blocks; ++block)
-    {
-        host->setNormalised("mix", block % 2 == 0 ? 0.4f : 0.9f); // ramps restart
-        korvale::test::ScopedAllocationCount count;
-        host->process(buffer, 512, block % 5 == 4);
-        allocations += count.count();
-    }
+    const long allocations = korvale::test::allocationsWhileHosted(*host, buffer, 512, blocks);
     // JUCE 7.0.5's VST3 wrapper copies each input bus's channel mapping (one small vector)
     // per block before it calls processBlock; anything beyond that would be ours.
     // tests/transient-shaper/QN02Allocation_test.cpp checks processBlock itself for zero.

@@ -1,26 +1,12 @@
+#include "host/ModuleTest.h"
 #include "host/PluginHost.h"
-#include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-using korvale::test::PluginHost;
-
-juce::MemoryBlock wrap(const juce::XmlElement& document)
-{
-    juce::MemoryBlock blob;
-    juce::AudioProcessor::copyXmlToBinary(document, blob);
-    return blob;
-}
-
-// The host's record of a component state around the plug-in's own bytes, as a project keeps it.
-juce::MemoryBlock hostRecord(const juce::MemoryBlock& pluginState)
-{
-    juce::XmlElement record("VST3PluginState");
-    record.createNewChildElement("IComponent")->addTextElement(pluginState.toBase64Encoding());
-    return wrap(record);
-}
+using korvale::test::hostRecord;
+using korvale::test::wrap;
 
 // The document the module wrote into a host record.
 std::unique_ptr<juce::XmlElement> pluginDocument(const juce::MemoryBlock& hostState)
@@ -33,21 +19,10 @@ std::unique_ptr<juce::XmlElement> pluginDocument(const juce::MemoryBlock& hostSt
     return juce::AudioProcessor::getXmlFromBinary(pluginState.getData(), static_cast<int>(pluginState.getSize()));
 }
 
-class QN02ModuleState : public testing::Test
+class QN02ModuleState : public korvale::test::ModuleTest
 {
 protected:
-    void SetUp() override
-    {
-        juce::String error;
-        host = PluginHost::load(QN02_VST3_BUNDLE, error);
-        ASSERT_NE(host, nullptr) << error;
-    }
-
-    juce::String text(const char* id) const
-    {
-        auto* parameter = host->parameter(id);
-        return parameter->getText(parameter->getValue(), 64);
-    }
+    QN02ModuleState() : ModuleTest(QN02_VST3_BUNDLE) {}
 
     void restoreDocument(const juce::XmlElement& document) { host->restoreState(hostRecord(wrap(document))); }
 
@@ -66,9 +41,6 @@ protected:
     }
 
     juce::File companyFolder() const { return home.path().getChildFile(".config/Korvale Audio/QN-02"); }
-
-    korvale::test::TemporaryHome home;
-    std::unique_ptr<PluginHost> host;
 };
 
 TEST_F(QN02ModuleState, EveryParameterSurvivesSaveAndRestoreThroughTheHost)
@@ -92,16 +64,9 @@ TEST_F(QN02ModuleState, EveryParameterSurvivesSaveAndRestoreThroughTheHost)
     EXPECT_EQ(saved->getStringAttribute("schemaVersion"), "1");
     EXPECT_EQ(saved->getDoubleAttribute("editorScale"), 1.0);
 
-    juce::String error;
-    auto other = PluginHost::load(QN02_VST3_BUNDLE, error);
-    ASSERT_NE(other, nullptr) << error;
-    other->restoreState(state);
-
-    const auto& mine = host->instance().getParameters();
-    const auto& theirs = other->instance().getParameters();
-    ASSERT_EQ(mine.size(), theirs.size());
-    for (int i = 0; i < mine.size(); ++i)
-        EXPECT_EQ(theirs[i]->getValue(), mine[i]->getValue()) << mine[i]->getName(64);
+    auto other = loadAnotherWith(state);
+    ASSERT_NE(other, nullptr);
+    korvale::test::expectSameParameterValues(*host, *other);
     EXPECT_EQ(other->parameter("tailTime")->getText(other->parameter("tailTime")->getValue(), 64), "777 ms");
 }
 

@@ -118,4 +118,17 @@ TEST_F(SaveOver, OnlyExistingPresetFilesInsideTheFolderOrKnownToTheInstance)
     const juce::File climbing(presets.getFullPathName() + "/Drums/../../Elsewhere/Mine.qn01preset");
     EXPECT_FALSE(korvale::isSaveOverTarget(climbing, presets, ".qn01preset", none));
 }
+
+TEST_F(SaveOver, RecordedPathsMustBeAbsoluteAndPassTheSameChecks)
+{
+    const juce::Array<juce::File> none;
+    const auto inside = write(presets.getChildFile("Drums/Kick.qn01preset"));
+    const auto outside = write(root.getChildFile("Elsewhere/Mine.qn01preset"));
+
+    EXPECT_EQ(korvale::saveOverTargetAt(inside.getFullPathName(), presets, ".qn01preset", none), inside);
+    EXPECT_EQ(korvale::saveOverTargetAt(outside.getFullPathName(), presets, ".qn01preset", none), juce::File());
+    EXPECT_EQ(korvale::saveOverTargetAt(outside.getFullPathName(), presets, ".qn01preset", { outside }), outside);
+    EXPECT_EQ(korvale::saveOverTargetAt("", presets, ".qn01preset", none), juce::File());
+    EXPECT_EQ(korvale::saveOverTargetAt("Drums/Kick.qn01preset", presets, ".qn01preset", none), juce::File());
+}
 } // namespace

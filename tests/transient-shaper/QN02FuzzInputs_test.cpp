@@ -1,4 +1,5 @@
 #include "QN02TestSupport.h"
+#include "support/FuzzInputs.h"
 #include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +12,7 @@ using namespace qn02::test;
 // entry points the targets use: the state restore (raw and wrapped) and the preset reader.
 juce::Array<juce::File> inputs(const char* kind)
 {
-    juce::Array<juce::File> files;
-    for (const char* folder : { "corpus", "regressions" })
-        files.addArray(juce::File(KORVALE_FUZZ_INPUTS).getChildFile(folder).getChildFile(kind)
-                           .findChildFiles(juce::File::findFiles, false));
-    return files;
+    return korvale::test::fuzzInputs(juce::File(KORVALE_FUZZ_INPUTS), kind);
 }
 
 // The bytes as the document of a state blob, unchanged.

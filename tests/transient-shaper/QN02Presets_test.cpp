@@ -1,5 +1,5 @@
 #include "QN02TestSupport.h"
-#include "support/TemporaryHome.h"
+#include "support/PresetTestSupport.h"
 
 #include "../../tools/factory-presets/FactoryPresetTable.h"
 
@@ -12,17 +12,12 @@ namespace
 {
 using namespace qn02::test;
 
-const std::pair<const char*, const char*> defaultTexts[] = {
+const korvale::test::IdTexts defaultTexts {
     { "strike", "0" },     { "body", "0" },       { "tail", "0" },        { "amount", "100" },  { "contour", "0" },
     { "drive", "0" },      { "strikeTime", "20" }, { "bodyTime", "90" },  { "tailTime", "300" }, { "input", "0" },
     { "mix", "100" },      { "output", "0" },     { "focus", "0" },       { "driveTarget", "0" },
     { "externalTrigger", "0" }, { "sensitivity", "50" }, { "driveComp", "1" },
 };
-
-bool listed(const std::vector<const char*>& ids, const char* id)
-{
-    return std::find_if(ids.begin(), ids.end(), [id](const char* w) { return std::strcmp(id, w) == 0; }) != ids.end();
-}
 
 // A user preset text: root "QN02Preset" with the values as attributes, or "QN02State" with
 // PARAM children; version nullptr writes none. Every value at its default but for overrides
@@ -30,31 +25,8 @@ bool listed(const std::vector<const char*>& ids, const char* id)
 juce::String documentText(const char* root, const char* version, std::vector<std::pair<const char*, const char*>> overrides,
                         const std::vector<const char*>& without = {})
 {
-    juce::XmlElement xml(root);
-    if (version != nullptr)
-        xml.setAttribute("schemaVersion", version);
-
-    for (const auto& [id, defaultValue] : defaultTexts)
-    {
-        if (listed(without, id))
-            continue;
-        juce::String value(defaultValue);
-        for (const auto& [overrideId, overrideValue] : overrides)
-            if (std::strcmp(id, overrideId) == 0)
-                value = overrideValue;
-
-        if (std::strcmp(root, "QN02State") == 0)
-        {
-            auto* param = xml.createNewChildElement("PARAM");
-            param->setAttribute("id", id);
-            param->setAttribute("value", value);
-        }
-        else
-        {
-            xml.setAttribute(id, value);
-        }
-    }
-    return xml.toString();
+    return korvale::test::parameterDocument(root, version, defaultTexts, overrides, without,
+                                            std::strcmp(root, "QN02State") != 0);
 }
 
 juce::String presetText(const char* version, std::vector<std::pair<const char*, const char*>> overrides = {},
@@ -63,22 +35,8 @@ juce::String presetText(const char* version, std::vector<std::pair<const char*, 
     return documentText("QN02Preset", version, std::move(overrides), without);
 }
 
-class QN02PresetsTest : public testing::Test
+class QN02PresetsTest : public korvale::test::PresetFolderTest<QN02Processor>
 {
-protected:
-    juce::File presetFolder() const { return QN02Processor::getUserPresetFolder(); }
-
-    juce::File writeUser(const juce::String& relativePath, const juce::String& text)
-    {
-        const auto file = presetFolder().getChildFile(relativePath);
-        file.getParentDirectory().createDirectory();
-        file.replaceWithText(text);
-        return file;
-    }
-
-    korvale::test::TemporaryHome home;
-    QN02Processor processor;
-    juce::String error;
 };
 
 TEST_F(QN02PresetsTest, FactoryPresetsListInCategoryOrderWithTheTableValues)

@@ -25,12 +25,12 @@ TEST(QN02Resources, PresetsAreFoundByIdentifierWithTheirOriginalNames)
 
 TEST(QN02Resources, TheModuleCarriesItsOwnSetOnly)
 {
-    ASSERT_EQ(qn02::resources::count(), 35);
-    EXPECT_STREQ(qn02::resources::originalFileName(0), "Bass Even.qn02preset");
-    EXPECT_STREQ(qn02::resources::identifier(27), "Tighten_qn02preset");
-    EXPECT_STREQ(qn02::resources::identifier(30), "GeistMonoRegular_ttf");
-    EXPECT_STREQ(qn02::resources::identifier(34), "QN02_header_svg");
-    EXPECT_EQ(qn02::resources::identifier(35), nullptr);
+    ASSERT_EQ(qn02::resources::table().count, 35);
+    EXPECT_STREQ(korvale::resourceFileName(qn02::resources::table(), 0), "Bass Even.qn02preset");
+    EXPECT_STREQ(korvale::resourceIdentifier(qn02::resources::table(), 27), "Tighten_qn02preset");
+    EXPECT_STREQ(korvale::resourceIdentifier(qn02::resources::table(), 30), "GeistMonoRegular_ttf");
+    EXPECT_STREQ(korvale::resourceIdentifier(qn02::resources::table(), 34), "QN02_header_svg");
+    EXPECT_EQ(korvale::resourceIdentifier(qn02::resources::table(), 35), nullptr);
 
     // No logo and no Archivo typeface; the kit finds typefaces by either name.
     for (const char* absent : { "Korvale_logo_svg", "ArchivoBold_ttf", "QN01_header_svg", "Init_qn01preset" })
@@ -40,8 +40,8 @@ TEST(QN02Resources, TheModuleCarriesItsOwnSetOnly)
 
     // The factory list holds exactly the 28 preset resources.
     int presetResources = 0;
-    for (int i = 0; i < qn02::resources::count(); ++i)
-        presetResources += juce::String(qn02::resources::originalFileName(i)).endsWith(".qn02preset") ? 1 : 0;
+    for (int i = 0; i < qn02::resources::table().count; ++i)
+        presetResources += juce::String(korvale::resourceFileName(qn02::resources::table(), i)).endsWith(".qn02preset") ? 1 : 0;
     EXPECT_EQ(presetResources, 28);
     EXPECT_EQ(QN02Processor::getFactoryPresets().size(), 28);
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+// The two A/B sounds a processor keeps in its state tree: each stored as an "ABSound" child
+// with its "slot", and the live slot in the state's "abSlot" property.
+namespace korvale::ab
+{
+constexpr int slotA = 0;
+constexpr int slotB = 1;
+
+// The type of a stored A/B sound.
+const juce::Identifier& soundType();
+
+// The live slot: slotB when the state says so, slotA otherwise.
+int liveSlot(const juce::ValueTree& state);
+void setLiveSlot(juce::ValueTree& state, int slot, juce::UndoManager* undoManager);
+
+// The stored sound of slot, when the state holds one.
+juce::ValueTree findSlot(const juce::ValueTree& state, int slot);
+
+// Replaces the stored sound of slot by stored, which is marked with the slot and kept as is.
+void replaceSlot(juce::ValueTree& state, int slot, juce::ValueTree stored, juce::UndoManager* undoManager);
+} // namespace korvale::ab
