@@ -29,12 +29,17 @@ for run in qn01_state_fuzz:state qn01_preset_fuzz:preset qn02_state_fuzz:qn02-st
     artifacts="$work/artifacts-$kind/"
     mkdir -p "$corpus" "$artifacts"
     cp "$root/tools/fuzz/corpus/$kind/"* "$corpus/"
+    # libFuzzer reports every new path it finds: keep that in a log and show its end.
+    log="$work/$target.log"
     if ! "$build/tools/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-            -artifact_prefix="$artifacts" -print_final_stats=1 "$corpus"; then
+            -artifact_prefix="$artifacts" -print_final_stats=1 "$corpus" > "$log" 2>&1; then
+        tail -n 60 "$log"
         kept="$root/build-fuzz-failures/$kind"
         mkdir -p "$kept"
         cp "$artifacts"* "$kept/" 2>/dev/null || true
         echo "$target failed; inputs copied to $kept"
         exit 1
     fi
+    echo "$target: $(grep -c . "$log") log lines, no failure"
+    grep -E '^stat::number_of_executed_units' "$log" || true
 done
