@@ -2,6 +2,7 @@
 #include "shared/AtomicMeter.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -12,6 +13,9 @@ void addAtomically(std::atomic<double>& sum, double value)
     {
     }
 }
+
+// The largest block duration the meter counter holds, in milliseconds.
+constexpr double longestBlockMs = static_cast<double>(std::numeric_limits<juce::uint32>::max());
 
 template <typename Sample>
 double finiteOrZero(Sample sample)
@@ -125,7 +129,9 @@ void QN01Processor::processBlockImpl(juce::AudioBuffer<Sample>& buffer, juce::Mi
 
     externalSidechainActive.store(useKey, std::memory_order_relaxed);
     lastBlockTimeMs.store(juce::Time::getMillisecondCounter(), std::memory_order_relaxed);
-    lastBlockDurationMs.store(static_cast<juce::uint32>(
-                                  std::ceil(static_cast<double>(numSamples) * 1000.0 / currentSampleRate)),
+    // A host's absurdly low sample rate could make the duration too large for the counter;
+    // converting such a double to an integer is undefined, so it is held at the largest value.
+    const double durationMs = std::ceil(static_cast<double>(numSamples) * 1000.0 / currentSampleRate);
+    lastBlockDurationMs.store(static_cast<juce::uint32>(juce::jmin(durationMs, longestBlockMs)),
                               std::memory_order_relaxed);
 }

@@ -91,7 +91,10 @@ struct HitAnalysis
 
         const double beat = static_cast<double>(sampleIndex - latency) * beatsPerSample + blockStartBeat;
         const double phase = beat - std::floor(beat / barBeats) * barBeats;
-        const double position = std::clamp(phase / barBeats * numColumns, 0.0, static_cast<double>(numColumns - 1));
+        // A beat beyond the range of doubles makes the phase NaN, which std::clamp passes
+        // through; written this way it lands in the first column instead.
+        const double scaled = phase / barBeats * numColumns;
+        const double position = scaled > 0.0 ? std::min(scaled, static_cast<double>(numColumns - 1)) : 0.0;
         const int column = static_cast<int>(position);
 
         auto& a = columnAccumulator;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 using Set = juce::AudioChannelSet;
@@ -131,6 +133,17 @@ TEST(QN01Processor, BlockDriverPublishesMetersAndDuration)
 
     processor.processBlockBypassed(longer, midi);
     EXPECT_TRUE(processor.displayBypassed.load());
+}
+
+TEST(QN01Processor, BlockDurationHoldsAtTheLargestCountForAbsurdRates)
+{
+    QN01Processor processor;
+    processor.prepareToPlay(1.0e-9, 512); // a block of 512 samples would last 5.12e14 ms
+    juce::AudioBuffer<float> buffer(2, 512);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    processor.processBlock(buffer, midi);
+    EXPECT_EQ(processor.lastBlockDurationMs.load(), std::numeric_limits<juce::uint32>::max());
 }
 
 TEST(QN01Processor, SidechainIsUsedOnlyWhenTheBufferCarriesIt)

@@ -202,6 +202,29 @@ TEST(HitAnalysis, AStoppedTransportStillMovesAtTheHostTempo)
     EXPECT_DOUBLE_EQ(a.nextBlockBeat, 1.75);
 }
 
+// A broken transport (an absurd tempo at the far end of the number range) carries the beat
+// past the largest double; every sample must still land in a column of the bar.
+TEST(HitAnalysis, AnOverflowingBeatStillLandsInTheBar)
+{
+    constexpr int blockSize = 512;
+    const double farEnd = std::numeric_limits<double>::max();
+
+    for (const double position : { farEnd, -farEnd })
+    {
+        HitAnalysis a;
+        a.configure(48000.0, 192);
+        a.active.store(true);
+        a.updateTransport(position, 1.0e300, 4.0, true, blockSize);
+
+        for (int i = 0; i < blockSize; ++i)
+        {
+            a.pushSample(i, 0.5, 0.5, 0.0, 0.0, false, 0.0);
+            ASSERT_GE(a.currentColumn, 0) << position << " sample " << i;
+            ASSERT_LT(a.currentColumn, HitAnalysis::numColumns) << position << " sample " << i;
+        }
+    }
+}
+
 TEST(HitAnalysis, ConfigurationGuardsTheSampleRate)
 {
     struct Case
