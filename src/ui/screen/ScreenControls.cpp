@@ -65,15 +65,19 @@ void ScreenSetting::paint(juce::Graphics& g)
 
 juce::String ScreenTextField::FileNameFilter::filterNewText(juce::TextEditor& editor, const juce::String& newInput)
 {
+    return filterText(newInput, maxLength - (editor.getTotalNumChars() - editor.getHighlightedRegion().getLength()));
+}
+
+juce::String ScreenTextField::FileNameFilter::filterText(const juce::String& input, int room)
+{
     juce::String kept;
-    for (auto c : newInput)
+    for (auto c : input)
     {
         if (juce::String("\\/:*?\"<>|").containsChar(c))
             continue;
         kept << (c == '\t' || c == '\r' || c == '\n' ? juce::juce_wchar(' ') : c);
     }
-    const auto allowed = maxLength - (editor.getTotalNumChars() - editor.getHighlightedRegion().getLength());
-    return kept.substring(0, std::max(allowed, 0));
+    return kept.substring(0, std::max(room, 0));
 }
 
 ScreenTextField::ScreenTextField(const juce::String& name) : juce::TextEditor(name, 0)

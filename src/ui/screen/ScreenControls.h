@@ -45,6 +45,10 @@ public:
     public:
         static constexpr int maxLength = 60;
         juce::String filterNewText(juce::TextEditor& editor, const juce::String& newInput) override;
+
+        // The rules applied to one piece of text: what of input may go in where room
+        // characters are left.
+        static juce::String filterText(const juce::String& input, int room);
     };
 
     explicit ScreenTextField(const juce::String& name);
