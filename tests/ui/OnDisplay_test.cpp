@@ -8,7 +8,9 @@
 #include "ui/controls/InputTrimControl.h"
 #include "ui/controls/RackSlider.h"
 #include "ui/controls/ThumbSwitch.h"
+#include "ui/editor/WindowSizeMenu.h"
 #include "ui/kit/RackLookAndFeel.h"
+#include "ui/screen/ScreenTextButtons.h"
 
 namespace
 {
@@ -212,4 +214,57 @@ TEST(OnDisplay, AccessibilityPressAndValues)
     ASSERT_NE(trimHandler->getValueInterface(), nullptr);
     EXPECT_EQ(trimHandler->getValueInterface()->getCurrentValueAsString(), "3.0 dB");
     EXPECT_EQ(trimHandler->getTitle(), "Input trim");
+}
+
+namespace
+{
+juce::Component* findOpenMenuWindow()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent(i); c != nullptr && c->getName() == "menu" && c->isShowing())
+            return c;
+    return nullptr;
+}
+} // namespace
+
+// The shared window-size menu opens under the size choice when that shows, else at the mouse;
+// a choice reaches the editor, and a choice made after the editor closed reaches nothing.
+TEST(OnDisplay, WindowSizeMenuAnswersOnlyAnOpenEditor)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    for (const bool choiceShowing : { true, false })
+    {
+        SCOPED_TRACE(choiceShowing ? "under the choice, editor open" : "at the mouse, editor closed first");
+        auto host = std::make_unique<HostWindow>();
+        qn01::screen::ScreenChoice sizeChoice("Window size", "WINDOW");
+        sizeChoice.setBounds(200, 120, 120, 14);
+        host->addChildComponent(sizeChoice);
+        sizeChoice.setVisible(choiceShowing);
+        host->show();
+        ASSERT_TRUE(host->pointAt(*host, { 60.0f, 60.0f }));
+
+        std::vector<int> chosen;
+        qn01::showWindowSizeMenu(*host, sizeChoice, 1.5f, host->lookAndFeel, [&](int item) { chosen.push_back(item); });
+        ASSERT_TRUE(kittest::pumpUntil([] { return findOpenMenuWindow() != nullptr; }, windowSystemTimeoutMs));
+        auto* menu = findOpenMenuWindow();
+        const auto menuArea = menu->getScreenBounds();
+        if (choiceShowing)
+            EXPECT_LE(std::abs(menuArea.getY() - sizeChoice.getScreenBounds().getBottom()), 2) << menuArea.toString();
+        else
+            EXPECT_TRUE(menuArea.expanded(2).contains(host->localPointToGlobal(juce::Point<int>(60, 60))))
+                << menuArea.toString();
+
+        if (!choiceShowing)
+            host.reset();
+        // The first selectable row (below the header) is 75 %.
+        menu->keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+        menu->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+        ASSERT_TRUE(kittest::pumpUntil([] { return findOpenMenuWindow() == nullptr; }, windowSystemTimeoutMs));
+        // Every pending reply delivered: the message queue runs empty.
+        ASSERT_TRUE(kittest::pumpUntil([] { return !juce::dispatchNextMessageOnSystemQueue(true); }, windowSystemTimeoutMs));
+        EXPECT_EQ(chosen, choiceShowing ? std::vector<int> { 1 } : std::vector<int> {});
+        if (host != nullptr)
+            host->removeChildComponent(&sizeChoice);
+    }
 }
