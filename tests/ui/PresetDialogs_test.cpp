@@ -161,3 +161,48 @@ TEST(OnDisplay, PresetDialogAndAlertAnsweredAfterTheirEditorClosedChangeNothing)
     EXPECT_EQ(replaced, 0);
     EXPECT_EQ(mix.loadFileAsString(), "old");
 }
+
+// A menu item chosen (by keyboard) reaches the editor; once the editor has closed the same
+// choice does nothing. The menus stay open after their editor (JUCE's deletion check only
+// empties their result), so the late choice is a real one.
+TEST(OnDisplay, PresetMenuChoicesReachOnlyAnOpenEditor)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    juce::LookAndFeel_V4 lookAndFeel;
+    qn01::PresetSaveForm form({});
+
+    for (const bool closeEditor : { false, true })
+    {
+        for (const bool folderMenu : { true, false })
+        {
+            juce::StringArray choices;
+            auto owner = std::make_unique<DialogOwner>();
+            juce::Component anchor;
+            anchor.setBounds(10, 10, 100, 20);
+            owner->addAndMakeVisible(anchor);
+            if (folderMenu)
+                qn01::showPresetFolderMenu(*owner, anchor, { "Drums" }, form, lookAndFeel,
+                                           [&choices](const qn01::FolderMenuChoice& choice) {
+                                               choices.add(choice.kind == qn01::FolderMenuChoice::Kind::topLevel
+                                                               ? "top level"
+                                                               : choice.folder);
+                                           });
+            else
+                qn01::showSaveOverMenu(*owner, anchor, "Kick", lookAndFeel,
+                                       [&choices](int item) { choices.add(juce::String(item)); });
+            ASSERT_TRUE(korvale::test::pumpUntil([] { return frontModal() != nullptr; }, windowSystemTimeoutMs));
+
+            if (closeEditor)
+                owner.reset();
+            auto* menu = frontModal();
+            ASSERT_NE(menu, nullptr);
+            menu->keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+            menu->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+            EXPECT_TRUE(korvale::test::pumpUntil([] { return frontModal() == nullptr; }, windowSystemTimeoutMs));
+            korvale::test::pumpPendingMessages(windowSystemTimeoutMs);
+
+            const juce::String expected = closeEditor ? "" : folderMenu ? "top level" : "1";
+            EXPECT_EQ(choices.joinIntoString("|"), expected) << closeEditor << folderMenu;
+        }
+    }
+}

@@ -1,46 +1,57 @@
 #pragma once
 
-// Preset browsing and saving as both editors run it. The kit knows no plug-in: each editor
+// Preset browsing and saving as both editors run them. The kit knows no plug-in: each editor
 // passes its processor's answers in as plain values and callbacks, and keeps its own message
-// texts and how long they stay on the readout.
+// texts and how long they stay on the readout (QN-01 shows them as they are, QN-02
+// upper-cases them and lets them expire). Every asynchronous reply (menus, dialog, alert)
+// reaches the editor only while it still exists.
+//
+// The current preset, as the list and the save page need it:
+//     qn01::CurrentPreset current { p.getPresetName(), p.getPresetCategory(),
+//                                   p.isFactoryPreset(), p.getPresetFile() };
 //
 // PRESETS page (PresetRows.h)
-//   refreshPresetList:  presets = processor.getPresetList();
-//                       showPresetRows(presetList, presets, current)
-//                       where current = { getPresetName(), getPresetCategory(),
-//                                         isFactoryPreset(), getPresetFile() }.
-//   title:              presetDisplayName(getPresetName(), isPresetModified()).
+//   refreshPresetList:  presets = p.getPresetList(); showPresetRows(presetList, presets, current);
+//   title:              presetDisplayName(p.getPresetName(), p.isPresetModified()).
 //
 // Save icon (PresetMenus.h)
-//   switch (saveIconAction(page == 6, isFactoryPreset(), getPresetFile()))
-//     leaveSavePage -> saveForm.leave(), last main page;  openSavePage -> openSavePage();
-//     offerSaveOver -> showSaveOverMenu(editor, saveButton, name, lookAndFeel, onChosen):
-//                      saveOverItem writes getPresetFile(), saveAsItem opens the save page.
+//   switch (saveIconAction(page == 6, p.isFactoryPreset(), p.getPresetFile()))
+//     leaveSavePage: back to the last main page (which leaves the save page, below);
+//     openSavePage:  openSavePage();
+//     offerSaveOver: showSaveOverMenu(*this, saveButton, p.getPresetName(), lookAndFeel,
+//                    onChosen): saveOverItem writes p.getPresetFile(), saveAsItem opens the page.
 //
-// SAVE PRESET page (PresetSaveForm.h): one PresetSaveForm member, built with
-//   [&p](folder, name) { return p.getSaveTargetFile(folder, name); }
-//   openSavePage:     nameField.setText(saveForm.open(current), dontSendNotification);
-//                     newFolderField.clear(); then as setSaveFolder below.
-//   setSaveFolder(f): saveForm.chooseFolder(f); hide newFolderField;
-//                     folderChoice.choiceText = saveForm.folderChoiceText(); updateSaveButton.
-//   updateSaveButton: auto b = saveForm.update(name, newFolder); saveAction enabled/text.
-//   getSaveTargetFile: saveForm.target(nameField text, newFolderField text).
-//   confirmSave:      auto a = saveForm.confirm(name, newFolder, write) and a message per
-//                     a.outcome: needsName "ENTER A NAME"; confirmReplace "REPLACE " +
-//                     a.target name upper-cased + "?   SAVE AGAIN TO CONFIRM";
-//                     cannotCreateFolder; saveFailed (a.error); saved (page 4, refresh).
-//   leaving page 6 (CANCEL, Escape, Save icon, any page): saveForm.leave().
-//   showFolderMenu:   showPresetFolderMenu(editor, folderChoice,
-//                         presetFolderNames(getPresetCategories(), getUserPresetFolder()),
-//                         saveForm, lookAndFeel, onChosen); onChosen: saveForm.apply(choice)
-//                     and the widgets (newFolder shows and focuses newFolderField).
+// SAVE PRESET page (PresetSaveForm.h): a PresetSaveForm member built with
+//     [&p](const juce::String& folder, const juce::String& name) { return p.getSaveTargetFile(folder, name); }
+//   openSavePage:      nameField.setText(saveForm.open(current), juce::dontSendNotification);
+//                      newFolderField.clear(); then as setSaveFolder; page 6, focus the name.
+//   setSaveFolder(f):  saveForm.chooseFolder(f); hide newFolderField;
+//                      folderChoice.choiceText = saveForm.folderChoiceText(); updateSaveButton().
+//   updateSaveButton:  const auto b = saveForm.update(nameText, newFolderText); saveAction
+//                      enabled = b.enabled, text = b.text; repaint the page-6 hint.
+//   getSaveTargetFile: saveForm.target(nameText, newFolderText) (SAVE, its label, the hint).
+//   confirmSave:       const auto a = saveForm.confirm(nameText, newFolderText,
+//                          [&p](const juce::File& f, juce::String& e) { return p.savePreset(f, e); });
+//                      then the editor's message for a.outcome: needsName "ENTER A NAME";
+//                      confirmReplace "REPLACE " + a.target's name without extension,
+//                      upper-cased, + "?   SAVE AGAIN TO CONFIRM"; cannotCreateFolder;
+//                      saveFailed with a.error; saved: page 4, refresh, "SAVED   " + name.
+//   leaving page 6 (CANCEL, Escape, the Save icon, any other page): saveForm.leave().
+//   showFolderMenu:    showPresetFolderMenu(*this, folderChoice,
+//                          presetFolderNames(p.getPresetCategories(), p.getUserPresetFolder()),
+//                          saveForm, lookAndFeel, onChosen); onChosen: saveForm.apply(choice),
+//                      then the widgets as setSaveFolder, or for newFolder: folderChoice text
+//                      saveForm.folderChoiceText(), show and focus newFolderField, updateSaveButton().
 //
-// File dialog and alert (PresetFileDialogs.h)
-//   launchPresetFileChooser(editor, activeChooser, save, getUserPresetFolder(), kind,
-//                           [this](file, save) { onFileChooserResult(file, save); });
-//   onFileChooserResult(file, save): handlePresetFileResult(editor, file, save, kind,
-//                           { load, write }) - load and write show the editor's messages;
-//                           an existing file under a changed extension asks "Replace preset?".
+// File dialog and alert (PresetFileDialogs.h), with the editor's PresetFileKind:
+//     QN-01 { "QN-01", ".qn01preset", " already exists. Replace it?" }
+//     QN-02 { "QN-02", ".qn02preset", " already exists." }
+//   launchPresetFileChooser(*this, activeChooser, save, p.getUserPresetFolder(), kind,
+//       [this](const juce::File& f, bool save) { onFileChooserResult(f, save); });
+//       cannotCreateFolder: the editor's "Cannot create preset folder" message.
+//   onFileChooserResult(file, save): handlePresetFileResult(*this, file, save, kind, { load, write })
+//       where load and write are the editor's own (with their messages); an existing file
+//       reached by putting the extension right is written only after "Replace preset?".
 #include "ui/editor/PresetFileDialogs.h"
 #include "ui/editor/PresetMenus.h"
 #include "ui/editor/PresetRows.h"
