@@ -147,8 +147,9 @@ void ColourView::drawWaveform(juce::Graphics& g, juce::Rectangle<float> box) con
     const auto& snapshot = measure.snapshot;
     const int n = std::clamp(snapshot.length, 0, static_cast<int>(snapshot.clean.size()));
     const float usable = std::max(box.getWidth() - 4.0f, 0.0f);
-    // About four points per pixel; a box too narrow for one column draws no trace.
-    const int columns = static_cast<int>(4.0f * usable);
+    // One point per pixel of width: denser traces look no different but cost the rasteriser
+    // several milliseconds a paint. A box too narrow for one column draws no trace.
+    const int columns = static_cast<int>(usable);
     if (columns <= 0 || n < 2)
         return;
     const int step = n / columns < 2 ? 1 : n / columns;
