@@ -159,3 +159,10 @@ private:
                         int numKeyChannels, bool historyRuns, bool captureRuns, Controls& controls,
                         double& keyBlockMax, double& detectorBlockMax);
 };
+
+// The reading side of the level history, for its one consumer (the character view, on the
+// message thread): copies at most maxRecords waiting records into out, oldest first, and
+// raises historyReadCount after each so the engine may reuse that slot. Returns how many.
+int takeHistoryRecords(CompressorEngine& engine, AnalysisRecord* out, int maxRecords);
+// Drops every waiting record, one by one, as a reader that had taken them would.
+void discardHistoryRecords(CompressorEngine& engine);

@@ -77,3 +77,24 @@ void CompressorEngine::recordSample(const double* clean, const double* differenc
     recordSamples = 0;
     recordChannelSamples = 0;
 }
+
+int takeHistoryRecords(CompressorEngine& engine, AnalysisRecord* out, int maxRecords)
+{
+    const std::uint32_t written = engine.historyWriteCount.load(std::memory_order_acquire);
+    std::uint32_t read = engine.historyReadCount.load(std::memory_order_relaxed);
+    int taken = 0;
+    for (; read != written && taken < maxRecords; ++read, ++taken)
+    {
+        out[taken] = engine.history[read % CompressorEngine::historySize];
+        engine.historyReadCount.store(read + 1, std::memory_order_release);
+    }
+    return taken;
+}
+
+void discardHistoryRecords(CompressorEngine& engine)
+{
+    AnalysisRecord record;
+    while (takeHistoryRecords(engine, &record, 1) == 1)
+    {
+    }
+}

@@ -3,6 +3,7 @@
 #include "compressor/CharacterSnapshot.h"
 #include "compressor/CompressorEngine.h"
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -42,24 +43,25 @@ struct Reader
 
     void readRecords()
     {
-        const std::uint32_t written = engine.historyWriteCount.load(std::memory_order_acquire);
-        std::uint32_t read = engine.historyReadCount.load(std::memory_order_relaxed);
-        for (; read != written; ++read)
-        {
-            const AnalysisRecord record = engine.history[read % CompressorEngine::historySize];
-            if (record.resetGeneration == lastGeneration && record.recordIndex <= lastIndex)
-                fail("record index went backwards");
-            if (record.resetGeneration < lastGeneration)
-                fail("reset generation went backwards");
-            // The signal is a 0.5 sine: every whole record has that peak and its mean square.
-            if (! (record.cleanMax > 0.45f && record.cleanMax <= 0.5f && record.cleanMeanSquare > 0.1
-                   && record.cleanMeanSquare < 0.15))
-                fail("torn or partial record");
-            lastIndex = record.recordIndex;
-            lastGeneration = record.resetGeneration;
-            ++result.records;
-            engine.historyReadCount.store(read + 1, std::memory_order_release);
-        }
+        std::array<AnalysisRecord, CompressorEngine::historySize> records;
+        const int taken = takeHistoryRecords(engine, records.data(), CompressorEngine::historySize);
+        for (int i = 0; i < taken; ++i)
+            check(records[static_cast<size_t>(i)]);
+    }
+
+    void check(const AnalysisRecord& record)
+    {
+        if (record.resetGeneration == lastGeneration && record.recordIndex <= lastIndex)
+            fail("record index went backwards");
+        if (record.resetGeneration < lastGeneration)
+            fail("reset generation went backwards");
+        // The signal is a 0.5 sine: every whole record has that peak and its mean square.
+        if (! (record.cleanMax > 0.45f && record.cleanMax <= 0.5f && record.cleanMeanSquare > 0.1
+               && record.cleanMeanSquare < 0.15))
+            fail("torn or partial record");
+        lastIndex = record.recordIndex;
+        lastGeneration = record.resetGeneration;
+        ++result.records;
     }
 
     void readCapture()

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "compressor/CompressorEngine.h"
+#include "compressor/editor/DynamicsGeometry.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QN01Processor;
+
+// The DYNAMICS page: the gain computer's static curve (the engine's own law), the curve
+// with makeup, the detector level as a dot, the attack/release envelope, and six handles
+// that edit threshold, ratio, knee, makeup, attack and release by dragging. One drag is one
+// parameter gesture, so it undoes as one step.
+class DynamicsView : public juce::Component, public juce::SettableTooltipClient
+{
+public:
+    explicit DynamicsView(QN01Processor& processor);
+    ~DynamicsView() override;
+
+    void mouseMove(const juce::MouseEvent& e) override;
+    void mouseExit(const juce::MouseEvent& e) override;
+    void mouseDown(const juce::MouseEvent& e) override;
+    void mouseDrag(const juce::MouseEvent& e) override;
+    void mouseUp(const juce::MouseEvent& e) override;
+    void paint(juce::Graphics& g) override;
+
+    // Called with the parameter-table index of a handle when it is picked and after every
+    // drag step.
+    std::function<void(size_t)> onHandleSelected;
+    // Texts use this font at their own heights; the editor sets its mono face.
+    juce::Font font{ 9.0f };
+    void setFont(const juce::Font& newFont);
+
+    CompressorEngine::Parameters readParameters() const;
+    double curveOutput(double inputDb) const;
+    double effectiveAttackMs() const;
+    double effectiveReleaseMs() const;
+    juce::Point<float> getHandlePosition(int handle) const;
+    int hitTestHandle(juce::Point<float> p) const;
+    double attackFromX(float x) const;
+    double releaseFromX(float x) const;
+
+    // "GR x.x dB", 0 while the audio is stale.
+    juce::String gainReductionText() const;
+    // The detector level the dot shows, or nothing while audio is stale, the level is below
+    // -90 dB or the external key is chosen but not routed.
+    std::optional<double> levelDotDb() const;
+
+private:
+    DynamicsGeometry geometry() const;
+    void endOpenGesture();
+    bool isAudioStaleNow() const;
+
+    void paintPlot(juce::Graphics& g, const DynamicsGeometry& geo) const;
+    void paintAxes(juce::Graphics& g, const DynamicsGeometry& geo) const;
+    void paintEnvelope(juce::Graphics& g, const DynamicsGeometry& geo) const;
+    void paintHandles(juce::Graphics& g, const DynamicsGeometry& geo) const;
+
+    QN01Processor& processor;
+    std::array<juce::RangedAudioParameter*, DynamicsGeometry::handleCount> handleParameters{};
+    std::array<std::unique_ptr<juce::ParameterAttachment>, DynamicsGeometry::handleCount> attachments;
+    int dragHandle = -1;
+    int hoverHandle = -1;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(DynamicsView)
+};
