@@ -266,6 +266,16 @@ juce::Colour EditorWindow::pixelAt(juce::Point<float> design) const
     return colour;
 }
 
+bool EditorWindow::saveCapture(const juce::File& png) const
+{
+    const auto image = capture();
+    if (!image.isValid())
+        return false;
+    png.deleteFile();
+    juce::FileOutputStream out(png);
+    return out.openedOk() && juce::PNGImageFormat().writeImageToStream(image, out);
+}
+
 bool EditorWindow::waitUntil(const std::function<bool()>& done, int timeoutMs)
 {
     return pumpUntil(done, timeoutMs);

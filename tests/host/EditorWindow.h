@@ -56,6 +56,8 @@ public:
     // per X pixel; and one pixel at a design point.
     juce::Image capture() const;
     juce::Colour pixelAt(juce::Point<float> design) const;
+    // The capture as a PNG file, to look at a layout; false when nothing could be written.
+    bool saveCapture(const juce::File& png) const;
 
     // Runs the message loop (the module's run loop with it) until done() or the timeout.
     static bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000);
