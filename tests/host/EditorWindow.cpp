@@ -80,6 +80,12 @@ EditorWindow::EditorWindow(juce::AudioProcessor& processor, juce::Point<int> des
         return;
     }
 
+    // A host shows one editor per instance; a second window would own the first one's editor.
+    if (processor.getActiveEditor() != nullptr)
+    {
+        failure = "the processor's editor is already open";
+        return;
+    }
     shownEditor.reset(processor.createEditorIfNeeded());
     if (shownEditor == nullptr)
     {

@@ -24,7 +24,8 @@ public:
                           juce::Point<int> offset = { 20, 20 });
     ~EditorWindow();
 
-    // Why the window did not open (no editor, no display); empty when it is open.
+    // Why the window did not open (no display, no editor, the editor already open elsewhere);
+    // empty when it is open.
     const juce::String& error() const { return failure; }
     bool isOpen() const;
     juce::AudioProcessorEditor* editor() const { return shownEditor.get(); }

@@ -110,6 +110,7 @@ TEST(OnDisplay, EditorWindowTakesRealInputAtDesignCoordinates)
         EditorWindow window(processor, { designWidth, designHeight });
         ASSERT_TRUE(window.isOpen()) << window.error();
         ASSERT_EQ(processor.getActiveEditor(), window.editor());
+        EXPECT_EQ(EditorWindow(processor).error(), "the processor's editor is already open");
 
         window.setHostScale(hostScale);
         ASSERT_TRUE(window.waitUntil([&] { return std::abs(window.scale() - hostScale) < 0.01f; })) << window.scale();
