@@ -61,6 +61,11 @@ TEST(EditorIcons, RedoIsTheUndoArrowMirroredLeftToRight)
         }
     EXPECT_GT(inside, 20);
     EXPECT_GT(asymmetric, 10);
+
+    // The save icon comes from its own artwork.
+    const auto save = qn01::makeSaveIcon();
+    ASSERT_FALSE(save.isEmpty());
+    EXPECT_NE(save.getBounds(), u);
 }
 
 TEST(AboutLinks, PlacedLeftToRightByTheirCaptions)

@@ -13,7 +13,17 @@ class ScreenChoice;
 }
 
 // The window-size choice both editors offer: the fixed faceplate shown at a user scale
-// (75 % to 200 %) times the scale the host asks for.
+// (75 % to 200 %) times the scale the host asks for. An editor keeps userScale and hostScale
+// and wires these together:
+//
+//     setScaleFactor(s):    hostScale = usableHostScale(s); applyScale();
+//     applyScale():         applyEditorScale(*this, sizeChoice, userScale, hostScale);
+//     showWindowSizeMenu(): showWindowSizeMenu(*this, sizeChoice, userScale, lookAndFeel,
+//                                              [this](int item) { applyWindowSize(item); });
+//     applyWindowSize:      userScale = chooseWindowSize(windowScaleForItem(item) (or a scale),
+//                                                        processor.editorScale, &Processor::writeWindowSizeSetting);
+//                           applyScale(); show windowSizeMessage(userScale) on the readout.
+//     timer:                if (adoptStoredWindowSize(userScale, processor.getEditorScale())) applyScale();
 namespace qn01
 {
 // Menu item ids 1..5 stand for the five scales, smallest first.
