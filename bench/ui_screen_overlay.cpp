@@ -1,6 +1,7 @@
 // The screen overlay is drawn on every editor repaint that touches the screen: a rendering
 // of the page and its widgets at the physical scale, the colour fringe filtered from it, and
-// the glass. These measure it alone and as part of a full repaint of the screen area.
+// the glass. These measure it alone and as part of a full repaint of the screen area, and the
+// glass alone, drawn as vectors and from its images.
 #include "ui/kit/RackPalette.h"
 #include "ui/screen/ScreenButtons.h"
 #include "ui/screen/ScreenLayout.h"
@@ -79,4 +80,33 @@ void fullScreenRepaint(benchmark::State& state)
         benchmark::DoNotOptimize(host.createComponentSnapshot(area, true, scale));
 }
 BENCHMARK(fullScreenRepaint)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The glass over a drawn screen window: vectors (cached = 0) or its images (cached = 1).
+void screenGlass(benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const auto scale = static_cast<float>(state.range(0));
+    const bool cached = state.range(1) != 0;
+    const auto area = ScreenLayout::bezel.expanded(4);
+    juce::Image window(juce::Image::RGB, juce::roundToInt(static_cast<float>(area.getWidth()) * scale),
+                       juce::roundToInt(static_cast<float>(area.getHeight()) * scale), true);
+    const auto toArea = juce::AffineTransform::translation(static_cast<float>(-area.getX()), static_cast<float>(-area.getY()))
+                            .scaled(scale);
+    {
+        juce::Graphics g(window);
+        g.addTransform(toArea);
+        qn01::drawScreenWindow(g);
+    }
+    auto target = window.createCopy();
+    for (auto _ : state)
+    {
+        juce::Graphics g(target);
+        g.addTransform(toArea);
+        if (cached)
+            qn01::drawCachedScreenGlass(g);
+        else
+            qn01::drawScreenGlass(g);
+    }
+}
+BENCHMARK(screenGlass)->ArgNames({ "scale", "cached" })->ArgsProduct({ { 1, 2 }, { 0, 1 } })->Unit(benchmark::kMillisecond);
 } // namespace

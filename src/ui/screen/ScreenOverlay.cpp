@@ -125,9 +125,7 @@ void filterScreenSnapshot(juce::Graphics& g, const juce::Image& snapshot, juce::
     }
 
     juce::Graphics::ScopedSaveState state(g);
-    juce::Path screen;
-    screen.addRoundedRectangle(ScreenLayout::bezel.toFloat(), 4.0f);
-    g.reduceClipRegion(screen);
+    g.reduceClipRegion(screenShape());
     g.drawImage(fringe, destination, juce::RectanglePlacement::stretchToFit, false);
 }
 
@@ -186,6 +184,6 @@ void drawScreenOverlay(juce::Graphics& g, juce::Component& editor, const std::fu
     const juce::Point<float> centre(static_cast<float>(W) / 2.0f - static_cast<float>(px0),
                                     static_cast<float>(H) / 2.0f - static_cast<float>(py0));
     filterScreenSnapshot(g, snapshot, destination, centre);
-    drawScreenGlass(g);
+    drawCachedScreenGlass(g);
 }
 } // namespace qn01
