@@ -44,18 +44,29 @@ struct ScreenHost : juce::Component
         qn01::drawScreenWindow(g);
         page(g);
     }
-    void paintOverChildren(juce::Graphics& g) override { qn01::drawScreenOverlay(g, *this, page); }
+    void paintOverChildren(juce::Graphics& g) override
+    {
+        if (!vectorGlass)
+            qn01::drawScreenOverlay(g, *this, page);
+        else if (qn01::drawScreenFringe(g, *this, page))
+            qn01::drawScreenGlass(g);
+    }
+
+    // The overlay as it was drawn before its glass came from images.
+    bool vectorGlass = false;
 
     std::function<void(juce::Graphics&)> page;
     std::vector<std::unique_ptr<juce::Component>> buttons;
 };
 
-// The overlay alone over the whole screen at scale 1 or 2.
+// The overlay alone over the whole screen at scale 1 or 2, its glass from vectors (glass = 0)
+// or from images (glass = 1, as the editors draw it).
 void screenOverlay(benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
     const auto scale = static_cast<float>(state.range(0));
     ScreenHost host;
+    host.vectorGlass = state.range(1) == 0;
     const auto area = ScreenLayout::bezel;
     juce::Image target(juce::Image::ARGB, juce::roundToInt(static_cast<float>(area.getWidth()) * scale),
                        juce::roundToInt(static_cast<float>(area.getHeight()) * scale), true);
@@ -64,22 +75,23 @@ void screenOverlay(benchmark::State& state)
         juce::Graphics g(target);
         g.addTransform(juce::AffineTransform::translation(static_cast<float>(-area.getX()), static_cast<float>(-area.getY()))
                            .scaled(scale));
-        qn01::drawScreenOverlay(g, host, host.page);
+        host.paintOverChildren(g);
     }
 }
-BENCHMARK(screenOverlay)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(screenOverlay)->ArgNames({ "scale", "glass" })->ArgsProduct({ { 1, 2 }, { 0, 1 } })->Unit(benchmark::kMillisecond);
 
-// A full repaint of the screen area: window, page, widgets and overlay.
+// A full repaint of the screen area: window, page, widgets and overlay (glass as above).
 void fullScreenRepaint(benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
     const auto scale = static_cast<float>(state.range(0));
     ScreenHost host;
+    host.vectorGlass = state.range(1) == 0;
     const auto area = ScreenLayout::bezel.expanded(4);
     for (auto _ : state)
         benchmark::DoNotOptimize(host.createComponentSnapshot(area, true, scale));
 }
-BENCHMARK(fullScreenRepaint)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(fullScreenRepaint)->ArgNames({ "scale", "glass" })->ArgsProduct({ { 1, 2 }, { 0, 1 } })->Unit(benchmark::kMillisecond);
 
 // The glass over a drawn screen window: vectors (cached = 0) or its images (cached = 1).
 void screenGlass(benchmark::State& state)

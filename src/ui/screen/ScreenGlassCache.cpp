@@ -12,6 +12,7 @@
 #include "ui/screen/ScreenLayout.h"
 
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace qn01

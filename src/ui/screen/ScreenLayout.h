@@ -42,7 +42,7 @@ enum ScreenGlassLayer
 };
 void drawScreenGlassLayers(juce::Graphics& g, ScreenGlassLayer first, ScreenGlassLayer end, bool clipToScreen);
 
-// The same glass from an image rendered once per physical pixel scale and kept for the
-// module (message thread only): what the overlay draws on every screen repaint.
+// The same glass (within 2 levels) from images rendered once per physical pixel scale and
+// kept for the module (message thread only): what the overlay draws on every screen repaint.
 void drawCachedScreenGlass(juce::Graphics& g);
 } // namespace qn01
