@@ -2,6 +2,7 @@
 // of the page and its widgets at the physical scale, the colour fringe filtered from it, and
 // the glass. These measure it alone and as part of a full repaint of the screen area, and the
 // glass alone, drawn as vectors and from its images.
+#include "ui/faceplate/FaceplateCache.h"
 #include "ui/kit/RackPalette.h"
 #include "ui/screen/ScreenButtons.h"
 #include "ui/screen/ScreenLayout.h"
@@ -41,7 +42,13 @@ struct ScreenHost : juce::Component
 
     void paint(juce::Graphics& g) override
     {
-        qn01::drawScreenWindow(g);
+        if (cachedFaceplate)
+            faceplate.draw(g, getLocalBounds(), [](juce::Graphics& r) {
+                r.fillAll(juce::Colour(0xffa3aaad));
+                qn01::drawScreenWindow(r);
+            });
+        else
+            qn01::drawScreenWindow(g);
         page(g);
     }
     void paintOverChildren(juce::Graphics& g) override
@@ -54,6 +61,9 @@ struct ScreenHost : juce::Component
 
     // The overlay as it was drawn before its glass came from images.
     bool vectorGlass = false;
+    // The screen window from a cached faceplate image, as the editors draw it.
+    bool cachedFaceplate = false;
+    qn01::FaceplateCache faceplate;
 
     std::function<void(juce::Graphics&)> page;
     std::vector<std::unique_ptr<juce::Component>> buttons;
@@ -121,4 +131,23 @@ void screenGlass(benchmark::State& state)
     }
 }
 BENCHMARK(screenGlass)->ArgNames({ "scale", "cached" })->ArgsProduct({ { 1, 2 }, { 0, 1 } })->Unit(benchmark::kMillisecond);
+} // namespace
+
+namespace
+{
+// A repaint of the screen area as an editor does it: the faceplate (with the screen window)
+// from its cached image, the page, the widgets and the overlay with the glass from images.
+void editorScreenRepaint(benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const auto scale = static_cast<float>(state.range(0));
+    ScreenHost host;
+    host.cachedFaceplate = true;
+    const auto area = ScreenLayout::bezel.expanded(4);
+    host.createComponentSnapshot(area, true, scale); // renders the faceplate, outside the timing
+    for (auto _ : state)
+        benchmark::DoNotOptimize(host.createComponentSnapshot(area, true, scale));
+    state.counters["faceplateRenders"] = host.faceplate.renderCount();
+}
+BENCHMARK(editorScreenRepaint)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 } // namespace
