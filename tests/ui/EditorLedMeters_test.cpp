@@ -18,13 +18,13 @@ TEST(EditorLedMeters, PeaksAreTakenByExchangeAndOddPeaksAreSilence)
     const auto inf = std::numeric_limits<float>::infinity();
     struct Case
     {
-        float left, right;        // peaks published by the audio thread
+        float left, right; // peaks published by the audio thread
         float levelLeft, levelRight;
         bool clip;
     };
     const Case cases[] = {
         { 0.5f, 0.25f, 0.5f, 0.25f, false }, { nan, 0.5f, 0.0f, 0.5f, false }, { inf, -inf, 0.0f, 0.0f, false },
-        { -0.5f, 0.0f, 0.0f, 0.0f, false },  { 1.0f, 0.0f, 1.0f, 0.0f, true },  { 0.0005f, 0.002f, 0.0f, 0.002f, false },
+        { -0.5f, 0.0f, 0.0f, 0.0f, false },  { 1.0f, 0.0f, 1.0f, 0.0f, true }, { 0.0005f, 0.002f, 0.0f, 0.002f, false },
     };
     for (const auto& c : cases)
     {
@@ -62,13 +62,13 @@ TEST(EditorLedMeters, SegmentRecordChangesOnlyWithWhatTheMeterShows)
         int lit, holdSegment, clipLamp;
     };
     const Step steps[] = {
-        { 0.0f, 0.0f, 0.0f, true, 0, -1, 0 },           // the record starts at zero: first pass repaints
+        { 0.0f, 0.0f, 0.0f, true, 0, -1, 0 }, // the record starts at zero: first pass repaints
         { 0.0f, 0.0f, 0.0f, false, 0, -1, 0 },
-        { db(-30.0f), db(-5.5f), 0.0f, true, 4, 12, 0 }, // the hold alone lights the -6 dB segment
+        { db(-30.0f), db(-5.5f), 0.0f, true, 4, 12, 0 },  // the hold alone lights the -6 dB segment
         { db(-31.0f), db(-5.6f), 0.0f, false, 4, 12, 0 }, // moved inside the same segments
-        { db(-30.0f), db(-5.5f), 1.2f, true, 4, 12, 1 }, // clip lamp on
+        { db(-30.0f), db(-5.5f), 1.2f, true, 4, 12, 1 },  // clip lamp on
         { db(-30.0f), db(-5.5f), 0.3f, false, 4, 12, 1 },
-        { db(-30.0f), 0.00099f, 0.0f, true, 4, -1, 0 },  // hold below -60 dB: no hold segment
+        { db(-30.0f), 0.00099f, 0.0f, true, 4, -1, 0 }, // hold below -60 dB: no hold segment
         { 1.0f, 1.0f, 0.0f, true, 18, 17, 0 },
     };
     LedMeterSegments shown {};
@@ -174,8 +174,10 @@ TEST(ScreenText, SkippedUnlessTheClipTouchesTheGrownBox)
         bool drawn;
     };
     const Case cases[] = {
-        { { 0, 0, 1160, 329 }, true }, { { 570, 60, 20, 40 }, true }, // touches only the grown margin
-        { { 571, 60, 20, 40 }, false }, { { 300, 115, 400, 20 }, false },
+        { { 0, 0, 1160, 329 }, true },
+        { { 570, 60, 20, 40 }, true }, // touches only the grown margin
+        { { 571, 60, 20, 40 }, false },
+        { { 300, 115, 400, 20 }, false },
     };
     for (const auto& c : cases)
     {
@@ -224,9 +226,9 @@ TEST(MeterStaleness, AgeAgainstTheLargerOf250MsAndThreeBlocks)
         bool stale;
     };
     const Case cases[] = {
-        { 1000, 750, 10, false },       { 1000, 749, 10, true },      { 1000, 400, 200, false },
-        { 1000, 399, 200, true },       { 5, top - 100, 10, false },  // the counter wrapped: 106 ms old
-        { 300, top - 100, 10, true },   { 100000, 0, 0x55555556u, false }, // three such blocks overflow 32 bits
+        { 1000, 750, 10, false },     { 1000, 749, 10, true },           { 1000, 400, 200, false },
+        { 1000, 399, 200, true },     { 5, top - 100, 10, false },       // the counter wrapped: 106 ms old
+        { 300, top - 100, 10, true }, { 100000, 0, 0x55555556u, false }, // three such blocks overflow 32 bits
         { 0, 0, 0, false },
     };
     for (const auto& c : cases)

@@ -17,7 +17,8 @@ constexpr int plateHeight = 329;
 
 juce::Image canvas(float scale, juce::Colour fill = juce::Colours::white)
 {
-    juce::Image image(juce::Image::RGB, juce::roundToInt(plateWidth * scale), juce::roundToInt(plateHeight * scale), true);
+    juce::Image image(juce::Image::RGB, juce::roundToInt(plateWidth * scale), juce::roundToInt(plateHeight * scale),
+                      true);
     image.clear(image.getBounds(), fill);
     return image;
 }
@@ -37,8 +38,8 @@ TEST(FaceplateCache, RendersOncePerPhysicalScale)
         float renderedScale;
     };
     const Step steps[] = {
-        { 1.0f, 1, 1.0f }, { 1.0f, 1, 1.0f }, { 2.0f, 2, 2.0f }, { 2.0f, 2, 2.0f },
-        { 1.0f, 3, 1.0f }, { 0.75f, 3, 1.0f }, // below 1 renders (and here reuses) scale 1
+        { 1.0f, 1, 1.0f }, { 1.0f, 1, 1.0f }, { 2.0f, 2, 2.0f },
+        { 2.0f, 2, 2.0f }, { 1.0f, 3, 1.0f }, { 0.75f, 3, 1.0f }, // below 1 renders (and here reuses) scale 1
         { 1.5f, 4, 1.5f },
     };
     qn01::FaceplateCache cache;
@@ -101,7 +102,8 @@ TEST(FaceplateCache, OpaqueImageDrawsLikeAnImageWithAlpha)
             drawn[i] = canvas(scale, juce::Colours::black); // the editor's opaque window
             juce::Graphics g(drawn[i]);
             g.addTransform(juce::AffineTransform::scale(scale));
-            cache.draw(g, { 0, 0, plateWidth, plateHeight }, [&](juce::Graphics& r) { renderSharedFaceplate(r, texture, footer); });
+            cache.draw(g, { 0, 0, plateWidth, plateHeight },
+                       [&](juce::Graphics& r) { renderSharedFaceplate(r, texture, footer); });
         }
         int differing = 0;
         for (int y = 0; y < drawn[0].getHeight(); ++y)
@@ -205,7 +207,7 @@ TEST(FaceplateLayers, FooterLogoAccentInRedRestEngravedAndEmptyLogoDrawsNothing)
     // A point well inside the accent, and one well inside the outline outside the accent.
     const auto deepInside = [](const juce::Path& p, juce::Point<float> q) {
         for (const auto& d : { juce::Point<float>(0.6f, 0.0f), { -0.6f, 0.0f }, { 0.0f, 0.6f }, { 0.0f, -0.6f } })
-            if (!p.contains(q + d))
+            if (! p.contains(q + d))
                 return false;
         return true;
     };
@@ -216,10 +218,10 @@ TEST(FaceplateLayers, FooterLogoAccentInRedRestEngravedAndEmptyLogoDrawsNothing)
         for (float x = b.getX(); x < b.getRight(); x += 0.25f)
         {
             const juce::Point<float> q(x, y);
-            if (!haveAccent && deepInside(footer.accent, q))
+            if (! haveAccent && deepInside(footer.accent, q))
                 accentPoint = q, haveAccent = true;
-            if (!haveEngraved && deepInside(footer.outline, q) && !footer.accent.contains(q)
-                && !footer.accent.contains(q + juce::Point<float>(0.0f, 1.0f)))
+            if (! haveEngraved && deepInside(footer.outline, q) && ! footer.accent.contains(q)
+                && ! footer.accent.contains(q + juce::Point<float>(0.0f, 1.0f)))
                 engravedPoint = q, haveEngraved = true;
         }
     ASSERT_TRUE(haveAccent && haveEngraved);
@@ -268,8 +270,8 @@ TEST(FaceplateLayers, MeterCaptionsUnderEachMeter)
         {
             const auto area = (box * scale).getSmallestIntegerContainer();
             bool found = false;
-            for (int y = area.getY(); y < area.getBottom() && !found; ++y)
-                for (int x = area.getX(); x < area.getRight() && !found; ++x)
+            for (int y = area.getY(); y < area.getBottom() && ! found; ++y)
+                for (int x = area.getX(); x < area.getRight() && ! found; ++x)
                     found = kittest::brightness(image.getPixelAt(x, y)) < 0.5f;
             EXPECT_TRUE(found) << scale << " " << box.toString();
         }

@@ -14,7 +14,8 @@ void drawScreenWithPage(juce::Graphics& g)
     const auto c = ScreenLayout::content.toFloat();
     g.setColour(RackPalette::screenInk);
     for (int i = 0; i < 12; ++i)
-        g.drawLine(c.getX(), c.getY() + 10.0f * static_cast<float>(i), c.getRight(), c.getY() + 6.0f * static_cast<float>(i), 1.0f);
+        g.drawLine(c.getX(), c.getY() + 10.0f * static_cast<float>(i), c.getRight(),
+                   c.getY() + 6.0f * static_cast<float>(i), 1.0f);
     g.fillRect(c.getX() + 20.0f, c.getBottom() - 20.0f, 140.0f, 8.0f);
 }
 
@@ -37,10 +38,10 @@ juce::Image screenPicture(float scale, juce::Rectangle<int> clip, bool cached)
 TEST(ScreenGlassCache, EqualsTheVectorGlassWithinTwoPerChannel)
 {
     const juce::Rectangle<int> clips[] = {
-        { 0, 0, 1160, 329 },    // a whole repaint
-        { 419, 49, 316, 116 },  // a plot area inside the screen
-        { 380, 150, 120, 60 },  // across the bezel's lower left corner and its rims
-        { 987, 222, 21, 77 },   // a meter, away from the screen
+        { 0, 0, 1160, 329 },   // a whole repaint
+        { 419, 49, 316, 116 }, // a plot area inside the screen
+        { 380, 150, 120, 60 }, // across the bezel's lower left corner and its rims
+        { 987, 222, 21, 77 },  // a meter, away from the screen
     };
     for (const float scale : { 1.0f, 2.0f })
     {
@@ -74,7 +75,8 @@ TEST(ScreenGlassCache, EqualsTheVectorGlassWithinTwoPerChannel)
         const auto glass = screenPicture(scale, { 0, 0, 1160, 329 }, true);
         const juce::Point<float> corner { 404.0f, 190.0f };
         EXPECT_LT(kittest::brightness(kittest::pixelAt(glass, scale, corner)),
-                  kittest::brightness(kittest::pixelAt(plain, scale, corner)) - 0.1f) << scale;
+                  kittest::brightness(kittest::pixelAt(plain, scale, corner)) - 0.1f)
+            << scale;
     }
 }
 } // namespace

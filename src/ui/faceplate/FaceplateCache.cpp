@@ -12,7 +12,7 @@ void FaceplateCache::draw(juce::Graphics& g, juce::Rectangle<int> area, const Re
     if (area.isEmpty())
         return;
     const auto scale = renderScaleFor(g);
-    if (!image.isValid() || scale != imageScale || area.getWidth() != imageArea.getWidth()
+    if (! image.isValid() || scale != imageScale || area.getWidth() != imageArea.getWidth()
         || area.getHeight() != imageArea.getHeight())
     {
         imageScale = scale;
@@ -25,8 +25,9 @@ void FaceplateCache::draw(juce::Graphics& g, juce::Rectangle<int> area, const Re
             render(r);
         ++renders;
     }
-    g.drawImageTransformed(image, juce::AffineTransform::scale(static_cast<float>(area.getWidth()) / static_cast<float>(image.getWidth()),
-                                                               static_cast<float>(area.getHeight()) / static_cast<float>(image.getHeight()))
+    g.drawImageTransformed(image, juce::AffineTransform::scale(
+                                      static_cast<float>(area.getWidth()) / static_cast<float>(image.getWidth()),
+                                      static_cast<float>(area.getHeight()) / static_cast<float>(image.getHeight()))
                                       .translated(area.getPosition().toFloat()));
 }
 } // namespace qn01

@@ -39,8 +39,8 @@ void drawFooterLogo(juce::Graphics& g, const PathPair& footer)
 void drawTopShading(juce::Graphics& g, juce::Rectangle<float> area)
 {
     const auto height = area.getHeight() * shadedShare;
-    juce::ColourGradient shade(juce::Colours::black.withAlpha(0.13f), 0.0f, area.getY(), juce::Colours::transparentBlack,
-                               0.0f, area.getY() + height, false);
+    juce::ColourGradient shade(juce::Colours::black.withAlpha(0.13f), 0.0f, area.getY(),
+                               juce::Colours::transparentBlack, 0.0f, area.getY() + height, false);
     shade.addColour(0.3, juce::Colours::black.withAlpha(0.065f));
     shade.addColour(0.6, juce::Colours::black.withAlpha(0.02f));
     g.setGradientFill(shade);

@@ -17,7 +17,7 @@ struct KnobBed
 {
     juce::Point<float> centre; // faceplate coordinates
     float radius;
-    int shadowKind;            // qn01::knob::ShadowKind
+    int shadowKind; // qn01::knob::ShadowKind
     bool collar;
 };
 

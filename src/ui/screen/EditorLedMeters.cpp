@@ -78,7 +78,7 @@ juce::Rectangle<int> ledMeterRepaintArea(LedMeterSide side)
 
 bool drawEditorLedMeter(juce::Graphics& g, LedMeterSide side, const juce::Font& font, const LedMeterPair& meter)
 {
-    if (!g.clipRegionIntersects(ledMeterClipArea(side)))
+    if (! g.clipRegionIntersects(ledMeterClipArea(side)))
         return false;
     const auto& place = placeOf(side);
     juce::Graphics::ScopedSaveState state(g);

@@ -13,12 +13,14 @@ namespace qn01
 {
 constexpr std::uint32_t shortestStaleMs = 250;
 
-constexpr bool isMeterReadingStale(std::uint32_t nowMs, std::uint32_t lastBlockTimeMs, std::uint32_t lastBlockDurationMs)
+constexpr bool isMeterReadingStale(std::uint32_t nowMs, std::uint32_t lastBlockTimeMs,
+                                   std::uint32_t lastBlockDurationMs)
 {
     // The age in 32 bits reads right across a wrap of the counter; the limit in 64 bits,
     // because three times a huge block duration does not fit in 32.
     const std::uint32_t age = nowMs - lastBlockTimeMs;
-    const std::uint64_t limit = std::max<std::uint64_t>(shortestStaleMs, 3u * static_cast<std::uint64_t>(lastBlockDurationMs));
+    const std::uint64_t limit =
+        std::max<std::uint64_t>(shortestStaleMs, 3u * static_cast<std::uint64_t>(lastBlockDurationMs));
     return limit < age;
 }
 } // namespace qn01

@@ -39,8 +39,8 @@ constexpr size_t keptScales = 4;
 struct GlassImages
 {
     float scale;
-    juce::Image images[stepCount];          // null for the steps drawn as vectors
-    juce::Point<float> origins[stepCount];  // faceplate positions of the images' top-left pixels
+    juce::Image images[stepCount];         // null for the steps drawn as vectors
+    juce::Point<float> origins[stepCount]; // faceplate positions of the images' top-left pixels
 };
 
 std::vector<GlassImages>& heldGlass()
@@ -63,7 +63,7 @@ GlassImages renderGlass(float scale)
     glass.scale = scale;
     for (size_t i = 0; i < stepCount; ++i)
     {
-        if (!glassSteps[i].fromImage)
+        if (! glassSteps[i].fromImage)
             continue;
         glass.images[i] = juce::Image(juce::Image::ARGB, std::max(static_cast<int>(x1 - x0), 1),
                                       std::max(static_cast<int>(y1 - y0), 1), true, juce::SoftwareImageType());
@@ -91,7 +91,7 @@ const GlassImages& glassFor(float scale)
 void drawCachedScreenGlass(juce::Graphics& g)
 {
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    if (!std::isfinite(scale) || scale <= 0.0f)
+    if (! std::isfinite(scale) || scale <= 0.0f)
     {
         drawScreenGlass(g);
         return;
@@ -100,7 +100,7 @@ void drawCachedScreenGlass(juce::Graphics& g)
     for (size_t i = 0; i < stepCount; ++i)
     {
         const auto& step = glassSteps[i];
-        if (!step.fromImage)
+        if (! step.fromImage)
         {
             drawScreenGlassLayers(g, step.first, step.end, true);
             continue;
@@ -108,7 +108,8 @@ void drawCachedScreenGlass(juce::Graphics& g)
         juce::Graphics::ScopedSaveState state(g);
         g.reduceClipRegion(screenShape());
         g.setOpacity(1.0f);
-        g.drawImageTransformed(glass.images[i], juce::AffineTransform::scale(1.0f / scale).translated(glass.origins[i]));
+        g.drawImageTransformed(glass.images[i],
+                               juce::AffineTransform::scale(1.0f / scale).translated(glass.origins[i]));
     }
 }
 } // namespace qn01

@@ -22,7 +22,7 @@ juce::Rectangle<int> screenTextClipArea(juce::Rectangle<float> box)
 bool drawScreenText(juce::Graphics& g, const RackLookAndFeel& lookAndFeel, const juce::String& text,
                     juce::Rectangle<float> box, float size, juce::Colour colour, juce::Justification justification)
 {
-    if (!g.clipRegionIntersects(screenTextClipArea(box)))
+    if (! g.clipRegionIntersects(screenTextClipArea(box)))
         return false;
     g.setColour(colour);
     g.setFont(lookAndFeel.monoFont(size * screenTextEnlargement));
@@ -35,7 +35,9 @@ void drawPageTitle(juce::Graphics& g, const RackLookAndFeel& lookAndFeel, const 
     const auto c = ScreenLayout::content.toFloat();
     g.setColour(RackPalette::screenInk);
     g.setFont(lookAndFeel.monoFont(titleSize));
-    g.drawText(text, juce::Rectangle<float>(c.getX(), c.getY(), std::max(c.getWidth() - titleRightClearance, 0.0f), titleHeight),
-               juce::Justification::centredLeft, true);
+    g.drawText(
+        text,
+        juce::Rectangle<float>(c.getX(), c.getY(), std::max(c.getWidth() - titleRightClearance, 0.0f), titleHeight),
+        juce::Justification::centredLeft, true);
 }
 } // namespace qn01
