@@ -1,6 +1,8 @@
 // The screen overlay is drawn on every editor repaint that touches the screen: a rendering
 // of the page and its widgets at the physical scale, the colour fringe filtered from it, and
-// the glass. These measure it alone and as part of a full repaint of the screen area.
+// the glass. These measure it alone and as part of a full repaint of the screen area, and the
+// glass alone, drawn as vectors and from its images.
+#include "ui/faceplate/FaceplateCache.h"
 #include "ui/kit/RackPalette.h"
 #include "ui/screen/ScreenButtons.h"
 #include "ui/screen/ScreenLayout.h"
@@ -40,21 +42,41 @@ struct ScreenHost : juce::Component
 
     void paint(juce::Graphics& g) override
     {
-        qn01::drawScreenWindow(g);
+        if (cachedFaceplate)
+            faceplate.draw(g, getLocalBounds(), [](juce::Graphics& r) {
+                r.fillAll(juce::Colour(0xffa3aaad));
+                qn01::drawScreenWindow(r);
+            });
+        else
+            qn01::drawScreenWindow(g);
         page(g);
     }
-    void paintOverChildren(juce::Graphics& g) override { qn01::drawScreenOverlay(g, *this, page); }
+    void paintOverChildren(juce::Graphics& g) override
+    {
+        if (!vectorGlass)
+            qn01::drawScreenOverlay(g, *this, page);
+        else if (qn01::drawScreenFringe(g, *this, page))
+            qn01::drawScreenGlass(g);
+    }
+
+    // The overlay as it was drawn before its glass came from images.
+    bool vectorGlass = false;
+    // The screen window from a cached faceplate image, as the editors draw it.
+    bool cachedFaceplate = false;
+    qn01::FaceplateCache faceplate;
 
     std::function<void(juce::Graphics&)> page;
     std::vector<std::unique_ptr<juce::Component>> buttons;
 };
 
-// The overlay alone over the whole screen at scale 1 or 2.
+// The overlay alone over the whole screen at scale 1 or 2, its glass from vectors (glass = 0)
+// or from images (glass = 1, as the editors draw it).
 void screenOverlay(benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
     const auto scale = static_cast<float>(state.range(0));
     ScreenHost host;
+    host.vectorGlass = state.range(1) == 0;
     const auto area = ScreenLayout::bezel;
     juce::Image target(juce::Image::ARGB, juce::roundToInt(static_cast<float>(area.getWidth()) * scale),
                        juce::roundToInt(static_cast<float>(area.getHeight()) * scale), true);
@@ -63,20 +85,69 @@ void screenOverlay(benchmark::State& state)
         juce::Graphics g(target);
         g.addTransform(juce::AffineTransform::translation(static_cast<float>(-area.getX()), static_cast<float>(-area.getY()))
                            .scaled(scale));
-        qn01::drawScreenOverlay(g, host, host.page);
+        host.paintOverChildren(g);
     }
 }
-BENCHMARK(screenOverlay)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(screenOverlay)->ArgNames({ "scale", "glass" })->ArgsProduct({ { 1, 2 }, { 0, 1 } })->Unit(benchmark::kMillisecond);
 
-// A full repaint of the screen area: window, page, widgets and overlay.
+// A full repaint of the screen area: window, page, widgets and overlay (glass as above).
 void fullScreenRepaint(benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
     const auto scale = static_cast<float>(state.range(0));
     ScreenHost host;
+    host.vectorGlass = state.range(1) == 0;
     const auto area = ScreenLayout::bezel.expanded(4);
     for (auto _ : state)
         benchmark::DoNotOptimize(host.createComponentSnapshot(area, true, scale));
 }
-BENCHMARK(fullScreenRepaint)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(fullScreenRepaint)->ArgNames({ "scale", "glass" })->ArgsProduct({ { 1, 2 }, { 0, 1 } })->Unit(benchmark::kMillisecond);
+
+// The glass over a drawn screen window: vectors (cached = 0) or its images (cached = 1).
+void screenGlass(benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const auto scale = static_cast<float>(state.range(0));
+    const bool cached = state.range(1) != 0;
+    const auto area = ScreenLayout::bezel.expanded(4);
+    juce::Image window(juce::Image::RGB, juce::roundToInt(static_cast<float>(area.getWidth()) * scale),
+                       juce::roundToInt(static_cast<float>(area.getHeight()) * scale), true);
+    const auto toArea = juce::AffineTransform::translation(static_cast<float>(-area.getX()), static_cast<float>(-area.getY()))
+                            .scaled(scale);
+    {
+        juce::Graphics g(window);
+        g.addTransform(toArea);
+        qn01::drawScreenWindow(g);
+    }
+    auto target = window.createCopy();
+    for (auto _ : state)
+    {
+        juce::Graphics g(target);
+        g.addTransform(toArea);
+        if (cached)
+            qn01::drawCachedScreenGlass(g);
+        else
+            qn01::drawScreenGlass(g);
+    }
+}
+BENCHMARK(screenGlass)->ArgNames({ "scale", "cached" })->ArgsProduct({ { 1, 2 }, { 0, 1 } })->Unit(benchmark::kMillisecond);
+} // namespace
+
+namespace
+{
+// A repaint of the screen area as an editor does it: the faceplate (with the screen window)
+// from its cached image, the page, the widgets and the overlay with the glass from images.
+void editorScreenRepaint(benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const auto scale = static_cast<float>(state.range(0));
+    ScreenHost host;
+    host.cachedFaceplate = true;
+    const auto area = ScreenLayout::bezel.expanded(4);
+    host.createComponentSnapshot(area, true, scale); // renders the faceplate, outside the timing
+    for (auto _ : state)
+        benchmark::DoNotOptimize(host.createComponentSnapshot(area, true, scale));
+    state.counters["faceplateRenders"] = host.faceplate.renderCount();
+}
+BENCHMARK(editorScreenRepaint)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -1,8 +1,10 @@
 #include "ScreenScenes.h"
 
 #include "ui/faceplate/FaceplateArtwork.h"
+#include "ui/faceplate/FaceplateLayers.h"
+#include "ui/kit/RackLookAndFeel.h"
 #include "ui/kit/RackPalette.h"
-#include "ui/screen/LedMeter.h"
+#include "ui/screen/EditorLedMeters.h"
 #include "ui/screen/ScreenLayout.h"
 
 namespace gallery
@@ -56,52 +58,19 @@ Faceplate loadFaceplate(const Plugin& p)
     return f;
 }
 
-void drawFooter(juce::Graphics& g, const qn01::PathPair& footer)
+// Both meters as the editors place them, with a little signal on IN and a held peak on OUT.
+void drawMeters(juce::Graphics& g, const RackLookAndFeel& lookAndFeel)
 {
-    if (footer.outline.isEmpty())
-        return;
-    g.setColour(juce::Colours::white.withAlpha(0.62f));
-    g.fillPath(footer.outline, juce::AffineTransform::translation(0.12f, 0.45f));
-    g.setColour(RackPalette::engraving.withAlpha(0.85f));
-    g.fillPath(footer.outline);
-    g.setColour(RackPalette::alertRed);
-    g.fillPath(footer.accent);
-    juce::Graphics::ScopedSaveState state(g);
-    g.reduceClipRegion(footer.outline);
-    juce::Path shadow;
-    shadow.setUsingNonZeroWinding(false);
-    shadow.addRectangle(footer.outline.getBounds().expanded(2.0f));
-    shadow.addPath(footer.outline, juce::AffineTransform::translation(-0.06f, 0.32f));
-    g.setColour(juce::Colours::black.withAlpha(0.28f));
-    g.fillPath(shadow);
-}
-
-void drawTopShading(juce::Graphics& g)
-{
-    juce::ColourGradient shade(juce::Colours::black.withAlpha(0.13f), 0.0f, 0.0f, juce::Colours::transparentBlack, 0.0f,
-                               203.98f, false);
-    shade.addColour(0.3, juce::Colours::black.withAlpha(0.065f));
-    shade.addColour(0.6, juce::Colours::black.withAlpha(0.02f));
-    g.setGradientFill(shade);
-    g.fillRect(0.0f, 0.0f, 1160.0f, 203.98f);
-}
-
-void drawMeters(juce::Graphics& g)
-{
-    LedMeterChannel in[2], out[2];
+    qn01::LedMeterPair in {}, out {};
     in[0].level = 0.25f;
     in[1].level = 0.2f;
     out[0].level = 0.5f;
     out[1].level = 0.45f;
     out[0].peakHold = 0.7f;
-    const auto font = juce::Font(juce::Font::getDefaultMonospacedFontName(), 10.0f, juce::Font::plain);
-    juce::Graphics::ScopedSaveState state(g);
-    g.addTransform(juce::AffineTransform::scale(1.2f).translated(943.24f, 228.6f));
-    qn01::drawLedMeter(g, { 37.0f, 0.0f, 16.8f, 59.0f }, true, font, in, juce::Colour(0xff42b9ff));
-    qn01::drawLedMeter(g, { 148.0f, 0.0f, 16.8f, 59.0f }, false, font, out, juce::Colour(0xff42b9ff));
+    qn01::drawEditorLedMeters(g, lookAndFeel.monoFont(10.0f), in, out);
 }
 
-juce::Image faceplatePicture(const Plugin& p, float scale, juce::Rectangle<float> area)
+juce::Image faceplatePicture(const RackLookAndFeel& lookAndFeel, const Plugin& p, float scale, juce::Rectangle<float> area)
 {
     auto f = loadFaceplate(p);
     juce::Image image(juce::Image::RGB, juce::roundToInt(area.getWidth() * scale), juce::roundToInt(area.getHeight() * scale),
@@ -114,16 +83,17 @@ juce::Image faceplatePicture(const Plugin& p, float scale, juce::Rectangle<float
     for (const auto& c : p.primaryKnobs)
         qn01::drawKnobCollar(g, c, primaryRadius);
     qn01::drawKnobCollar(g, p.gainKnob, gainRadius);
-    drawFooter(g, f.footer);
-    drawTopShading(g);
+    qn01::drawFooterLogo(g, f.footer);
+    qn01::drawMeterCaptions(g);
+    qn01::drawTopShading(g, { 0.0f, 0.0f, 1160.0f, 329.0f });
     qn01::drawScreenWindow(g);
     qn01::drawScreenGlass(g);
-    drawMeters(g);
+    drawMeters(g, lookAndFeel);
     return image;
 }
 } // namespace
 
-std::vector<Scene> makeFaceplateScenes()
+std::vector<Scene> makeFaceplateScenes(const RackLookAndFeel& lookAndFeel)
 {
     std::vector<Scene> scenes;
     for (const auto& p : plugins)
@@ -133,16 +103,16 @@ std::vector<Scene> makeFaceplateScenes()
         {
             const auto s = "-scale" + juce::String(juce::roundToInt(scale));
             scenes.push_back({ "faceplate-" + id + s + ".png",
-                               [&p, scale] { return faceplatePicture(p, scale, { 0, 0, 1160, 329 }); } });
+                               [&lookAndFeel, &p, scale] { return faceplatePicture(lookAndFeel, p, scale, { 0, 0, 1160, 329 }); } });
         }
         scenes.push_back({ "faceplate-" + id + "-header-left-scale2.png",
-                           [&p] { return faceplatePicture(p, 2.0f, { 0, 0, 400, 80 }); } });
+                           [&lookAndFeel, &p] { return faceplatePicture(lookAndFeel, p, 2.0f, { 0, 0, 400, 80 }); } });
         scenes.push_back({ "faceplate-" + id + "-header-right-scale2.png",
-                           [&p] { return faceplatePicture(p, 2.0f, { 760, 0, 400, 80 }); } });
+                           [&lookAndFeel, &p] { return faceplatePicture(lookAndFeel, p, 2.0f, { 760, 0, 400, 80 }); } });
         scenes.push_back({ "faceplate-" + id + "-steel-and-collars-scale2.png",
-                           [&p] { return faceplatePicture(p, 2.0f, { 860, 40, 300, 160 }); } });
+                           [&lookAndFeel, &p] { return faceplatePicture(lookAndFeel, p, 2.0f, { 860, 40, 300, 160 }); } });
         scenes.push_back({ "faceplate-" + id + "-footer-scale2.png",
-                           [&p] { return faceplatePicture(p, 2.0f, { 490, 290, 180, 39 }); } });
+                           [&lookAndFeel, &p] { return faceplatePicture(lookAndFeel, p, 2.0f, { 490, 290, 180, 39 }); } });
     }
     return scenes;
 }

@@ -269,7 +269,7 @@ std::vector<Scene> makeScreenScenes(RackLookAndFeel& lf)
         add("meter-minus3" + s, [&lf, scale] { return meterPicture(lf, -3.5f, -5.0f, -2.5f, false, scale); });
         add("meter-full-clip" + s, [&lf, scale] { return meterPicture(lf, 0.0f, 0.0f, 0.0f, true, scale); });
     }
-    for (auto& scene : makeFaceplateScenes())
+    for (auto& scene : makeFaceplateScenes(lf))
         scenes.push_back(std::move(scene));
     return scenes;
 }

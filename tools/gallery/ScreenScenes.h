@@ -9,6 +9,7 @@ namespace gallery
 std::vector<Scene> makeScreenScenes(RackLookAndFeel& lookAndFeel);
 
 // Faceplate artwork of both plug-ins (texture, header with wear, footer, collars, screen
-// window), read from the resource folder the modules embed.
-std::vector<Scene> makeFaceplateScenes();
+// window, meters with the look-and-feel's mono font), read from the resource folder the
+// modules embed.
+std::vector<Scene> makeFaceplateScenes(const RackLookAndFeel& lookAndFeel);
 } // namespace gallery

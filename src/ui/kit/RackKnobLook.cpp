@@ -36,6 +36,16 @@ bool hasProperty(const juce::Slider& slider, const juce::Identifier& name)
 }
 } // namespace
 
+bool RackLookAndFeel::isGainKnob(const juce::Slider& slider)
+{
+    return hasProperty(slider, gainKnobProperty);
+}
+
+bool RackLookAndFeel::isPrimaryKnob(const juce::Slider& slider)
+{
+    return hasProperty(slider, primaryProperty);
+}
+
 std::shared_ptr<ovrane::knob::FrameBank> RackLookAndFeel::sharedFrameBank()
 {
     // Built by the first look-and-feel of the module, on the message thread (a full trace
@@ -48,7 +58,7 @@ std::shared_ptr<ovrane::knob::FrameBank> RackLookAndFeel::sharedFrameBank()
 void RackLookAndFeel::drawRotarySlider(juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                                        float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider)
 {
-    if (hasProperty(slider, gainKnobProperty))
+    if (isGainKnob(slider))
     {
         juce::Graphics::ScopedSaveState state(g);
         g.addTransform(juce::AffineTransform::scale(gainKnobScale).translated(static_cast<float>(x), static_cast<float>(y)));
@@ -60,7 +70,7 @@ void RackLookAndFeel::drawRotarySlider(juce::Graphics& g, int x, int y, int widt
     const juce::Point<float> centre(static_cast<float>(x) + static_cast<float>(width) * 0.5f,
                                     static_cast<float>(y) + static_cast<float>(height) * 0.5f);
     const float radius = static_cast<float>(std::min(width, height)) * 0.5f - tickClearance;
-    const bool primary = hasProperty(slider, primaryProperty);
+    const bool primary = isPrimaryKnob(slider);
     const float tickRadius = primary ? radius : radius * plainTickRadius;
 
     g.setColour(RackPalette::engraving.withAlpha(tickAlpha));

@@ -32,6 +32,11 @@ public:
 
     juce::Font monoFont(float height) const;
 
+    // The knob kinds the editors mark with component properties: the output gain knob
+    // ("qnGainKnob", drawn from the frame bank) and the large fluted knobs ("qnPrimary").
+    static bool isGainKnob(const juce::Slider& slider);
+    static bool isPrimaryKnob(const juce::Slider& slider);
+
     // Where a tooltip of this text goes for the mouse at mousePos inside area, keeping off
     // avoid when it can (all in the tooltip parent's coordinates).
     juce::Rectangle<int> placeTooltip(const juce::String& text, juce::Point<int> mousePos,

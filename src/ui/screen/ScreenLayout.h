@@ -21,4 +21,28 @@ void drawScreenWindow(juce::Graphics& g);
 
 // The glass over the screen: sheen, two reflection streaks, scanlines, vignette and rims.
 void drawScreenGlass(juce::Graphics& g);
+
+// The screen's shape: the bezel with rounded corners, which the pages' fringe and the glass
+// are clipped to.
+juce::Path screenShape();
+
+// The glass's layers in drawing order; drawScreenGlassLayers draws those from first up to
+// (not including) end. The layers up to the vignette lie inside the screen's shape: without
+// clipToScreen they are drawn unclipped, for a caller that clips them itself.
+enum ScreenGlassLayer
+{
+    glassSheen,
+    glassStreaks,
+    glassScanlines,
+    glassVignette,
+    glassInnerEdge,
+    glassTopHighlight,
+    glassRimLight,
+    glassLayerCount
+};
+void drawScreenGlassLayers(juce::Graphics& g, ScreenGlassLayer first, ScreenGlassLayer end, bool clipToScreen);
+
+// The same glass (within 2 levels) from images rendered once per physical pixel scale and
+// kept for the module (message thread only): what the overlay draws on every screen repaint.
+void drawCachedScreenGlass(juce::Graphics& g);
 } // namespace qn01

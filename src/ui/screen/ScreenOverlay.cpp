@@ -125,18 +125,22 @@ void filterScreenSnapshot(juce::Graphics& g, const juce::Image& snapshot, juce::
     }
 
     juce::Graphics::ScopedSaveState state(g);
-    juce::Path screen;
-    screen.addRoundedRectangle(ScreenLayout::bezel.toFloat(), 4.0f);
-    g.reduceClipRegion(screen);
+    g.reduceClipRegion(screenShape());
     g.drawImage(fringe, destination, juce::RectanglePlacement::stretchToFit, false);
 }
 
 void drawScreenOverlay(juce::Graphics& g, juce::Component& editor, const std::function<void(juce::Graphics&)>& painter)
 {
+    if (drawScreenFringe(g, editor, painter))
+        drawCachedScreenGlass(g);
+}
+
+bool drawScreenFringe(juce::Graphics& g, juce::Component& editor, const std::function<void(juce::Graphics&)>& painter)
+{
     const auto bezel = ScreenLayout::bezel;
     const auto I = bezel.getIntersection(g.getClipBounds());
     if (I.isEmpty())
-        return;
+        return false;
 
     const auto bx = static_cast<float>(bezel.getX());
     const auto by = static_cast<float>(bezel.getY());
@@ -154,7 +158,7 @@ void drawScreenOverlay(juce::Graphics& g, juce::Component& editor, const std::fu
     const auto px1 = std::min(static_cast<int>(std::ceil((static_cast<float>(I.getRight()) - bx) * sx)) + m, W);
     const auto py1 = std::min(static_cast<int>(std::ceil((static_cast<float>(I.getBottom()) - by) * sy)) + m, H);
     if (px1 <= px0 || py1 <= py0)
-        return;
+        return false;
 
     auto& snapshot = snapshotImage(px1 - px0, py1 - py0);
     {
@@ -186,6 +190,6 @@ void drawScreenOverlay(juce::Graphics& g, juce::Component& editor, const std::fu
     const juce::Point<float> centre(static_cast<float>(W) / 2.0f - static_cast<float>(px0),
                                     static_cast<float>(H) / 2.0f - static_cast<float>(py0));
     filterScreenSnapshot(g, snapshot, destination, centre);
-    drawScreenGlass(g);
+    return true;
 }
 } // namespace qn01

@@ -13,6 +13,10 @@ namespace qn01
 // faceplate coordinates.
 void drawScreenOverlay(juce::Graphics& g, juce::Component& editor, const std::function<void(juce::Graphics&)>& painter);
 
+// The overlay without its glass: the rendering and its colour fringe. False when the clip
+// misses the screen and nothing was drawn.
+bool drawScreenFringe(juce::Graphics& g, juce::Component& editor, const std::function<void(juce::Graphics&)>& painter);
+
 // Draws the colour fringe of a rendered screen into destination: a red edge on the side of
 // each ink shape away from centre (snapshot pixels) and a blue one on the side towards it.
 void filterScreenSnapshot(juce::Graphics& g, const juce::Image& snapshot, juce::Rectangle<float> destination,

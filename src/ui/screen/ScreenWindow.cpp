@@ -9,13 +9,6 @@ const juce::Rectangle<float> bezelArea = ScreenLayout::bezel.toFloat();
 constexpr float screenCorner = 4.0f;
 constexpr float frameCorner = 6.0f;
 
-juce::Path screenShape()
-{
-    juce::Path p;
-    p.addRoundedRectangle(bezelArea, screenCorner);
-    return p;
-}
-
 // The dark frame around the screen, 2.5 units outside it.
 juce::Path framePath()
 {
@@ -33,6 +26,13 @@ void fillGradient(juce::Graphics& g, juce::Rectangle<float> area, juce::Colour c
     g.fillRect(area);
 }
 } // namespace
+
+juce::Path screenShape()
+{
+    juce::Path p;
+    p.addRoundedRectangle(bezelArea, screenCorner);
+    return p;
+}
 
 void drawScreenWindow(juce::Graphics& g)
 {
@@ -69,7 +69,7 @@ void drawScreenWindow(juce::Graphics& g)
     fillGradient(g, { bx, by + bh - 4.0f, bw, 4.0f }, black.withAlpha(0.08f), { 0.0f, by + bh }, clear, { 0.0f, by + bh - 4.0f });
 }
 
-void drawScreenGlass(juce::Graphics& g)
+void drawScreenGlassLayers(juce::Graphics& g, ScreenGlassLayer first, ScreenGlassLayer end, bool clipToScreen)
 {
     const auto& b = bezelArea;
     const auto bx = b.getX(), by = b.getY(), bw = b.getWidth(), bh = b.getHeight();
@@ -77,16 +77,21 @@ void drawScreenGlass(juce::Graphics& g)
     const auto clearWhite = white.withAlpha(0.0f);
     const auto black = juce::Colours::black;
 
+    for (int layer = first; layer < end; ++layer)
     {
         juce::Graphics::ScopedSaveState state(g);
-        g.reduceClipRegion(screenShape());
+        if (clipToScreen && layer < glassInnerEdge)
+            g.reduceClipRegion(screenShape());
+        switch (layer)
+        {
+        case glassSheen:
+            fillGradient(g, { bx, by, bw, std::max(0.45f * bh, 0.0f) }, white.withAlpha(0.23f), { 0.0f, by }, clearWhite,
+                         { 0.0f, by + 0.45f * bh });
+            break;
 
-        fillGradient(g, { bx, by, bw, std::max(0.45f * bh, 0.0f) }, white.withAlpha(0.23f), { 0.0f, by }, clearWhite,
-                     { 0.0f, by + 0.45f * bh });
-
+        case glassStreaks:
         {
             // Two reflection streaks in a frame slanted to the left.
-            juce::Graphics::ScopedSaveState slanted(g);
             g.addTransform(juce::AffineTransform(1.0f, -0.12f, bx + 2.0f, 0.0f, 1.0f, by));
             juce::ColourGradient wide(clearWhite, 0.0f, 0.0f, clearWhite, 86.0f, 0.0f, false);
             wide.addColour(0.18, white.withAlpha(0.04f));
@@ -98,38 +103,57 @@ void drawScreenGlass(juce::Graphics& g)
             narrow.addColour(0.5, white.withAlpha(0.08f));
             g.setGradientFill(narrow);
             g.fillRect(juce::Rectangle<float>(100.0f, 0.0f, 16.0f, bh));
+            break;
         }
 
-        g.setColour(RackPalette::screenInk.withAlpha(0.035f));
-        for (auto y = by + 2.0f; y < by + bh; y += 3.0f)
-            g.fillRect(juce::Rectangle<float>(bx, y, bw, 1.0f));
+        case glassScanlines:
+            g.setColour(RackPalette::screenInk.withAlpha(0.035f));
+            for (auto y = by + 2.0f; y < by + bh; y += 3.0f)
+                g.fillRect(juce::Rectangle<float>(bx, y, bw, 1.0f));
+            break;
 
-        juce::ColourGradient vignette(juce::Colours::transparentBlack, bx + bw / 2.0f, by + bh / 2.0f, black.withAlpha(0.34f),
-                                      bx, by, true);
-        vignette.addColour(0.55, juce::Colours::transparentBlack);
-        vignette.addColour(0.82, black.withAlpha(0.12f));
-        g.setGradientFill(vignette);
-        g.fillRect(b);
-    }
+        case glassVignette:
+        {
+            juce::ColourGradient vignette(juce::Colours::transparentBlack, bx + bw / 2.0f, by + bh / 2.0f,
+                                          black.withAlpha(0.34f), bx, by, true);
+            vignette.addColour(0.55, juce::Colours::transparentBlack);
+            vignette.addColour(0.82, black.withAlpha(0.12f));
+            g.setGradientFill(vignette);
+            g.fillRect(b);
+            break;
+        }
 
-    g.setColour(black.withAlpha(0.6f));
-    g.drawRoundedRectangle(b, screenCorner, 0.8f);
+        case glassInnerEdge:
+            g.setColour(black.withAlpha(0.6f));
+            g.drawRoundedRectangle(b, screenCorner, 0.8f);
+            break;
 
-    {
-        juce::Graphics::ScopedSaveState state(g);
-        g.reduceClipRegion(juce::Rectangle<int>(ScreenLayout::bezel.getX(), ScreenLayout::bezel.getY(),
-                                                ScreenLayout::bezel.getWidth(), 3));
-        g.setColour(white.withAlpha(0.3f));
-        g.drawRoundedRectangle(bx + 0.9f, by + 0.9f, std::max(bw - 1.8f, 0.0f), std::max(bh - 1.8f, 0.0f), 3.5f, 0.6f);
+        case glassTopHighlight:
+            g.reduceClipRegion(juce::Rectangle<int>(ScreenLayout::bezel.getX(), ScreenLayout::bezel.getY(),
+                                                    ScreenLayout::bezel.getWidth(), 3));
+            g.setColour(white.withAlpha(0.3f));
+            g.drawRoundedRectangle(bx + 0.9f, by + 0.9f, std::max(bw - 1.8f, 0.0f), std::max(bh - 1.8f, 0.0f), 3.5f, 0.6f);
+            break;
+
+        case glassRimLight:
+        {
+            g.reduceClipRegion(juce::Rectangle<int>(juce::roundToInt(bx - 4.0f), juce::roundToInt(by - 4.0f + 0.75f * bh),
+                                                    juce::roundToInt(bw + 8.0f), juce::roundToInt(0.25f * bh + 8.0f)));
+            juce::ColourGradient rim(white.withAlpha(0.1f), bx, by + bh, white.withAlpha(0.2f), bx + bw, by + bh, false);
+            rim.addColour(0.5, white.withAlpha(0.34f));
+            g.setGradientFill(rim);
+            g.strokePath(framePath(), juce::PathStrokeType(0.6f));
+            break;
+        }
+
+        default:
+            break;
+        }
     }
-    {
-        juce::Graphics::ScopedSaveState state(g);
-        g.reduceClipRegion(juce::Rectangle<int>(juce::roundToInt(bx - 4.0f), juce::roundToInt(by - 4.0f + 0.75f * bh),
-                                                juce::roundToInt(bw + 8.0f), juce::roundToInt(0.25f * bh + 8.0f)));
-        juce::ColourGradient rim(white.withAlpha(0.1f), bx, by + bh, white.withAlpha(0.2f), bx + bw, by + bh, false);
-        rim.addColour(0.5, white.withAlpha(0.34f));
-        g.setGradientFill(rim);
-        g.strokePath(framePath(), juce::PathStrokeType(0.6f));
-    }
+}
+
+void drawScreenGlass(juce::Graphics& g)
+{
+    drawScreenGlassLayers(g, glassSheen, glassLayerCount, true);
 }
 } // namespace qn01

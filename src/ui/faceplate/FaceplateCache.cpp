@@ -1,0 +1,33 @@
+#include "ui/faceplate/FaceplateCache.h"
+
+namespace qn01
+{
+float FaceplateCache::renderScaleFor(juce::Graphics& g)
+{
+    return std::max(g.getInternalContext().getPhysicalPixelScaleFactor(), 1.0f);
+}
+
+void FaceplateCache::draw(juce::Graphics& g, juce::Rectangle<int> area, const Renderer& render)
+{
+    if (area.isEmpty())
+        return;
+    const auto scale = renderScaleFor(g);
+    if (! image.isValid() || scale != imageScale || area.getWidth() != imageArea.getWidth()
+        || area.getHeight() != imageArea.getHeight())
+    {
+        imageScale = scale;
+        imageArea = area;
+        image = juce::Image(format, juce::roundToInt(static_cast<float>(area.getWidth()) * scale),
+                            juce::roundToInt(static_cast<float>(area.getHeight()) * scale), true);
+        juce::Graphics r(image);
+        r.addTransform(juce::AffineTransform::scale(scale));
+        if (render)
+            render(r);
+        ++renders;
+    }
+    g.drawImageTransformed(image, juce::AffineTransform::scale(
+                                      static_cast<float>(area.getWidth()) / static_cast<float>(image.getWidth()),
+                                      static_cast<float>(area.getHeight()) / static_cast<float>(image.getHeight()))
+                                      .translated(area.getPosition().toFloat()));
+}
+} // namespace qn01

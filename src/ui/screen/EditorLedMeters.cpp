@@ -1,0 +1,95 @@
+#include "ui/screen/EditorLedMeters.h"
+
+namespace qn01
+{
+namespace
+{
+struct MeterPlace
+{
+    juce::Rectangle<float> box;      // in the meter drawing's space
+    bool labelsRight;                // the dB scale stands right of the meter
+    juce::Rectangle<float> clip;     // faceplate area with the scale and "dBFS" label
+    juce::Rectangle<float> segments; // faceplate area of the segments and the clip lamp
+};
+
+// IN, then OUT.
+const MeterPlace places[] = {
+    { { 37.0f, 0.0f, 16.8f, 59.0f }, true, { 986.44f, 218.0f, 48.0f, 84.0f }, { 987.72f, 222.0f, 20.0f, 77.0f } },
+    { { 148.0f, 0.0f, 16.8f, 59.0f }, false, { 1093.24f, 218.0f, 49.2f, 84.0f }, { 1120.92f, 222.0f, 20.0f, 77.0f } },
+};
+constexpr float placementScale = 1.2f;
+const juce::Point<float> placementOffset { 943.24f, 228.6f };
+const juce::Colour lowSegmentColour { 0xff42b9ff };
+
+const MeterPlace& placeOf(LedMeterSide side)
+{
+    return places[side == LedMeterSide::input ? 0 : 1];
+}
+} // namespace
+
+void takeMeterPeaks(LedMeterPair& meter, std::array<std::atomic<float>, 2>& peaks, float dt)
+{
+    for (size_t c = 0; c < meter.size(); ++c)
+        meter[c].advance(peaks[c].exchange(0.0f), dt); // advance reads a non-finite peak as 0
+}
+
+LedMeterSegments ledMeterSegmentsOf(const LedMeterPair& meter)
+{
+    LedMeterSegments shown;
+    for (size_t c = 0; c < meter.size(); ++c)
+    {
+        const auto& m = meter[c];
+        auto& s = shown.channels[c];
+        s.litSegments = ledSegmentsLit(m.level);
+        s.holdSegment = m.peakHold >= 0.001f ? ledSegmentsLit(m.peakHold) - 1 : -1;
+        s.clipLamp = m.clipSeconds > 0.0f ? 1 : 0;
+    }
+    return shown;
+}
+
+bool updateLedMeterSegments(LedMeterSegments& shown, const LedMeterPair& meter)
+{
+    const auto now = ledMeterSegmentsOf(meter);
+    if (now == shown)
+        return false;
+    shown = now;
+    return true;
+}
+
+juce::AffineTransform ledMeterTransform()
+{
+    return juce::AffineTransform::scale(placementScale).translated(placementOffset);
+}
+
+juce::Rectangle<float> ledMeterBox(LedMeterSide side)
+{
+    return placeOf(side).box;
+}
+
+juce::Rectangle<int> ledMeterClipArea(LedMeterSide side)
+{
+    return placeOf(side).clip.getSmallestIntegerContainer();
+}
+
+juce::Rectangle<int> ledMeterRepaintArea(LedMeterSide side)
+{
+    return placeOf(side).segments.getSmallestIntegerContainer();
+}
+
+bool drawEditorLedMeter(juce::Graphics& g, LedMeterSide side, const juce::Font& font, const LedMeterPair& meter)
+{
+    if (! g.clipRegionIntersects(ledMeterClipArea(side)))
+        return false;
+    const auto& place = placeOf(side);
+    juce::Graphics::ScopedSaveState state(g);
+    g.addTransform(ledMeterTransform());
+    drawLedMeter(g, place.box, place.labelsRight, font, meter.data(), lowSegmentColour);
+    return true;
+}
+
+void drawEditorLedMeters(juce::Graphics& g, const juce::Font& font, const LedMeterPair& in, const LedMeterPair& out)
+{
+    drawEditorLedMeter(g, LedMeterSide::input, font, in);
+    drawEditorLedMeter(g, LedMeterSide::output, font, out);
+}
+} // namespace qn01

@@ -1,0 +1,60 @@
+#pragma once
+
+// The IN and OUT LED meters beside the screen, as both editors feed, place and draw them.
+//
+// Timer (message thread), once per meter pass with the pass's interval dt in seconds:
+//     qn01::takeMeterPeaks(inMeter, processor.inputPeak, dt);
+//     qn01::takeMeterPeaks(outMeter, processor.outputPeak, dt);
+//     if (qn01::updateLedMeterSegments(inSegments, inMeter))
+//         repaint(qn01::ledMeterRepaintArea(qn01::LedMeterSide::input));
+//     if (qn01::updateLedMeterSegments(outSegments, outMeter))
+//         repaint(qn01::ledMeterRepaintArea(qn01::LedMeterSide::output));
+//
+// paint (faceplate coordinates, after the faceplate image):
+//     qn01::drawEditorLedMeters(g, lookAndFeel.monoFont(10.0f), inMeter, outMeter);
+//
+// Each meter is drawn only when the clip touches its area, so the timer's meter repaints
+// redraw that meter alone and a repaint elsewhere draws neither.
+#include "ui/screen/LedMeter.h"
+
+#include <array>
+#include <atomic>
+
+namespace qn01
+{
+using LedMeterPair = std::array<LedMeterChannel, 2>;
+
+enum class LedMeterSide
+{
+    input = 0,
+    output = 1
+};
+
+// Empties both peak atomics (exchange with 0: every block's peak reaches one pass) and
+// advances the two channels by dt seconds. A NaN, infinite or non-positive peak is silence.
+void takeMeterPeaks(LedMeterPair& meter, std::array<std::atomic<float>, 2>& peaks, float dt);
+
+// What the meter shows now: segments the bar reaches, the held peak's segment (-1 below
+// -60 dB), the clip lamp.
+LedMeterSegments ledMeterSegmentsOf(const LedMeterPair& meter);
+
+// Stores what the meter shows in shown; true when it changed (the meter needs a repaint).
+bool updateLedMeterSegments(LedMeterSegments& shown, const LedMeterPair& meter);
+
+// Where the meters sit: the meter drawing's boxes are placed by scale 1.2 followed by
+// translation (943.24, 228.6).
+juce::AffineTransform ledMeterTransform();
+// The meter's box before that transform: IN (37, 0, 16.8, 59), OUT (148, 0, 16.8, 59).
+juce::Rectangle<float> ledMeterBox(LedMeterSide side);
+// The area a clip must touch for the meter to be drawn, scale included.
+juce::Rectangle<int> ledMeterClipArea(LedMeterSide side);
+// The area the timer repaints when the meter's segments change: its segments and lamp.
+juce::Rectangle<int> ledMeterRepaintArea(LedMeterSide side);
+
+// Draws one meter (its scale right of IN, left of OUT) when the clip touches its area;
+// true when it drew.
+bool drawEditorLedMeter(juce::Graphics& g, LedMeterSide side, const juce::Font& font, const LedMeterPair& meter);
+
+// Both meters, each only where the clip touches it.
+void drawEditorLedMeters(juce::Graphics& g, const juce::Font& font, const LedMeterPair& in, const LedMeterPair& out);
+} // namespace qn01

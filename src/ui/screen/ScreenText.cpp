@@ -1,0 +1,43 @@
+#include "ui/screen/ScreenText.h"
+
+#include "ui/kit/RackLookAndFeel.h"
+#include "ui/kit/RackPalette.h"
+#include "ui/screen/ScreenLayout.h"
+
+namespace qn01
+{
+namespace
+{
+constexpr float screenTextEnlargement = 1.15f; // page text sizes are given smaller than drawn
+constexpr float titleSize = 12.5f;
+constexpr float titleHeight = 14.0f;
+constexpr float titleRightClearance = 24.0f; // the lock and page marks sit there
+} // namespace
+
+juce::Rectangle<int> screenTextClipArea(juce::Rectangle<float> box)
+{
+    return box.getSmallestIntegerContainer().expanded(2);
+}
+
+bool drawScreenText(juce::Graphics& g, const RackLookAndFeel& lookAndFeel, const juce::String& text,
+                    juce::Rectangle<float> box, float size, juce::Colour colour, juce::Justification justification)
+{
+    if (! g.clipRegionIntersects(screenTextClipArea(box)))
+        return false;
+    g.setColour(colour);
+    g.setFont(lookAndFeel.monoFont(size * screenTextEnlargement));
+    g.drawText(text, box, justification, true);
+    return true;
+}
+
+void drawPageTitle(juce::Graphics& g, const RackLookAndFeel& lookAndFeel, const juce::String& text)
+{
+    const auto c = ScreenLayout::content.toFloat();
+    g.setColour(RackPalette::screenInk);
+    g.setFont(lookAndFeel.monoFont(titleSize));
+    g.drawText(
+        text,
+        juce::Rectangle<float>(c.getX(), c.getY(), std::max(c.getWidth() - titleRightClearance, 0.0f), titleHeight),
+        juce::Justification::centredLeft, true);
+}
+} // namespace qn01

@@ -1,0 +1,27 @@
+#pragma once
+
+// Texts on the screen pages of both editors, in faceplate coordinates, in the look-and-feel's
+// mono font. An editor's paintScreen calls them for every page text:
+//     qn01::drawPageTitle(g, lookAndFeel, "METER");
+//     qn01::drawScreenText(g, lookAndFeel, "KEY -12.0 dBFS", { 421, 63, 312, 12 }, 9.5f,
+//                          RackPalette::screenInkDim, juce::Justification::centredLeft);
+// A text whose box (grown by 2 px) the clip misses is skipped, so partial repaints of the
+// screen draw only the texts they touch.
+#include <juce_graphics/juce_graphics.h>
+
+class RackLookAndFeel;
+
+namespace qn01
+{
+// The area a text's clip test uses: the smallest integer rectangle holding box, grown by 2.
+juce::Rectangle<int> screenTextClipArea(juce::Rectangle<float> box);
+
+// Draws text in box with ellipsis, in the mono font at size x 1.15 (the page texts are given
+// in screen-text sizes); skipped when the clip misses its area. True when it drew.
+bool drawScreenText(juce::Graphics& g, const RackLookAndFeel& lookAndFeel, const juce::String& text,
+                    juce::Rectangle<float> box, float size, juce::Colour colour, juce::Justification justification);
+
+// The page title at the top left of the screen's content: full ink, mono 12.5, centred-left,
+// leaving the content's last 24 px free for the lock and navigation marks.
+void drawPageTitle(juce::Graphics& g, const RackLookAndFeel& lookAndFeel, const juce::String& text);
+} // namespace qn01
