@@ -1,6 +1,7 @@
 #include "compressor/CompressorEngine.h"
 
 #include "compressor/CompressorEngineLanes.h"
+#include "shared/SafetyClip.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,46 +10,30 @@ using namespace compressor_lanes;
 
 namespace
 {
-// Input and key samples are clamped to this magnitude; non-finite ones count as 0.
-constexpr double inputLimit = 1.0e6;
 // Filter and detector states below this are flushed; the envelope below envelopeFloor.
 constexpr double flushLevel = 1e-30;
 constexpr double envelopeFloor = 1e-12;
 // Levels below this read as -240 dB.
 constexpr double levelFloor = 1e-12;
-// Safety clip: linear up to -1 dBFS, then a tanh knee that approaches 1.0 without reaching it.
-constexpr double clipThreshold = 0.8912509381337456;
-constexpr double clipWidth = 0.10874906186625444;
 // Adaptive recovery reaches its full three-fold slower release at 12 dB average reduction.
 constexpr double adaptiveFullReductionDb = 12.0;
 // A detector level this far (as a factor) under the knee's lower edge certainly reduces
 // nothing, whatever the rounding of its logarithm.
 constexpr double quietMargin = 1.0 - 1e-9;
 
-inline double sanitisedInput(double x) noexcept
-{
-    return std::isfinite(x) ? std::clamp(x, -inputLimit, inputLimit) : 0.0;
-}
-
 inline double decibels(double x) noexcept
 {
     return 20.0 * std::log10(std::max(x, levelFloor));
 }
 
-inline double safetyClip(double v) noexcept
-{
-    const double size = std::abs(v);
-    if (size <= clipThreshold)
-        return v;
-    const double clipped = clipThreshold + clipWidth * std::tanh((size - clipThreshold) / clipWidth);
-    return v < 0.0 ? -clipped : clipped;
-}
+using korvale::sanitisedInput;
 
+// The safety clip on both lanes; most samples lie under its threshold in both.
 inline Lanes safetyClip(Lanes v) noexcept
 {
-    if (! (magnitude(v) > clipThreshold)[0] && ! (magnitude(v) > clipThreshold)[1])
+    if (! (magnitude(v) > korvale::safetyClipThreshold)[0] && ! (magnitude(v) > korvale::safetyClipThreshold)[1])
         return v;
-    return Lanes { safetyClip(v[0]), safetyClip(v[1]) };
+    return Lanes { korvale::safetyClip(v[0]), korvale::safetyClip(v[1]) };
 }
 
 // One trapezoidal one-pole high-pass stage; share = g / (1 + g), 0 when the filter is off.
