@@ -5,6 +5,15 @@
 #include "shared/ParameterAccess.h"
 #include "shared/StoredNumber.h"
 
+namespace
+{
+korvale::ab::SoundAccess soundAccess(QN01Processor& processor)
+{
+    return { [&processor] { return processor.captureABSound(); },
+             [&processor](const juce::ValueTree& sound) { processor.applySound(sound); } };
+}
+} // namespace
+
 bool QN01Processor::getABSlot() const
 {
     return korvale::ab::liveSlot(parameters.state) == korvale::ab::slotB;
@@ -23,7 +32,7 @@ juce::ValueTree QN01Processor::captureABSound() const
 
 void QN01Processor::storeABSound(int slot, const juce::ValueTree& sound)
 {
-    korvale::ab::replaceSlot(parameters.state, slot, sound.createCopy(), &undoManager);
+    korvale::ab::storeSound(parameters.state, slot, sound, &undoManager);
 }
 
 void QN01Processor::applySound(const juce::ValueTree& sound)
@@ -39,27 +48,12 @@ void QN01Processor::applySound(const juce::ValueTree& sound)
 
 void QN01Processor::switchAB()
 {
-    undoManager.beginNewTransaction("A/B");
-
-    const int live = getABSlot() ? korvale::ab::slotB : korvale::ab::slotA;
-    storeABSound(live, captureABSound());
-
-    const int other = 1 - live;
-    const auto recalled = korvale::ab::findSlot(parameters.state, other);
-    if (recalled.isValid())
-        applySound(recalled.createCopy());
-    else
-        storeABSound(other, captureABSound());
-
-    korvale::ab::setLiveSlot(parameters.state, other, &undoManager);
-    undoManager.beginNewTransaction();
+    korvale::ab::switchSlots(parameters.state, undoManager, soundAccess(*this));
 }
 
 void QN01Processor::copyAB()
 {
-    undoManager.beginNewTransaction("Copy A/B");
-    storeABSound(getABSlot() ? korvale::ab::slotA : korvale::ab::slotB, captureABSound());
-    undoManager.beginNewTransaction();
+    korvale::ab::copyToOtherSlot(parameters.state, undoManager, soundAccess(*this));
 }
 
 void QN01Processor::undo()

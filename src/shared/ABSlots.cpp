@@ -46,4 +46,36 @@ void replaceSlot(juce::ValueTree& state, int slot, juce::ValueTree stored, juce:
     stored.setProperty(slotId, slot, nullptr);
     state.appendChild(stored, undoManager);
 }
+
+void storeSound(juce::ValueTree& state, int slot, const juce::ValueTree& sound, juce::UndoManager* undoManager)
+{
+    juce::ValueTree stored(soundType());
+    stored.copyPropertiesFrom(sound, nullptr);
+    replaceSlot(state, slot, stored, undoManager);
+}
+
+void switchSlots(juce::ValueTree& state, juce::UndoManager& undoManager, const SoundAccess& sounds)
+{
+    undoManager.beginNewTransaction("A/B");
+
+    const int live = liveSlot(state);
+    storeSound(state, live, sounds.capture(), &undoManager);
+
+    const int other = 1 - live;
+    const auto recalled = findSlot(state, other);
+    if (recalled.isValid())
+        sounds.apply(recalled.createCopy());
+    else
+        storeSound(state, other, sounds.capture(), &undoManager);
+
+    setLiveSlot(state, other, &undoManager);
+    undoManager.beginNewTransaction();
+}
+
+void copyToOtherSlot(juce::ValueTree& state, juce::UndoManager& undoManager, const SoundAccess& sounds)
+{
+    undoManager.beginNewTransaction("Copy A/B");
+    storeSound(state, 1 - liveSlot(state), sounds.capture(), &undoManager);
+    undoManager.beginNewTransaction();
+}
 } // namespace korvale::ab
