@@ -7,14 +7,6 @@
 
 namespace
 {
-void addAtomically(std::atomic<double>& sum, double value)
-{
-    double current = sum.load(std::memory_order_relaxed);
-    while (! sum.compare_exchange_weak(current, current + value, std::memory_order_relaxed))
-    {
-    }
-}
-
 // The largest block duration the meter counter holds, in milliseconds.
 constexpr double longestBlockMs = static_cast<double>(std::numeric_limits<juce::uint32>::max());
 

@@ -1,8 +1,10 @@
 #include "transient-shaper/FocusFilters.h"
 
+#include "shared/MathConstants.h"
+
 void Biquad::setButterworth(double sampleRate, double cutoff, bool highPass)
 {
-    constexpr double pi = 3.141592653589793;
+    using korvale::pi;
     const double w = 2.0 * pi * cutoff / sampleRate;
     const double c = std::cos(w);
     const double alpha = std::sin(w) / std::sqrt(2.0);

@@ -20,6 +20,10 @@ struct LedMeterChannel
     void advance(float peak, float dt);
 };
 
+// The gain of a level in dB, 0 at -100 dB and below: the meters' one conversion, for their
+// ballistics and their segment thresholds alike.
+float meterGain(float db);
+
 namespace qn01
 {
 // The meter thresholds in dB, lowest segment first.
