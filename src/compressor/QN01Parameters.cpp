@@ -2,6 +2,7 @@
 #include "compressor/QN01Schema.h"
 #include "shared/ParseNumber.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -225,6 +226,12 @@ QN01Processor::ParameterPointers::ParameterPointers(juce::AudioProcessorValueTre
     smoothPeak = state.getRawParameterValue("smoothPeak");
     driveComp = state.getRawParameterValue("driveComp");
     sidechainSlope = state.getRawParameterValue("sidechainSlope");
+
+    // Every id is one the layout creates: the audio thread reads these without a check.
+    jassert(std::all_of(table.begin(), table.end(), [](auto* raw) { return raw != nullptr; }));
+    jassert(bypass != nullptr && sidechainSource != nullptr && adaptiveRecovery != nullptr && inputTrim != nullptr
+            && link != nullptr && safetyClip != nullptr && smoothPeak != nullptr && driveComp != nullptr
+            && sidechainSlope != nullptr);
 }
 
 CompressorEngine::Parameters QN01Processor::ParameterPointers::snapshot() const

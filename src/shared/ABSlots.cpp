@@ -23,6 +23,7 @@ int liveSlot(const juce::ValueTree& state)
 
 void setLiveSlot(juce::ValueTree& state, int slot, juce::UndoManager* undoManager)
 {
+    jassert(slot == slotA || slot == slotB);
     state.setProperty(liveSlotId, slot, undoManager);
 }
 
@@ -39,6 +40,8 @@ juce::ValueTree findSlot(const juce::ValueTree& state, int slot)
 
 void replaceSlot(juce::ValueTree& state, int slot, juce::ValueTree stored, juce::UndoManager* undoManager)
 {
+    jassert(slot == slotA || slot == slotB);
+    jassert(stored.isValid());
     const auto previous = findSlot(state, slot);
     if (previous.isValid())
         state.removeChild(previous, undoManager);
@@ -56,6 +59,7 @@ void storeSound(juce::ValueTree& state, int slot, const juce::ValueTree& sound, 
 
 void switchSlots(juce::ValueTree& state, juce::UndoManager& undoManager, const SoundAccess& sounds)
 {
+    jassert(sounds.capture != nullptr && sounds.apply != nullptr);
     undoManager.beginNewTransaction("A/B");
 
     const int live = liveSlot(state);
@@ -74,6 +78,7 @@ void switchSlots(juce::ValueTree& state, juce::UndoManager& undoManager, const S
 
 void copyToOtherSlot(juce::ValueTree& state, juce::UndoManager& undoManager, const SoundAccess& sounds)
 {
+    jassert(sounds.capture != nullptr);
     undoManager.beginNewTransaction("Copy A/B");
     storeSound(state, 1 - liveSlot(state), sounds.capture(), &undoManager);
     undoManager.beginNewTransaction();

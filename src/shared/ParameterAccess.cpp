@@ -24,6 +24,8 @@ double clampToRange(const juce::RangedAudioParameter& parameter, double value)
 
 void setAsGesture(juce::RangedAudioParameter& parameter, double value)
 {
+    // Callers limit the value first (clampToRange), so a broken one never reaches the host.
+    jassert(value == clampToRange(parameter, value));
     parameter.beginChangeGesture();
     parameter.setValueNotifyingHost(parameter.convertTo0to1(static_cast<float>(value)));
     parameter.endChangeGesture();

@@ -22,6 +22,8 @@ SideInputChannels findSideInput(const juce::AudioProcessor& processor, int buffe
 template <typename Sample>
 int sideInputPointers(const juce::AudioBuffer<Sample>& buffer, SideInputChannels side, const Sample* (&pointers)[2])
 {
+    // findSideInput was asked about this buffer's width.
+    jassert(side.first >= 0 && side.first + side.count <= buffer.getNumChannels());
     const int used = juce::jmin(side.count, 2);
     for (int k = 0; k < used; ++k)
         pointers[k] = buffer.getReadPointer(side.first + k);

@@ -82,6 +82,7 @@ int ledSegmentsLit(float level)
 void drawLedMeter(juce::Graphics& g, juce::Rectangle<float> box, bool labelsRight, const juce::Font& font,
                   const LedMeterChannel channels[2], juce::Colour lowColour)
 {
+    jassert(channels != nullptr);
     juce::Graphics::ScopedSaveState state(g);
     g.addTransform(juce::AffineTransform::scale(box.getWidth() / designWidth, box.getHeight() / designHeight)
                        .translated(box.getX() + box.getWidth() / 2.0f, box.getY()));
