@@ -59,11 +59,11 @@ void FocusFilterBanks::clear()
 void FocusFilterBanks::setSection(int index, const Biquad& design)
 {
     auto& s = sections[index];
-    const auto lanes = [](double value) { return Lanes { value, value }; };
-    s.b0 = lanes(design.b0);
-    s.b1 = lanes(design.b1);
-    s.b2 = lanes(design.b2);
-    s.a1 = lanes(design.a1);
-    s.a2 = lanes(design.a2);
+    using korvale::bothLanes;
+    s.b0 = bothLanes(design.b0);
+    s.b1 = bothLanes(design.b1);
+    s.b2 = bothLanes(design.b2);
+    s.a1 = bothLanes(design.a1);
+    s.a2 = bothLanes(design.a2);
     s.z1 = s.z2 = Lanes {};
 }
