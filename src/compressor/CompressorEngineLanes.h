@@ -45,8 +45,10 @@ inline Lanes gainsOf(Lanes db) noexcept
     constexpr double seriesLimit = 1e-3;
     Lanes y = db * nepersPerDecibel;
     const Lanes size = magnitude(y);
+    // clang-format off
     if (size[0] < seriesLimit && size[1] < seriesLimit)
         return 1.0 + y * (1.0 + y * (0.5 + y * (0.16666666666666666 + y * (0.041666666666666664 + y * 0.008333333333333333))));
+    // clang-format on
     y = y > limit ? bothLanes(limit) : y;
     y = y < -limit ? bothLanes(-limit) : y;
     return korvale::fastmath::expLanes(y);

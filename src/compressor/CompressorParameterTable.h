@@ -19,6 +19,7 @@ struct CompressorParameterRow
 };
 
 // The fourteen knob parameters in host order. Every per-knob list of QN-01 follows it.
+// clang-format off
 inline constexpr std::array<CompressorParameterRow, 14> compressorParameterTable {{
     // id               name         unit     min      max    step  default  centre  fallback
     { "threshold",     "Threshold", "dB",  -60.0,     0.0,  0.1,     0.0,  -30.0,   -18.0 },
@@ -36,6 +37,7 @@ inline constexpr std::array<CompressorParameterRow, 14> compressorParameterTable
     { "output",        "Output",    "dB",  -24.0,    12.0,  0.1,     0.0,    0.0,     0.0 },
     { "mix",           "Mix",       "%",     0.0,   100.0,  0.1,   100.0,   50.0,   100.0 },
 }};
+// clang-format on
 
 // The input trim and stereo link: numbers outside the knob table, read the same way.
 inline constexpr CompressorParameterRow compressorInputTrimRow { "inputTrim", "Input Trim", "dB",

@@ -30,6 +30,7 @@ std::string renderQN01(const Family& family, const Preset& preset)
 
 const Family& qn01Family()
 {
+    // clang-format off: a hand-aligned table, one preset a row
     static const Family family {
         "qn01/presets",
         ".qn01preset",
@@ -67,6 +68,7 @@ const Family& qn01Family()
         },
         renderQN01,
     };
+    // clang-format on
     return family;
 }
 } // namespace factory_presets
