@@ -3,10 +3,15 @@
 #include "compressor/QN01Schema.h"
 #include "shared/ABSlots.h"
 #include "shared/ParameterAccess.h"
-#include "shared/StoredNumber.h"
 
 namespace
 {
+// An A/B sound holds every parameter but the bypass.
+std::vector<juce::RangedAudioParameter*> soundParameters(const juce::AudioProcessor& processor)
+{
+    return korvale::parameters::rangedWhere(processor, [](const juce::String& id) { return ! qn01::schema::isBypass(id); });
+}
+
 korvale::ab::SoundAccess soundAccess(QN01Processor& processor)
 {
     return { [&processor] { return processor.captureABSound(); },
@@ -21,13 +26,7 @@ bool QN01Processor::getABSlot() const
 
 juce::ValueTree QN01Processor::captureABSound() const
 {
-    juce::ValueTree sound(korvale::ab::soundType());
-
-    for (auto* parameter : korvale::parameters::ranged(*this))
-        if (! qn01::schema::isBypass(parameter->getParameterID()))
-            sound.setProperty(parameter->getParameterID(), korvale::parameters::plainValue(*parameter), nullptr);
-
-    return sound;
+    return korvale::parameters::captureValues(korvale::ab::soundType(), soundParameters(*this));
 }
 
 void QN01Processor::storeABSound(int slot, const juce::ValueTree& sound)
@@ -37,13 +36,7 @@ void QN01Processor::storeABSound(int slot, const juce::ValueTree& sound)
 
 void QN01Processor::applySound(const juce::ValueTree& sound)
 {
-    for (auto* parameter : korvale::parameters::ranged(*this))
-    {
-        double value = 0.0;
-        if (! qn01::schema::isBypass(parameter->getParameterID())
-            && korvale::parseStoredNumber(sound[juce::Identifier(parameter->getParameterID())], value))
-            korvale::parameters::setAsGesture(*parameter, korvale::parameters::clampToRange(*parameter, value));
-    }
+    korvale::parameters::applyValues(soundParameters(*this), sound);
 }
 
 void QN01Processor::switchAB()

@@ -2,7 +2,6 @@
 
 #include "shared/ABSlots.h"
 #include "shared/ParameterAccess.h"
-#include "shared/StoredNumber.h"
 #include "transient-shaper/QN02Sound.h"
 
 namespace
@@ -16,20 +15,12 @@ korvale::ab::SoundAccess soundAccess(QN02Processor& processor)
 
 juce::ValueTree QN02Processor::captureSound() const
 {
-    juce::ValueTree sound(qn02::sound::soundType);
-    for (auto* parameter : qn02::sound::parameters(*this))
-        sound.setProperty(parameter->getParameterID(), korvale::parameters::plainValue(*parameter), nullptr);
-    return sound;
+    return korvale::parameters::captureValues(qn02::sound::soundType, qn02::sound::parameters(*this));
 }
 
 void QN02Processor::applySound(const juce::ValueTree& sound)
 {
-    for (auto* parameter : qn02::sound::parameters(*this))
-    {
-        double value = 0.0;
-        if (korvale::parseStoredNumber(sound[juce::Identifier(parameter->getParameterID())], value))
-            korvale::parameters::setAsGesture(*parameter, korvale::parameters::clampToRange(*parameter, value));
-    }
+    korvale::parameters::applyValues(qn02::sound::parameters(*this), sound);
 }
 
 int QN02Processor::getABSlot() const
