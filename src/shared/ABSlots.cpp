@@ -23,7 +23,6 @@ int liveSlot(const juce::ValueTree& state)
 
 void setLiveSlot(juce::ValueTree& state, int slot, juce::UndoManager* undoManager)
 {
-    jassert(slot == slotA || slot == slotB);
     state.setProperty(liveSlotId, slot, undoManager);
 }
 
