@@ -30,7 +30,8 @@ std::string renderQN01(const Family& family, const Preset& preset)
 
 const Family& qn01Family()
 {
-    // clang-format off: a hand-aligned table, one preset a row
+    // A hand-aligned table, one preset a row: the formatter leaves it as it is.
+    // clang-format off
     static const Family family {
         "qn01/presets",
         ".qn01preset",
