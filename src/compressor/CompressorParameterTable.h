@@ -37,10 +37,10 @@ inline constexpr std::array<CompressorParameterRow, 14> compressorParameterTable
     { "output",        "Output",    "dB",  -24.0,    12.0,  0.1,     0.0,    0.0,     0.0 },
     { "mix",           "Mix",       "%",     0.0,   100.0,  0.1,   100.0,   50.0,   100.0 },
 }};
-// clang-format on
 
 // The input trim and stereo link: numbers outside the knob table, read the same way.
 inline constexpr CompressorParameterRow compressorInputTrimRow { "inputTrim", "Input Trim", "dB",
                                                                  -24.0, 12.0, 0.1, 0.0, 0.0, 0.0 };
 inline constexpr CompressorParameterRow compressorLinkRow { "link", "Stereo Link", "%",
                                                             0.0, 100.0, 1.0, 100.0, 100.0, 100.0 };
+// clang-format on

@@ -31,8 +31,8 @@ inline constexpr std::array<TransientParameterRow, 12> transientParameterTable {
     { "mix",        "Mix",           "%",     0.0f,  100.0f, 0.1f, 100.0f },
     { "output",     "Output",        "dB",  -24.0f,   12.0f, 0.1f,   0.0f },
 }};
-// clang-format on
 
 // The detector sensitivity: not a knob of the table, but parsed and sanitised the same way.
 inline constexpr TransientParameterRow transientSensitivityRow { "sensitivity", "Sensitivity", "%",
                                                                     0.0f, 100.0f, 1.0f, 50.0f };
+// clang-format on
