@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything (modules, tests, benchmarks, tools) and runs
-# every test with HOME in a fresh temporary folder, so no test touches a real user's files.
+# Installs what is missing, checks the formatting, builds everything (modules, tests,
+# benchmarks, tools) and runs every test with HOME in a fresh temporary folder, so no test
+# touches a real user's files.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KORVALE_BUILD_DIR:-$root/build}"
 jobs="$(nproc)"
 
 "$root/tools/install-dependencies.sh"
+# The formatting check first: it takes seconds and needs no build.
+"$root/tools/format.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" --parallel "$jobs"
 

@@ -6,9 +6,9 @@
 // double give the same numbers as a channel-by-channel loop would.
 
 #include "shared/FastTanh.h"
+#include "shared/StereoLanes.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace compressor_lanes
 {
@@ -24,32 +24,15 @@ inline Value blend(Value a, Value b, double t) noexcept
     return a + (b - a) * t;
 }
 
-using Lanes = korvale::fastmath::Double2;
-using LaneBits = korvale::fastmath::Int2;
-
-inline Lanes lanes(double value) noexcept
-{
-    return Lanes { value, value };
-}
-
-inline Lanes magnitude(Lanes v) noexcept
-{
-    LaneBits bits;
-    std::memcpy(&bits, &v, sizeof(bits));
-    bits &= LaneBits { 0x7fffffffffffffff, 0x7fffffffffffffff };
-    std::memcpy(&v, &bits, sizeof(v));
-    return v;
-}
+using Lanes = korvale::StereoLanes;
+using korvale::bothLanes;
+using korvale::flushedBelow;
+using korvale::magnitude;
 
 // std::max and std::min lane by lane, including which side wins a tie.
 inline Lanes maxOf(Lanes a, Lanes b) noexcept
 {
     return a < b ? b : a;
-}
-
-inline Lanes flushed(Lanes value, double floor) noexcept
-{
-    return magnitude(value) < floor ? value - value : value;
 }
 
 // Decibels to gain for both lanes: 10^(d / 20) as exp(d ln10 / 20), exactly 1 at 0 dB.
@@ -62,10 +45,12 @@ inline Lanes gainsOf(Lanes db) noexcept
     constexpr double seriesLimit = 1e-3;
     Lanes y = db * nepersPerDecibel;
     const Lanes size = magnitude(y);
+    // clang-format off
     if (size[0] < seriesLimit && size[1] < seriesLimit)
         return 1.0 + y * (1.0 + y * (0.5 + y * (0.16666666666666666 + y * (0.041666666666666664 + y * 0.008333333333333333))));
-    y = y > limit ? lanes(limit) : y;
-    y = y < -limit ? lanes(-limit) : y;
+    // clang-format on
+    y = y > limit ? bothLanes(limit) : y;
+    y = y < -limit ? bothLanes(-limit) : y;
     return korvale::fastmath::expLanes(y);
 }
 

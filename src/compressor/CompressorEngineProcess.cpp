@@ -1,6 +1,7 @@
 #include "compressor/CompressorEngine.h"
 
 #include "compressor/CompressorEngineLanes.h"
+#include "shared/SafetyClip.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,46 +10,30 @@ using namespace compressor_lanes;
 
 namespace
 {
-// Input and key samples are clamped to this magnitude; non-finite ones count as 0.
-constexpr double inputLimit = 1.0e6;
 // Filter and detector states below this are flushed; the envelope below envelopeFloor.
 constexpr double flushLevel = 1e-30;
 constexpr double envelopeFloor = 1e-12;
 // Levels below this read as -240 dB.
 constexpr double levelFloor = 1e-12;
-// Safety clip: linear up to -1 dBFS, then a tanh knee that approaches 1.0 without reaching it.
-constexpr double clipThreshold = 0.8912509381337456;
-constexpr double clipWidth = 0.10874906186625444;
 // Adaptive recovery reaches its full three-fold slower release at 12 dB average reduction.
 constexpr double adaptiveFullReductionDb = 12.0;
 // A detector level this far (as a factor) under the knee's lower edge certainly reduces
 // nothing, whatever the rounding of its logarithm.
 constexpr double quietMargin = 1.0 - 1e-9;
 
-inline double sanitisedInput(double x) noexcept
-{
-    return std::isfinite(x) ? std::clamp(x, -inputLimit, inputLimit) : 0.0;
-}
-
 inline double decibels(double x) noexcept
 {
     return 20.0 * std::log10(std::max(x, levelFloor));
 }
 
-inline double safetyClip(double v) noexcept
-{
-    const double size = std::abs(v);
-    if (size <= clipThreshold)
-        return v;
-    const double clipped = clipThreshold + clipWidth * std::tanh((size - clipThreshold) / clipWidth);
-    return v < 0.0 ? -clipped : clipped;
-}
+using korvale::sanitisedInput;
 
+// The safety clip on both lanes; most samples lie under its threshold in both.
 inline Lanes safetyClip(Lanes v) noexcept
 {
-    if (! (magnitude(v) > clipThreshold)[0] && ! (magnitude(v) > clipThreshold)[1])
+    if (! (magnitude(v) > korvale::safetyClipThreshold)[0] && ! (magnitude(v) > korvale::safetyClipThreshold)[1])
         return v;
-    return Lanes { safetyClip(v[0]), safetyClip(v[1]) };
+    return Lanes { korvale::safetyClip(v[0]), korvale::safetyClip(v[1]) };
 }
 
 // One trapezoidal one-pole high-pass stage; share = g / (1 + g), 0 when the filter is off.
@@ -61,7 +46,7 @@ inline Lanes highPassStage(Lanes u, Lanes& state, double share) noexcept
     }
     const Lanes v = (u - state) * share;
     const Lanes low = state + v;
-    state = flushed(low + v, flushLevel);
+    state = flushedBelow(low + v, flushLevel);
     return u - low;
 }
 
@@ -241,28 +226,28 @@ void CompressorEngine::processSamples(Sample* const* channels, int start, int en
         keyBlockMax = std::max(keyBlockMax, blend(internalMax, externalMax, source) * c.sidechainGain);
 
         // E. Mean-square detector.
-        const Lanes k = blend(keyLevel, lanes(externalMax), source) * c.sidechainGain;
+        const Lanes k = blend(keyLevel, bothLanes(externalMax), source) * c.sidechainGain;
         const Lanes k2 = k * k;
-        ms = flushed(k2 + (ms - k2) * meanSquareCoefficient, flushLevel);
+        ms = flushedBelow(k2 + (ms - k2) * meanSquareCoefficient, flushLevel);
         const double meanSquareMax = std::max(0.0, largest<numChannels>(ms));
 
         // F. Detector and gain computer.
-        Lanes d = blend(keyLevel, lanes(internalMax), r[linkRamp]);
-        d = blend(d, lanes(externalMax), source) * c.sidechainGain;
+        Lanes d = blend(keyLevel, bothLanes(internalMax), r[linkRamp]);
+        d = blend(d, bothLanes(externalMax), source) * c.sidechainGain;
 
         // Peak hold: a new peak holds for 10 ms, then releases over 2 ms.
         const auto rising = d >= held;
         const auto holding = counter > 0.0;
         const Lanes released = d + (held - d) * peakReleaseCoefficient;
         held = rising ? d : (holding ? held : released);
-        counter = rising ? lanes(static_cast<double>(holdLength)) : (holding ? counter - 1.0 : counter);
-        held = flushed(held, flushLevel);
+        counter = rising ? bothLanes(static_cast<double>(holdLength)) : (holding ? counter - 1.0 : counter);
+        held = flushedBelow(held, flushLevel);
 
         const Lanes peakLevel = blend(d, held, r[smoothPeakRamp]);
         Lanes level = peakLevel;
         if (r[contourRamp] != 0.0)
         {
-            const Lanes linked = maxOf(blend(ms, lanes(meanSquareMax), r[linkRamp]), zero);
+            const Lanes linked = maxOf(blend(ms, bothLanes(meanSquareMax), r[linkRamp]), zero);
             level = blend(peakLevel, Lanes { std::sqrt(linked[0]), std::sqrt(linked[1]) }, r[contourRamp]);
         }
         detectorBlockMax = std::max(detectorBlockMax, largest<numChannels>(level));
@@ -276,26 +261,26 @@ void CompressorEngine::processSamples(Sample* const* channels, int start, int en
         };
         const Lanes gr { reductionOf(level[0]), numChannels == 2 ? reductionOf(level[1]) : 0.0 };
 
-        average = flushed(gr + (average - gr) * slowAverageCoefficient, flushLevel);
+        average = flushedBelow(gr + (average - gr) * slowAverageCoefficient, flushLevel);
 
-        Lanes release = lanes(r[releaseRamp]);
+        Lanes release = bothLanes(r[releaseRamp]);
         if (c.adaptiveAmount != 0.0)
         {
             // The release coefficient to the power 1 / (1 + 2 amount a), both channels in one
             // exp of the power times its logarithm; a = 0 keeps the coefficient exactly.
             const Lanes share = average / adaptiveFullReductionDb;
-            const Lanes a = share < 0.0 ? zero : (1.0 < share ? lanes(1.0) : share);
+            const Lanes a = share < 0.0 ? zero : (1.0 < share ? bothLanes(1.0) : share);
             const Lanes power = 1.0 / (1.0 + 2.0 * c.adaptiveAmount * a);
             const Lanes raised = a == 0.0 ? release : korvale::fastmath::expLanes(power * c.logRelease);
-            release = raised < adaptiveCapCoefficient ? raised : lanes(adaptiveCapCoefficient);
+            release = raised < adaptiveCapCoefficient ? raised : bothLanes(adaptiveCapCoefficient);
         }
 
-        env = gr + (env - gr) * (gr > env ? lanes(r[attackRamp]) : release);
-        env = flushed(env, envelopeFloor);
+        env = gr + (env - gr) * (gr > env ? bothLanes(r[attackRamp]) : release);
+        env = flushedBelow(env, envelopeFloor);
         const double reductionMax = std::max(0.0, largest<numChannels>(env));
 
         // A channel at rest takes the makeup gain worked out once.
-        Lanes channelGain = lanes(c.makeupGain);
+        Lanes channelGain = bothLanes(c.makeupGain);
         if (env[0] != 0.0 || (numChannels == 2 && env[1] != 0.0))
             channelGain = env == 0.0 ? channelGain : gainsOf(r[makeupRamp] - env);
 
@@ -310,8 +295,8 @@ void CompressorEngine::processSamples(Sample* const* channels, int start, int en
         const Lanes wet = sat * c.compensation;
 
         const Lanes shelved = airB0 * wet + air1;
-        air1 = flushed(airB1 * wet - airA1 * shelved + air2, flushLevel);
-        air2 = flushed(airB2 * wet - airA2 * shelved, flushLevel);
+        air1 = flushedBelow(airB1 * wet - airA1 * shelved + air2, flushLevel);
+        air2 = flushedBelow(airB2 * wet - airA2 * shelved, flushLevel);
         const Lanes coloured = blend(wet, shelved, r[airRamp]);
 
         const Lanes raw = push(rawDry, x);

@@ -33,4 +33,13 @@ struct CompressorParameters
     // A copy in which every number that is not finite is replaced by its fallback and then
     // clamped to its range; booleans are copied unchanged.
     CompressorParameters sanitised() const;
+
+    // The numbers of the knob table (compressorParameterTable), in its order.
+    static constexpr double CompressorParameters::*tableValues[] = {
+        &CompressorParameters::threshold, &CompressorParameters::ratio,        &CompressorParameters::attack,
+        &CompressorParameters::release,   &CompressorParameters::knee,         &CompressorParameters::makeup,
+        &CompressorParameters::sidechainHPF, &CompressorParameters::drive,     &CompressorParameters::contour,
+        &CompressorParameters::air,       &CompressorParameters::sidechainGain, &CompressorParameters::warmth,
+        &CompressorParameters::output,    &CompressorParameters::mix,
+    };
 };

@@ -3,7 +3,21 @@
 #include "compressor/QN01Schema.h"
 #include "shared/ABSlots.h"
 #include "shared/ParameterAccess.h"
-#include "shared/StoredNumber.h"
+
+namespace
+{
+// An A/B sound holds every parameter but the bypass.
+std::vector<juce::RangedAudioParameter*> soundParameters(const juce::AudioProcessor& processor)
+{
+    return korvale::parameters::rangedWhere(processor, [](const juce::String& id) { return ! qn01::schema::isBypass(id); });
+}
+
+korvale::ab::SoundAccess soundAccess(QN01Processor& processor)
+{
+    return { [&processor] { return processor.captureABSound(); },
+             [&processor](const juce::ValueTree& sound) { processor.applySound(sound); } };
+}
+} // namespace
 
 bool QN01Processor::getABSlot() const
 {
@@ -12,54 +26,27 @@ bool QN01Processor::getABSlot() const
 
 juce::ValueTree QN01Processor::captureABSound() const
 {
-    juce::ValueTree sound(korvale::ab::soundType());
-
-    for (auto* parameter : korvale::parameters::ranged(*this))
-        if (! qn01::schema::isBypass(parameter->getParameterID()))
-            sound.setProperty(parameter->getParameterID(), korvale::parameters::plainValue(*parameter), nullptr);
-
-    return sound;
+    return korvale::parameters::captureValues(korvale::ab::soundType(), soundParameters(*this));
 }
 
 void QN01Processor::storeABSound(int slot, const juce::ValueTree& sound)
 {
-    korvale::ab::replaceSlot(parameters.state, slot, sound.createCopy(), &undoManager);
+    korvale::ab::storeSound(parameters.state, slot, sound, &undoManager);
 }
 
 void QN01Processor::applySound(const juce::ValueTree& sound)
 {
-    for (auto* parameter : korvale::parameters::ranged(*this))
-    {
-        double value = 0.0;
-        if (! qn01::schema::isBypass(parameter->getParameterID())
-            && korvale::parseStoredNumber(sound[juce::Identifier(parameter->getParameterID())], value))
-            korvale::parameters::setAsGesture(*parameter, korvale::parameters::clampToRange(*parameter, value));
-    }
+    korvale::parameters::applyValues(soundParameters(*this), sound);
 }
 
 void QN01Processor::switchAB()
 {
-    undoManager.beginNewTransaction("A/B");
-
-    const int live = getABSlot() ? korvale::ab::slotB : korvale::ab::slotA;
-    storeABSound(live, captureABSound());
-
-    const int other = 1 - live;
-    const auto recalled = korvale::ab::findSlot(parameters.state, other);
-    if (recalled.isValid())
-        applySound(recalled.createCopy());
-    else
-        storeABSound(other, captureABSound());
-
-    korvale::ab::setLiveSlot(parameters.state, other, &undoManager);
-    undoManager.beginNewTransaction();
+    korvale::ab::switchSlots(parameters.state, undoManager, soundAccess(*this));
 }
 
 void QN01Processor::copyAB()
 {
-    undoManager.beginNewTransaction("Copy A/B");
-    storeABSound(getABSlot() ? korvale::ab::slotA : korvale::ab::slotB, captureABSound());
-    undoManager.beginNewTransaction();
+    korvale::ab::copyToOtherSlot(parameters.state, undoManager, soundAccess(*this));
 }
 
 void QN01Processor::undo()

@@ -1,19 +1,12 @@
 #include "compressor/QN01Processor.h"
 #include "shared/AtomicMeter.h"
+#include "shared/PluginBuses.h"
 
 #include <cmath>
 #include <limits>
 
 namespace
 {
-void addAtomically(std::atomic<double>& sum, double value)
-{
-    double current = sum.load(std::memory_order_relaxed);
-    while (! sum.compare_exchange_weak(current, current + value, std::memory_order_relaxed))
-    {
-    }
-}
-
 // The largest block duration the meter counter holds, in milliseconds.
 constexpr double longestBlockMs = static_cast<double>(std::numeric_limits<juce::uint32>::max());
 
@@ -58,9 +51,8 @@ void QN01Processor::processBlockImpl(juce::AudioBuffer<Sample>& buffer, juce::Mi
     const int mainBusChannels = mainBus != nullptr ? mainBus->getNumberOfChannels() : 0;
     const int mainChannels = juce::jmin(bufferChannels, mainBusChannels);
 
-    auto* keyBus = getBusCount(true) >= 2 ? getBus(true, 1) : nullptr;
-    const int keyChannels = keyBus != nullptr ? keyBus->getNumberOfChannels() : 0;
-    const bool useKey = keyBus != nullptr && keyChannels >= 1 && mainBusChannels + keyChannels <= bufferChannels;
+    const auto key = korvale::findSideInput(*this, bufferChannels);
+    const bool useKey = key.count > 0;
 
     auto snapshot = parameterPointers.snapshot();
     snapshot.sidechainListen = sidechainListen.load(std::memory_order_relaxed);
@@ -71,11 +63,8 @@ void QN01Processor::processBlockImpl(juce::AudioBuffer<Sample>& buffer, juce::Mi
 
     if (useKey)
     {
-        const int firstKeyChannel = getChannelIndexInProcessBlockBuffer(true, 1, 0);
         const Sample* keyPointers[2] = { nullptr, nullptr };
-        const int usedKeyChannels = juce::jmin(keyChannels, 2);
-        for (int k = 0; k < usedKeyChannels; ++k)
-            keyPointers[k] = buffer.getReadPointer(firstKeyChannel + k);
+        const int usedKeyChannels = korvale::sideInputPointers(buffer, key, keyPointers);
         engine.process(channels, mainChannels, numSamples, keyPointers, usedKeyChannels);
     }
     else

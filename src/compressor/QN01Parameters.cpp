@@ -1,45 +1,48 @@
 #include "compressor/QN01Processor.h"
+#include "compressor/QN01Schema.h"
 #include "shared/ParseNumber.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
-// id, name, unit, min, max, step, default, value at the middle of the knob's travel
-const std::array<QN01Processor::ParameterSpec, QN01Processor::numParameterSpecs> QN01Processor::parameterSpecs {{
-    { "threshold",     "Threshold", "dB",  -60.0f,    0.0f, 0.1f,    0.0f,  -30.0f },
-    { "ratio",         "Ratio",     ":1",    1.0f,   20.0f, 0.01f,   4.0f,    4.0f },
-    { "attack",        "Attack",    "ms",    0.1f,  100.0f, 0.01f,  10.0f,   10.0f },
-    { "release",       "Release",   "ms",   10.0f, 2000.0f, 1.0f,  100.0f,  200.0f },
-    { "knee",          "Knee",      "dB",    0.0f,   24.0f, 0.1f,    6.0f,   12.0f },
-    { "makeup",        "Makeup",    "dB",  -12.0f,   24.0f, 0.1f,    0.0f,    6.0f },
-    { "sidechainHPF",  "SC HPF",    "Hz",    0.0f,  400.0f, 1.0f,    0.0f,  100.0f },
-    { "drive",         "Drive",     "%",     0.0f,  100.0f, 0.1f,    0.0f,   50.0f },
-    { "contour",       "Contour",   "%",  -100.0f,  100.0f, 0.1f,    0.0f,    0.0f },
-    { "air",           "Air",       "%",     0.0f,  100.0f, 0.1f,    0.0f,   50.0f },
-    { "sidechainGain", "SC Gain",   "dB",  -24.0f,   24.0f, 0.1f,    0.0f,    0.0f },
-    { "warmth",        "Warmth",    "%",     0.0f,  100.0f, 0.1f,    0.0f,   50.0f },
-    { "output",        "Output",    "dB",  -24.0f,   12.0f, 0.1f,    0.0f,    0.0f },
-    { "mix",           "Mix",       "%",     0.0f,  100.0f, 0.1f,  100.0f,   50.0f },
-}};
+namespace
+{
+// The table's record as the host layout and the knobs read it, in floats.
+constexpr QN01Processor::ParameterSpec specOf(const CompressorParameterRow& row)
+{
+    return { row.id,
+             row.name,
+             row.unit,
+             static_cast<float>(row.min),
+             static_cast<float>(row.max),
+             static_cast<float>(row.step),
+             static_cast<float>(row.defaultValue),
+             static_cast<float>(row.skewCentre) };
+}
 
-const QN01Processor::ParameterSpec QN01Processor::inputTrimSpec { "inputTrim", "Input Trim", "dB", -24.0f, 12.0f, 0.1f, 0.0f, 0.0f };
-const QN01Processor::ParameterSpec QN01Processor::linkSpec { "link", "Stereo Link", "%", 0.0f, 100.0f, 1.0f, 100.0f, 100.0f };
+template <size_t... index>
+constexpr std::array<QN01Processor::ParameterSpec, sizeof...(index)> specsOf(std::index_sequence<index...>)
+{
+    return { { specOf(compressorParameterTable[index])... } };
+}
+} // namespace
+
+const std::array<QN01Processor::ParameterSpec, QN01Processor::numParameterSpecs> QN01Processor::parameterSpecs =
+    specsOf(std::make_index_sequence<numParameterSpecs>());
+const QN01Processor::ParameterSpec QN01Processor::inputTrimSpec = specOf(compressorInputTrimRow);
+const QN01Processor::ParameterSpec QN01Processor::linkSpec = specOf(compressorLinkRow);
 
 namespace
 {
-// Index of the mix record; it is created linear, the others skewed about their centre.
-constexpr int mixSpecIndex = 13;
-
-// ParameterID version hints of the table records, by record index.
-constexpr int tableVersions[QN01Processor::numParameterSpecs] = { 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 3, 4, 4, 6 };
-
 bool hasId(const QN01Processor::ParameterSpec& spec, const char* id)
 {
     return std::strcmp(spec.id, id) == 0;
 }
 
 // Skew factor that puts the centre value at the middle of the normalised range, computed in
-// single precision so the host sees the same factor everywhere.
+// single precision so the host sees the same factor everywhere; exactly 1 (linear) for a
+// centre halfway between the limits.
 float skewFor(const QN01Processor::ParameterSpec& spec)
 {
     const float proportion = (spec.skewCentre - spec.min) / (spec.max - spec.min);
@@ -56,8 +59,13 @@ bool startsWithIgnoringCase(const juce::String& text, const char* prefix)
     return text.startsWithIgnoreCase(prefix);
 }
 
-std::unique_ptr<juce::AudioParameterFloat> makeFloat(const QN01Processor::ParameterSpec& spec, int version,
-                                                      float skew,
+// A parameter's id with the version of the state format that introduced it.
+juce::ParameterID versionedId(const char* id)
+{
+    return { id, qn01::schema::introducedIn(id) };
+}
+
+std::unique_ptr<juce::AudioParameterFloat> makeFloat(const QN01Processor::ParameterSpec& spec, float skew,
                                                       std::function<juce::String(float, int)> toText,
                                                       float failedParseValue)
 {
@@ -67,18 +75,58 @@ std::unique_ptr<juce::AudioParameterFloat> makeFloat(const QN01Processor::Parame
     };
 
     return std::make_unique<juce::AudioParameterFloat>(
-        juce::ParameterID { spec.id, version }, spec.name,
+        versionedId(spec.id), spec.name,
         juce::NormalisableRange<float>(spec.min, spec.max, spec.step, skew), spec.defaultValue,
         juce::AudioParameterFloatAttributes().withStringFromValueFunction(std::move(toText))
                                              .withValueFromStringFunction(std::move(fromText)));
 }
 
-std::unique_ptr<juce::AudioParameterFloat> makeTableFloat(int index)
+std::unique_ptr<juce::AudioParameterFloat> makeTableFloat(const QN01Processor::ParameterSpec& spec)
 {
-    const auto& spec = QN01Processor::parameterSpecs[static_cast<size_t>(index)];
-    const float skew = index == mixSpecIndex ? 1.0f : skewFor(spec);
     auto toText = [spec](float value, int) { return QN01Processor::formatParameterValue(spec, value); };
-    return makeFloat(spec, tableVersions[index], skew, std::move(toText), spec.defaultValue);
+    return makeFloat(spec, skewFor(spec), std::move(toText), spec.defaultValue);
+}
+
+std::unique_ptr<juce::AudioParameterBool> makeSwitch(const char* id, const char* name, bool defaultValue)
+{
+    return std::make_unique<juce::AudioParameterBool>(versionedId(id), name, defaultValue);
+}
+
+std::unique_ptr<juce::AudioParameterChoice> makeChoice(const char* id, const char* name, juce::StringArray choices)
+{
+    return std::make_unique<juce::AudioParameterChoice>(versionedId(id), name, std::move(choices), 0);
+}
+
+// The parameters that follow a knob of the table in host order.
+void addFollowing(juce::AudioProcessorValueTreeState::ParameterLayout& layout, const juce::String& knob)
+{
+    if (knob == "sidechainHPF")
+    {
+        layout.add(makeSwitch("bypass", "Bypass", false));
+    }
+    else if (knob == "sidechainGain")
+    {
+        layout.add(makeChoice("sidechainSource", "Sidechain Source", { "Internal", "External" }));
+    }
+    else if (knob == "output")
+    {
+        layout.add(makeSwitch("adaptiveRecovery", "Adaptive Recovery", false));
+        layout.add(makeFloat(QN01Processor::inputTrimSpec, 1.0f,
+                             [](float value, int) { return juce::String(static_cast<double>(value), 1) + " dB"; },
+                             0.0f));
+    }
+    else if (knob == "mix")
+    {
+        layout.add(makeFloat(QN01Processor::linkSpec, 1.0f,
+                             [](float value, int) {
+                                 return juce::String(juce::roundToInt(static_cast<double>(value))) + " %";
+                             },
+                             100.0f));
+        layout.add(makeSwitch("safetyClip", "Safety Clip", false));
+        layout.add(makeSwitch("smoothPeak", "Smooth Peak", true));
+        layout.add(makeSwitch("driveComp", "Drive Comp", true));
+        layout.add(makeChoice("sidechainSlope", "SC HPF Slope", { "6 dB/oct", "12 dB/oct" }));
+    }
 }
 } // namespace
 
@@ -156,43 +204,11 @@ bool QN01Processor::ParameterSpec::valueFromText(juce::String text, double& valu
 juce::AudioProcessorValueTreeState::ParameterLayout QN01Processor::createParameterLayout()
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
-
-    for (int index = 0; index <= 6; ++index)
-        layout.add(makeTableFloat(index));
-
-    layout.add(std::make_unique<juce::AudioParameterBool>(juce::ParameterID { "bypass", 1 }, "Bypass", false));
-
-    for (int index = 7; index <= 10; ++index)
-        layout.add(makeTableFloat(index));
-
-    layout.add(std::make_unique<juce::AudioParameterChoice>(juce::ParameterID { "sidechainSource", 3 },
-                                                            "Sidechain Source",
-                                                            juce::StringArray { "Internal", "External" }, 0));
-
-    for (int index = 11; index <= 12; ++index)
-        layout.add(makeTableFloat(index));
-
-    layout.add(std::make_unique<juce::AudioParameterBool>(juce::ParameterID { "adaptiveRecovery", 4 },
-                                                          "Adaptive Recovery", false));
-
-    layout.add(makeFloat(inputTrimSpec, 5, 1.0f,
-                         [](float value, int) { return juce::String(static_cast<double>(value), 1) + " dB"; },
-                         0.0f));
-
-    layout.add(makeTableFloat(mixSpecIndex));
-
-    layout.add(makeFloat(linkSpec, 7, 1.0f,
-                         [](float value, int) {
-                             return juce::String(juce::roundToInt(static_cast<double>(value))) + " %";
-                         },
-                         100.0f));
-
-    layout.add(std::make_unique<juce::AudioParameterBool>(juce::ParameterID { "safetyClip", 7 }, "Safety Clip", false));
-    layout.add(std::make_unique<juce::AudioParameterBool>(juce::ParameterID { "smoothPeak", 8 }, "Smooth Peak", true));
-    layout.add(std::make_unique<juce::AudioParameterBool>(juce::ParameterID { "driveComp", 9 }, "Drive Comp", true));
-    layout.add(std::make_unique<juce::AudioParameterChoice>(juce::ParameterID { "sidechainSlope", 10 },
-                                                            "SC HPF Slope",
-                                                            juce::StringArray { "6 dB/oct", "12 dB/oct" }, 0));
+    for (const auto& spec : parameterSpecs)
+    {
+        layout.add(makeTableFloat(spec));
+        addFollowing(layout, spec.id);
+    }
     return layout;
 }
 
@@ -210,6 +226,12 @@ QN01Processor::ParameterPointers::ParameterPointers(juce::AudioProcessorValueTre
     smoothPeak = state.getRawParameterValue("smoothPeak");
     driveComp = state.getRawParameterValue("driveComp");
     sidechainSlope = state.getRawParameterValue("sidechainSlope");
+
+    // Every id is one the layout creates: the audio thread reads these without a check.
+    jassert(std::all_of(table.begin(), table.end(), [](auto* raw) { return raw != nullptr; }));
+    jassert(bypass != nullptr && sidechainSource != nullptr && adaptiveRecovery != nullptr && inputTrim != nullptr
+            && link != nullptr && safetyClip != nullptr && smoothPeak != nullptr && driveComp != nullptr
+            && sidechainSlope != nullptr);
 }
 
 CompressorEngine::Parameters QN01Processor::ParameterPointers::snapshot() const
@@ -218,24 +240,12 @@ CompressorEngine::Parameters QN01Processor::ParameterPointers::snapshot() const
     const auto flag = [](const std::atomic<float>* raw) { return raw->load(std::memory_order_relaxed) >= 0.5f; };
 
     CompressorEngine::Parameters p;
-    p.threshold = number(table[0]);
-    p.ratio = number(table[1]);
-    p.attack = number(table[2]);
-    p.release = number(table[3]);
-    p.knee = number(table[4]);
-    p.makeup = number(table[5]);
-    p.sidechainHPF = number(table[6]);
+    for (size_t i = 0; i < table.size(); ++i)
+        p.*CompressorParameters::tableValues[i] = number(table[i]);
     p.bypass = flag(bypass);
-    p.drive = number(table[7]);
-    p.contour = number(table[8]);
-    p.air = number(table[9]);
-    p.sidechainGain = number(table[10]);
     p.sidechainSource = flag(sidechainSource);
-    p.warmth = number(table[11]);
-    p.output = number(table[12]);
     p.adaptiveRecovery = flag(adaptiveRecovery);
     p.inputTrim = number(inputTrim);
-    p.mix = number(table[13]);
     p.link = number(link);
     p.safetyClip = flag(safetyClip);
     p.smoothPeak = flag(smoothPeak);

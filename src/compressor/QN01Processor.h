@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compressor/CompressorEngine.h"
+#include "compressor/CompressorParameterTable.h"
 #include "shared/ParameterUndo.h"
 #include "shared/PresetEntry.h"
 
@@ -35,7 +36,7 @@ public:
         bool valueFromText(juce::String text, double& value) const;
     };
 
-    static constexpr int numParameterSpecs = 14;
+    static constexpr int numParameterSpecs = static_cast<int>(compressorParameterTable.size());
     static const std::array<ParameterSpec, numParameterSpecs> parameterSpecs;
     static const ParameterSpec inputTrimSpec;
     static const ParameterSpec linkSpec;

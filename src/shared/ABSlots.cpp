@@ -39,11 +39,47 @@ juce::ValueTree findSlot(const juce::ValueTree& state, int slot)
 
 void replaceSlot(juce::ValueTree& state, int slot, juce::ValueTree stored, juce::UndoManager* undoManager)
 {
+    jassert(slot == slotA || slot == slotB);
+    jassert(stored.isValid());
     const auto previous = findSlot(state, slot);
     if (previous.isValid())
         state.removeChild(previous, undoManager);
 
     stored.setProperty(slotId, slot, nullptr);
     state.appendChild(stored, undoManager);
+}
+
+void storeSound(juce::ValueTree& state, int slot, const juce::ValueTree& sound, juce::UndoManager* undoManager)
+{
+    juce::ValueTree stored(soundType());
+    stored.copyPropertiesFrom(sound, nullptr);
+    replaceSlot(state, slot, stored, undoManager);
+}
+
+void switchSlots(juce::ValueTree& state, juce::UndoManager& undoManager, const SoundAccess& sounds)
+{
+    jassert(sounds.capture != nullptr && sounds.apply != nullptr);
+    undoManager.beginNewTransaction("A/B");
+
+    const int live = liveSlot(state);
+    storeSound(state, live, sounds.capture(), &undoManager);
+
+    const int other = 1 - live;
+    const auto recalled = findSlot(state, other);
+    if (recalled.isValid())
+        sounds.apply(recalled.createCopy());
+    else
+        storeSound(state, other, sounds.capture(), &undoManager);
+
+    setLiveSlot(state, other, &undoManager);
+    undoManager.beginNewTransaction();
+}
+
+void copyToOtherSlot(juce::ValueTree& state, juce::UndoManager& undoManager, const SoundAccess& sounds)
+{
+    jassert(sounds.capture != nullptr);
+    undoManager.beginNewTransaction("Copy A/B");
+    storeSound(state, 1 - liveSlot(state), sounds.capture(), &undoManager);
+    undoManager.beginNewTransaction();
 }
 } // namespace korvale::ab

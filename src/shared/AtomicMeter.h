@@ -12,3 +12,12 @@ void raiseAtomically(std::atomic<Value>& meter, Value value)
     {
     }
 }
+
+// Adds value to an accumulating sum the editor empties by exchange.
+inline void addAtomically(std::atomic<double>& sum, double value)
+{
+    double current = sum.load(std::memory_order_relaxed);
+    while (! sum.compare_exchange_weak(current, current + value, std::memory_order_relaxed))
+    {
+    }
+}

@@ -10,13 +10,14 @@ void tanh4(double* values) noexcept;
 } // namespace korvale::fastmath
 
 #if defined(__GNUC__)
-#include <cstdint>
+#include "shared/StereoLanes.h"
+
 #include <cstring>
 
 namespace korvale::fastmath
 {
-typedef double Double2 __attribute__((vector_size(16)));
-typedef std::int64_t Int2 __attribute__((vector_size(16)));
+using Double2 = StereoLanes;
+using Int2 = StereoLaneBits;
 
 // Splits y (within -700..700) into k ln2 + r with |r| <= ln2 / 2; returns expm1(r) by its
 // series and sets scale to 2^k.

@@ -1,6 +1,7 @@
 #include "shared/OversampledSaturator.h"
 
 #include "shared/FastTanh.h"
+#include "shared/MathConstants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,7 @@
 
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
+using korvale::pi;
 // Low-pass cut-off in radians per fourfold sample: 0.45 of the base sample rate.
 constexpr double cutoff = 0.7068583470577035;
 constexpr int firCentre = 64;

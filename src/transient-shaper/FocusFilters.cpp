@@ -1,8 +1,10 @@
 #include "transient-shaper/FocusFilters.h"
 
+#include "shared/MathConstants.h"
+
 void Biquad::setButterworth(double sampleRate, double cutoff, bool highPass)
 {
-    constexpr double pi = 3.141592653589793;
+    using korvale::pi;
     const double w = 2.0 * pi * cutoff / sampleRate;
     const double c = std::cos(w);
     const double alpha = std::sin(w) / std::sqrt(2.0);
@@ -57,11 +59,11 @@ void FocusFilterBanks::clear()
 void FocusFilterBanks::setSection(int index, const Biquad& design)
 {
     auto& s = sections[index];
-    const auto lanes = [](double value) { return Lanes { value, value }; };
-    s.b0 = lanes(design.b0);
-    s.b1 = lanes(design.b1);
-    s.b2 = lanes(design.b2);
-    s.a1 = lanes(design.a1);
-    s.a2 = lanes(design.a2);
+    using korvale::bothLanes;
+    s.b0 = bothLanes(design.b0);
+    s.b1 = bothLanes(design.b1);
+    s.b2 = bothLanes(design.b2);
+    s.a1 = bothLanes(design.a1);
+    s.a2 = bothLanes(design.a2);
     s.z1 = s.z2 = Lanes {};
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "shared/StereoLanes.h"
+
 #include <cmath>
-#include <cstring>
 
 // Second-order section in transposed direct form II.
 struct Biquad
@@ -33,7 +34,7 @@ struct FocusFilterBanks
     static constexpr double lowEdgeHz = 250.0;
     static constexpr double highEdgeHz = 2500.0;
 
-    typedef double Lanes __attribute__((vector_size(16))); // channel 0 and 1
+    using Lanes = korvale::StereoLanes; // channel 0 and 1
 
     struct Section
     {
@@ -73,23 +74,8 @@ private:
         return y;
     }
 
-    typedef long long Bits __attribute__((vector_size(16)));
-
-    // Biquad::flush on both lanes, with bit masks: |z| by clearing the sign bits, and the
-    // lanes below the limit cleared.
-    static Lanes flush(Lanes z)
-    {
-        constexpr long long magnitudeBits = 0x7fffffffffffffffLL;
-        Bits bits;
-        std::memcpy(&bits, &z, sizeof(bits));
-        const Bits magnitudeOnly = bits & Bits { magnitudeBits, magnitudeBits };
-        Lanes magnitude;
-        std::memcpy(&magnitude, &magnitudeOnly, sizeof(magnitude));
-        const Bits keep = ~(magnitude < Lanes { 1.0e-30, 1.0e-30 });
-        bits &= keep;
-        std::memcpy(&z, &bits, sizeof(z));
-        return z;
-    }
+    // Biquad::flush on both lanes.
+    static Lanes flush(Lanes z) { return korvale::flushedBelow(z, 1.0e-30); }
 
     void setSection(int index, const Biquad& design);
 };

@@ -1,4 +1,5 @@
 #include "shared/AtomicMeter.h"
+#include "shared/PluginBuses.h"
 #include "transient-shaper/QN02Processor.h"
 
 #include <cmath>
@@ -105,13 +106,8 @@ void QN02Processor::processBlockImpl(juce::AudioBuffer<Sample>& buffer, juce::Mi
     auto* mainBus = getBus(false, 0);
     const int mainChannels = juce::jmin(bufferChannels, mainBus != nullptr ? mainBus->getNumberOfChannels() : 0);
 
-    // The trigger bus only counts when the host really handed us its channels.
-    auto* triggerBus = getBusCount(true) >= 2 ? getBus(true, 1) : nullptr;
-    int triggerChannels = triggerBus != nullptr ? triggerBus->getNumberOfChannels() : 0;
-    const int firstTriggerChannel = triggerChannels > 0 ? getChannelIndexInProcessBlockBuffer(true, 1, 0) : 0;
-    if (firstTriggerChannel + triggerChannels > bufferChannels)
-        triggerChannels = 0;
-    keyRouted.store(triggerChannels > 0, std::memory_order_relaxed);
+    const auto trigger = korvale::findSideInput(*this, bufferChannels);
+    keyRouted.store(trigger.count > 0, std::memory_order_relaxed);
 
     engine.updateParameters(parameterPointers.snapshot(), hostBypassed);
 
@@ -125,9 +121,7 @@ void QN02Processor::processBlockImpl(juce::AudioBuffer<Sample>& buffer, juce::Mi
         inputPeaks = measureBlockPeaks(buffer, mainChannels);
 
     const Sample* triggerPointers[2] = { nullptr, nullptr };
-    const int usedTriggerChannels = juce::jmin(triggerChannels, 2);
-    for (int k = 0; k < usedTriggerChannels; ++k)
-        triggerPointers[k] = buffer.getReadPointer(firstTriggerChannel + k);
+    const int usedTriggerChannels = korvale::sideInputPointers(buffer, trigger, triggerPointers);
 
     engine.process(buffer.getArrayOfWritePointers(), mainChannels, numSamples,
                    usedTriggerChannels > 0 ? triggerPointers : nullptr, usedTriggerChannels);

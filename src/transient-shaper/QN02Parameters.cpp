@@ -1,6 +1,7 @@
 #include "shared/ParseNumber.h"
 #include "transient-shaper/QN02Processor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -111,6 +112,11 @@ QN02Processor::ParameterPointers::ParameterPointers(juce::AudioProcessorValueTre
     safetyClip = state.getRawParameterValue("safetyClip");
     sensitivity = state.getRawParameterValue("sensitivity");
     driveComp = state.getRawParameterValue("driveComp");
+
+    // Every id is one the layout creates: the audio thread reads these without a check.
+    jassert(std::all_of(table.begin(), table.end(), [](auto* raw) { return raw != nullptr; }));
+    jassert(bypass != nullptr && focus != nullptr && driveTarget != nullptr && externalTrigger != nullptr
+            && delta != nullptr && safetyClip != nullptr && sensitivity != nullptr && driveComp != nullptr);
 }
 
 TransientEngine::Parameters QN02Processor::ParameterPointers::snapshot() const

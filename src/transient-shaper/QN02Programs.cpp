@@ -1,50 +1,30 @@
 #include "transient-shaper/QN02Processor.h"
 
-// Hosts that browse programs rather than presets (the AudioUnit wrapper) get the factory
-// presets as programs; everywhere else there is one program and it changes nothing.
-
-namespace
-{
-bool programsAreFactoryPresets(const juce::AudioProcessor& processor)
-{
-    return processor.wrapperType == juce::AudioProcessor::wrapperType_AudioUnit;
-}
-} // namespace
+#include "shared/FactoryPrograms.h"
 
 int QN02Processor::getNumPrograms()
 {
-    return programsAreFactoryPresets(*this) ? juce::jmax(1, getFactoryPresets().size()) : 1;
+    return korvale::programs::count(*this, getFactoryPresets());
 }
 
 int QN02Processor::getCurrentProgram()
 {
-    if (! programsAreFactoryPresets(*this) || ! isFactoryPreset())
-        return 0;
-
-    const auto& presets = getFactoryPresets();
-    for (int i = 0; i < presets.size(); ++i)
-        if (presets[i].category == getPresetCategory() && presets[i].name == getPresetName())
-            return i;
-    return 0;
+    return korvale::programs::current(*this, getFactoryPresets(), isFactoryPreset(), getPresetCategory(),
+                                      getPresetName());
 }
 
 void QN02Processor::setCurrentProgram(int index)
 {
-    const auto& presets = getFactoryPresets();
-    if (! programsAreFactoryPresets(*this) || ! juce::isPositiveAndBelow(index, presets.size()))
-        return;
-
-    juce::String error;
-    loadPreset(presets.getReference(index), error, nullptr);
+    if (const auto* entry = korvale::programs::find(*this, getFactoryPresets(), index))
+    {
+        juce::String error;
+        loadPreset(*entry, error, nullptr);
+    }
 }
 
 const juce::String QN02Processor::getProgramName(int index)
 {
-    const auto& presets = getFactoryPresets();
-    if (! programsAreFactoryPresets(*this) || ! juce::isPositiveAndBelow(index, presets.size()))
-        return "Default";
-
-    return presets[index].category + ": " + presets[index].name;
+    return korvale::programs::name(*this, getFactoryPresets(), index);
 }
 
 void QN02Processor::changeProgramName(int, const juce::String&) {}

@@ -13,10 +13,6 @@ bool isSoundParameter(const juce::String& id)
 
 std::vector<juce::RangedAudioParameter*> parameters(const juce::AudioProcessor& processor)
 {
-    auto all = korvale::parameters::ranged(processor);
-    all.erase(std::remove_if(all.begin(), all.end(),
-                             [](const auto* parameter) { return ! isSoundParameter(parameter->getParameterID()); }),
-              all.end());
-    return all;
+    return korvale::parameters::rangedWhere(processor, isSoundParameter);
 }
 } // namespace qn02::sound

@@ -1,3 +1,4 @@
+#include "shared/SafetyClip.h"
 #include "transient-shaper/HitAnalysis.h"
 #include "transient-shaper/TransientCurves.h"
 #include "transient-shaper/TransientEngine.h"
@@ -7,7 +8,6 @@
 
 namespace
 {
-constexpr double inputLimit = 1.0e6;          // larger input samples are clamped
 constexpr double envelopeFloor = 1.0e-20;     // followers below this are silence
 constexpr double gainFloorDb = 1.0e-12;       // gain stages below this have settled at 0 dB
 constexpr double riseFloor = 1.0e-9;          // keeps the rise measure finite in silence
@@ -18,28 +18,12 @@ constexpr double gateFloorDb = -80.0;         // no shaping below this input lev
 constexpr double gateRangeDb = 18.0;          // ... full shaping from this much above it
 constexpr double gateClosedLevel = 0.99e-4;   // just under -80 dBFS: the gate is surely shut ...
 constexpr double gateOpenLevel = 7.95e-4;     // ... and just over -62 dBFS surely wide open
-constexpr double clipThreshold = 0.8912509381337456;  // safety clip: -1 dBFS ...
-constexpr double clipKnee = 0.10874906186625444;      // ... and the headroom above it
-
-double sanitiseInput(double x)
-{
-    return std::isfinite(x) ? std::clamp(x, -inputLimit, inputLimit) : 0.0;
-}
 
 // y follows x, faster upwards (attack) than downwards (release), and rests at 0 in silence.
 double follow(double y, double x, double attack, double release)
 {
     y = (y - x) * (x > y ? attack : release) + x;
     return y < envelopeFloor ? 0.0 : y;
-}
-
-double softClip(double y)
-{
-    const double magnitude = std::abs(y);
-    if (magnitude <= clipThreshold)
-        return y;
-    const double clipped = clipThreshold + clipKnee * std::tanh((magnitude - clipThreshold) / clipKnee);
-    return y < 0.0 ? -clipped : clipped;
 }
 } // namespace
 
@@ -112,7 +96,7 @@ void TransientEngine::processSamples(Sample* const* channels, int numSamples, co
         double m = 0.0;
         for (int ch = 0; ch < Channels; ++ch)
         {
-            const double x = sanitiseInput(static_cast<double>(channels[ch][i]));
+            const double x = korvale::sanitisedInput(static_cast<double>(channels[ch][i]));
             dryL[ch] = lookaheadDelay[static_cast<size_t>(ch)].exchange(x);
             trimmed[ch] = x * c.inGain;
             const double magnitude = std::abs(trimmed[ch]);
@@ -125,7 +109,7 @@ void TransientEngine::processSamples(Sample* const* channels, int numSamples, co
         const Lanes mainInput { trimmed[0], trimmed[1] };
         Lanes triggerInput { 0.0, 0.0 };
         for (int j = 0; j < k; ++j)
-            triggerInput[j] = sanitiseInput(static_cast<double>(triggerChannels[j][i]));
+            triggerInput[j] = korvale::sanitisedInput(static_cast<double>(triggerChannels[j][i]));
 
         const auto mainBands = focusFilters[0].process(mainInput);
         const auto triggerBands = focusFilters[1].process(triggerInput);
@@ -240,7 +224,7 @@ void TransientEngine::processSamples(Sample* const* channels, int numSamples, co
 
             const double safety = v[rampSafetyClip];
             if (safety != 0.0)
-                y = y + (softClip(y) - y) * safety;
+                y = y + (korvale::safetyClip(y) - y) * safety;
 
             double out = (y - dry32 - dry32t * v[rampDelta]) * v[rampEngage] + dry32;
             if (! std::isfinite(out))

@@ -163,11 +163,11 @@ void TransientEngine::updateControls()
         c.value[i] = ramps[i].current;
 
     const auto& v = c.value;
-    const auto lanes = [](double value) { return FocusFilterBanks::Lanes { value, value }; };
-    c.focusFull = lanes(v[rampFocusFull]);
-    c.focusLow = lanes(v[rampFocusLow]);
-    c.focusMid = lanes(v[rampFocusMid]);
-    c.focusHigh = lanes(v[rampFocusHigh]);
+    using korvale::bothLanes;
+    c.focusFull = bothLanes(v[rampFocusFull]);
+    c.focusLow = bothLanes(v[rampFocusLow]);
+    c.focusMid = bothLanes(v[rampFocusMid]);
+    c.focusHigh = bothLanes(v[rampFocusHigh]);
     c.inGain = transient::decibelsToGain(v[rampInput]);
     c.outGain = transient::decibelsToGain(v[rampOutput]);
     c.mixPercent = v[rampMix];

@@ -16,6 +16,7 @@ struct TransientParameterRow
 };
 
 // The twelve knob parameters in host order. Every per-parameter list of QN-02 follows it.
+// clang-format off
 inline constexpr std::array<TransientParameterRow, 12> transientParameterTable {{
     { "strike",     "Strike",        "dB",  -12.0f,   12.0f, 0.1f,   0.0f },
     { "body",       "Body",          "dB",  -24.0f,   12.0f, 0.1f,   0.0f },
@@ -34,3 +35,4 @@ inline constexpr std::array<TransientParameterRow, 12> transientParameterTable {
 // The detector sensitivity: not a knob of the table, but parsed and sanitised the same way.
 inline constexpr TransientParameterRow transientSensitivityRow { "sensitivity", "Sensitivity", "%",
                                                                     0.0f, 100.0f, 1.0f, 50.0f };
+// clang-format on

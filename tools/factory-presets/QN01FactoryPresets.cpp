@@ -30,6 +30,8 @@ std::string renderQN01(const Family& family, const Preset& preset)
 
 const Family& qn01Family()
 {
+    // A hand-aligned table, one preset a row: the formatter leaves it as it is.
+    // clang-format off
     static const Family family {
         "qn01/presets",
         ".qn01preset",
@@ -67,6 +69,7 @@ const Family& qn01Family()
         },
         renderQN01,
     };
+    // clang-format on
     return family;
 }
 } // namespace factory_presets

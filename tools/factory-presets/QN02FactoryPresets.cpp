@@ -24,6 +24,8 @@ const Family& qn02Family()
 {
     // Focus and drive target are choice indices (Full, Low, Mid, High; All, Strike, Body, Tail),
     // switches 0 or 1.
+    // A hand-aligned table, one preset a row: the formatter leaves it as it is.
+    // clang-format off
     static const Family family {
         "qn02/presets",
         ".qn02preset",
@@ -62,6 +64,7 @@ const Family& qn02Family()
         },
         renderQN02,
     };
+    // clang-format on
     return family;
 }
 } // namespace factory_presets

@@ -42,8 +42,6 @@ private:
     void timerCallback() override;
     float target() const;
     void setStateFromUser(bool newState);
-    void drawLamp(juce::Graphics& g, juce::Rectangle<float> plate, int index);
-    void drawLever(juce::Graphics& g, juce::Rectangle<float> plate, bool highlighted);
 
     juce::String upLabel;
     juce::String downLabel;

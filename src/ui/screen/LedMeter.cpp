@@ -17,11 +17,6 @@ constexpr int segmentCount = static_cast<int>(ledThresholdsDb.size());
 const juce::Colour unlitBase { 0xff121618 };
 const juce::Colour scaleText { 0xff30383c };
 
-float thresholdGain(float db)
-{
-    return db <= -100.0f ? 0.0f : std::pow(10.0f, db * 0.05f);
-}
-
 // Where a dB label sits on the segment column, 0 (bottom) .. 1 (top).
 float scalePosition(float v)
 {
@@ -79,7 +74,7 @@ void drawSegment(juce::Graphics& g, float x, float y, float threshold, bool lit,
 int ledSegmentsLit(float level)
 {
     int i = 0;
-    while (i < segmentCount && level >= thresholdGain(ledThresholdsDb[static_cast<size_t>(i)]))
+    while (i < segmentCount && level >= meterGain(ledThresholdsDb[static_cast<size_t>(i)]))
         ++i;
     return i;
 }
@@ -87,6 +82,7 @@ int ledSegmentsLit(float level)
 void drawLedMeter(juce::Graphics& g, juce::Rectangle<float> box, bool labelsRight, const juce::Font& font,
                   const LedMeterChannel channels[2], juce::Colour lowColour)
 {
+    jassert(channels != nullptr);
     juce::Graphics::ScopedSaveState state(g);
     g.addTransform(juce::AffineTransform::scale(box.getWidth() / designWidth, box.getHeight() / designHeight)
                        .translated(box.getX() + box.getWidth() / 2.0f, box.getY()));
@@ -110,7 +106,7 @@ void drawLedMeter(juce::Graphics& g, juce::Rectangle<float> box, bool labelsRigh
         {
             const auto t = ledThresholdsDb[static_cast<size_t>(j)];
             const auto y = 57.64f - static_cast<float>(j + 1) * columnHeight / static_cast<float>(segmentCount);
-            const bool lit = channel.level >= thresholdGain(t) || j == holdSegment;
+            const bool lit = channel.level >= meterGain(t) || j == holdSegment;
             drawSegment(g, x, y, t, lit, lowColour);
         }
     }

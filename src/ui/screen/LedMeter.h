@@ -20,6 +20,10 @@ struct LedMeterChannel
     void advance(float peak, float dt);
 };
 
+// The gain of a level in dB, 0 at -100 dB and below: the meters' one conversion, for their
+// ballistics and their segment thresholds alike.
+float meterGain(float db);
+
 // What one stereo LED meter shows, per channel: compared with the last drawn record so the
 // editors repaint a meter only when a segment, the held peak or the clip lamp changed.
 struct LedMeterSegments

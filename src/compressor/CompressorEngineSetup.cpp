@@ -1,11 +1,12 @@
 #include "compressor/CompressorEngine.h"
+#include "shared/MathConstants.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace
 {
-constexpr double pi = 3.14159265358979323846;
+using korvale::pi;
 constexpr double defaultSampleRate = 48000.0;
 constexpr double lowestSampleRate = 8000.0;
 constexpr double highestSampleRate = 768000.0;
