@@ -45,6 +45,11 @@ void showWindowSizeMenu(juce::Component& editor, juce::Component& sizeChoice, fl
 // editor's new user scale; the editor then applies it and shows windowSizeMessage.
 float chooseWindowSize(float scale, std::atomic<float>& processorScale, void (*writeSetting)(float));
 
+// Follows a window size stored in the processor (a restored project, another editor of the
+// instance): when stored differs from userScale by more than the snapping tolerance,
+// userScale takes it and the result is true (the editor then applies its scale).
+bool adoptStoredWindowSize(float& userScale, float stored);
+
 // The host's scale factor as the editor keeps it: anything not above 0 (or not finite) counts as 1.
 float usableHostScale(float requested);
 
