@@ -4,14 +4,10 @@
 #include "transient-shaper/editor/QN02RackPanel.h"
 #include "ui/editor/WindowSizeMenu.h"
 
-#include <cmath>
-
 namespace
 {
 // How long the readout shows the chosen window size.
 constexpr int windowSizeMessageMs = 2000;
-// Scales closer than this are the same window size.
-constexpr float scaleTolerance = 0.001f;
 } // namespace
 
 QN02Editor::QN02Editor(QN02Processor& p)
@@ -65,10 +61,6 @@ void QN02Editor::applyWindowSize(int itemId)
 
 void QN02Editor::syncScaleFromProcessor()
 {
-    const float stored = processor.getEditorScale();
-    if (std::abs(stored - userScale) > scaleTolerance)
-    {
-        userScale = stored;
+    if (qn01::adoptStoredWindowSize(userScale, processor.getEditorScale()))
         applyScale();
-    }
 }

@@ -4,6 +4,7 @@
 
 #include "shared/ModuleResources.h"
 #include "transient-shaper/QN02Processor.h"
+#include "ui/editor/AboutLinks.h"
 #include "ui/editor/EditorIcons.h"
 #include "ui/editor/MakerLinks.h"
 #include "ui/kit/EmbeddedTypefaces.h"
@@ -18,10 +19,6 @@ const char* const productKey = "qn-02";
 // The header artwork's left edge and top: 16.5 is the screen bezel's top (19) minus 2.5.
 constexpr float headerLeft = 34.5f;
 constexpr float headerTop = 16.5f;
-// The ABOUT links sit on one line below the screen content, 14 units apart.
-constexpr int aboutLinksY = 144;
-constexpr int aboutLinkHeight = 18;
-constexpr float aboutLinkGap = 14.0f;
 
 juce::Path resourceIcon(const char* name)
 {
@@ -233,14 +230,9 @@ void QN02RackPanel::buildControls()
 
 void QN02RackPanel::placeAboutLinks()
 {
-    float x = static_cast<float>(ScreenLayout::content.getX());
+    qn01::placeAboutLinks({ &manualLink, &noticesLink, &supportLink });
     for (auto* link : { &manualLink, &noticesLink, &supportLink })
-    {
-        const float textWidth = link->font.getStringWidthFloat(link->caption);
-        link->setBounds(juce::roundToInt(x), aboutLinksY, juce::roundToInt(textWidth) + 2, aboutLinkHeight);
         addChildComponent(*link);
-        x += textWidth + aboutLinkGap;
-    }
 }
 
 void QN02RackPanel::mouseDown(const juce::MouseEvent& e)
