@@ -18,6 +18,7 @@ namespace
 {
 using korvale::test::EditorWindow;
 using korvale::test::hostRecord;
+using korvale::test::pluginDocument;
 using korvale::test::wrap;
 
 // Design points of the faceplate (1160 x 329).
@@ -30,16 +31,6 @@ const juce::Rectangle<float> readoutValueArea { 480.0f, 174.0f, 30.0f, 14.0f };
 const juce::Point<float> detectMark { 586.0f, 26.0f };
 const juce::Point<float> lockIcon { 725.0f, 39.0f };
 const juce::Point<float> driveKnob { 626.0f, 245.0f };
-
-std::unique_ptr<juce::XmlElement> pluginDocument(const juce::MemoryBlock& hostState)
-{
-    const auto record = juce::AudioProcessor::getXmlFromBinary(hostState.getData(), static_cast<int>(hostState.getSize()));
-    if (record == nullptr || record->getChildByName("IComponent") == nullptr)
-        return nullptr;
-    juce::MemoryBlock pluginState;
-    pluginState.fromBase64Encoding(record->getChildByName("IComponent")->getAllSubText());
-    return juce::AudioProcessor::getXmlFromBinary(pluginState.getData(), static_cast<int>(pluginState.getSize()));
-}
 
 float brightness(juce::Colour c)
 {
@@ -142,6 +133,15 @@ bool painted(const EditorWindow& window)
 {
     return brightness(window.pixelAt({ 500.0f, 100.0f })) > 0.6f;
 }
+
+testing::AssertionResult openAndPainted(const EditorWindow& window)
+{
+    if (!window.isOpen())
+        return testing::AssertionFailure() << window.error();
+    if (!window.waitUntil([&] { return painted(window); }))
+        return testing::AssertionFailure() << "the editor never painted its screen";
+    return testing::AssertionSuccess();
+}
 } // namespace
 
 // The window opens at the size of the per-user setting, or of the project's state when it
@@ -170,8 +170,7 @@ TEST(OnDisplay, QN02EditorOpensAtTheStoredWindowSize)
             hosted.restoreEditorSettings({ { "editorScale", c.state } });
 
         EditorWindow window(hosted.host->instance());
-        ASSERT_TRUE(window.isOpen()) << window.error();
-        ASSERT_TRUE(window.waitUntil([&] { return painted(window); }));
+        ASSERT_TRUE(openAndPainted(window));
         window.setHostScale(c.host);
         EXPECT_TRUE(window.waitUntil([&] { return nearScale(window, c.shown); })) << window.scale();
         settle();
@@ -188,8 +187,7 @@ TEST(OnDisplay, QN02EditorWindowSizeMenuFromTheFaceplate)
     ASSERT_NE(hosted.host, nullptr);
     auto& host = hosted.host;
     EditorWindow window(host->instance());
-    ASSERT_TRUE(window.isOpen()) << window.error();
-    ASSERT_TRUE(window.waitUntil([&] { return painted(window); }));
+    ASSERT_TRUE(openAndPainted(window));
     ASSERT_TRUE(window.waitUntil([&] { return !menuShown(window); }));
     window.rightClick(background);
     ASSERT_TRUE(window.waitUntil([&] { return menuShown(window); })) << "no menu at the pointer";
@@ -226,8 +224,8 @@ TEST(OnDisplay, QN02EditorClosedWithTheMenuOpen)
     ASSERT_NE(hosted.host, nullptr);
     {
         EditorWindow window(hosted.host->instance());
-        ASSERT_TRUE(window.isOpen()) << window.error();
-        ASSERT_TRUE(window.waitUntil([&] { return painted(window) && !menuShown(window); }));
+        ASSERT_TRUE(openAndPainted(window));
+        ASSERT_TRUE(window.waitUntil([&] { return !menuShown(window); }));
         window.rightClick(background);
         ASSERT_TRUE(window.waitUntil([&] { return menuShown(window); }));
         settle();
@@ -238,8 +236,8 @@ TEST(OnDisplay, QN02EditorClosedWithTheMenuOpen)
     }
     // A new editor opens at the unchanged size, with no menu over it.
     EditorWindow again(hosted.host->instance());
-    ASSERT_TRUE(again.isOpen()) << again.error();
-    ASSERT_TRUE(again.waitUntil([&] { return painted(again) && !menuShown(again); }));
+    ASSERT_TRUE(openAndPainted(again));
+    ASSERT_TRUE(again.waitUntil([&] { return !menuShown(again); }));
     EXPECT_TRUE(nearScale(again, 1.0f));
     EXPECT_DOUBLE_EQ(hosted.storedWindowSetting(), 1.0);
 }
@@ -253,8 +251,7 @@ TEST(OnDisplay, QN02EditorClicksAreUndoneOneStepEachByTheUndoIcon)
     ASSERT_NE(hosted.host, nullptr);
     auto& host = hosted.host;
     EditorWindow window(host->instance());
-    ASSERT_TRUE(window.isOpen()) << window.error();
-    ASSERT_TRUE(window.waitUntil([&] { return painted(window); }));
+    ASSERT_TRUE(openAndPainted(window));
     const struct
     {
         const char* what;
@@ -293,8 +290,7 @@ TEST(OnDisplay, QN02EditorTypedValueAfterARightClick)
     ASSERT_NE(hosted.host, nullptr);
     auto& host = hosted.host;
     EditorWindow window(host->instance());
-    ASSERT_TRUE(window.isOpen()) << window.error();
-    ASSERT_TRUE(window.waitUntil([&] { return painted(window); }));
+    ASSERT_TRUE(openAndPainted(window));
     const struct
     {
         const char* typed;
@@ -323,8 +319,7 @@ TEST(OnDisplay, QN02EditorPageAndLockInTheState)
     ASSERT_NE(hosted.host, nullptr);
     auto& host = hosted.host;
     EditorWindow window(host->instance());
-    ASSERT_TRUE(window.isOpen()) << window.error();
-    ASSERT_TRUE(window.waitUntil([&] { return painted(window); }));
+    ASSERT_TRUE(openAndPainted(window));
     window.click(detectMark);
     ASSERT_TRUE(window.waitUntil([&] { return hosted.stateAttribute("editorPage") == 2.0; }));
     window.click(driveKnob);

@@ -1,9 +1,9 @@
 #pragma once
 
 // Helpers of the QN-02 panel and editor cases: a processor with an open panel in a fresh
-// HOME, the knob cache in one folder per test process, synthetic mouse events and a message
-// pump. The cases run under Xvfb (QN02PanelDisplay.UnderXvfb).
+// HOME, the knob cache in one folder per test process and synthetic mouse events (the kit's). The cases run under Xvfb (QN02PanelDisplay.UnderXvfb).
 #include "support/PrivateDisplay.h"
+#include "ui/KitTestSupport.h"
 #include "support/TemporaryFolder.h"
 #include "support/TemporaryHome.h"
 #include "transient-shaper/QN02Processor.h"
@@ -16,12 +16,6 @@
 
 #include <cstdlib>
 #include <memory>
-
-namespace juce
-{
-// JUCE's Linux message dispatch; modal loops are off in this build, so tests pump with it.
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace qn02::paneltest
 {
@@ -72,31 +66,12 @@ struct OpenPanel
     std::unique_ptr<QN02RackPanel> panel;
 };
 
-inline juce::MouseEvent mouseEvent(juce::Component& target, juce::Point<float> position, juce::ModifierKeys mods,
-                                   juce::Point<float> downPosition, int clicks = 1, bool dragged = false)
-{
-    const auto now = juce::Time::getCurrentTime();
-    return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), position, mods,
-                            juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &target, &target, now,
-                            downPosition, now, clicks, dragged);
-}
+using kittest::mouseEvent;
 
+// A press, a drag upwards by pixels (downwards when negative) and the release.
 inline void dragUp(juce::Component& target, float pixels)
 {
     const juce::Point<float> from { 30.0f, 40.0f };
-    const auto to = from - juce::Point<float>(0.0f, pixels);
-    const juce::ModifierKeys left { juce::ModifierKeys::leftButtonModifier };
-    target.mouseDown(mouseEvent(target, from, left, from));
-    target.mouseDrag(mouseEvent(target, to, left, from, 1, true));
-    target.mouseUp(mouseEvent(target, to, {}, from, 1, true));
-}
-
-inline bool pumpUntil(const std::function<bool()>& done, int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(milliseconds);
-    while (!done() && juce::Time::getMillisecondCounter() < end)
-        if (!juce::dispatchNextMessageOnSystemQueue(true))
-            juce::Thread::sleep(1);
-    return done();
+    kittest::dragWith(target, from, from - juce::Point<float>(0.0f, pixels), kittest::leftButton);
 }
 } // namespace qn02::paneltest

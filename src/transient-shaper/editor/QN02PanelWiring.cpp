@@ -183,20 +183,21 @@ void QN02RackPanel::wireScreen()
     windowSizeChoice.onClick = [this] { onWindowSizeClicked(); };
     addChildComponent(windowSizeChoice);
 
-    safetyClipToggle.font = lookAndFeel.monoFont(9.5f);
-    safetyClipAttachment = std::make_unique<juce::ParameterAttachment>(
-        parameter("safetyClip"), [this](float v) { safetyClipFromParameter(v); }, &processor.undoManager);
-    safetyClipAttachment->sendInitialUpdate();
-    safetyClipToggle.onClick = [this] { onSafetyClipChanged(); };
-    safetyClipToggle.setTooltip(help("Safety clip"));
-    driveCompToggle.font = lookAndFeel.monoFont(9.5f);
-    driveCompAttachment = std::make_unique<juce::ParameterAttachment>(
-        parameter("driveComp"), [this](float v) { driveCompFromParameter(v); }, &processor.undoManager);
-    driveCompAttachment->sendInitialUpdate();
-    driveCompToggle.onClick = [this] { onDriveCompChanged(); };
-    driveCompToggle.setTooltip(help("Drive comp"));
-    addChildComponent(safetyClipToggle);
-    addChildComponent(driveCompToggle);
+    // The COLOUR page's two settings: each click is one complete gesture of its own.
+    const auto wireToggle = [this](qn01::screen::ScreenToggle& toggle, std::unique_ptr<juce::ParameterAttachment>& attachment,
+                                   const char* id, std::function<void(float)> fromParameter, std::function<void()> onClick) {
+        toggle.font = lookAndFeel.monoFont(9.5f);
+        attachment = std::make_unique<juce::ParameterAttachment>(parameter(id), std::move(fromParameter),
+                                                                 &processor.undoManager);
+        attachment->sendInitialUpdate();
+        toggle.onClick = std::move(onClick);
+        toggle.setTooltip(help(toggle.getName().toRawUTF8()));
+        addChildComponent(toggle);
+    };
+    wireToggle(safetyClipToggle, safetyClipAttachment, "safetyClip", [this](float v) { safetyClipFromParameter(v); },
+               [this] { onSafetyClipChanged(); });
+    wireToggle(driveCompToggle, driveCompAttachment, "driveComp", [this](float v) { driveCompFromParameter(v); },
+               [this] { onDriveCompChanged(); });
 
     sensitivitySetting.font = lookAndFeel.monoFont(9.775f);
     sensitivityAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(
