@@ -239,7 +239,7 @@ TEST(OnDisplay, QN02EditorClosedWithTheMenuOpen)
     ASSERT_TRUE(openAndPainted(again));
     ASSERT_TRUE(again.waitUntil([&] { return !menuShown(again); }));
     EXPECT_TRUE(nearScale(again, 1.0f));
-    EXPECT_DOUBLE_EQ(hosted.storedWindowSetting(), 1.0);
+    EXPECT_DOUBLE_EQ(hosted.storedWindowSetting(), 1.0) << hosted.settingsFile().loadFileAsString();
 }
 
 // Each switch, the power button and each selector label takes one click, and the Undo icon
