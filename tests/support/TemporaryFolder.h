@@ -5,12 +5,14 @@
 namespace korvale::test
 {
 // A fresh empty folder under the system's temporary folder, removed with everything in it
-// when the object goes.
+// when the object goes. Its name is unique across processes: test processes run in parallel,
+// and two that picked the same free name would share the folder and delete it under each other.
 class TemporaryFolder
 {
 public:
     explicit TemporaryFolder(const juce::String& prefix = "korvale")
-        : folder(juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile(prefix, {}, false))
+        : folder(juce::File::getSpecialLocation(juce::File::tempDirectory)
+                     .getNonexistentChildFile(prefix + "-" + juce::Uuid().toDashedString(), {}, false))
     {
         folder.createDirectory();
     }
