@@ -4,11 +4,6 @@
 
 #include "ui/editor/HelpTable.h"
 
-namespace qn02
-{
-const qn01::HelpTable& helpTable();
-}
-
 using qn02::paneltest::OpenPanel;
 
 TEST(QN02PanelDisplay, UnderXvfb)

@@ -6,11 +6,6 @@
 #include "ui/kit/RackPalette.h"
 #include "ui/screen/ScreenLayout.h"
 
-namespace qn02
-{
-const qn01::HelpTable& helpTable();
-}
-
 namespace
 {
 juce::String help(const char* key)

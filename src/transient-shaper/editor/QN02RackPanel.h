@@ -9,6 +9,7 @@
 #include "ui/controls/RotarySelector.h"
 #include "ui/controls/ThumbSwitch.h"
 #include "ui/faceplate/FaceplateArtwork.h"
+#include "ui/editor/HelpTable.h"
 #include "ui/kit/RackLookAndFeel.h"
 #include "ui/screen/LedMeter.h"
 #include "ui/screen/PresetList.h"
@@ -24,6 +25,12 @@
 #include <map>
 #include <memory>
 #include <vector>
+
+namespace qn02
+{
+// QN-02's help table: the rows both editors share around the transient shaper's own.
+const qn01::HelpTable& helpTable();
+} // namespace qn02
 
 // The whole visible QN-02 editor: a 1160 x 329 faceplate with eleven knobs, the input trim,
 // the power button, two rotary selectors, two thumb switches and the screen with its pages,
