@@ -1,4 +1,6 @@
 #include "transient-shaper/QN02Processor.h"
+
+#include "transient-shaper/editor/QN02Editor.h"
 #include "shared/PluginBuses.h"
 
 namespace
@@ -81,12 +83,12 @@ juce::AudioProcessorParameter* QN02Processor::getBypassParameter() const
 
 juce::AudioProcessorEditor* QN02Processor::createEditor()
 {
-    return nullptr;
+    return new QN02Editor(*this);
 }
 
 bool QN02Processor::hasEditor() const
 {
-    return false;
+    return true;
 }
 
 bool QN02Processor::isBusesLayoutSupported(const BusesLayout& layouts) const

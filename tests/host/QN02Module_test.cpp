@@ -95,7 +95,7 @@ TEST_F(QN02Module, ReportsNoLatencyUntilPreparedThenLookaheadPlusDriveStage)
     EXPECT_DOUBLE_EQ(plugin.getTailLengthSeconds(), 0.02);
     EXPECT_TRUE(plugin.supportsDoublePrecisionProcessing());
     EXPECT_FALSE(plugin.acceptsMidi());
-    EXPECT_FALSE(plugin.hasEditor());
+    EXPECT_TRUE(plugin.hasEditor());
 }
 
 TEST_F(QN02Module, ExposesTheParametersInHostOrder)

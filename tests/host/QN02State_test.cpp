@@ -6,18 +6,9 @@
 namespace
 {
 using korvale::test::hostRecord;
+using korvale::test::pluginDocument;
 using korvale::test::wrap;
 
-// The document the module wrote into a host record.
-std::unique_ptr<juce::XmlElement> pluginDocument(const juce::MemoryBlock& hostState)
-{
-    const auto record = juce::AudioProcessor::getXmlFromBinary(hostState.getData(), static_cast<int>(hostState.getSize()));
-    if (record == nullptr || record->getChildByName("IComponent") == nullptr)
-        return nullptr;
-    juce::MemoryBlock pluginState;
-    pluginState.fromBase64Encoding(record->getChildByName("IComponent")->getAllSubText());
-    return juce::AudioProcessor::getXmlFromBinary(pluginState.getData(), static_cast<int>(pluginState.getSize()));
-}
 
 class QN02ModuleState : public korvale::test::ModuleTest
 {

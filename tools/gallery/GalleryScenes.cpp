@@ -4,6 +4,7 @@
 #include "ui/controls/InputTrimControl.h"
 #include "ui/controls/PowerButton.h"
 #include "ui/controls/RackSlider.h"
+#include "ui/controls/RotarySelector.h"
 #include "ui/controls/ThumbSwitch.h"
 #include "ui/kit/EmbeddedTypefaces.h"
 #include "ui/kit/RackLookAndFeel.h"
@@ -128,6 +129,26 @@ juce::Image trimPicture(RackLookAndFeel& lookAndFeel, QN01Processor& processor, 
     return snapshot(trim, lookAndFeel, scale);
 }
 
+// The two selectors of the transient shaper as its faceplate places them: FOCUS mirrored,
+// facing DRIVE TARGET.
+struct SelectorKind
+{
+    const char* name;
+    std::array<juce::String, 4> labels;
+    bool mirrored;
+};
+
+const SelectorKind selectorKinds[] = { { "focus", { "FULL", "LOW", "MID", "HIGH" }, true },
+                                       { "drive-target", { "ALL", "STRIKE", "BODY", "TAIL" }, false } };
+
+juce::Image selectorPicture(RackLookAndFeel& lookAndFeel, const SelectorKind& kind, int value, float scale)
+{
+    qn01::RotarySelector selector(kind.labels, kind.mirrored);
+    selector.setValue(value, juce::dontSendNotification);
+    selector.setBounds(margin, margin, 157, 106);
+    return snapshot(selector, lookAndFeel, scale);
+}
+
 juce::Image buttonPicture(RackLookAndFeel& lookAndFeel, juce::Button::ButtonState state, float scale)
 {
     juce::TextButton button("SAVE");
@@ -195,6 +216,13 @@ std::vector<Scene> makeScenes(RackLookAndFeel& lf, QN01Processor& processor)
     for (float dB : { 0.0f, -6.0f, -24.0f, 12.0f })
         add("trim-" + dBName(dB), [&, dB] { return trimPicture(lf, processor, dB, 2.0f); });
     add("trim-0db-scale1", [&] { return trimPicture(lf, processor, 0.0f, 1.0f); });
+
+    for (const auto& kind : selectorKinds)
+        for (int value = 0; value < 4; ++value)
+            for (float scale : { 1.0f, 2.0f })
+                add(juce::String("selector-") + kind.name + "-" + kind.labels[static_cast<std::size_t>(value)].toLowerCase()
+                        + "-" + scaleName(scale),
+                    [&, value, scale] { return selectorPicture(lf, kind, value, scale); });
 
     add("button-normal", [&] { return buttonPicture(lf, juce::Button::buttonNormal, 2.0f); });
     add("button-over", [&] { return buttonPicture(lf, juce::Button::buttonOver, 2.0f); });

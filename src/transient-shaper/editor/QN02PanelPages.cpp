@@ -1,0 +1,294 @@
+// Pages, navigation, the readout line with its messages, typed values, knob hover previews
+// and the panel's own tooltips.
+#include "transient-shaper/editor/QN02RackPanel.h"
+
+#include "transient-shaper/QN02Processor.h"
+#include "ui/editor/HelpTable.h"
+#include "ui/screen/ScreenLayout.h"
+
+#include <cstdint>
+
+namespace
+{
+// Readout messages: how long each stays.
+constexpr int shortMessageMs = 1500;
+const char* const readoutGap = "   ";
+
+// Meter areas for the tooltips: the integer covers of the drawn meters.
+const juce::Rectangle<int> inMeterArea { 986, 218, 49, 84 };
+const juce::Rectangle<int> outMeterArea { 1093, 218, 50, 84 };
+const char* const pageHelpKeys[] = { "Transients page", "Shape page", "Detect page", "Colour page" };
+
+bool isMainPage(int page)
+{
+    return page >= QN02RackPanel::transientsPage && page <= QN02RackPanel::colourPage;
+}
+} // namespace
+
+juce::RangedAudioParameter& QN02RackPanel::parameter(const char* id) const
+{
+    auto* p = processor.parameters.getParameter(id);
+    jassert(p != nullptr);
+    return *p;
+}
+
+const QN02Processor::ParameterSpec* QN02RackPanel::specOf(int id) const
+{
+    if (id < 0 || id >= QN02Processor::numParameterSpecs)
+        return nullptr;
+    return &QN02Processor::parameterSpecs[static_cast<std::size_t>(id)];
+}
+
+qn01::RackSlider* QN02RackPanel::knobFor(int id)
+{
+    for (std::size_t i = 0; i < knobTable.size(); ++i)
+        if (knobTable[i].controlId == id)
+            return &knobs[i];
+    return nullptr;
+}
+
+void QN02RackPanel::setPage(int page)
+{
+    currentPage = juce::jlimit(0, numPages - 1, page);
+    if (isMainPage(currentPage))
+    {
+        lastMainPage = currentPage;
+        processor.editorPage.store(currentPage);
+    }
+
+    for (int i = 0; i < 4; ++i)
+    {
+        auto& mark = *navMarks[static_cast<std::size_t>(i)];
+        mark.lit = currentPage == i;
+        mark.repaint();
+    }
+    presetsButton.lit = currentPage == presetsPage;
+    aboutButton.lit = currentPage == aboutPage;
+    saveButton.lit = currentPage == savePresetPage;
+    for (auto* icon : { &presetsButton, &aboutButton, &saveButton })
+        icon->repaint();
+
+    const bool onSave = currentPage == savePresetPage;
+    for (juce::Component* c : { static_cast<juce::Component*>(&presetNameField), static_cast<juce::Component*>(&folderChoice),
+                                static_cast<juce::Component*>(&saveAction), static_cast<juce::Component*>(&cancelAction) })
+        c->setVisible(onSave);
+    newFolderField.setVisible(onSave && newFolderMode);
+    const bool onPresets = currentPage == presetsPage;
+    presetList.setVisible(onPresets);
+    previousPresetButton.setVisible(onPresets);
+    nextPresetButton.setVisible(onPresets);
+    const bool onAbout = currentPage == aboutPage;
+    for (juce::Component* c : { static_cast<juce::Component*>(&windowSizeChoice), static_cast<juce::Component*>(&manualLink),
+                                static_cast<juce::Component*>(&noticesLink), static_cast<juce::Component*>(&supportLink) })
+        c->setVisible(onAbout);
+    safetyClipToggle.setVisible(currentPage == colourPage);
+    driveCompToggle.setVisible(currentPage == colourPage);
+    sensitivitySetting.setVisible(currentPage == detectPage);
+
+    if (onPresets)
+        refreshPresetList();
+
+    lockButton.toFront(false);
+    repaint();
+}
+
+void QN02RackPanel::onPreviousPage()
+{
+    setPage(isMainPage(currentPage) ? (currentPage + 3) % 4 : lastMainPage);
+}
+
+void QN02RackPanel::onNextPage()
+{
+    setPage(isMainPage(currentPage) ? (currentPage + 1) % 4 : lastMainPage);
+}
+
+void QN02RackPanel::onNavMark(int index)
+{
+    setPage(index);
+}
+
+void QN02RackPanel::onPresetsButton()
+{
+    setPage(currentPage == presetsPage ? lastMainPage : presetsPage);
+}
+
+void QN02RackPanel::onAboutButton()
+{
+    setPage(currentPage == aboutPage ? lastMainPage : aboutPage);
+}
+
+void QN02RackPanel::onScreenLock()
+{
+    processor.editorPageLocked.exchange(lockButton.getToggleState());
+    repaint();
+}
+
+void QN02RackPanel::onUndo()
+{
+    processor.undoManager.undo();
+}
+
+void QN02RackPanel::onRedo()
+{
+    processor.undoManager.redo();
+}
+
+void QN02RackPanel::onCancelAction()
+{
+    setPage(presetsPage);
+}
+
+// The deadline is compared by the signed distance of the two counter values, so a message
+// raised just before the millisecond counter wraps still ends on time.
+bool QN02RackPanel::isMessagePending() const
+{
+    return messageActive && static_cast<std::int32_t>(millisecondClock() - messageDeadline) < 0;
+}
+
+void QN02RackPanel::showMessage(const juce::String& text, int durationMs)
+{
+    readout.setText(text, juce::dontSendNotification);
+    messageDeadline = millisecondClock() + static_cast<juce::uint32>(juce::jmax(durationMs, 0));
+    messageActive = true;
+}
+
+void QN02RackPanel::focusControl(int id, bool userAction)
+{
+    shownControl = id;
+    if (!valueEntry.isVisible())
+        valueEntryControl = id;
+    if (userAction)
+        messageActive = false;
+    if (!isMessagePending())
+        readout.setText(juce::String(controlDisplayNames[static_cast<std::size_t>(id)]) + readoutGap
+                            + getControlValueText(id),
+                        juce::dontSendNotification);
+    if (userAction && !lockButton.getToggleState())
+        setPage(controlPageTable[static_cast<std::size_t>(id)]);
+}
+
+juce::String QN02RackPanel::getControlValueText(int id)
+{
+    if (const auto* spec = specOf(id))
+        return QN02Processor::formatParameterValue(*spec, processor.parameters.getRawParameterValue(spec->id)->load());
+    switch (id)
+    {
+    case focusControlId: return getFocusName();
+    case driveTargetControl: return getDriveTargetName();
+    case triggerControl: return processor.parameters.getRawParameterValue("externalTrigger")->load() >= 0.5f ? "EXT" : "INT";
+    case deltaControl: return processor.parameters.getRawParameterValue("delta")->load() >= 0.5f ? "ON" : "OFF";
+    default: return {};
+    }
+}
+
+juce::String QN02RackPanel::getFocusName() const
+{
+    static const char* const names[] = { "Full", "Low", "Mid", "High" };
+    return names[juce::jlimit(0, 3, juce::roundToInt(focusSelector.getValue()))];
+}
+
+juce::String QN02RackPanel::getDriveTargetName() const
+{
+    static const char* const names[] = { "All", "Strike", "Body", "Tail" };
+    return names[juce::jlimit(0, 3, juce::roundToInt(driveTargetSelector.getValue()))];
+}
+
+juce::Slider* QN02RackPanel::findControlSlider(int id)
+{
+    if (id == inputControl)
+        return inputTrim.get();
+    if (id >= 0 && id < focusControlId)
+        return knobFor(id);
+    return nullptr;
+}
+
+void QN02RackPanel::beginValueEntry()
+{
+    if (shownControl >= focusControlId)
+        return;
+    valueEntryControl = shownControl;
+    valueEntry.setText(getControlValueText(valueEntryControl), juce::dontSendNotification);
+    valueEntry.setVisible(true);
+    valueEntry.toFront(false);
+    valueEntry.showEditor();
+}
+
+void QN02RackPanel::applyTypedValue(int id, const juce::String& text)
+{
+    auto* slider = findControlSlider(id);
+    const auto* spec = specOf(id);
+    if (slider == nullptr || spec == nullptr)
+        return;
+
+    double value = 0.0;
+    if (!QN02Processor::parseParameterText(*spec, text, value))
+    {
+        showMessage(juce::String(controlDisplayNames[static_cast<std::size_t>(id)]) + readoutGap + "INVALID ENTRY",
+                    shortMessageMs);
+        return;
+    }
+    {
+        // One gesture: the knob's own drag hooks run and parameter undo records one step.
+        const juce::Slider::ScopedDragNotification gesture(*slider);
+        slider->setValue(value, juce::sendNotificationSync);
+    }
+    focusControl(id, false);
+}
+
+void QN02RackPanel::onReadoutDoubleClick()
+{
+    beginValueEntry();
+}
+
+void QN02RackPanel::onValueEntryText()
+{
+    if (valueEntryControl < focusControlId)
+        applyTypedValue(valueEntryControl, valueEntry.getText());
+}
+
+void QN02RackPanel::onValueEntryHidden()
+{
+    valueEntry.setVisible(false);
+}
+
+// Hovering a knob previews it in the readout; leaving restores what was shown before,
+// unless the knob was dragged meanwhile.
+void QN02RackPanel::onKnobHover(int id, bool entering)
+{
+    if (entering)
+    {
+        if (hoverControl < 0)
+        {
+            hoverSavedControl = shownControl;
+            hoverSavedText = readout.getText();
+        }
+        hoverControl = id;
+        focusControl(id, false);
+        return;
+    }
+    if (hoverControl != id)
+        return;
+    hoverControl = -1;
+    auto* knob = knobFor(id);
+    if (shownControl == id && (knob == nullptr || !knob->isMouseButtonDown()))
+    {
+        shownControl = hoverSavedControl;
+        readout.setText(hoverSavedText, juce::dontSendNotification);
+    }
+}
+
+juce::String QN02RackPanel::getTooltip()
+{
+    return tooltipAt(getMouseXYRelative());
+}
+
+juce::String QN02RackPanel::tooltipAt(juce::Point<int> p) const
+{
+    if (inMeterArea.contains(p))
+        return qn01::findHelpText(qn02::helpTable(), "IN meter");
+    if (outMeterArea.contains(p))
+        return qn01::findHelpText(qn02::helpTable(), "OUT meter");
+    if (ScreenLayout::content.contains(p) && isMainPage(currentPage))
+        return qn01::findHelpText(qn02::helpTable(), pageHelpKeys[currentPage]);
+    return {};
+}

@@ -1,0 +1,298 @@
+#pragma once
+
+#include "shared/PresetEntry.h"
+#include "transient-shaper/HitAnalysis.h"
+#include "transient-shaper/QN02Processor.h"
+#include "ui/controls/InputTrimControl.h"
+#include "ui/controls/PowerButton.h"
+#include "ui/controls/RackSlider.h"
+#include "ui/controls/RotarySelector.h"
+#include "ui/controls/ThumbSwitch.h"
+#include "ui/faceplate/FaceplateArtwork.h"
+#include "ui/editor/HelpTable.h"
+#include "ui/kit/RackLookAndFeel.h"
+#include "ui/screen/LedMeter.h"
+#include "ui/screen/PresetList.h"
+#include "ui/screen/ScreenButtons.h"
+#include "ui/screen/ScreenTextButtons.h"
+#include "ui/screen/ScreenControls.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace qn02
+{
+// QN-02's help table: the rows both editors share around the transient shaper's own.
+const qn01::HelpTable& helpTable();
+} // namespace qn02
+
+// The whole visible QN-02 editor: a 1160 x 329 faceplate with eleven knobs, the input trim,
+// the power button, two rotary selectors, two thumb switches and the screen with its pages,
+// buttons, settings, preset browser, save form and links. Every child has fixed bounds in
+// faceplate units; QN02Editor scales the panel as a whole.
+class QN02RackPanel : public juce::Component, public juce::TooltipClient, private juce::Timer
+{
+public:
+    // Screen pages: the four main pages (kept in the processor), then the three others.
+    enum Page
+    {
+        transientsPage = 0,
+        shapePage,
+        detectPage,
+        colourPage,
+        presetsPage,
+        aboutPage,
+        savePresetPage,
+        numPages
+    };
+
+    // What the readout shows: 0..11 the knob parameters in the processor's table order,
+    // then the selectors and switches.
+    enum ControlId
+    {
+        inputControl = 9,
+        focusControlId = 12,
+        driveTargetControl = 13,
+        triggerControl = 14,
+        deltaControl = 15,
+        numControls = 16
+    };
+
+    static constexpr int numKnobs = 11;
+    static constexpr int panelWidth = 1160;
+    static constexpr int panelHeight = 329;
+
+    struct KnobRow
+    {
+        const char* name;
+        bool primary;
+        int centreX, centreY;
+        int controlId;
+    };
+    // Construction order of the knobs.
+    static const std::array<KnobRow, numKnobs> knobTable;
+    static const std::array<const char*, numControls> controlDisplayNames;
+    static const std::array<int, numControls> controlPageTable;
+
+    // A listener that calls its function on a double-click (the readout opens value entry).
+    struct DoubleClick : juce::MouseListener
+    {
+        std::function<void()> function;
+        void mouseDoubleClick(const juce::MouseEvent&) override
+        {
+            if (function)
+                function();
+        }
+    };
+
+    explicit QN02RackPanel(QN02Processor& processor);
+    ~QN02RackPanel() override;
+
+    void mouseDown(const juce::MouseEvent& e) override;
+    void paint(juce::Graphics& g) override;
+    void paintOverChildren(juce::Graphics& g) override;
+    juce::String getTooltip() override;
+    // The panel's own tooltip for a point in panel coordinates (meters, screen pages).
+    juce::String tooltipAt(juce::Point<int> position) const;
+
+    // Pages and readout.
+    void setPage(int page);
+    int getPage() const noexcept { return currentPage; }
+    void focusControl(int id, bool userAction);
+    juce::String getControlValueText(int id);
+    juce::String getFocusName() const;
+    juce::String getDriveTargetName() const;
+    juce::Slider* findControlSlider(int id);
+    void beginValueEntry();
+    void applyTypedValue(int id, const juce::String& text);
+    // Shows text on the readout line for durationMs; a user action or the deadline ends it.
+    void showMessage(const juce::String& text, int durationMs);
+    bool isMessagePending() const;
+    juce::String readoutText() const { return readout.getText(); }
+
+    // The millisecond counter the readout's message deadlines run on (tests replace it).
+    std::function<juce::uint32()> millisecondClock = [] { return juce::Time::getMillisecondCounter(); };
+
+    // One timer tick, as the 60 Hz timer runs it.
+    void tick() { timerCallback(); }
+
+    qn01::RotarySelector focusSelector;
+    qn01::RotarySelector driveTargetSelector;
+    juce::Label focusCaption;
+    juce::Label driveTargetCaption;
+    qn01::ThumbSwitch triggerSwitch;
+    qn01::ThumbSwitch deltaSwitch;
+
+    QN02Processor& processor;
+    RackLookAndFeel lookAndFeel;
+    juce::Image faceplateTexture;
+    qn01::PathPair footerArtwork;
+    HeaderArtwork headerArtwork;
+    juce::AffineTransform headerTransform;
+    float selectorRadius = 27.5f;
+    juce::Image faceplateCache;
+    float faceplateCacheScale = 0.0f;
+    double lastTickMs = 0.0;
+    juce::uint32 messageDeadline = 0;
+    bool messageActive = false;
+
+    // Display copies of the processor's hit analysis.
+    std::array<BarColumn, HitAnalysis::numColumns> barColumns {};
+    int newestColumnCopy = -1;
+    std::vector<HitFrameCopy> hitFrames;
+    int framesHeld = 0;
+
+    // Timer bookkeeping.
+    std::array<LedMeterChannel, 4> meterChannels {};
+    struct MeterSegments
+    {
+        std::array<int, 2> litSegments { 0, 0 };
+        std::array<int, 2> holdSegment { -1, -1 };
+        std::array<bool, 2> clipLamp { false, false };
+        bool operator==(const MeterSegments& o) const
+        {
+            return litSegments == o.litSegments && holdSegment == o.holdSegment && clipLamp == o.clipLamp;
+        }
+    };
+    std::array<MeterSegments, 2> meterSegments {};
+    int resetGenerationSeen = 0;
+    int framesOpenedSeen = 0;
+    int framesClosedSeen = 0;
+    int lastWriteColumn = -1;
+    bool lastColumnsHadSignal = true;
+    std::pair<int, int> plotRepaintKey { -1, -1 };
+    int plotFrameCountKey = -1;
+    std::vector<float> lastParameterValues;
+    int lastRepaintPage = -1;
+    int lastSwitchFlags = -1;
+    std::map<std::pair<int, int>, juce::Image> knobShadowCache;
+
+    std::array<qn01::RackSlider, numKnobs> knobs;
+    std::array<juce::Label, numKnobs> knobCaptions;
+    std::unique_ptr<qn01::InputTrimControl> inputTrim;
+    pellic::bar::PowerButton powerButton { "On" };
+    std::array<std::unique_ptr<qn01::screen::NavMark>, 4> navMarks;
+    qn01::screen::ArrowButton previousPageButton { "Previous", false };
+    qn01::screen::ArrowButton nextPageButton { "Next", true };
+    qn01::screen::LockButton lockButton;
+    qn01::screen::IconButton undoButton;
+    qn01::screen::IconButton redoButton;
+    qn01::screen::IconButton saveButton;
+    qn01::screen::IconButton presetsButton;
+    qn01::screen::IconButton aboutButton;
+    qn01::screen::ABButton abButton;
+
+    int currentPage = 1;
+    // Slots 0..12: the knobs and the two selectors; slots 13..15: power, trigger and delta.
+    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>, 13> sliderAttachments;
+    std::array<std::unique_ptr<juce::ParameterAttachment>, 3> buttonAttachments;
+    juce::Label readout;
+    juce::Label valueEntry;
+    DoubleClick doubleClick;
+    int shownControl = 0;
+    int valueEntryControl = 0;
+    int activityTicks = 0;
+    std::int64_t lastHitCounter = 0;
+    std::unique_ptr<juce::FileChooser> activeChooser;
+    int lastMainPage = 0;
+    qn01::screen::PresetList presetList;
+    qn01::screen::ClickShield clickShield;
+    PresetArray presets;
+    qn01::screen::StepButton previousPresetButton { "Previous preset", false };
+    qn01::screen::StepButton nextPresetButton { "Next preset", true };
+    qn01::screen::ScreenTextField presetNameField { "Preset name" };
+    qn01::screen::ScreenTextField newFolderField { "New folder name" };
+    qn01::screen::ScreenChoice folderChoice { "Preset folder", "FOLDER" };
+    qn01::screen::ScreenChoice windowSizeChoice { "Window size", "WINDOW SIZE" };
+    qn01::screen::ScreenToggle safetyClipToggle { "Safety clip", "SAFETY CLIP" };
+    std::unique_ptr<juce::ParameterAttachment> safetyClipAttachment;
+    qn01::screen::ScreenToggle driveCompToggle { "Drive comp", "DRIVE COMP" };
+    std::unique_ptr<juce::ParameterAttachment> driveCompAttachment;
+    qn01::screen::ScreenSetting sensitivitySetting { "Sensitivity", "SENSITIVITY", 50.0 };
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> sensitivityAttachment;
+    qn01::screen::TextAction saveAction { "SAVE" };
+    qn01::screen::TextAction cancelAction { "CANCEL" };
+    juce::String saveFolder;
+    bool newFolderMode = false;
+    juce::File pendingReplaceFile;
+    std::function<void()> requestWindowSizeMenu;
+    std::function<void()> pollEditorScale;
+    int hoverControl = -1;
+    int hoverSavedControl = 0;
+    juce::String hoverSavedText;
+    juce::TooltipWindow tooltipWindow { this, 700 };
+    qn01::screen::ScreenLink manualLink;
+    qn01::screen::ScreenLink noticesLink;
+    qn01::screen::ScreenLink supportLink;
+
+private:
+    void timerCallback() override;
+    void wireControls();
+    void wireKnobs();
+    void wireScreen();
+    void placeScreenChildren();
+    void loadArtwork();
+    void buildKnobs();
+    void buildControls();
+    void placeAboutLinks();
+
+    // Control hooks.
+    void onKnobDragStart(int id);
+    void onKnobValueChange(int id);
+    void onKnobDragEnd(int id);
+    void onKnobRightClick(int id);
+    void onKnobHover(int id, bool entering);
+    void onSelectorGesture(int id);
+    void onSelectorValueChange(int id);
+    void onInputTrimGesture();
+    void onTriggerSwitch();
+    void onDeltaSwitch();
+    void onPowerButton();
+    void onReadoutDoubleClick();
+    void onValueEntryText();
+    void onValueEntryHidden();
+    void triggerFromParameter(float value);
+    void deltaFromParameter(float value);
+    void powerFromParameter(float value);
+    void safetyClipFromParameter(float value);
+    void driveCompFromParameter(float value);
+
+    // Screen hooks.
+    void onPreviousPage();
+    void onNextPage();
+    void onNavMark(int index);
+    void onPresetsButton();
+    void onAboutButton();
+    void onScreenLock();
+    void onUndo();
+    void onRedo();
+    void onCancelAction();
+    void onABClick();
+    void onABCopy();
+    void onSafetyClipChanged();
+    void onDriveCompChanged();
+    void onSensitivityChanged();
+    void onWindowSizeClicked();
+
+    // The preset browser and save flow.
+    void refreshPresetList();
+    void onPresetRowChosen(int presetIndex, bool activated);
+    void onPresetStep(qn01::screen::StepButton& button);
+    void onPresetNameChanged();
+    void onSaveAction();
+    void onSaveClicked();
+    void onFolderChoice();
+
+    bool screenNeedsRepaint();
+    const QN02Processor::ParameterSpec* specOf(int id) const;
+    juce::RangedAudioParameter& parameter(const char* id) const;
+    qn01::RackSlider* knobFor(int id);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QN02RackPanel)
+};
