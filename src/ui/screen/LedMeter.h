@@ -20,6 +20,28 @@ struct LedMeterChannel
     void advance(float peak, float dt);
 };
 
+// What one stereo LED meter shows, per channel: compared with the last drawn record so the
+// editors repaint a meter only when a segment, the held peak or the clip lamp changed.
+struct LedMeterSegments
+{
+    struct Channel
+    {
+        int litSegments = 0; // thresholds reached by the bar, 0..18
+        int holdSegment = 0; // highest threshold reached by the held peak, -1 when none
+        int clipLamp = 0;    // 1 while the clip lamp is lit
+
+        bool operator==(const Channel& other) const
+        {
+            return litSegments == other.litSegments && holdSegment == other.holdSegment && clipLamp == other.clipLamp;
+        }
+    };
+
+    std::array<Channel, 2> channels {};
+
+    bool operator==(const LedMeterSegments& other) const { return channels == other.channels; }
+    bool operator!=(const LedMeterSegments& other) const { return !(*this == other); }
+};
+
 namespace qn01
 {
 // The meter thresholds in dB, lowest segment first.
