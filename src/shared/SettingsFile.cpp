@@ -10,10 +10,7 @@ const char* const windowSizeKey = "windowSize";
 
 namespace
 {
-constexpr float windowScales[] = { 0.75f, 1.0f, 1.25f, 1.5f, 2.0f };
 constexpr float defaultWindowScale = 1.0f;
-// How close a stored scale must be to an allowed one to count as it.
-constexpr double snapTolerance = 0.001;
 } // namespace
 
 std::unique_ptr<juce::PropertiesFile> openSettingsFile(const juce::String& productName)
@@ -35,7 +32,7 @@ std::unique_ptr<juce::PropertiesFile> openSettingsFile(const juce::String& produ
 float snapWindowScale(double scale)
 {
     for (const float allowed : windowScales)
-        if (std::abs(scale - static_cast<double>(allowed)) < snapTolerance)
+        if (std::abs(scale - static_cast<double>(allowed)) < windowScaleTolerance)
             return allowed;
 
     return defaultWindowScale;

@@ -12,7 +12,12 @@ namespace korvale
 // saves pending changes.
 std::unique_ptr<juce::PropertiesFile> openSettingsFile(const juce::String& productName);
 
-// The editor window scales a user can choose, in search order; anything else is 1.
+// The editor window scales a user can choose, smallest first.
+inline constexpr float windowScales[] = { 0.75f, 1.0f, 1.25f, 1.5f, 2.0f };
+// How close a scale must be to an allowed one to count as it.
+inline constexpr double windowScaleTolerance = 0.001;
+
+// The allowed window scale within the tolerance of scale; anything else is 1.
 float snapWindowScale(double scale);
 
 // Key of the window scale in the settings file.

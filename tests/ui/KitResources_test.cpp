@@ -1,5 +1,5 @@
-// The kit reaches its typefaces through the module's resource lookup; this suite stands in
-// for a module with the font files from the source tree.
+// The kit reaches its typefaces and icons through the module's resource lookup; this suite
+// stands in for a module with the font files and the QN-01 artwork from the source tree.
 #include "shared/ModuleResources.h"
 #include "ui/kit/EmbeddedTypefaces.h"
 #include "ui/kit/RackLookAndFeel.h"
@@ -17,7 +17,10 @@ korvale::ResourceBytes korvale::findModuleResource(const char* identifierOrFileN
     if (found == loaded.end())
     {
         juce::MemoryBlock bytes;
-        const auto file = juce::File(KORVALE_FONT_DIR).getChildFile(juce::String(name));
+        const juce::File fonts(KORVALE_FONT_DIR);
+        auto file = fonts.getChildFile(juce::String(name));
+        if (!file.existsAsFile())
+            file = fonts.getSiblingFile("qn01").getChildFile("artwork").getChildFile(juce::String(name));
         if (!file.existsAsFile() || !file.loadFileAsData(bytes))
             return {};
         found = loaded.emplace(name, std::move(bytes)).first;

@@ -1,63 +1,21 @@
 // Behaviour that needs a real display: the pointer over a control (hover hooks, button
 // clicks, the tooltip stepping aside) and accessibility handlers, which JUCE only gives to
 // components in a window. DisplaySuite.UnderXvfb runs these tests again inside a private
-// Xvfb server; on their own they only run with KORVALE_ON_DISPLAY set.
+// Xvfb server (support/PrivateDisplay.h); on their own they only run with KORVALE_ON_DISPLAY set.
 #include "KitTestSupport.h"
+#include "support/PrivateDisplay.h"
 
 #include "ui/controls/InputTrimControl.h"
 #include "ui/controls/RackSlider.h"
 #include "ui/controls/ThumbSwitch.h"
+#include "ui/editor/WindowSizeMenu.h"
 #include "ui/kit/RackLookAndFeel.h"
-
-#include <cstdlib>
-#include <dlfcn.h>
-#include <unistd.h>
+#include "ui/screen/ScreenTextButtons.h"
 
 namespace
 {
-constexpr const char* onDisplayVariable = "KORVALE_ON_DISPLAY";
-// Upper bound for the whole display run, Xvfb start-up included.
-constexpr int displayRunTimeoutMs = 180000;
 // Upper bound for the window system to deliver one pointer move or window mapping.
 constexpr int windowSystemTimeoutMs = 5000;
-
-bool onDisplay()
-{
-    return std::getenv(onDisplayVariable) != nullptr;
-}
-
-// A bare X server has no window manager, so the window-manager atoms JUCE looks up (and
-// uses only when they exist) are missing, and JUCE then sets properties with atom 0.
-// Creating them before JUCE connects makes the server look like a desktop's (the server is
-// started with -noreset, so they outlive this connection). Runs before main(), when this
-// process is the one started on the private server.
-bool internWindowManagerAtoms()
-{
-    static const char* const names[] = { "KWM_WIN_DECORATION", "WM_CHANGE_STATE", "WM_DELETE_WINDOW", "WM_PROTOCOLS",
-                                         "WM_STATE", "WM_TAKE_FOCUS", "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE",
-                                         "_MOTIF_WM_HINTS", "_NET_FRAME_EXTENTS", "_NET_WM_ALLOWED_ACTIONS",
-                                         "_NET_WM_PING", "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN",
-                                         "_NET_WM_STATE_HIDDEN", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_COMBO",
-                                         "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WORKAREA", "_WIN_HINTS" };
-    void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-    if (xlib == nullptr)
-        return false;
-    using OpenDisplay = void* (*)(const char*);
-    using InternAtom = unsigned long (*)(void*, const char*, int);
-    using CloseDisplay = int (*)(void*);
-    auto openDisplay = reinterpret_cast<OpenDisplay>(dlsym(xlib, "XOpenDisplay"));
-    auto internAtom = reinterpret_cast<InternAtom>(dlsym(xlib, "XInternAtom"));
-    auto closeDisplay = reinterpret_cast<CloseDisplay>(dlsym(xlib, "XCloseDisplay"));
-    void* display = openDisplay != nullptr ? openDisplay(nullptr) : nullptr;
-    if (display == nullptr || internAtom == nullptr || closeDisplay == nullptr)
-        return false;
-    for (const char* name : names)
-        internAtom(display, name, 0);
-    closeDisplay(display);
-    return true;
-}
-
-const bool windowManagerAtomsReady = onDisplay() && internWindowManagerAtoms();
 
 // An editor-like host window: the look-and-feel installed, itself the tooltip host.
 struct HostWindow : juce::Component
@@ -117,39 +75,16 @@ struct HostWindow : juce::Component
     RackLookAndFeel lookAndFeel;
 };
 
-#define REQUIRE_DISPLAY()                                                                               \
-    if (!onDisplay())                                                                                   \
-        GTEST_SKIP() << "runs under Xvfb from DisplaySuite.UnderXvfb (or set " << onDisplayVariable << ")"; \
-    ASSERT_TRUE(windowManagerAtomsReady) << "no X display"
 } // namespace
 
 TEST(DisplaySuite, UnderXvfb)
 {
-    if (onDisplay())
-        GTEST_SKIP() << "already on a display";
-
-    const auto self = juce::File::getSpecialLocation(juce::File::currentExecutableFile);
-    // A server number of our own for every run, so parallel runs do not meet.
-    const auto serverNumber = juce::String(100 + static_cast<int>(getpid() % 800));
-    const juce::StringArray command { "xvfb-run", "-a", "-n", serverNumber, "-s", "-screen 0 1280x800x24 -nolisten tcp -noreset",
-                                      "env", juce::String(onDisplayVariable) + "=1", self.getFullPathName(),
-                                      "--gtest_filter=OnDisplay.*" };
-    juce::ChildProcess run;
-    ASSERT_TRUE(run.start(command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
-        << "xvfb-run is missing: tools/install-dependencies.sh installs it";
-    const bool finished = run.waitForProcessToFinish(displayRunTimeoutMs);
-    if (!finished)
-        run.kill();
-    const auto output = run.readAllProcessOutput();
-    ASSERT_TRUE(finished) << "the display run did not finish in time\n" << output;
-    EXPECT_EQ(run.getExitCode(), 0u) << output;
-    EXPECT_TRUE(output.contains("[  PASSED  ]")) << output;
-    EXPECT_FALSE(output.contains("SKIPPED")) << output;
+    korvale::test::runOnPrivateDisplay("OnDisplay.*");
 }
 
 TEST(OnDisplay, HoverHookFollowsThePointer)
 {
-    REQUIRE_DISPLAY();
+    KORVALE_REQUIRE_DISPLAY();
     HostWindow host;
     qn01::RackSlider knob;
     knob.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
@@ -169,7 +104,7 @@ TEST(OnDisplay, HoverHookFollowsThePointer)
 // the editor is not avoided.
 TEST(OnDisplay, TooltipStepsAsideFromTheHoveredKnob)
 {
-    REQUIRE_DISPLAY();
+    KORVALE_REQUIRE_DISPLAY();
     HostWindow host;
     qn01::RackSlider knob;
     knob.setBounds(100, 100, 60, 60);
@@ -203,7 +138,7 @@ TEST(OnDisplay, TooltipStepsAsideFromTheHoveredKnob)
 // it never toggles, and only a change is an undoable gesture.
 TEST(OnDisplay, ThumbSwitchClicksSelectTheHalfTheyLandOn)
 {
-    REQUIRE_DISPLAY();
+    KORVALE_REQUIRE_DISPLAY();
     const struct
     {
         bool upIsOn;
@@ -246,7 +181,7 @@ TEST(OnDisplay, ThumbSwitchClicksSelectTheHalfTheyLandOn)
 
 TEST(OnDisplay, AccessibilityPressAndValues)
 {
-    REQUIRE_DISPLAY();
+    KORVALE_REQUIRE_DISPLAY();
     kittest::ControlsProcessor processor;
     HostWindow host;
     qn01::ThumbSwitch thumb("Adaptive recovery", "ON", "OFF", true);
@@ -279,4 +214,57 @@ TEST(OnDisplay, AccessibilityPressAndValues)
     ASSERT_NE(trimHandler->getValueInterface(), nullptr);
     EXPECT_EQ(trimHandler->getValueInterface()->getCurrentValueAsString(), "3.0 dB");
     EXPECT_EQ(trimHandler->getTitle(), "Input trim");
+}
+
+namespace
+{
+juce::Component* findOpenMenuWindow()
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent(i); c != nullptr && c->getName() == "menu" && c->isShowing())
+            return c;
+    return nullptr;
+}
+} // namespace
+
+// The shared window-size menu opens under the size choice when that shows, else at the mouse;
+// a choice reaches the editor, and a choice made after the editor closed reaches nothing.
+TEST(OnDisplay, WindowSizeMenuAnswersOnlyAnOpenEditor)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    for (const bool choiceShowing : { true, false })
+    {
+        SCOPED_TRACE(choiceShowing ? "under the choice, editor open" : "at the mouse, editor closed first");
+        auto host = std::make_unique<HostWindow>();
+        qn01::screen::ScreenChoice sizeChoice("Window size", "WINDOW");
+        sizeChoice.setBounds(200, 120, 120, 14);
+        host->addChildComponent(sizeChoice);
+        sizeChoice.setVisible(choiceShowing);
+        host->show();
+        ASSERT_TRUE(host->pointAt(*host, { 60.0f, 60.0f }));
+
+        std::vector<int> chosen;
+        qn01::showWindowSizeMenu(*host, sizeChoice, 1.5f, host->lookAndFeel, [&](int item) { chosen.push_back(item); });
+        ASSERT_TRUE(kittest::pumpUntil([] { return findOpenMenuWindow() != nullptr; }, windowSystemTimeoutMs));
+        auto* menu = findOpenMenuWindow();
+        const auto menuArea = menu->getScreenBounds();
+        if (choiceShowing)
+            EXPECT_LE(std::abs(menuArea.getY() - sizeChoice.getScreenBounds().getBottom()), 2) << menuArea.toString();
+        else
+            EXPECT_TRUE(menuArea.expanded(2).contains(host->localPointToGlobal(juce::Point<int>(60, 60))))
+                << menuArea.toString();
+
+        if (!choiceShowing)
+            host.reset();
+        // The first selectable row (below the header) is 75 %.
+        menu->keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+        menu->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+        ASSERT_TRUE(kittest::pumpUntil([] { return findOpenMenuWindow() == nullptr; }, windowSystemTimeoutMs));
+        // Every pending reply delivered: the message queue runs empty.
+        ASSERT_TRUE(kittest::pumpUntil([] { return !juce::dispatchNextMessageOnSystemQueue(true); }, windowSystemTimeoutMs));
+        EXPECT_EQ(chosen, choiceShowing ? std::vector<int> { 1 } : std::vector<int> {});
+        if (host != nullptr)
+            host->removeChildComponent(&sizeChoice);
+    }
 }

@@ -1,5 +1,6 @@
 #include "ScreenScenes.h"
 
+#include "ui/editor/EditorIcons.h"
 #include "ui/kit/RackLookAndFeel.h"
 #include "ui/kit/RackPalette.h"
 #include "ui/screen/LedMeter.h"
@@ -71,12 +72,8 @@ void addFooterWidgets(ScreenHost& host)
     const auto saveBytes = korvale::findModuleResource("Save.svg");
     host.add(std::make_unique<qn01::screen::IconButton>("Save", qn01::pathFromSvgData(saveBytes.data, saveBytes.size), true),
              { right - 56, iconY, 20, 20 });
-    const auto undoBytes = korvale::findModuleResource("undo_arrow.svg");
-    const auto undoIcon = qn01::pathFromSvgData(undoBytes.data, undoBytes.size);
-    host.add(std::make_unique<qn01::screen::IconButton>("Undo", undoIcon, true), { right - 79, iconY, 20, 20 });
-    auto redoIcon = undoIcon;
-    redoIcon.applyTransform(juce::AffineTransform::scale(-1.0f, 1.0f));
-    host.add(std::make_unique<qn01::screen::IconButton>("Redo", redoIcon, true), { right - 102, iconY, 20, 20 })
+    host.add(std::make_unique<qn01::screen::IconButton>("Undo", qn01::makeUndoIcon(), true), { right - 79, iconY, 20, 20 });
+    host.add(std::make_unique<qn01::screen::IconButton>("Redo", qn01::makeRedoIcon(), true), { right - 102, iconY, 20, 20 })
         .setEnabled(false);
     auto& ab = host.add(std::make_unique<qn01::screen::ABButton>(), { right - 102 - 29 - 8, iconY, 30, 20 });
     ab.shownSlot = 1;
