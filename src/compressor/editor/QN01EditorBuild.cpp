@@ -1,10 +1,12 @@
 // Construction, layout and teardown of the QN-01 editor.
 #include "compressor/editor/QN01Editor.h"
 #include "compressor/editor/QN01EditorLayout.h"
-#include "compressor/editor/QN01KitStandIns.h"
 
 #include "shared/ModuleResources.h"
 #include "ui/controls/ThumbSwitchStyle.h"
+#include "ui/editor/EditorIcons.h"
+#include "ui/editor/MakerLinks.h"
+#include "ui/editor/WindowSizeMenu.h"
 #include "ui/kit/EmbeddedTypefaces.h"
 
 #include <cmath>
@@ -18,6 +20,9 @@ juce::Path svgIcon(const char* fileName)
     const auto bytes = korvale::findModuleResource(fileName);
     return qn01::pathFromSvgData(bytes.data, bytes.size);
 }
+
+// The product's key in the maker's web addresses.
+const char* const productKey = "qn-01";
 
 // The header's left edge and top on the faceplate (the top 2.5 above the screen bezel).
 constexpr float headerLeft = 34.5f;
@@ -61,14 +66,14 @@ QN01Editor::QN01Editor(QN01Processor& owner)
       processor(owner),
       dynamicsView(owner),
       colourView(owner),
-      undoButton("Undo", svgIcon("undo_arrow.svg"), true),
-      redoButton("Redo", makeRedoIcon(), true),
+      undoButton("Undo", qn01::makeUndoIcon(), true),
+      redoButton("Redo", qn01::makeRedoIcon(), true),
       saveButton("Save", svgIcon("Save.svg"), true),
       presetsButton("Presets", qn01::makeListIcon(), true),
       aboutButton("About", qn01::makeInfoIcon(), true),
-      manualLink("Manual", "MANUAL", makeManualUrl("qn-01")),
-      noticesLink("Notices", "NOTICES", makeNoticesUrl()),
-      supportLink("Support", "SUPPORT", makeSupportUrl())
+      manualLink("Manual", "MANUAL", qn01::makeManualUrl(productKey)),
+      noticesLink("Notices", "NOTICES", qn01::makeNoticesUrl()),
+      supportLink("Support", "SUPPORT", qn01::makeSupportUrl())
 {
     // The processor keeps the knob bodies alive between openings of its editor.
     if (processor.knobBodyCache == nullptr)
@@ -111,9 +116,7 @@ QN01Editor::QN01Editor(QN01Processor& owner)
     setSize(layout::designWidth, layout::designHeight);
 
     userScale = processor.getEditorScale();
-    windowSizeChoice.choiceText = juce::String(juce::roundToInt(userScale * 100.0f)) + " %";
-    windowSizeChoice.repaint();
-    juce::AudioProcessorEditor::setScaleFactor(userScale * hostScale);
+    qn01::applyEditorScale(*this, windowSizeChoice, userScale, hostScale);
 
     timerCallback();
     startTimerHz(60);
@@ -211,7 +214,7 @@ void QN01Editor::resized()
 
 void QN01Editor::setScaleFactor(float newScale)
 {
-    hostScale = newScale > 0.0f ? newScale : 1.0f;
+    hostScale = qn01::usableHostScale(newScale);
     applyScale();
 }
 

@@ -1,7 +1,7 @@
 // Window size and VU reference of the QN-01 editor.
 #include "compressor/editor/QN01Editor.h"
 
-#include "shared/SettingsFile.h"
+#include "ui/editor/WindowSizeMenu.h"
 
 #include <cmath>
 
@@ -9,31 +9,24 @@ namespace
 {
 // The VU face with 3 px around it: repainted when the reference changes.
 const juce::Rectangle<int> vuFaceRepaintArea { 433, 46, 287, 80 };
-
-juce::String percentText(float scale)
-{
-    return juce::String(juce::roundToInt(scale * 100.0f)) + " %";
-}
 } // namespace
 
 void QN01Editor::applyScale()
 {
-    windowSizeChoice.choiceText = percentText(userScale);
-    windowSizeChoice.repaint();
-    juce::AudioProcessorEditor::setScaleFactor(userScale * hostScale);
+    qn01::applyEditorScale(*this, windowSizeChoice, userScale, hostScale);
 }
 
 void QN01Editor::applyWindowSize(float scale)
 {
-    userScale = korvale::snapWindowScale(scale);
-    processor.editorScale.exchange(korvale::snapWindowScale(userScale));
-    QN01Processor::writeWindowSizeSetting(userScale);
+    userScale = qn01::chooseWindowSize(scale, processor.editorScale, &QN01Processor::writeWindowSizeSetting);
     applyScale();
-    showScreenMessage("WINDOW SIZE   " + percentText(userScale));
+    showScreenMessage(qn01::windowSizeMessage(userScale));
 }
 
 void QN01Editor::showWindowSizeMenu()
 {
+    qn01::showWindowSizeMenu(*this, windowSizeChoice, userScale, lookAndFeel,
+                             [this](int itemId) { applyWindowSize(qn01::windowScaleForItem(itemId)); });
 }
 
 void QN01Editor::showVuReferenceMenu()

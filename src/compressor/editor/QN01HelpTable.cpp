@@ -1,21 +1,14 @@
 // Help texts of the QN-01 controls and painted regions, keyed by the control's help key.
-// Texts are UTF-8 (the minus sign, the apostrophe and the multiplication sign).
+// The rows both editors share come from the kit, around these.
 #include "compressor/editor/QN01Editor.h"
 
-#include <array>
-#include <cstring>
+#include "ui/editor/HelpTable.h"
 
 namespace
 {
-struct QN01HelpEntry
-{
-    const char* key;
-    const char* text;
-};
-
 #define KNOB_HINT "\n\nDouble-click to reset;\nright-click to enter a value."
 
-const std::array<QN01HelpEntry, 36> qn01HelpRows { {
+const qn01::HelpEntry qn01HelpRows[] = {
     { "Previous page", "Previous page." },
     { "Next page", "Next page." },
     { "Threshold", "Threshold: sets where compression begins.\nLower to increase gain reduction." KNOB_HINT },
@@ -38,18 +31,18 @@ const std::array<QN01HelpEntry, 36> qn01HelpRows { {
     { "Mix", "Mix: blends the original with the\ncompressed and coloured signal." KNOB_HINT },
     { "Output", "Output: adjusts level after Mix\nand before Safety Clip." KNOB_HINT },
     { "Input trim", "Input trim: adjusts level into compression, Drive and the internal detector." },
-    { "SIDECHAIN switch", "Sidechain source: INT listens to this track. EXT listens to the signal routed to QN-01’s "
+    { "SIDECHAIN switch", "Sidechain source: INT listens to this track. EXT listens to the signal routed to QN-01" KORVALE_UTF8_APOSTROPHE "s "
                           "sidechain input in your host." },
-    { "ADAPTIVE switch", "Adaptive recovery: extends release after\nsustained compression, up to 3×.\nActive only with "
+    { "ADAPTIVE switch", "Adaptive recovery: extends release after\nsustained compression, up to 3" KORVALE_UTF8_TIMES ".\nActive only with "
                          "the INT source." },
     { "Stereo link", "Stereo link: at 100 %, both channels receive the same compression. Lower values let each "
                      "respond more to its own level. External keys remain linked.\n\nDouble-click to reset to 100 %." },
     { "Safety clip", "Safety clip: soft-clips after Mix and Output, keeping the processed output at or below 0 dBFS. "
-                     "Levels below −1 dBFS are unchanged." },
-    { "Smooth peak", "Smooth peak: the detector follows each cycle’s peak instead of every sample, so gain reduction "
+                     "Levels below " KORVALE_UTF8_MINUS "1 dBFS are unchanged." },
+    { "Smooth peak", "Smooth peak: the detector follows each cycle" KORVALE_UTF8_APOSTROPHE "s peak instead of every sample, so gain reduction "
                      "matches the curve and bass does not ripple at fast settings. Release starts about 10 ms later." },
     { "Drive comp", "Drive comp: restores level after Drive so colour can be judged at equal loudness. Matched for "
-                    "material peaking around −6 dBFS; louder material still comes down slightly." },
+                    "material peaking around " KORVALE_UTF8_MINUS "6 dBFS; louder material still comes down slightly." },
     { "Sidechain listen", "Sidechain listen: plays the detector key, after SC HPF and SC Gain, instead of the output so "
                           "the filtering can be heard. Turns off when the window closes; never saved or automated." },
     { "SC HPF slope", "Sidechain high-pass slope: 6 dB per octave is gentle; 12 dB per octave keeps kick out of the "
@@ -66,20 +59,19 @@ const std::array<QN01HelpEntry, 36> qn01HelpRows { {
     { "Character page", "Character: compares clean (grey) and coloured\n(blue) signals, with shading highlighting the\n"
                         "difference. The curve reflects Drive and Warmth.\nMeasured after Mix, before Output." },
     { "Character AMOUNT readout", "Amount: shows the change relative to the clean signal, including level changes. "
-                                  "The scale runs from 0 % at −60 dB to 100 % at 0 dB. This is not a THD measurement." },
-    { "A/B", "A/B: click to switch between settings;\nright-click to copy this side to the other." },
-    { "Presets", "Presets: browse factory and user presets." },
-    { "Power", "Bypass." },
-    { "Value readout", "Selected value: double-click to enter\na value for the selected control." },
-} };
+                                  "The scale runs from 0 % at " KORVALE_UTF8_MINUS "60 dB to 100 % at 0 dB. This is not a THD measurement." },
+};
 
 #undef KNOB_HINT
 } // namespace
 
+const qn01::HelpTable& qn01HelpTable()
+{
+    static const qn01::HelpTable table { qn01::helpRows(qn01HelpRows) };
+    return table;
+}
+
 juce::String findHelpText(const juce::String& key)
 {
-    for (const auto& row : qn01HelpRows)
-        if (key == juce::String(juce::CharPointer_UTF8(row.key)))
-            return juce::String(juce::CharPointer_UTF8(row.text));
-    return {};
+    return qn01::findHelpText(qn01HelpTable(), key);
 }
