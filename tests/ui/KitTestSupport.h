@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "support/MessagePump.h"
 #include "support/StubProcessor.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +11,6 @@
 #include <cmath>
 #include <functional>
 #include <memory>
-
-namespace juce
-{
-// JUCE's Linux message dispatch; modal loops are off in this build, so tests pump with it.
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-} // namespace juce
 
 // Helpers of the rack-kit tests: snapshots, pixel probes, synthetic mouse events, a tiny
 // processor to attach controls to, and a message pump.
@@ -87,15 +82,7 @@ inline void pumpMessages(int milliseconds)
             juce::Thread::sleep(1);
 }
 
-// Runs the message loop until done() or the time is up; returns done().
-inline bool pumpUntil(const std::function<bool()>& done, int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(milliseconds);
-    while (!done() && juce::Time::getMillisecondCounter() < end)
-        if (!juce::dispatchNextMessageOnSystemQueue(true))
-            juce::Thread::sleep(1);
-    return done();
-}
+using korvale::test::pumpUntil;
 
 // A processor with the parameters the controls bind to: a dB trim like the compressor's,
 // a plain knob and a switch; counts change gestures per parameter.

@@ -262,7 +262,7 @@ TEST(OnDisplay, WindowSizeMenuAnswersOnlyAnOpenEditor)
         menu->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
         ASSERT_TRUE(kittest::pumpUntil([] { return findOpenMenuWindow() == nullptr; }, windowSystemTimeoutMs));
         // Every pending reply delivered: the message queue runs empty.
-        ASSERT_TRUE(kittest::pumpUntil([] { return !juce::dispatchNextMessageOnSystemQueue(true); }, windowSystemTimeoutMs));
+        ASSERT_TRUE(korvale::test::pumpPendingMessages(windowSystemTimeoutMs));
         EXPECT_EQ(chosen, choiceShowing ? std::vector<int> { 1 } : std::vector<int> {});
         if (host != nullptr)
             host->removeChildComponent(&sizeChoice);
