@@ -36,7 +36,7 @@ TEST_F(OnDisplay, PagesChangeByMarksArrowsAndIcons)
     {
         SCOPED_TRACE(step.what);
         step.act(*this);
-        EXPECT_TRUE(pumpUntil([&] { return ed().getPage() == step.page; })) << ed().getPage();
+        EXPECT_TRUE(waitFor([&] { return ed().getPage() == step.page; })) << ed().getPage();
         EXPECT_EQ(processor->editorPage.load(), step.stored);
     }
 
@@ -86,7 +86,7 @@ TEST_F(OnDisplay, TouchedControlsBringTheirPageUnlessLocked)
     {
         if (child<juce::Button>("Screen lock").getToggleState() != locked)
             child<juce::Button>("Screen lock").triggerClick();
-        ASSERT_TRUE(pumpUntil([&] { return processor->editorPageLocked.load() == locked; }));
+        ASSERT_TRUE(waitFor([&] { return processor->editorPageLocked.load() == locked; }));
         for (const auto& c : cases)
         {
             SCOPED_TRACE(juce::String(c.control) + (locked ? " locked" : " unlocked"));
@@ -97,7 +97,7 @@ TEST_F(OnDisplay, TouchedControlsBringTheirPageUnlessLocked)
             EXPECT_TRUE(readoutText().startsWith(c.readoutStart)) << readoutText();
         }
         child<juce::Button>("Presets").triggerClick();
-        EXPECT_TRUE(pumpUntil([&] { return ed().getPage() == QN01Editor::presetsPage; })) << "icons ignore the lock";
+        EXPECT_TRUE(waitFor([&] { return ed().getPage() == QN01Editor::presetsPage; })) << "icons ignore the lock";
     }
 }
 } // namespace qn01::test

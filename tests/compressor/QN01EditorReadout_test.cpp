@@ -60,7 +60,7 @@ TEST_F(OnDisplay, HoverPreviewGivesBackWhatItCovered)
     // Something else shown while hovering stays: a message, or the hovered knob dragged.
     ratio.onHover(true);
     child<juce::Button>("A/B compare").triggerClick();
-    ASSERT_TRUE(pumpUntil([&] { return readoutText() == "COMPARE   B"; }));
+    ASSERT_TRUE(waitFor([&] { return readoutText() == "COMPARE   B"; }));
     ratio.onHover(false);
     EXPECT_EQ(readoutText(), "COMPARE   B");
     ratio.onHover(true);
@@ -108,7 +108,7 @@ TEST_F(OnDisplay, TypedValuesAreOneUndoStepEach)
         EXPECT_EQ(editorField->getText(), juce::String(c.before, 2));
         editorField->setText(c.typed);
         editorField->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
-        ASSERT_TRUE(pumpUntil([&] { return !entry.isVisible(); })) << "Return commits and closes the entry";
+        ASSERT_TRUE(waitFor([&] { return !entry.isVisible(); })) << "Return commits and closes the entry";
 
         EXPECT_FLOAT_EQ(plain(c.id), c.after);
         EXPECT_EQ(readoutText(), c.readout);
@@ -129,24 +129,24 @@ TEST_F(OnDisplay, InvalidEntryGivesWayOnlyToItsControl)
         dynamic_cast<qn01::RightClickSlider&>(child(control)).onRightClick();
         entry.getCurrentTextEditor()->setText(text);
         entry.getCurrentTextEditor()->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
-        ASSERT_TRUE(pumpUntil([&] { return !entry.isVisible(); }));
+        ASSERT_TRUE(waitFor([&] { return !entry.isVisible(); }));
     };
 
     typeInto("Knee", "soft");
     EXPECT_EQ(readoutText(), "KNEE   INVALID ENTRY");
-    EXPECT_TRUE(pumpUntil([&] { return readoutText() == "KNEE   6.0 dB"; }));
+    EXPECT_TRUE(waitFor([&] { return readoutText() == "KNEE   6.0 dB"; }));
 
     typeInto("Input trim", "loud");
     EXPECT_EQ(readoutText(), "INPUT TRIM   INVALID ENTRY");
-    EXPECT_TRUE(pumpUntil([&] { return readoutText() == "INPUT TRIM   0.0 dB"; }));
+    EXPECT_TRUE(waitFor([&] { return readoutText() == "INPUT TRIM   0.0 dB"; }));
 
     typeInto("Knee", "soft");
     child<juce::Button>("A/B compare").triggerClick();
-    ASSERT_TRUE(pumpUntil([&] { return readoutText() == "COMPARE   B"; }));
+    ASSERT_TRUE(waitFor([&] { return readoutText() == "COMPARE   B"; }));
     // Due after the editor's own 1.2 s check, so that check has run when this fires.
     bool pastTheCheck = false;
     juce::Timer::callAfterDelay(1500, [&] { pastTheCheck = true; });
-    ASSERT_TRUE(pumpUntil([&] { return pastTheCheck; }));
+    ASSERT_TRUE(waitFor([&] { return pastTheCheck; }));
     EXPECT_EQ(readoutText(), "COMPARE   B");
 }
 
@@ -191,5 +191,36 @@ TEST_F(OnDisplay, SwitchesWriteTheirReadoutAtOnce)
     EXPECT_FLOAT_EQ(plain("sidechainSource"), 0.0f);
     EXPECT_FLOAT_EQ(plain("adaptiveRecovery"), 0.0f);
     EXPECT_FLOAT_EQ(plain("bypass"), 0.0f);
+}
+} // namespace qn01::test
+
+namespace qn01::test
+{
+// Parameters changed from outside (automation, undo, a preset) move their controls without
+// touching the readout: only a user's click shows a control's message.
+TEST_F(OnDisplay, OutsideChangesLeaveTheReadoutAlone)
+{
+    struct Case
+    {
+        const char* id;
+        const char* control;
+    };
+    const Case cases[] = {
+        { "safetyClip", "Safety clip" },           { "smoothPeak", "Smooth peak" },
+        { "driveComp", "Drive comp" },             { "sidechainSource", "SidechainSource" },
+        { "adaptiveRecovery", "Adaptive recovery" }, { "bypass", "On" },
+    };
+    ed().showControlReadout(0);
+    const auto shown = readoutText();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        auto& button = child<juce::Button>(c.control);
+        const bool wasOn = button.getToggleState();
+        const float before = plain(c.id);
+        korvale::test::setPlain(*processor, c.id, before >= 0.5f ? 0.0f : 1.0f);
+        EXPECT_NE(button.getToggleState(), wasOn);
+        EXPECT_EQ(readoutText(), shown);
+    }
 }
 } // namespace qn01::test

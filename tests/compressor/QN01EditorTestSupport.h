@@ -6,8 +6,9 @@
 #include "QN01TestSupport.h"
 
 #include "compressor/editor/QN01Editor.h"
+#include "support/MessagePump.h"
 #include "support/PrivateDisplay.h"
-#include "support/TemporaryFolder.h"
+#include "support/ProcessCacheFolder.h"
 #include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -16,31 +17,14 @@
 #include <functional>
 #include <memory>
 
-namespace juce
-{
-// JUCE's Linux message dispatch; modal loops are off in this build, so tests pump with it.
-bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace qn01::test
 {
 // Upper bound for an effect the message loop delivers (timers, delayed callbacks).
 inline constexpr int effectTimeoutMs = 10000;
 
-inline bool pumpUntil(const std::function<bool()>& done, int milliseconds = effectTimeoutMs)
+inline bool waitFor(const std::function<bool()>& done)
 {
-    const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(milliseconds);
-    while (!done() && juce::Time::getMillisecondCounter() < end)
-        if (!juce::dispatchNextMessageOnSystemQueue(true))
-            juce::Thread::sleep(1);
-    return done();
-}
-
-// One knob-cache folder for the whole test process, so the gain knob is traced once.
-inline void useProcessCacheFolder()
-{
-    static const korvale::test::TemporaryFolder folder { "qn01-knob-cache" };
-    ::setenv("XDG_CACHE_HOME", folder.path().getFullPathName().toRawUTF8(), 1);
+    return korvale::test::pumpUntil(done, effectTimeoutMs);
 }
 
 // The first child, depth first, with this component name or accessible title.
@@ -72,7 +56,7 @@ public:
     void SetUp() override
     {
         KORVALE_REQUIRE_DISPLAY();
-        useProcessCacheFolder();
+        korvale::test::useProcessCacheFolder();
         processor = std::make_unique<QN01Processor>();
         open();
     }

@@ -88,13 +88,13 @@ TEST_F(OnDisplay, KnobsCarryTheirLookAndReset)
 TEST_F(OnDisplay, ReopenedEditorShowsWhatTheProcessorKeeps)
 {
     child<juce::Button>("SIDECHAIN").triggerClick();
-    ASSERT_TRUE(pumpUntil([&] { return ed().getPage() == QN01Editor::sidechainPage; }));
+    ASSERT_TRUE(waitFor([&] { return ed().getPage() == QN01Editor::sidechainPage; }));
     child<juce::Button>("Screen lock").triggerClick();
-    ASSERT_TRUE(pumpUntil([&] { return processor->editorPageLocked.load(); }));
+    ASSERT_TRUE(waitFor([&] { return processor->editorPageLocked.load(); }));
     ed().setVuReference(-14.0f);
     auto& listen = child<juce::Button>("Sidechain listen");
     listen.triggerClick();
-    ASSERT_TRUE(pumpUntil([&] { return processor->sidechainListen.load(); }));
+    ASSERT_TRUE(waitFor([&] { return processor->sidechainListen.load(); }));
     korvale::test::setPlain(*processor, "ratio", 8.0f);
     ed().setPage(QN01Editor::presetsPage);
 

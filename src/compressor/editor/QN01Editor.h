@@ -147,6 +147,8 @@ private:
     void buildSaveForm();
     void buildNavigation();
     void buildScreenSettings();
+    void bindToggle(qn01::screen::ScreenToggle& toggle, std::unique_ptr<juce::ParameterAttachment>& attachment,
+                    const char* parameterId);
     void buildViewsAndReadout();
     void buildLinks();
 
@@ -230,12 +232,14 @@ private:
     qn01::screen::ScreenToggle listenToggle { "Sidechain listen", "LISTEN" };
     qn01::screen::ScreenChoice slopeChoice { "SC HPF slope", "HPF" };
     std::unique_ptr<juce::ParameterAttachment> slopeAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> driveCompAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> smoothPeakAttachment;
+    // The screen toggles' bindings set the toggle without a click notification, so only a
+    // user's click shows its readout message (never automation, undo or a loaded preset).
+    std::unique_ptr<juce::ParameterAttachment> driveCompAttachment;
+    std::unique_ptr<juce::ParameterAttachment> smoothPeakAttachment;
     qn01::screen::ScreenChoice windowSizeChoice { "Window size", "WINDOW SIZE" };
     qn01::screen::ScreenChoice vuReferenceChoice { "VU reference", "VU REF" };
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> linkAttachment;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> safetyClipAttachment;
+    std::unique_ptr<juce::ParameterAttachment> safetyClipAttachment;
     juce::Label readout { "Modifier value" };
     juce::Label valueEntry { "Gain value entry" };
     std::unique_ptr<juce::FileChooser> activeChooser;

@@ -11,7 +11,6 @@ namespace layout = qn01::editorLayout;
 
 namespace
 {
-using ButtonAttachment = juce::AudioProcessorValueTreeState::ButtonAttachment;
 using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
 
 // Knob turning in velocity mode with Shift held: fine adjustment.
@@ -272,6 +271,24 @@ void QN01Editor::buildNavigation()
     nextPageButton.onClick = [this] { stepPage(1); };
 }
 
+void QN01Editor::bindToggle(qn01::screen::ScreenToggle& toggle, std::unique_ptr<juce::ParameterAttachment>& attachment,
+                            const char* parameterId)
+{
+    toggle.font = lookAndFeel.monoFont(9.5f);
+    toggle.setTooltip(findHelpText(toggle.getName()));
+    // No undo manager: like the knobs, these edits join the open undo transaction.
+    auto* parameter = processor.parameters.getParameter(parameterId);
+    jassert(parameter != nullptr);
+    attachment = std::make_unique<juce::ParameterAttachment>(
+        *parameter, [&toggle](float value) { toggle.setToggleState(value >= 0.5f, juce::dontSendNotification); });
+    attachment->sendInitialUpdate();
+    toggle.onClick = [this, &toggle, &attachment] {
+        const bool on = toggle.getToggleState();
+        attachment->setValueAsCompleteGesture(on ? 1.0f : 0.0f);
+        showScreenMessage(toggle.getName().toUpperCase() + "   " + onOff(on));
+    };
+}
+
 void QN01Editor::buildScreenSettings()
 {
     const auto settingFont = lookAndFeel.monoFont(9.5f);
@@ -284,20 +301,9 @@ void QN01Editor::buildScreenSettings()
             showScreenMessage("STEREO LINK   " + juce::String(juce::roundToInt(linkSetting.getValue())) + " %");
     };
 
-    const std::pair<qn01::screen::ScreenToggle*, const char*> parameterToggles[] = {
-        { &safetyClipToggle, "safetyClip" }, { &smoothPeakToggle, "smoothPeak" }, { &driveCompToggle, "driveComp" }
-    };
-    for (const auto& [toggle, id] : parameterToggles)
-    {
-        toggle->font = settingFont;
-        toggle->setTooltip(findHelpText(toggle->getName()));
-        toggle->onClick = [this, toggle = toggle] {
-            showScreenMessage(toggle->getName().toUpperCase() + "   " + onOff(toggle->getToggleState()));
-        };
-    }
-    safetyClipAttachment = std::make_unique<ButtonAttachment>(processor.parameters, "safetyClip", safetyClipToggle);
-    smoothPeakAttachment = std::make_unique<ButtonAttachment>(processor.parameters, "smoothPeak", smoothPeakToggle);
-    driveCompAttachment = std::make_unique<ButtonAttachment>(processor.parameters, "driveComp", driveCompToggle);
+    bindToggle(safetyClipToggle, safetyClipAttachment, "safetyClip");
+    bindToggle(smoothPeakToggle, smoothPeakAttachment, "smoothPeak");
+    bindToggle(driveCompToggle, driveCompAttachment, "driveComp");
 
     listenToggle.font = settingFont;
     listenToggle.setToggleState(processor.sidechainListen.load(std::memory_order_relaxed), juce::dontSendNotification);

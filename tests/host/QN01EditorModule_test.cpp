@@ -1,0 +1,205 @@
+// The QN-01 editor through the built module, as a DAW shows it: in a real window, driven by
+// real X pointer and key input at design coordinates, read back from the screen.
+#include "host/EditorWindow.h"
+#include "host/PluginHost.h"
+#include "support/TemporaryHome.h"
+#include "support/PrivateDisplay.h"
+#include "support/ProcessCacheFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <vector>
+#include <iterator>
+#include <thread>
+
+namespace
+{
+using korvale::test::EditorWindow;
+
+// Design points of the controls the cases use.
+const juce::Point<float> sourceSwitchUp { 840.0f, 106.0f };
+const juce::Point<float> sourceSwitchDown { 840.0f, 124.0f };
+const juce::Point<float> adaptiveSwitchUp { 904.0f, 257.0f };
+const juce::Point<float> adaptiveSwitchDown { 904.0f, 274.0f };
+const juce::Point<float> powerButton { 1117.0f, 33.0f };
+const juce::Point<float> thresholdKnob { 75.0f, 115.0f };
+const juce::Point<float> undoIcon { 631.0f, 181.0f };
+const juce::Point<float> redoIcon { 654.0f, 181.0f };
+
+// A freshly loaded QN-01 module in a HOME of its own; the knob caches shared by the process.
+// (The display cases of this suite are plain OnDisplay tests, so no fixture class.)
+struct LoadedModule
+{
+    LoadedModule()
+    {
+        korvale::test::useProcessCacheFolder();
+        juce::String error;
+        host = korvale::test::PluginHost::load(QN01_VST3_BUNDLE, error);
+        if (host == nullptr)
+            ADD_FAILURE() << error;
+    }
+
+    bool isOn(const char* id) const { return host->parameter(id)->getValue() >= 0.5f; }
+    juce::String text(const char* id) const
+    {
+        auto* parameter = host->parameter(id);
+        return parameter->getText(parameter->getValue(), 64);
+    }
+
+    korvale::test::TemporaryHome home;
+    std::unique_ptr<korvale::test::PluginHost> host;
+};
+
+// How much screen ink an icon of the footer shows: its pixels' darkness summed over its box.
+float inkAround(EditorWindow& window, juce::Point<float> centre)
+{
+    const auto shot = window.capture();
+    const auto scale = window.scale();
+    float ink = 0.0f;
+    for (int y = -8; y <= 8; ++y)
+        for (int x = -8; x <= 8; ++x)
+        {
+            const auto p = (centre + juce::Point<float>(static_cast<float>(x), static_cast<float>(y))) * scale;
+            ink += 1.0f - shot.getPixelAt(juce::roundToInt(p.x), juce::roundToInt(p.y)).getBrightness();
+        }
+    return ink;
+}
+// The module's own window inside the host's is mapped a little after the host's: input
+// before it shows lands on the host's window. True once the screen's backlight is on screen.
+bool editorShows(EditorWindow& window)
+{
+    return window.waitUntil([&] {
+        const auto screen = window.pixelAt({ 577.0f, 150.0f });
+        return screen.getBlue() > 150 && screen.getBlue() > screen.getRed();
+    });
+}
+} // namespace
+
+TEST(OnDisplay, QN01EditorOpensAtItsDesignSize)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    LoadedModule module;
+    ASSERT_NE(module.host, nullptr);
+    auto& host = module.host;
+    EditorWindow window(host->instance());
+    ASSERT_TRUE(window.isOpen()) << window.error();
+    ASSERT_TRUE(editorShows(window));
+    EXPECT_NEAR(window.scale(), 1.0f, 0.01f);
+    const auto shot = window.capture();
+    EXPECT_EQ(shot.getWidth(), 1160);
+    EXPECT_EQ(shot.getHeight(), 329);
+}
+
+// Each half of both thumb switches and the power button: every click one undo step, taken
+// back one at a time through the Undo icon.
+TEST(OnDisplay, QN01SwitchClicksUndoOneAtATime)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    LoadedModule module;
+    ASSERT_NE(module.host, nullptr);
+    auto& host = module.host;
+    EditorWindow window(host->instance());
+    ASSERT_TRUE(window.isOpen()) << window.error();
+    ASSERT_TRUE(editorShows(window));
+
+    struct Click
+    {
+        juce::Point<float> where;
+        const char* id;
+        bool on;
+    };
+    const Click clicks[] = {
+        { sourceSwitchDown, "sidechainSource", true }, { sourceSwitchUp, "sidechainSource", false },
+        { adaptiveSwitchUp, "adaptiveRecovery", true }, { adaptiveSwitchDown, "adaptiveRecovery", false },
+        { powerButton, "bypass", true },
+    };
+    // The three switches' states before each click, and after the last one.
+    const auto states = [&] {
+        return std::array<bool, 3> { module.isOn("sidechainSource"), module.isOn("adaptiveRecovery"), module.isOn("bypass") };
+    };
+    std::vector<std::array<bool, 3>> before;
+    for (const auto& c : clicks)
+    {
+        before.push_back(states());
+        window.click(c.where);
+        ASSERT_TRUE(window.waitUntil([&] { return module.isOn(c.id) == c.on; })) << c.id;
+    }
+    // The Undo icon takes its full ink once the editor has seen the history (Redo stays faint).
+    ASSERT_TRUE(window.waitUntil([&] { return inkAround(window, undoIcon) > 1.2f * inkAround(window, redoIcon); }));
+
+    for (int i = static_cast<int>(std::size(clicks)) - 1; i >= 0; --i)
+    {
+        window.click(undoIcon);
+        const auto expected = before[static_cast<size_t>(i)];
+        ASSERT_TRUE(window.waitUntil([&] { return states() == expected; })) << "undo of click " << i;
+    }
+    EXPECT_EQ(states(), (std::array<bool, 3> { false, false, false }));
+}
+
+// A right-click on a knob opens value entry; the typed value is one undo step.
+TEST(OnDisplay, QN01TypedValueIsOneUndoStep)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    LoadedModule module;
+    ASSERT_NE(module.host, nullptr);
+    auto& host = module.host;
+    EditorWindow window(host->instance());
+    ASSERT_TRUE(window.isOpen()) << window.error();
+    ASSERT_TRUE(editorShows(window));
+
+    // The entry field covers the readout's value text when it opens.
+    const juce::Point<float> readoutValue { 507.0f, 181.0f };
+    const float valueInk = inkAround(window, readoutValue);
+    window.rightClick(thresholdKnob);
+    ASSERT_TRUE(window.waitUntil([&] { return inkAround(window, readoutValue) < 0.5f * valueInk; })) << valueInk;
+    window.typeText("-12");
+    window.pressKey("Return");
+    ASSERT_TRUE(window.waitUntil([&] { return module.text("threshold") == "-12.0 dB"; })) << module.text("threshold");
+
+    ASSERT_TRUE(window.waitUntil([&] { return inkAround(window, undoIcon) > 1.2f * inkAround(window, redoIcon); }));
+    window.click(undoIcon);
+    ASSERT_TRUE(window.waitUntil([&] { return module.text("threshold") == "0.0 dB"; })) << module.text("threshold");
+    // Nothing older to undo: Redo brings the typed value back in one step.
+    ASSERT_TRUE(window.waitUntil([&] { return inkAround(window, redoIcon) > 1.2f * inkAround(window, undoIcon); }));
+    window.click(redoIcon);
+    EXPECT_TRUE(window.waitUntil([&] { return module.text("threshold") == "-12.0 dB"; })) << module.text("threshold");
+}
+
+// Opening and closing the editor while the audio thread runs blocks: no crash, no stall.
+TEST(OnDisplay, QN01EditorOpensAndClosesWhileAudioRuns)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    LoadedModule module;
+    ASSERT_NE(module.host, nullptr);
+    auto& host = module.host;
+    ASSERT_TRUE(host->prepare(48000.0, 512));
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+    std::thread audio([&] {
+        juce::AudioBuffer<float> buffer(2, 512);
+        juce::Random random(7);
+        while (running.load())
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 512; ++i)
+                    buffer.setSample(ch, i, random.nextFloat() * 0.5f - 0.25f);
+            host->process(buffer, 512);
+            blocks.fetch_add(1);
+        }
+    });
+
+    for (int round = 0; round < 50; ++round)
+    {
+        EditorWindow window(host->instance());
+        ASSERT_TRUE(window.isOpen()) << "round " << round << ": " << window.error();
+        ASSERT_TRUE(editorShows(window)) << "round " << round;
+        window.close();
+        EXPECT_EQ(host->instance().getActiveEditor(), nullptr);
+    }
+    const int seen = blocks.load();
+    EXPECT_TRUE(EditorWindow::waitUntil([&] { return blocks.load() > seen; })) << "the audio thread stalled";
+    running.store(false);
+    audio.join();
+}
