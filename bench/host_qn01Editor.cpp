@@ -6,10 +6,11 @@
 //   export XDG_CACHE_HOME=$(mktemp -d)
 //   xvfb-run -a -s "-screen 0 2560x1024x24" build/bench/host_bench --benchmark_filter=QN01Editor
 //   (again: the first open now reads the cache)
+#include "BenchHost.h"
 #include "EditorOpen.h"
 
 #include "host/EditorWindow.h"
-#include "host/PluginHost.h"
+#include "host/QN01EditorShown.h"
 
 #include <chrono>
 #include <memory>
@@ -20,68 +21,30 @@ using korvale::test::EditorWindow;
 using korvale::test::PluginHost;
 using Clock = std::chrono::steady_clock;
 
-// True once the screen's backlight shows where the editor's screen is.
-bool editorShows(EditorWindow& window)
-{
-    return window.waitUntil([&] {
-        const auto screen = window.pixelAt({ 577.0f, 150.0f });
-        return screen.getBlue() > 150 && screen.getBlue() > screen.getRed();
-    });
-}
-
 // Seconds from asking for the editor to its first complete paint; negative when it failed.
 double openUntilShown(PluginHost& host, std::unique_ptr<EditorWindow>& window)
 {
     const auto start = Clock::now();
     window = std::make_unique<EditorWindow>(host.instance());
-    if (!window->isOpen() || !editorShows(*window))
+    if (!window->isOpen() || !korvale::test::qn01EditorShows(*window))
         return -1.0;
 
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-std::unique_ptr<PluginHost> loadModule(benchmark::State& state)
-{
-    juce::String error;
-    auto host = PluginHost::load(QN01_VST3_BUNDLE, error);
-    if (host == nullptr)
-        state.SkipWithError(error.toRawUTF8());
-    return host;
-}
 
-// The first editor of the process (runs first, once).
-void QN01EditorFirstOpen(benchmark::State& state)
+// Times each iteration's opening of an editor of one instance until it shows; with
+// afterFirstOpen, an editor has been opened and closed before (untimed).
+void timeOpenings(benchmark::State& state, bool afterFirstOpen)
 {
     if (!bench_editor::prepareDisplay(state))
         return;
     juce::ScopedJuceInitialiser_GUI juce;
-    auto host = loadModule(state);
-    if (host == nullptr)
-        return;
-    for (auto _ : state)
-    {
-        std::unique_ptr<EditorWindow> window;
-        const double seconds = openUntilShown(*host, window);
-        if (seconds < 0.0)
-        {
-            state.SkipWithError("the editor did not show");
-            return;
-        }
-        state.SetIterationTime(seconds);
-    }
-}
-
-// Later editors of one instance, after a first one has been opened and closed.
-void QN01EditorLaterOpen(benchmark::State& state)
-{
-    if (!bench_editor::prepareDisplay(state))
-        return;
-    juce::ScopedJuceInitialiser_GUI juce;
-    auto host = loadModule(state);
+    auto host = bench_host::loadOrSkip(state, QN01_VST3_BUNDLE);
     if (host == nullptr)
         return;
     std::unique_ptr<EditorWindow> window;
-    if (openUntilShown(*host, window) < 0.0)
+    if (afterFirstOpen && openUntilShown(*host, window) < 0.0)
     {
         state.SkipWithError("the editor did not show");
         return;
@@ -98,6 +61,18 @@ void QN01EditorLaterOpen(benchmark::State& state)
         state.SetIterationTime(seconds);
         window.reset();
     }
+}
+
+// The first editor of the process (registered first, runs once).
+void QN01EditorFirstOpen(benchmark::State& state)
+{
+    timeOpenings(state, false);
+}
+
+// Later editors of one instance.
+void QN01EditorLaterOpen(benchmark::State& state)
+{
+    timeOpenings(state, true);
 }
 } // namespace
 

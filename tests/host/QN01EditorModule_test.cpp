@@ -1,6 +1,7 @@
 // The QN-01 editor through the built module, as a DAW shows it: in a real window, driven by
 // real X pointer and key input at design coordinates, read back from the screen.
 #include "host/EditorWindow.h"
+#include "host/QN01EditorShown.h"
 #include "host/PluginHost.h"
 #include "support/TemporaryHome.h"
 #include "support/PrivateDisplay.h"
@@ -66,26 +67,31 @@ float inkAround(EditorWindow& window, juce::Point<float> centre)
         }
     return ink;
 }
-// The module's own window inside the host's is mapped a little after the host's: input
-// before it shows lands on the host's window. True once the screen's backlight is on screen.
-bool editorShows(EditorWindow& window)
+
+// The module loaded with its editor open in a window and painted.
+struct ModuleWithEditor : LoadedModule
 {
-    return window.waitUntil([&] {
-        const auto screen = window.pixelAt({ 577.0f, 150.0f });
-        return screen.getBlue() > 150 && screen.getBlue() > screen.getRed();
-    });
-}
+    // Empty when the editor shows, else what went wrong.
+    juce::String open()
+    {
+        if (host == nullptr)
+            return "the module did not load";
+        window = std::make_unique<EditorWindow>(host->instance());
+        if (!window->isOpen())
+            return window->error();
+        return korvale::test::qn01EditorShows(*window) ? juce::String() : juce::String("the editor did not show");
+    }
+
+    std::unique_ptr<EditorWindow> window;
+};
 } // namespace
 
 TEST(OnDisplay, QN01EditorOpensAtItsDesignSize)
 {
     KORVALE_REQUIRE_DISPLAY();
-    LoadedModule module;
-    ASSERT_NE(module.host, nullptr);
-    auto& host = module.host;
-    EditorWindow window(host->instance());
-    ASSERT_TRUE(window.isOpen()) << window.error();
-    ASSERT_TRUE(editorShows(window));
+    ModuleWithEditor module;
+    ASSERT_EQ(module.open(), "");
+    auto& window = *module.window;
     EXPECT_NEAR(window.scale(), 1.0f, 0.01f);
     const auto shot = window.capture();
     EXPECT_EQ(shot.getWidth(), 1160);
@@ -97,12 +103,9 @@ TEST(OnDisplay, QN01EditorOpensAtItsDesignSize)
 TEST(OnDisplay, QN01SwitchClicksUndoOneAtATime)
 {
     KORVALE_REQUIRE_DISPLAY();
-    LoadedModule module;
-    ASSERT_NE(module.host, nullptr);
-    auto& host = module.host;
-    EditorWindow window(host->instance());
-    ASSERT_TRUE(window.isOpen()) << window.error();
-    ASSERT_TRUE(editorShows(window));
+    ModuleWithEditor module;
+    ASSERT_EQ(module.open(), "");
+    auto& window = *module.window;
 
     struct Click
     {
@@ -142,12 +145,9 @@ TEST(OnDisplay, QN01SwitchClicksUndoOneAtATime)
 TEST(OnDisplay, QN01TypedValueIsOneUndoStep)
 {
     KORVALE_REQUIRE_DISPLAY();
-    LoadedModule module;
-    ASSERT_NE(module.host, nullptr);
-    auto& host = module.host;
-    EditorWindow window(host->instance());
-    ASSERT_TRUE(window.isOpen()) << window.error();
-    ASSERT_TRUE(editorShows(window));
+    ModuleWithEditor module;
+    ASSERT_EQ(module.open(), "");
+    auto& window = *module.window;
 
     // The entry field covers the readout's value text when it opens.
     const juce::Point<float> readoutValue { 507.0f, 181.0f };
@@ -194,7 +194,7 @@ TEST(OnDisplay, QN01EditorOpensAndClosesWhileAudioRuns)
     {
         EditorWindow window(host->instance());
         ASSERT_TRUE(window.isOpen()) << "round " << round << ": " << window.error();
-        ASSERT_TRUE(editorShows(window)) << "round " << round;
+        ASSERT_TRUE(korvale::test::qn01EditorShows(window)) << "round " << round;
         window.close();
         EXPECT_EQ(host->instance().getActiveEditor(), nullptr);
     }

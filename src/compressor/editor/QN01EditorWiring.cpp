@@ -117,8 +117,6 @@ void QN01Editor::buildInputTrim()
         setPageIfUnlocked(meterPage);
     };
     inputTrim->onValueChange = [this] {
-        if (valueEntryIsTrim && !valueEntry.isBeingEdited())
-            valueEntry.setText(juce::String(inputTrim->getValue(), 2), juce::dontSendNotification);
         if (inputTrimDragging)
             showInputTrimReadout();
     };
