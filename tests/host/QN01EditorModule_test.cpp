@@ -11,6 +11,7 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <vector>
 #include <iterator>
 #include <thread>
@@ -96,6 +97,12 @@ TEST(OnDisplay, QN01EditorOpensAtItsDesignSize)
     const auto shot = window.capture();
     EXPECT_EQ(shot.getWidth(), 1160);
     EXPECT_EQ(shot.getHeight(), 329);
+
+    // The host's scale multiplies the window size; the editor's screen stays where it belongs.
+    window.setHostScale(2.0f);
+    ASSERT_TRUE(window.waitUntil([&] { return std::abs(window.scale() - 2.0f) < 0.01f; })) << window.scale();
+    EXPECT_EQ(window.capture().getWidth(), 2320);
+    EXPECT_TRUE(korvale::test::qn01EditorShows(window));
 }
 
 // Each half of both thumb switches and the power button: every click one undo step, taken
