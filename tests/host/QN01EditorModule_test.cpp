@@ -210,3 +210,29 @@ TEST(OnDisplay, QN01EditorOpensAndClosesWhileAudioRuns)
     running.store(false);
     audio.join();
 }
+
+// A right-click on the faceplate itself opens the window-size menu; its 200 % item scales the
+// window and becomes the size new editors start at.
+TEST(OnDisplay, QN01FaceplateRightClickChoosesTheWindowSize)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    ModuleWithEditor module;
+    ASSERT_EQ(module.open(), "");
+    auto& window = *module.window;
+
+    const juce::Point<float> underTheMenu { 60.0f, 40.0f };
+    const float faceplateInk = inkAround(window, underTheMenu);
+    window.rightClick({ 8.0f, 8.0f });
+    ASSERT_TRUE(window.waitUntil([&] { return std::abs(inkAround(window, underTheMenu) - faceplateInk) > 0.2f * faceplateInk; }))
+        << "no menu";
+    // Items after the header, smallest first: the fifth is 200 %.
+    for (int i = 0; i < 5; ++i)
+        window.pressKey("Down");
+    window.pressKey("Return");
+    ASSERT_TRUE(window.waitUntil([&] { return std::abs(window.scale() - 2.0f) < 0.01f; })) << window.scale();
+    window.close();
+
+    EditorWindow reopened(module.host->instance());
+    ASSERT_TRUE(reopened.isOpen()) << reopened.error();
+    EXPECT_TRUE(reopened.waitUntil([&] { return std::abs(reopened.scale() - 2.0f) < 0.01f; })) << reopened.scale();
+}
