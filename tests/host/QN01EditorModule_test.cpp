@@ -148,7 +148,8 @@ TEST(OnDisplay, QN01SwitchClicksUndoOneAtATime)
     EXPECT_EQ(states(), (std::array<bool, 3> { false, false, false }));
 }
 
-// A right-click on a knob opens value entry; the typed value is one undo step.
+// A right-click on a knob opens value entry; the typed value is one undo step. A double-click
+// on the readout opens the entry of the control it shows.
 TEST(OnDisplay, QN01TypedValueIsOneUndoStep)
 {
     KORVALE_REQUIRE_DISPLAY();
@@ -171,7 +172,15 @@ TEST(OnDisplay, QN01TypedValueIsOneUndoStep)
     // Nothing older to undo: Redo brings the typed value back in one step.
     ASSERT_TRUE(window.waitUntil([&] { return inkAround(window, redoIcon) > 1.2f * inkAround(window, undoIcon); }));
     window.click(redoIcon);
-    EXPECT_TRUE(window.waitUntil([&] { return module.text("threshold") == "-12.0 dB"; })) << module.text("threshold");
+    ASSERT_TRUE(window.waitUntil([&] { return module.text("threshold") == "-12.0 dB"; })) << module.text("threshold");
+
+    // A double-click on the readout, which shows the threshold, opens its entry again.
+    const float shownInk = inkAround(window, readoutValue);
+    window.doubleClick({ 440.0f, 181.0f });
+    ASSERT_TRUE(window.waitUntil([&] { return inkAround(window, readoutValue) < 0.5f * shownInk; })) << shownInk;
+    window.typeText("-6");
+    window.pressKey("Return");
+    EXPECT_TRUE(window.waitUntil([&] { return module.text("threshold") == "-6.0 dB"; })) << module.text("threshold");
 }
 
 // Opening and closing the editor while the audio thread runs blocks: no crash, no stall.
