@@ -80,6 +80,12 @@ EditorWindow::EditorWindow(juce::AudioProcessor& processor, juce::Point<int> des
         return;
     }
 
+    // A host shows one editor per instance; a second window would own the first one's editor.
+    if (processor.getActiveEditor() != nullptr)
+    {
+        failure = "the processor's editor is already open";
+        return;
+    }
     shownEditor.reset(processor.createEditorIfNeeded());
     if (shownEditor == nullptr)
     {
@@ -264,6 +270,16 @@ juce::Colour EditorWindow::pixelAt(juce::Point<float> design) const
     const auto colour = colourAt(*shot, 0, 0);
     XDestroyImage(shot);
     return colour;
+}
+
+bool EditorWindow::saveCapture(const juce::File& png) const
+{
+    const auto image = capture();
+    if (!image.isValid())
+        return false;
+    png.deleteFile();
+    juce::FileOutputStream out(png);
+    return out.openedOk() && juce::PNGImageFormat().writeImageToStream(image, out);
 }
 
 bool EditorWindow::waitUntil(const std::function<bool()>& done, int timeoutMs)

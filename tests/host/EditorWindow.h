@@ -24,7 +24,8 @@ public:
                           juce::Point<int> offset = { 20, 20 });
     ~EditorWindow();
 
-    // Why the window did not open (no editor, no display); empty when it is open.
+    // Why the window did not open (no display, no editor, the editor already open elsewhere);
+    // empty when it is open.
     const juce::String& error() const { return failure; }
     bool isOpen() const;
     juce::AudioProcessorEditor* editor() const { return shownEditor.get(); }
@@ -56,6 +57,8 @@ public:
     // per X pixel; and one pixel at a design point.
     juce::Image capture() const;
     juce::Colour pixelAt(juce::Point<float> design) const;
+    // The capture as a PNG file, to look at a layout; false when nothing could be written.
+    bool saveCapture(const juce::File& png) const;
 
     // Runs the message loop (the module's run loop with it) until done() or the timeout.
     static bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000);

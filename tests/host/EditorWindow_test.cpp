@@ -1,12 +1,15 @@
 // The editor harness itself, proven on an in-process processor whose editor has a button, a
 // text field and a painted patch: real pointer and key input at design coordinates times the
 // shown scale, and the screen read back. The modules' editors open through the same class.
+#include "host/BackgroundAudio.h"
 #include "host/EditorWindow.h"
+#include "host/PluginHost.h"
 #include "support/PrivateDisplay.h"
 #include "support/StubProcessor.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 
 namespace
@@ -24,6 +27,13 @@ class EditorStub : public korvale::test::StubProcessor
 public:
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
+    void processBlock(juce::AudioBuffer<float>&, juce::MidiBuffer&) override
+    {
+        blocksWithEditorOpen += editorOpen.load() ? 1 : 0;
+    }
+
+    std::atomic<bool> editorOpen { false };
+    std::atomic<int> blocksWithEditorOpen { 0 };
 
     int buttonClicks = 0;
     int rightPresses = 0;
@@ -41,7 +51,10 @@ public:
         addAndMakeVisible(button);
         addAndMakeVisible(field);
         setSize(designWidth, designHeight);
+        stub.editorOpen = true;
     }
+
+    ~StubEditor() override { stub.editorOpen = false; }
 
     void resized() override
     {
@@ -97,6 +110,7 @@ TEST(OnDisplay, EditorWindowTakesRealInputAtDesignCoordinates)
         EditorWindow window(processor, { designWidth, designHeight });
         ASSERT_TRUE(window.isOpen()) << window.error();
         ASSERT_EQ(processor.getActiveEditor(), window.editor());
+        EXPECT_EQ(EditorWindow(processor).error(), "the processor's editor is already open");
 
         window.setHostScale(hostScale);
         ASSERT_TRUE(window.waitUntil([&] { return std::abs(window.scale() - hostScale) < 0.01f; })) << window.scale();
@@ -140,4 +154,31 @@ TEST(OnDisplay, EditorWindowReportsAProcessorWithoutEditor)
     EXPECT_FALSE(window.isOpen());
     EXPECT_EQ(window.error(), "the processor gives no editor");
     EXPECT_EQ(window.capture().getWidth(), 0);
+}
+
+TEST(OnDisplay, EditorOpensAndClosesWhileAudioRuns)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    EditorStub processor;
+    processor.prepareToPlay(48000.0, 256);
+    korvale::test::BackgroundAudio audio(processor, 48000.0, 256);
+    for (int round = 0; round < 20; ++round)
+    {
+        EditorWindow window(processor, { designWidth, designHeight });
+        ASSERT_TRUE(window.isOpen()) << window.error();
+        ASSERT_TRUE(audio.waitForMoreBlocks(2)) << "round " << round;
+    }
+    EXPECT_EQ(processor.getActiveEditor(), nullptr);
+    EXPECT_GE(processor.blocksWithEditorOpen.load(), 20);
+}
+
+// The audio thread drives a built module through the VST3 host too.
+TEST(BackgroundAudio, RunsAHostedModule)
+{
+    juce::String error;
+    auto host = korvale::test::PluginHost::load(QN01_VST3_BUNDLE, error);
+    ASSERT_NE(host, nullptr) << error;
+    ASSERT_TRUE(host->prepare(48000.0, 512));
+    korvale::test::BackgroundAudio audio(host->instance(), 48000.0, 512);
+    EXPECT_TRUE(audio.waitForMoreBlocks(5));
 }

@@ -6,12 +6,15 @@
 
 namespace korvale::test
 {
-// Points $XDG_CACHE_HOME at one temporary folder for the rest of the test process, so the
-// knob caches (gain raster, knob bodies) are built once per process and reused by every
-// editor the process opens afterwards, never in a real user's cache.
-inline void useProcessCacheFolder()
+// Points XDG_CACHE_HOME at one fresh folder for the whole test program (made on the first
+// call, removed at exit), so editors built by many tests trace the gain raster and render
+// knob bodies once per program, and never into a real user's cache. Call it before the first
+// editor or look-and-feel is made (a fixture's SetUp); a TemporaryHome per test does not touch it.
+inline const juce::File& useProcessCacheFolder()
 {
-    static const TemporaryFolder folder { "korvale-knob-cache" };
-    ::setenv("XDG_CACHE_HOME", folder.path().getFullPathName().toRawUTF8(), 1);
+    static const TemporaryFolder folder { "korvale-cache" };
+    static const bool pointed = ::setenv("XDG_CACHE_HOME", folder.path().getFullPathName().toRawUTF8(), 1) == 0;
+    juce::ignoreUnused(pointed);
+    return folder.path();
 }
 } // namespace korvale::test

@@ -5,12 +5,15 @@
 namespace korvale::test
 {
 // A fresh empty folder under the system's temporary folder, removed with everything in it
-// when the object goes.
+// when the object goes. Its name is unique across processes: test programs run in parallel,
+// and a name merely free at the moment of asking could be taken by two of them at once (one
+// would then delete the other's files).
 class TemporaryFolder
 {
 public:
     explicit TemporaryFolder(const juce::String& prefix = "korvale")
-        : folder(juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile(prefix, {}, false))
+        : folder(juce::File::getSpecialLocation(juce::File::tempDirectory)
+                     .getChildFile(prefix + "-" + juce::Uuid().toDashedString()))
     {
         folder.createDirectory();
     }

@@ -1,6 +1,9 @@
-// The small shared editor pieces: the maker's links and the redo icon.
+// The small shared editor pieces: the maker's links, their places and the redo icon.
+#include "ui/editor/AboutLinks.h"
 #include "ui/editor/EditorIcons.h"
 #include "ui/editor/MakerLinks.h"
+#include "ui/kit/RackLookAndFeel.h"
+#include "ui/screen/ScreenTextButtons.h"
 
 #include <gtest/gtest.h>
 
@@ -58,4 +61,33 @@ TEST(EditorIcons, RedoIsTheUndoArrowMirroredLeftToRight)
         }
     EXPECT_GT(inside, 20);
     EXPECT_GT(asymmetric, 10);
+
+    // The save icon comes from its own artwork.
+    const auto save = qn01::makeSaveIcon();
+    ASSERT_FALSE(save.isEmpty());
+    EXPECT_NE(save.getBounds(), u);
+}
+
+TEST(AboutLinks, PlacedLeftToRightByTheirCaptions)
+{
+    RackLookAndFeel lookAndFeel;
+    qn01::screen::ScreenLink manual("Manual", "MANUAL", qn01::makeManualUrl("qn-01"));
+    qn01::screen::ScreenLink notices("Notices", "NOTICES", qn01::makeNoticesUrl());
+    qn01::screen::ScreenLink support("Support", "SUPPORT", qn01::makeSupportUrl());
+    for (auto* link : { &manual, &notices, &support })
+        link->font = lookAndFeel.monoFont(9.5f);
+    qn01::placeAboutLinks({ &manual, &notices, &support });
+
+    // Monospaced captions: 6, 7 and 7 letters.
+    const int letter = juce::roundToInt(lookAndFeel.monoFont(9.5f).getStringWidthFloat("MMMMMMMMMM") / 10.0f * 7.0f);
+    const int manualCaption = juce::roundToInt(manual.font.getStringWidthFloat("MANUAL"));
+    EXPECT_EQ(manual.getBounds(), juce::Rectangle<int>(421, 144, manualCaption + 2, 18));
+    EXPECT_EQ(notices.getBounds(), juce::Rectangle<int>(421 + manualCaption + 14, 144, letter + 2, 18));
+    EXPECT_EQ(support.getBounds(), juce::Rectangle<int>(notices.getX() + letter + 14, 144, letter + 2, 18));
+    EXPECT_GT(manualCaption, 20);
+    EXPECT_LT(support.getRight(), 733); // inside the screen content
+
+    // A missing link leaves no hole.
+    qn01::placeAboutLinks({ &manual, nullptr, &support });
+    EXPECT_EQ(support.getX(), notices.getX());
 }

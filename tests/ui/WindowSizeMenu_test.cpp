@@ -118,6 +118,25 @@ TEST(WindowSizeMenu, ChoiceIsSnappedKeptAndWritten)
     EXPECT_EQ(korvale::readWindowSizeSetting("QN-kit-test"), 1.25f);
 }
 
+TEST(WindowSizeMenu, OpenEditorFollowsAStoredSizeBeyondTheTolerance)
+{
+    const struct
+    {
+        float userScale;
+        float stored;
+        bool adopted;
+    } cases[] = {
+        { 1.0f, 2.0f, true }, { 2.0f, 0.75f, true }, { 1.0f, 1.0f, false }, { 1.0f, 1.0009f, false },
+        { 1.0f, 1.0015f, true }, { 1.5f, notANumber, false },
+    };
+    for (const auto& c : cases)
+    {
+        float userScale = c.userScale;
+        EXPECT_EQ(qn01::adoptStoredWindowSize(userScale, c.stored), c.adopted) << c.userScale << " <- " << c.stored;
+        EXPECT_EQ(userScale, c.adopted ? c.stored : c.userScale);
+    }
+}
+
 TEST(WindowSizeMenu, EditorScaleIsUserTimesHostThroughTheBaseClass)
 {
     const struct

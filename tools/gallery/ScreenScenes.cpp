@@ -10,7 +10,6 @@
 #include "ui/screen/ScreenLayout.h"
 #include "ui/screen/ScreenOverlay.h"
 #include "ui/screen/ScreenTextButtons.h"
-#include "shared/ModuleResources.h"
 
 #include <memory>
 
@@ -69,8 +68,7 @@ void addFooterWidgets(ScreenHost& host)
     auto& presets = host.add(std::make_unique<qn01::screen::IconButton>("Presets", qn01::makeListIcon(), true),
                              { right - 33, iconY, 20, 20 });
     presets.lit = true;
-    const auto saveBytes = korvale::findModuleResource("Save.svg");
-    host.add(std::make_unique<qn01::screen::IconButton>("Save", qn01::pathFromSvgData(saveBytes.data, saveBytes.size), true),
+    host.add(std::make_unique<qn01::screen::IconButton>("Save", qn01::makeSaveIcon(), true),
              { right - 56, iconY, 20, 20 });
     host.add(std::make_unique<qn01::screen::IconButton>("Undo", qn01::makeUndoIcon(), true), { right - 79, iconY, 20, 20 });
     host.add(std::make_unique<qn01::screen::IconButton>("Redo", qn01::makeRedoIcon(), true), { right - 102, iconY, 20, 20 })

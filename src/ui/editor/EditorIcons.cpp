@@ -5,10 +5,18 @@
 
 namespace qn01
 {
+namespace
+{
+juce::Path iconFromModuleSvg(const char* fileName)
+{
+    const auto bytes = korvale::findModuleResource(fileName);
+    return pathFromSvgData(bytes.data, bytes.size);
+}
+} // namespace
+
 juce::Path makeUndoIcon()
 {
-    const auto bytes = korvale::findModuleResource("undo_arrow.svg");
-    return pathFromSvgData(bytes.data, bytes.size);
+    return iconFromModuleSvg("undo_arrow.svg");
 }
 
 juce::Path makeRedoIcon()
@@ -16,5 +24,10 @@ juce::Path makeRedoIcon()
     auto icon = makeUndoIcon();
     icon.applyTransform(juce::AffineTransform::scale(-1.0f, 1.0f));
     return icon;
+}
+
+juce::Path makeSaveIcon()
+{
+    return iconFromModuleSvg("Save.svg");
 }
 } // namespace qn01

@@ -9,4 +9,6 @@ namespace qn01
 // artwork's own units; the icon buttons fit them.
 juce::Path makeUndoIcon();
 juce::Path makeRedoIcon();
+// The save button's icon, from the module's "Save.svg" (empty without usable artwork).
+juce::Path makeSaveIcon();
 } // namespace qn01

@@ -40,7 +40,13 @@ HelpRows sharedLeadingHelpRows();
 HelpRows sharedClosingHelpRows();
 
 // One editor's whole help table, in its order: the shared leading rows, the editor's own
-// rows, the shared closing rows. The editor keeps only its own rows.
+// rows, the shared closing rows. The editor keeps only its own rows:
+//
+//     const qn01::HelpEntry ownHelpRows[] = { { "Threshold", "Threshold: ..." }, ... };
+//     juce::String findHelpText(const juce::String& key)
+//     {
+//         return qn01::findHelpText(qn01::HelpTable { qn01::helpRows(ownHelpRows) }, key);
+//     }
 struct HelpTable
 {
     HelpRows ownRows;

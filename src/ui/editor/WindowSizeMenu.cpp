@@ -74,6 +74,14 @@ float chooseWindowSize(float scale, std::atomic<float>& processorScale, void (*w
     return snapped;
 }
 
+bool adoptStoredWindowSize(float& userScale, float stored)
+{
+    if (!(std::abs(static_cast<double>(stored) - static_cast<double>(userScale)) > korvale::windowScaleTolerance))
+        return false;
+    userScale = stored;
+    return true;
+}
+
 float usableHostScale(float requested)
 {
     return std::isfinite(requested) && requested > 0.0f ? requested : 1.0f;

@@ -13,7 +13,17 @@ class ScreenChoice;
 }
 
 // The window-size choice both editors offer: the fixed faceplate shown at a user scale
-// (75 % to 200 %) times the scale the host asks for.
+// (75 % to 200 %) times the scale the host asks for. An editor keeps userScale and hostScale
+// and wires these together:
+//
+//     setScaleFactor(s):    hostScale = usableHostScale(s); applyScale();
+//     applyScale():         applyEditorScale(*this, sizeChoice, userScale, hostScale);
+//     showWindowSizeMenu(): showWindowSizeMenu(*this, sizeChoice, userScale, lookAndFeel,
+//                                              [this](int item) { applyWindowSize(item); });
+//     applyWindowSize:      userScale = chooseWindowSize(windowScaleForItem(item) (or a scale),
+//                                                        processor.editorScale, &Processor::writeWindowSizeSetting);
+//                           applyScale(); show windowSizeMessage(userScale) on the readout.
+//     timer:                if (adoptStoredWindowSize(userScale, processor.getEditorScale())) applyScale();
 namespace qn01
 {
 // Menu item ids 1..5 stand for the five scales, smallest first.
@@ -44,6 +54,11 @@ void showWindowSizeMenu(juce::Component& editor, juce::Component& sizeChoice, fl
 // writeSetting (new editors of any instance start at it). Returns the snapped scale, the
 // editor's new user scale; the editor then applies it and shows windowSizeMessage.
 float chooseWindowSize(float scale, std::atomic<float>& processorScale, void (*writeSetting)(float));
+
+// Follows a window size stored in the processor (a restored project, another editor of the
+// instance): when stored differs from userScale by more than the snapping tolerance,
+// userScale takes it and the result is true (the editor then applies its scale).
+bool adoptStoredWindowSize(float& userScale, float stored);
 
 // The host's scale factor as the editor keeps it: anything not above 0 (or not finite) counts as 1.
 float usableHostScale(float requested);

@@ -1,0 +1,52 @@
+#include "host/BackgroundAudio.h"
+
+#include "support/MessagePump.h"
+
+#include <cmath>
+
+namespace korvale::test
+{
+BackgroundAudio::BackgroundAudio(juce::AudioProcessor& p, double sampleRate, int blockSize)
+    : processor(p), thread([this, sampleRate, blockSize] { run(sampleRate, blockSize); })
+{
+}
+
+BackgroundAudio::~BackgroundAudio()
+{
+    stopping.store(true);
+    stop.signal();
+    thread.join();
+}
+
+void BackgroundAudio::run(double sampleRate, int blockSize)
+{
+    const int channels = std::max(processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels());
+    juce::AudioBuffer<float> buffer(std::max(channels, 1), blockSize);
+    juce::MidiBuffer midi;
+    juce::Random random(1);
+    // One block per block duration, as an audio device paces a host.
+    const int blockMs = std::max(1, juce::roundToInt(1000.0 * blockSize / sampleRate));
+
+    while (!stopping.load())
+    {
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            for (int i = 0; i < blockSize; ++i)
+                buffer.setSample(c, i, (random.nextFloat() * 2.0f - 1.0f) * 0.1f);
+        {
+            const juce::ScopedLock lock(processor.getCallbackLock());
+            if (processor.isSuspended())
+                buffer.clear();
+            else
+                processor.processBlock(buffer, midi);
+        }
+        processed.fetch_add(1);
+        stop.wait(blockMs);
+    }
+}
+
+bool BackgroundAudio::waitForMoreBlocks(long long count, int timeoutMs) const
+{
+    const auto target = blocks() + count;
+    return pumpUntil([&] { return blocks() >= target; }, timeoutMs);
+}
+} // namespace korvale::test

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <thread>
+
+namespace korvale::test
+{
+// A host's audio thread: from construction until destruction it runs blocks of quiet noise
+// through a prepared processor, one block per block duration, under the processor's callback
+// lock as a host does. For tests that open and close editors while audio runs; they wait for
+// blocks to advance (an observable effect), never for a fixed time.
+class BackgroundAudio
+{
+public:
+    BackgroundAudio(juce::AudioProcessor& processor, double sampleRate, int blockSize);
+    ~BackgroundAudio();
+
+    long long blocks() const { return processed.load(); }
+
+    // Runs the message loop until at least count more blocks have run since the call.
+    bool waitForMoreBlocks(long long count, int timeoutMs = 10000) const;
+
+private:
+    void run(double sampleRate, int blockSize);
+
+    juce::AudioProcessor& processor;
+    std::atomic<long long> processed { 0 };
+    juce::WaitableEvent stop;
+    std::atomic<bool> stopping { false };
+    std::thread thread;
+
+    JUCE_DECLARE_NON_COPYABLE(BackgroundAudio)
+};
+} // namespace korvale::test
