@@ -1,5 +1,6 @@
 // The QN-01 editor through the built module, as a DAW shows it: in a real window, driven by
 // real X pointer and key input at design coordinates, read back from the screen.
+#include "host/BackgroundAudio.h"
 #include "host/EditorWindow.h"
 #include "host/QN01EditorShown.h"
 #include "host/PluginHost.h"
@@ -10,11 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <vector>
 #include <iterator>
-#include <thread>
 
 namespace
 {
@@ -191,33 +190,18 @@ TEST(OnDisplay, QN01EditorOpensAndClosesWhileAudioRuns)
     ASSERT_NE(module.host, nullptr);
     auto& host = module.host;
     ASSERT_TRUE(host->prepare(48000.0, 512));
-    std::atomic<bool> running { true };
-    std::atomic<int> blocks { 0 };
-    std::thread audio([&] {
-        juce::AudioBuffer<float> buffer(2, 512);
-        juce::Random random(7);
-        while (running.load())
-        {
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < 512; ++i)
-                    buffer.setSample(ch, i, random.nextFloat() * 0.5f - 0.25f);
-            host->process(buffer, 512);
-            blocks.fetch_add(1);
-        }
-    });
+    korvale::test::BackgroundAudio audio(host->instance(), 48000.0, 512);
 
     for (int round = 0; round < 50; ++round)
     {
         EditorWindow window(host->instance());
         ASSERT_TRUE(window.isOpen()) << "round " << round << ": " << window.error();
         ASSERT_TRUE(korvale::test::qn01EditorShows(window)) << "round " << round;
+        ASSERT_TRUE(audio.waitForMoreBlocks(2)) << "the audio thread stalled in round " << round;
         window.close();
         EXPECT_EQ(host->instance().getActiveEditor(), nullptr);
     }
-    const int seen = blocks.load();
-    EXPECT_TRUE(EditorWindow::waitUntil([&] { return blocks.load() > seen; })) << "the audio thread stalled";
-    running.store(false);
-    audio.join();
+    EXPECT_TRUE(audio.waitForMoreBlocks(2)) << "the audio thread stalled after the last editor";
 }
 
 // A right-click on the faceplate itself opens the window-size menu; its 200 % item scales the

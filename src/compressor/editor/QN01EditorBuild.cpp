@@ -4,6 +4,7 @@
 
 #include "shared/ModuleResources.h"
 #include "ui/controls/ThumbSwitchStyle.h"
+#include "ui/editor/AboutLinks.h"
 #include "ui/editor/EditorIcons.h"
 #include "ui/editor/MakerLinks.h"
 #include "ui/editor/WindowSizeMenu.h"
@@ -15,12 +16,6 @@ namespace layout = qn01::editorLayout;
 
 namespace
 {
-juce::Path svgIcon(const char* fileName)
-{
-    const auto bytes = korvale::findModuleResource(fileName);
-    return qn01::pathFromSvgData(bytes.data, bytes.size);
-}
-
 // The product's key in the maker's web addresses.
 const char* const productKey = "qn-01";
 
@@ -68,7 +63,7 @@ QN01Editor::QN01Editor(QN01Processor& owner)
       colourView(owner),
       undoButton("Undo", qn01::makeUndoIcon(), true),
       redoButton("Redo", qn01::makeRedoIcon(), true),
-      saveButton("Save", svgIcon("Save.svg"), true),
+      saveButton("Save", qn01::makeSaveIcon(), true),
       presetsButton("Presets", qn01::makeListIcon(), true),
       aboutButton("About", qn01::makeInfoIcon(), true),
       manualLink("Manual", "MANUAL", qn01::makeManualUrl(productKey)),
@@ -184,13 +179,7 @@ void QN01Editor::resized()
     cancelAction.setBounds(layout::cancelActionBounds);
     saveAction.setBounds(layout::saveActionBounds);
 
-    int linkX = layout::linkX;
-    for (auto* link : { &manualLink, &noticesLink, &supportLink })
-    {
-        const int width = juce::roundToInt(link->font.getStringWidthFloat(link->caption));
-        link->setBounds(linkX, layout::linkY, width + layout::linkExtraWidth, layout::linkHeight);
-        linkX += width + layout::linkGap;
-    }
+    qn01::placeAboutLinks({ &manualLink, &noticesLink, &supportLink });
 
     safetyClipToggle.setBounds(layout::safetyClipBounds);
     vuReferenceChoice.setBounds(layout::vuReferenceBounds);

@@ -68,13 +68,6 @@ inline const juce::Rectangle<int> newFolderFieldBounds { 485, 105, 248, 18 };
 inline const juce::Rectangle<int> cancelActionBounds { 583, 140, 70, 20 };
 inline const juce::Rectangle<int> saveActionBounds { 661, 140, 72, 20 };
 
-// ABOUT links: left to right from linkX at linkY, each its caption's width plus 2 wide.
-constexpr int linkX = 421;
-constexpr int linkY = 144;
-constexpr int linkHeight = 18;
-constexpr int linkExtraWidth = 2;
-constexpr int linkGap = 14;
-
 inline const juce::Rectangle<int> safetyClipBounds { 597, 33, 112, 14 };
 inline const juce::Rectangle<int> vuReferenceBounds { 445, 108, 96, 13 };
 inline const juce::Rectangle<int> windowSizeBounds { 589, 33, 120, 14 };
@@ -90,10 +83,6 @@ constexpr int iconY = 171;
 constexpr int iconSize = 20;
 constexpr std::array<int, 5> iconX { 713, 690, 667, 644, 621 };
 inline const juce::Rectangle<int> abButtonBounds { 592, 171, 26, 20 };
-
-// Painted regions with help texts of their own.
-inline const juce::Rectangle<int> inMeterTipArea { 986, 218, 49, 84 };
-inline const juce::Rectangle<int> outMeterTipArea { 1093, 218, 50, 84 };
 
 // The window sizes the menu offers, and the VU references (dBFS).
 constexpr std::array<float, 5> windowScales { 0.75f, 1.0f, 1.25f, 1.5f, 2.0f };

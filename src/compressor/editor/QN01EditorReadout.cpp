@@ -3,10 +3,10 @@
 #include "compressor/editor/QN01Editor.h"
 #include "compressor/editor/QN01EditorLayout.h"
 
+#include "ui/editor/FaceplateMeters.h"
+
 #include <cmath>
 #include <limits>
-
-namespace layout = qn01::editorLayout;
 
 namespace
 {
@@ -179,9 +179,9 @@ juce::String QN01Editor::getTooltip()
 
 juce::String QN01Editor::getTooltipAt(juce::Point<int> position)
 {
-    if (layout::inMeterTipArea.contains(position))
+    if (qn01::faceplateMeterArea(qn01::FaceplateMeter::in).contains(position))
         return findHelpText("IN meter");
-    if (layout::outMeterTipArea.contains(position))
+    if (qn01::faceplateMeterArea(qn01::FaceplateMeter::out).contains(position))
         return findHelpText("OUT meter");
 
     if (page == meterPage)
