@@ -2,6 +2,8 @@
 // entries and the switch readouts.
 #include "QN01EditorTestSupport.h"
 
+#include "host/EditorWindow.h"
+
 namespace qn01::test
 {
 TEST_F(OnDisplay, ReadoutShowsTheTouchedKnob)
@@ -221,6 +223,46 @@ TEST_F(OnDisplay, OutsideChangesLeaveTheReadoutAlone)
         korvale::test::setPlain(*processor, c.id, before >= 0.5f ? 0.0f : 1.0f);
         EXPECT_NE(button.getToggleState(), wasOn);
         EXPECT_EQ(readoutText(), shown);
+    }
+}
+} // namespace qn01::test
+
+namespace qn01::test
+{
+// With real pointer input: a double-click on the readout opens the entry of the knob or the
+// input trim it shows, and does nothing while it shows a message or a switch.
+TEST_F(OnDisplay, ReadoutDoubleClickOpensOnlyAControlsEntry)
+{
+    close();
+    struct Case
+    {
+        const char* shows;
+        std::function<void(QN01Editor&)> show;
+        bool opens;
+    };
+    const Case cases[] = {
+        { "a knob", [](QN01Editor& e) { e.showControlReadout(0); }, true },
+        { "a message", [](QN01Editor& e) { e.showScreenMessage("COMPARE   B"); }, false },
+        { "the input trim", [](QN01Editor& e) { e.showInputTrimReadout(); }, true },
+        { "a switch",
+          [](QN01Editor& e) { qn01::test::child(e, "SidechainSource").keyPressed(juce::KeyPress(juce::KeyPress::spaceKey)); },
+          false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.shows);
+        korvale::test::EditorWindow window(*processor);
+        ASSERT_TRUE(window.isOpen()) << window.error();
+        auto& editor = dynamic_cast<QN01Editor&>(*window.editor());
+        auto& entry = qn01::test::child<juce::Label>(editor, "Gain value entry");
+        auto& ratio = qn01::test::child<juce::Slider>(editor, "Ratio");
+        c.show(editor);
+        window.doubleClick({ 480.0f, 181.0f });
+        // X delivers input in order: once the pointer is seen over a knob it moved to later,
+        // the double-click has been handled.
+        window.moveTo({ 192.0f, 115.0f });
+        ASSERT_TRUE(window.waitUntil([&] { return ratio.isMouseOver(); }));
+        EXPECT_EQ(entry.isVisible(), c.opens);
     }
 }
 } // namespace qn01::test
