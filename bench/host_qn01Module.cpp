@@ -4,15 +4,13 @@
 #include "BenchAudio.h"
 #include "DrumLoopBlocks.h"
 
-#include "host/PluginHost.h"
+#include "BenchHost.h"
 
 #include <memory>
 #include <utility>
 
 namespace
 {
-using korvale::test::PluginHost;
-
 // Parameter texts of the "everything on" setting.
 const std::pair<const char*, const char*> everythingOnTexts[] = {
     { "drive", "100" }, { "warmth", "100" }, { "air", "100" }, { "sidechainHPF", "200" },
@@ -24,13 +22,9 @@ void runModule(benchmark::State& state, bool everythingOn)
 {
     using namespace bench_audio;
     juce::ScopedJuceInitialiser_GUI juce;
-    juce::String error;
-    auto host = PluginHost::load(QN01_VST3_BUNDLE, error);
+    auto host = bench_host::loadOrSkip(state, QN01_VST3_BUNDLE);
     if (host == nullptr)
-    {
-        state.SkipWithError(error.toRawUTF8());
         return;
-    }
     if (everythingOn)
     {
         for (const auto& [id, text] : everythingOnTexts)

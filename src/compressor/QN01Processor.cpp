@@ -1,4 +1,5 @@
 #include "compressor/QN01Processor.h"
+#include "compressor/editor/QN01Editor.h"
 #include "shared/PluginBuses.h"
 
 namespace
@@ -81,12 +82,12 @@ juce::AudioProcessorParameter* QN01Processor::getBypassParameter() const
 
 juce::AudioProcessorEditor* QN01Processor::createEditor()
 {
-    return nullptr;
+    return new QN01Editor(*this);
 }
 
 bool QN01Processor::hasEditor() const
 {
-    return false;
+    return true;
 }
 
 bool QN01Processor::isBusesLayoutSupported(const BusesLayout& layouts) const

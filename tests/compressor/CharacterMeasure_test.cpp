@@ -1,7 +1,7 @@
 // The character view's measurement, driven with made-up level records and
 // captures, and the reading side of the engine's level history.
 #include "compressor/CompressorEngine.h"
-#include "compressor/editor/AudioStaleness.h"
+#include "ui/screen/MeterStaleness.h"
 #include "compressor/editor/CharacterMeasure.h"
 
 #include <gtest/gtest.h>
@@ -246,7 +246,7 @@ TEST(CharacterMeasure, ShapeFollowsDriveAndWarmth)
             << c.drive << " " << c.warmth << " " << c.x;
 }
 
-TEST(AudioStaleness, StaleAfterThreeBlocksButNeverBefore250Ms)
+TEST(MeterStaleness, StaleAfterThreeBlocksButNeverBefore250Ms)
 {
     constexpr std::uint32_t top = std::numeric_limits<std::uint32_t>::max();
     struct Case
@@ -261,7 +261,7 @@ TEST(AudioStaleness, StaleAfterThreeBlocksButNeverBefore250Ms)
         { 1000, 0, top, false },  { top, 0, top / 3, false },  { top, 0, top / 4, true },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(isAudioStale(c.now, c.lastBlock, c.duration), c.stale)
+        EXPECT_EQ(qn01::isMeterReadingStale(c.now, c.lastBlock, c.duration), c.stale)
             << c.now << " " << c.lastBlock << " " << c.duration;
 }
 

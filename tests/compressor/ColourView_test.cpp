@@ -5,7 +5,7 @@
 #include "ui/KitTestSupport.h"
 
 #include "compressor/editor/ColourView.h"
-#include "compressor/editor/HelpText.h"
+#include "compressor/editor/QN01HelpTable.h"
 #include "ui/kit/RackPalette.h"
 
 #include <gtest/gtest.h>

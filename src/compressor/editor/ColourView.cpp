@@ -2,7 +2,7 @@
 
 #include "compressor/CharacterSnapshot.h"
 #include "compressor/QN01Processor.h"
-#include "compressor/editor/HelpText.h"
+#include "compressor/editor/QN01HelpTable.h"
 #include "ui/kit/RackPalette.h"
 
 #include <algorithm>

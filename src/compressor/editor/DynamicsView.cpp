@@ -1,8 +1,8 @@
 #include "compressor/editor/DynamicsView.h"
 
 #include "compressor/QN01Processor.h"
-#include "compressor/editor/AudioStaleness.h"
-#include "compressor/editor/HelpText.h"
+#include "compressor/editor/QN01HelpTable.h"
+#include "ui/screen/MeterStaleness.h"
 #include "ui/kit/RackPalette.h"
 
 #include <cmath>
@@ -104,7 +104,7 @@ double DynamicsView::releaseFromX(float x) const
 
 bool DynamicsView::isAudioStaleNow() const
 {
-    return isAudioStale(juce::Time::getMillisecondCounter(), processor.lastBlockTimeMs.load(std::memory_order_relaxed),
+    return qn01::isMeterReadingStale(juce::Time::getMillisecondCounter(), processor.lastBlockTimeMs.load(std::memory_order_relaxed),
                         processor.lastBlockDurationMs.load(std::memory_order_relaxed));
 }
 

@@ -20,6 +20,10 @@ public:
 
     void setThumbSwitchFont(juce::Font font);
 
+    // The captions above and below the plate.
+    const juce::String& getUpLabel() const noexcept { return upLabel; }
+    const juce::String& getDownLabel() const noexcept { return downLabel; }
+
     // Drawn state: lever 0 = up .. 1 = down, and the brightness of each side.
     float getLeverPosition() const noexcept { return leverPosition; }
     float getUpGlow() const noexcept { return upGlow; }

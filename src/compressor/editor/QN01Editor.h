@@ -1,0 +1,297 @@
+#pragma once
+
+#include "compressor/QN01Processor.h"
+#include "compressor/editor/ColourView.h"
+#include "compressor/editor/DynamicsView.h"
+#include "compressor/editor/QN01HelpTable.h"
+#include "shared/PresetEntry.h"
+#include "ui/controls/InputTrimControl.h"
+#include "ui/controls/PowerButton.h"
+#include "ui/controls/RackSlider.h"
+#include "ui/controls/ThumbSwitch.h"
+#include "ui/faceplate/FaceplateArtwork.h"
+#include "ui/kit/RackLookAndFeel.h"
+#include "ui/knobs/BodyCache.h"
+#include "ui/knobs/RotaryKnobDrawing.h"
+#include "ui/screen/LedMeter.h"
+#include "ui/screen/PresetList.h"
+#include "ui/screen/ScreenButtons.h"
+#include "ui/screen/ScreenControls.h"
+#include "ui/screen/ScreenTextButtons.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+// The VU face of the METER page and the needle's arc, in faceplate coordinates.
+struct VuGeometry
+{
+    float faceWidth;
+    float faceX;
+    float faceY;
+    float faceHeight;
+    float halfSwing;
+    float scaleLeft;
+    float scaleRight;
+    float pivotX;
+    float radius;
+    float pivotY;
+};
+
+// The QN-01 editor: the 1160 x 329 faceplate with its knobs, fader, switches and power
+// button around the screen, whose seven pages carry meters, curves, settings, the preset
+// browser, the save form and the web links. Scaled as a whole by the window size times the
+// host's scale. Message thread only.
+class QN01Editor : public juce::AudioProcessorEditor, public juce::TooltipClient, public juce::Timer
+{
+public:
+    // Screen pages: 0-3 are the main pages the processor keeps, the rest are never stored.
+    using Page = int;
+    static constexpr Page meterPage = 0;
+    static constexpr Page dynamicsPage = 1;
+    static constexpr Page sidechainPage = 2;
+    static constexpr Page characterPage = 3;
+    static constexpr Page presetsPage = 4;
+    static constexpr Page aboutPage = 5;
+    static constexpr Page savePage = 6;
+    static constexpr int mainPageCount = 4;
+
+    // What the readout line shows: 0-13 a knob (by parameter-table index), or one of these.
+    using ReadoutSource = unsigned;
+    static constexpr ReadoutSource sidechainSourceReadout = 14;
+    static constexpr ReadoutSource adaptiveReadout = 15;
+    static constexpr ReadoutSource powerReadout = 16;
+    static constexpr ReadoutSource messageReadout = 17;
+    static constexpr ReadoutSource inputTrimReadout = 18;
+
+    static constexpr size_t knobCount = QN01Processor::numParameterSpecs;
+    static constexpr size_t outputKnob = 12;
+
+    // Calls its function on a double-click of the component it listens to.
+    struct DoubleClick : juce::MouseListener
+    {
+        std::function<void()> function;
+        void mouseDoubleClick(const juce::MouseEvent&) override
+        {
+            if (function)
+                function();
+        }
+    };
+
+    explicit QN01Editor(QN01Processor& owner);
+    ~QN01Editor() override;
+
+    void mouseDown(const juce::MouseEvent& e) override;
+    void paint(juce::Graphics& g) override;
+    void paintOverChildren(juce::Graphics& g) override;
+    void resized() override;
+    void setScaleFactor(float newScale) override;
+
+    juce::String getTooltip() override;
+    // The help text of the painted region under a point (design coordinates), or "".
+    juce::String getTooltipAt(juce::Point<int> position);
+
+    // Pages and navigation.
+    void setPage(int newPage);
+    void stepPage(int delta);
+    void togglePage(int pageToToggle);
+    void setPageIfUnlocked(int newPage);
+    void focusControl(size_t knob);
+    int getPage() const noexcept { return page; }
+
+    // The readout line.
+    void showControlReadout(size_t knob);
+    void showScreenMessage(const juce::String& text);
+    void showInputTrimReadout();
+    void showInvalidEntry();
+    ReadoutSource getReadoutSource() const noexcept { return readoutSource; }
+
+    // The timer's work; also run once by the constructor and by the sidechain source click.
+    void timerCallback() override;
+
+    // Meter geometry of the METER page.
+    static VuGeometry getVuGeometry();
+    float getVuNeedleAngle() const;
+    static juce::Rectangle<int> getVuNeedleBounds(float angle);
+    static juce::Rectangle<int> getGrBarBounds();
+    static juce::Rectangle<int> getGrValueBounds();
+
+    // Window size and VU reference.
+    void applyScale();
+    void applyWindowSize(float scale);
+    void showWindowSizeMenu();
+    void showVuReferenceMenu();
+    float setVuReference(float dBFS);
+
+private:
+    // Value entry over the readout line, for a knob or the input trim.
+    void openValueEntryForKnob(size_t knob);
+    void openValueEntryForTrim();
+    void openValueEntry();
+    void commitValueEntry();
+    juce::Slider& valueEntryTarget();
+    void showHoverPreview(size_t knob, bool entered);
+    // Writes the readout line and counts the change (a pending restore checks the count).
+    void writeReadout(ReadoutSource source, const juce::String& text);
+    juce::String sidechainReadoutText() const;
+
+    // Construction steps.
+    void buildKnobs();
+    void buildValueEntry();
+    void buildInputTrim();
+    void buildSwitches();
+    void buildIconRow();
+    void buildPresetWidgets();
+    void buildSaveForm();
+    void buildNavigation();
+    void buildScreenSettings();
+    void bindToggle(qn01::screen::ScreenToggle& toggle, std::unique_ptr<juce::ParameterAttachment>& attachment,
+                    const char* parameterId);
+    void buildViewsAndReadout();
+    void buildLinks();
+
+    // Painting.
+    void renderFaceplate(juce::Graphics& g);
+    void paintScreen(juce::Graphics& g);
+    void drawScreenText(juce::Graphics& g, const juce::String& text, juce::Rectangle<float> box, float size,
+                        juce::Colour colour, juce::Justification justification);
+    void drawPageTitle(juce::Graphics& g, const juce::String& text);
+
+    // Presets and the save flow.
+    void refreshPresetList();
+    juce::String getPresetDisplayName() const;
+    void showPresetLoadedMessage(int limitedCount);
+    void onPresetChosen(int index, bool activated);
+    void onPresetStep(int direction);
+    void loadPresetFromFile(const juce::File& file);
+    void showDynamicsAfterLoad();
+    void onSaveClicked();
+    void openSavePage();
+    void setSaveFolder(const juce::String& folder);
+    void showFolderMenu();
+    juce::File getSaveTargetFile() const;
+    void updateSaveButton();
+    bool confirmSave();
+    void launchPresetFileChooser(bool save);
+    void onFileChooserResult(const juce::FileChooser& chooser, bool save);
+    void savePresetOrLoadFile(const juce::File& file, bool save);
+    void showABCopyMenu();
+
+    int hoverKnob = -1;
+    ReadoutSource hoverSavedSource = 0;
+    juce::String hoverSavedText;
+    float hostScale = 1.0f;
+    float userScale = 1.0f;
+    float shownVuReference = 1.0e9f;
+    QN01Processor& processor;
+    RackLookAndFeel lookAndFeel;
+    HeaderArtwork headerArtwork;
+    juce::AffineTransform headerTransform;
+    juce::Image faceplateTexture;
+    juce::Image faceplateCache;
+    float faceplateCacheScale = 0.0f;
+    juce::SharedResourcePointer<qn01::knob::BodyCache> bodyCache { qn01::knob::acquireBodyCache() };
+    int lastBodyRenderCount = 0;
+    LedMeterSegments inSegments {};
+    LedMeterSegments outSegments {};
+    qn01::knob::ShadowCache knobShadowCache;
+    qn01::PathPair footerArtwork;
+    DynamicsView dynamicsView;
+    ColourView colourView;
+    std::array<qn01::RackSlider, knobCount> knobs;
+    std::unique_ptr<qn01::InputTrimControl> inputTrim;
+    bool inputTrimDragging = false;
+    std::array<juce::Label, knobCount> knobCaptions;
+    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>, knobCount> knobAttachments;
+    std::array<bool, knobCount> knobDragging {};
+    qn01::ThumbSwitch adaptiveSwitch { "Adaptive recovery", "ON", "OFF", true };
+    std::unique_ptr<juce::ParameterAttachment> adaptiveAttachment;
+    pellic::bar::PowerButton powerButton { "On" };
+    std::unique_ptr<juce::ParameterAttachment> bypassAttachment;
+    qn01::screen::ArrowButton previousPageButton { "Previous page", false };
+    qn01::screen::ArrowButton nextPageButton { "Next page", true };
+    std::array<std::unique_ptr<juce::Button>, mainPageCount> navMarks;
+    qn01::screen::IconButton undoButton;
+    qn01::screen::IconButton redoButton;
+    qn01::screen::IconButton saveButton;
+    qn01::screen::IconButton presetsButton;
+    qn01::screen::IconButton aboutButton;
+    qn01::screen::ABButton abButton;
+    qn01::screen::PresetList presetList;
+    qn01::screen::ClickShield clickShield;
+    int lastMainPage = 0;
+    qn01::ThumbSwitch sourceSwitch { "Sidechain source", "INT", "EXT", false };
+    std::unique_ptr<juce::ParameterAttachment> sourceAttachment;
+    qn01::screen::LockButton lockButton;
+    qn01::screen::ScreenSetting linkSetting { "Stereo link", "LINK", 100.0 };
+    qn01::screen::ScreenToggle safetyClipToggle { "Safety clip", "SAFETY CLIP" };
+    qn01::screen::ScreenToggle smoothPeakToggle { "Smooth peak", "SMOOTH PEAK" };
+    qn01::screen::ScreenToggle driveCompToggle { "Drive comp", "DRIVE COMP" };
+    qn01::screen::ScreenToggle listenToggle { "Sidechain listen", "LISTEN" };
+    qn01::screen::ScreenChoice slopeChoice { "SC HPF slope", "HPF" };
+    std::unique_ptr<juce::ParameterAttachment> slopeAttachment;
+    // The screen toggles' bindings set the toggle without a click notification, so only a
+    // user's click shows its readout message (never automation, undo or a loaded preset).
+    std::unique_ptr<juce::ParameterAttachment> driveCompAttachment;
+    std::unique_ptr<juce::ParameterAttachment> smoothPeakAttachment;
+    qn01::screen::ScreenChoice windowSizeChoice { "Window size", "WINDOW SIZE" };
+    qn01::screen::ScreenChoice vuReferenceChoice { "VU reference", "VU REF" };
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> linkAttachment;
+    std::unique_ptr<juce::ParameterAttachment> safetyClipAttachment;
+    juce::Label readout { "Modifier value" };
+    juce::Label valueEntry { "Gain value entry" };
+    std::unique_ptr<juce::FileChooser> activeChooser;
+    PresetArray presets;
+    qn01::screen::StepButton previousPresetButton { "Previous preset", false };
+    qn01::screen::StepButton nextPresetButton { "Next preset", true };
+    qn01::screen::ScreenTextField nameField { "Preset name" };
+    qn01::screen::ScreenTextField newFolderField { "New folder name" };
+    qn01::screen::ScreenChoice folderChoice { "Preset folder", "FOLDER" };
+    qn01::screen::TextAction saveAction { "SAVE" };
+    qn01::screen::TextAction cancelAction { "CANCEL" };
+    juce::String saveFolder;
+    bool newFolderMode = false;
+    juce::File pendingReplaceFile;
+    juce::TooltipWindow tooltipWindow { this, 700 };
+    qn01::screen::ScreenLink manualLink;
+    qn01::screen::ScreenLink noticesLink;
+    qn01::screen::ScreenLink supportLink;
+    std::array<float, 128> grHistory {};
+    int grHistoryIndex = 0;
+    int page = meterPage;
+    ReadoutSource readoutSource = 0;
+    DoubleClick doubleClick;
+    size_t valueEntryKnob = outputKnob;
+    bool valueEntryIsTrim = false;
+    float displayedGainReduction = 0.0f;
+    float keyLevelDb = -240.0f;
+    float vuRms = 0.0f;
+    float keyLamp = 0.0f;
+    double vuMeanSquare = 0.0;
+    std::array<LedMeterChannel, 2> inMeter {};
+    std::array<LedMeterChannel, 2> outMeter {};
+    double lastSlowTickMs = 0.0;
+    double lastFastTickMs = 0.0;
+    float lastNeedleAngle = 1.0e9f;
+    int lastGrSegments = -1;
+    juce::String lastGrText;
+    bool tickParity = false;
+    // Raised by every write of the readout line: a delayed restore after an invalid entry
+    // acts only while the line still shows that entry's message.
+    juce::uint32 readoutChangeCount = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QN01Editor)
+};
+
+// The float-parameter row a knob index stands for.
+const QN01Processor::ParameterSpec& getParameterSpec(size_t index);
+// True for the five knobs drawn large with the fluted body.
+bool isPrimaryKnob(size_t index);
+std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>
+makeSliderAttachment(juce::AudioProcessorValueTreeState& state, const QN01Processor::ParameterSpec& spec, juce::Slider& slider);
+// Width and height of a thumb switch in its default style.
+juce::Point<int> getThumbSwitchSize();
+void setThumbSwitchFont(qn01::ThumbSwitch& thumbSwitch, const juce::Font& font);

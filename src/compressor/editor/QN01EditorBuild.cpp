@@ -1,0 +1,214 @@
+// Construction, layout and teardown of the QN-01 editor.
+#include "compressor/editor/QN01Editor.h"
+#include "compressor/editor/QN01EditorLayout.h"
+
+#include "shared/ModuleResources.h"
+#include "ui/controls/ThumbSwitchStyle.h"
+#include "ui/editor/AboutLinks.h"
+#include "ui/editor/EditorIcons.h"
+#include "ui/editor/MakerLinks.h"
+#include "ui/editor/WindowSizeMenu.h"
+#include "ui/kit/EmbeddedTypefaces.h"
+
+#include <cmath>
+
+namespace layout = qn01::editorLayout;
+
+namespace
+{
+// The product's key in the maker's web addresses.
+const char* const productKey = "qn-01";
+
+// The header's left edge and top on the faceplate (the top 2.5 above the screen bezel).
+constexpr float headerLeft = 34.5f;
+constexpr float headerTop = 16.5f;
+} // namespace
+
+const QN01Processor::ParameterSpec& getParameterSpec(size_t index)
+{
+    jassert(index < QN01Processor::parameterSpecs.size());
+    return QN01Processor::parameterSpecs[index];
+}
+
+bool isPrimaryKnob(size_t index)
+{
+    return index == 0 || index == 1 || index == 4 || index == 6 || index == 10;
+}
+
+std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>
+makeSliderAttachment(juce::AudioProcessorValueTreeState& state, const QN01Processor::ParameterSpec& spec, juce::Slider& slider)
+{
+    return std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(state, spec.id, slider);
+}
+
+juce::Point<int> getThumbSwitchSize()
+{
+    const qn01::ThumbSwitchStyle style;
+    const auto unit = qn01::ThumbSwitchStyle::pixelsPerUnit;
+    // roundToInt rounds halves to even here, as the layout's numbers were derived.
+    const auto width = static_cast<int>(std::nearbyint(unit * (style.leverWidth + 2.0f * style.plateMargin))) + 4;
+    const auto height = static_cast<int>(std::nearbyint(unit * (2.0f * style.leverHeight + 2.0f * style.plateMargin) + 30.0f));
+    return { width, height };
+}
+
+void setThumbSwitchFont(qn01::ThumbSwitch& thumbSwitch, const juce::Font& font)
+{
+    thumbSwitch.setThumbSwitchFont(font);
+}
+
+QN01Editor::QN01Editor(QN01Processor& owner)
+    : juce::AudioProcessorEditor(owner),
+      processor(owner),
+      dynamicsView(owner),
+      colourView(owner),
+      undoButton("Undo", qn01::makeUndoIcon(), true),
+      redoButton("Redo", qn01::makeRedoIcon(), true),
+      saveButton("Save", qn01::makeSaveIcon(), true),
+      presetsButton("Presets", qn01::makeListIcon(), true),
+      aboutButton("About", qn01::makeInfoIcon(), true),
+      manualLink("Manual", "MANUAL", qn01::makeManualUrl(productKey)),
+      noticesLink("Notices", "NOTICES", qn01::makeNoticesUrl()),
+      supportLink("Support", "SUPPORT", qn01::makeSupportUrl())
+{
+    // The processor keeps the knob bodies alive between openings of its editor.
+    if (processor.knobBodyCache == nullptr)
+        processor.knobBodyCache = qn01::knob::makeBodyCachePointer();
+
+    setLookAndFeel(&lookAndFeel);
+    lookAndFeel.tooltipHost = this;
+
+    const auto texture = korvale::findModuleResource("StainlessFineHorizontal.png");
+    faceplateTexture = qn01::makeFaceplateTexture(texture.data, texture.size);
+    const auto footer = korvale::findModuleResource("Korvale_footer.svg");
+    qn01::loadFooterArtwork(footerArtwork, footer.data, footer.size);
+    const auto header = korvale::findModuleResource("QN01_header.svg");
+    qn01::loadHeaderArtwork(headerArtwork, header.data, header.size);
+    const auto modelBox = headerArtwork.model.getBounds();
+    const auto markBox = modelBox.getUnion(headerArtwork.word.getBounds());
+    headerTransform = juce::AffineTransform::translation(headerLeft - modelBox.getX(), headerTop - markBox.getY());
+
+    buildKnobs();
+    buildValueEntry();
+    buildInputTrim();
+    buildSwitches();
+    buildIconRow();
+    buildPresetWidgets();
+    buildSaveForm();
+    buildNavigation();
+    buildScreenSettings();
+    buildViewsAndReadout();
+    buildLinks();
+
+    doubleClick.function = [this] {
+        if (readoutSource < knobCount)
+            openValueEntryForKnob(readoutSource);
+        else if (readoutSource == inputTrimReadout)
+            openValueEntryForTrim();
+    };
+    readout.addMouseListener(&doubleClick, false);
+
+    setPage(processor.editorPage.load());
+    setSize(layout::designWidth, layout::designHeight);
+
+    userScale = processor.getEditorScale();
+    qn01::applyEditorScale(*this, windowSizeChoice, userScale, hostScale);
+
+    timerCallback();
+    startTimerHz(60);
+}
+
+QN01Editor::~QN01Editor()
+{
+    stopTimer();
+    // Listening to the key never outlives the window.
+    processor.sidechainListen.store(false, std::memory_order_relaxed);
+    readout.removeMouseListener(&doubleClick);
+    setLookAndFeel(nullptr);
+}
+
+void QN01Editor::resized()
+{
+    faceplateCache = {};
+
+    for (size_t i = 0; i < knobCount; ++i)
+    {
+        if (i == outputKnob)
+            continue;
+        const auto centre = layout::knobCentres[i];
+        const bool primary = isPrimaryKnob(i);
+        const auto box = primary ? layout::primaryKnobBox : layout::smallKnobBox;
+        knobs[i].setBounds(box.translated(centre.centreX, centre.centreY));
+        const int captionY = primary ? centre.centreY + layout::primaryCaptionOffsetY
+                                     : (centre.centreY == layout::lowerRowCentreY ? layout::lowerRowCaptionY
+                                                                                  : layout::otherCaptionY);
+        knobCaptions[i].setBounds(centre.centreX - layout::captionWidth / 2, captionY, layout::captionWidth,
+                                  layout::captionHeight);
+    }
+
+    auto& gainKnob = knobs[outputKnob];
+    gainKnob.setTextBoxStyle(juce::Slider::NoTextBox, true, 0, 0);
+    gainKnob.getProperties().set("qnGainKnob", true);
+    gainKnob.setBounds(layout::outputKnobBounds);
+    knobCaptions[outputKnob].setText("OUTPUT", juce::dontSendNotification);
+    knobCaptions[outputKnob].setFont(qn01::mediumFont(11.0f));
+    knobCaptions[outputKnob].setBounds(layout::outputCaptionBounds);
+
+    powerButton.setBounds(layout::powerButtonBounds);
+    powerButton.setTransform(juce::AffineTransform::scale(layout::powerButtonScale)
+                                 .translated(layout::powerButtonX, layout::powerButtonY));
+
+    inputTrim->setBounds(layout::inputTrimBounds);
+    const auto switchSize = getThumbSwitchSize();
+    sourceSwitch.setBounds(layout::sourceSwitchOrigin.x, layout::sourceSwitchOrigin.y, switchSize.x, switchSize.y);
+    const int adaptiveX = (layout::inputTrimBounds.getX() + layout::adaptiveSwitchPartnerX) / 2 - switchSize.x / 2;
+    adaptiveSwitch.setBounds(adaptiveX, layout::adaptiveSwitchY, switchSize.x, switchSize.y);
+
+    for (size_t i = 0; i < navMarks.size(); ++i)
+        if (navMarks[i] != nullptr)
+            navMarks[i]->setBounds(layout::navMarkBox.withX(layout::navMarkX + layout::navMarkStep * static_cast<int>(i)));
+
+    previousPageButton.setBounds(layout::previousPageBounds);
+    nextPageButton.setBounds(layout::nextPageBounds);
+    lockButton.setBounds(layout::lockBounds);
+    clickShield.setBounds(ScreenLayout::bezel);
+    previousPresetButton.setBounds(layout::previousPresetBounds);
+    nextPresetButton.setBounds(layout::nextPresetBounds);
+    nameField.setBounds(layout::nameFieldBounds);
+    folderChoice.setBounds(layout::folderChoiceBounds);
+    newFolderField.setBounds(layout::newFolderFieldBounds);
+    cancelAction.setBounds(layout::cancelActionBounds);
+    saveAction.setBounds(layout::saveActionBounds);
+
+    qn01::placeAboutLinks({ &manualLink, &noticesLink, &supportLink });
+
+    safetyClipToggle.setBounds(layout::safetyClipBounds);
+    vuReferenceChoice.setBounds(layout::vuReferenceBounds);
+    windowSizeChoice.setBounds(layout::windowSizeBounds);
+    linkSetting.setBounds(layout::linkSettingBounds);
+    smoothPeakToggle.setBounds(layout::smoothPeakBounds);
+    driveCompToggle.setBounds(layout::driveCompBounds);
+    listenToggle.setBounds(layout::listenBounds);
+    slopeChoice.setBounds(layout::slopeBounds);
+    dynamicsView.setBounds(ScreenLayout::content);
+    colourView.setBounds(ScreenLayout::content);
+    presetList.setBounds(layout::presetListBounds);
+    readout.setBounds(ScreenLayout::readout);
+    valueEntry.setBounds(ScreenLayout::readout);
+
+    qn01::screen::IconButton* const icons[] = { &aboutButton, &presetsButton, &saveButton, &redoButton, &undoButton };
+    for (size_t i = 0; i < layout::iconX.size(); ++i)
+        icons[i]->setBounds(layout::iconX[i], layout::iconY, layout::iconSize, layout::iconSize);
+    abButton.setBounds(layout::abButtonBounds);
+}
+
+void QN01Editor::setScaleFactor(float newScale)
+{
+    hostScale = qn01::usableHostScale(newScale);
+    applyScale();
+}
+
+void QN01Editor::mouseDown(const juce::MouseEvent& e)
+{
+    if (e.mods.isRightButtonDown() && e.eventComponent == this)
+        showWindowSizeMenu();
+}
