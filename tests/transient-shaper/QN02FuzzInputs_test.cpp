@@ -1,5 +1,6 @@
 #include "QN02TestSupport.h"
 #include "support/FuzzInputs.h"
+#include "support/HostileDocuments.h"
 #include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +91,34 @@ TEST(QN02FuzzInputs, DeeplyNestedDocumentsAreRefusedNotFollowed)
         juce::String error;
         EXPECT_FALSE(processor.loadPreset({ "Fuzz", "Odd", true, {}, document }, error, nullptr));
         EXPECT_EQ(error, "Not an QN-02 preset: Odd");
+    }
+}
+
+// Each shape of hostile input, around a document that would set strike if it were read: the
+// state restore changes nothing and the preset reader says it is no preset. The plain
+// document is read, so the check would see a document that got through.
+TEST(QN02FuzzInputs, HostileDocumentsChangeNothing)
+{
+    const std::string start = "<QN02State schemaVersion=\"1\"><PARAM id=\"strike\" value=\"6\"/>";
+    const std::string end = "</QN02State>";
+    const auto overRead = juce::File(KORVALE_FUZZ_INPUTS).getChildFile("regressions/qn02-preset/heap-overread-quoted-value.bin");
+    ASSERT_TRUE(overRead.existsAsFile());
+
+    auto documents = korvale::test::hostileDocuments(start, end, overRead);
+    documents.insert(documents.begin(), { "plain", start + end });
+    for (const auto& [shape, bytes] : documents)
+    {
+        const bool readable = documents.front().bytes == bytes;
+        QN02Processor processor;
+        setPlain(processor, "strike", -3.0f);
+        processor.setStateInformation(bytes.data(), static_cast<int>(bytes.size()));
+        restore(processor, wrappedBytes({ bytes.data(), bytes.size() }));
+        EXPECT_EQ(plain(processor, "strike"), readable ? 6.0f : -3.0f) << shape;
+
+        juce::String error;
+        const PresetEntry entry { "Fuzz", "Odd", true, {}, juce::String::fromUTF8(bytes.data(), static_cast<int>(bytes.size())) };
+        EXPECT_FALSE(processor.loadPreset(entry, error, nullptr)) << shape;
+        EXPECT_EQ(error == "Not an QN-02 preset: Odd", ! readable) << shape << ": " << error;
     }
 }
 } // namespace
