@@ -1,5 +1,7 @@
 #include "shared/XmlGuard.h"
 
+#include "shared/XmlControlCharacters.h"
+
 #include <expat.h>
 
 #include <climits>
@@ -14,101 +16,6 @@ namespace
 // The four bytes JUCE writes before a wrapped document ("VC2!"), then the text's length.
 constexpr juce::uint32 binaryXmlMagic = 0x21324356;
 constexpr int binaryXmlHeaderBytes = 8;
-
-// JUCE's writer puts control characters (other than tab, line feed and carriage return in
-// text) into a document as "&#1;" and the like, which XML forbids, so a preset or state whose
-// name holds one would no longer read. Before parsing, each such reference becomes a
-// noncharacter of the block U+FDD0..U+FDEF (one per control character), and every text read
-// is turned back. A document that already holds one of these noncharacters, written or
-// referenced, is left as it is.
-constexpr unsigned char placeholderLead = 0xef;
-constexpr unsigned char placeholderSecond = 0xb7;
-constexpr unsigned char placeholderFirstLast = 0x90;
-constexpr unsigned char placeholderLastLast = 0xaf;
-
-bool isPlaceholderAt(const std::string& text, size_t i)
-{
-    return i + 2 < text.size() && static_cast<unsigned char>(text[i]) == placeholderLead
-        && static_cast<unsigned char>(text[i + 1]) == placeholderSecond
-        && static_cast<unsigned char>(text[i + 2]) >= placeholderFirstLast
-        && static_cast<unsigned char>(text[i + 2]) <= placeholderLastLast;
-}
-
-bool isForbiddenControl(juce::int64 c)
-{
-    return c >= 1 && c < 0x20 && c != '\t' && c != '\n' && c != '\r';
-}
-
-bool isPlaceholderCode(juce::int64 c)
-{
-    return c >= 0xfdd0 && c <= 0xfdef;
-}
-
-// The character a numeric reference ("&#233;", "&#xe9;") at position i stands for, and its
-// length; -1 when there is none.
-juce::int64 numericReferenceAt(const std::string& text, size_t i, size_t& length)
-{
-    if (text.compare(i, 2, "&#") != 0)
-        return -1;
-    const bool hex = i + 2 < text.size() && (text[i + 2] == 'x' || text[i + 2] == 'X');
-    size_t end = i + (hex ? 3 : 2);
-    const size_t first = end;
-    juce::int64 value = 0;
-    constexpr juce::int64 beyondUnicode = 0x110000;
-    for (; end < text.size(); ++end)
-    {
-        const int digit = hex ? juce::CharacterFunctions::getHexDigitValue(static_cast<juce::juce_wchar>(text[end]))
-                              : (text[end] >= '0' && text[end] <= '9' ? text[end] - '0' : -1);
-        if (digit < 0)
-            break;
-        value = juce::jmin(beyondUnicode, value * (hex ? 16 : 10) + digit);
-    }
-    if (end == first || end >= text.size() || text[end] != ';')
-        return -1;
-    length = end + 1 - i;
-    return value;
-}
-
-// True when any reference was replaced; nothing is replaced when the text already holds a
-// placeholder, as a character or as a reference.
-bool replaceControlReferences(std::string& text)
-{
-    if (text.find("&#") == std::string::npos)
-        return false;
-
-    bool any = false;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        size_t length = 0;
-        const auto referenced = numericReferenceAt(text, i, length);
-        if (isPlaceholderAt(text, i) || isPlaceholderCode(referenced))
-            return false;
-        any = any || isForbiddenControl(referenced);
-    }
-    if (! any)
-        return false;
-
-    std::string replaced;
-    replaced.reserve(text.size());
-    for (size_t i = 0; i < text.size();)
-    {
-        size_t length = 0;
-        const auto referenced = numericReferenceAt(text, i, length);
-        if (isForbiddenControl(referenced))
-        {
-            replaced += static_cast<char>(placeholderLead);
-            replaced += static_cast<char>(placeholderSecond);
-            replaced += static_cast<char>(placeholderFirstLast + referenced);
-            i += length;
-        }
-        else
-        {
-            replaced += text[i++];
-        }
-    }
-    text.swap(replaced);
-    return true;
-}
 
 // Builds the element tree from expat's callbacks. Children are collected per open element
 // and handed over when it closes, so a document of many siblings costs no more than one of
@@ -148,24 +55,7 @@ private:
 
     juce::String textOf(const char* utf8, size_t size) const
     {
-        if (! restoreControls)
-            return juce::String::fromUTF8(utf8, static_cast<int>(size));
-
-        std::string restored(utf8, size);
-        size_t kept = 0;
-        for (size_t i = 0; i < restored.size(); ++kept)
-        {
-            if (isPlaceholderAt(restored, i))
-            {
-                restored[kept] = static_cast<char>(static_cast<unsigned char>(restored[i + 2]) - placeholderFirstLast);
-                i += 3;
-            }
-            else
-            {
-                restored[kept] = restored[i++];
-            }
-        }
-        return juce::String::fromUTF8(restored.data(), static_cast<int>(kept));
+        return restoreControls ? restoreControlCharacters(utf8, size) : juce::String::fromUTF8(utf8, static_cast<int>(size));
     }
 
     juce::String textOf(const char* utf8) const { return textOf(utf8, std::strlen(utf8)); }
@@ -276,7 +166,7 @@ std::unique_ptr<juce::XmlElement> parseXmlSafely(const char* utf8, size_t size)
     std::string text(utf8, strnlen(utf8, size));
     if (text.size() > static_cast<size_t>(INT_MAX))
         return nullptr;
-    const bool controlsReplaced = replaceControlReferences(text);
+    const bool controlsReplaced = replaceControlCharacterReferences(text);
 
     // The bytes are UTF-8 whatever the declaration says; expat refuses invalid sequences.
     std::unique_ptr<XML_ParserStruct, ParserDeleter> parser(XML_ParserCreate("UTF-8"));
