@@ -73,20 +73,15 @@ TEST(QN01FuzzInputs, DeeplyNestedDocumentsAreRefusedNotFollowed)
 }
 
 // Each shape of hostile input, around a document that would set the threshold if it were read:
-// the state restore changes nothing and the preset reader says it is no preset. The plain
-// document is read, so the check would see a document that got through.
+// the state restore changes nothing and the preset reader says it is no preset.
 TEST(QN01FuzzInputs, HostileDocumentsChangeNothing)
 {
     const std::string start = "<QN01State schemaVersion=\"10\"><PARAM id=\"threshold\" value=\"-10\"/>";
     const std::string end = "</QN01State>";
-    const auto overRead = juce::File(KORVALE_FUZZ_INPUTS).getChildFile("regressions/qn02-preset/heap-overread-quoted-value.bin");
-    ASSERT_TRUE(overRead.existsAsFile());
-
-    auto documents = korvale::test::hostileDocuments(start, end, overRead);
-    documents.insert(documents.begin(), { "plain", start + end });
-    for (const auto& [shape, bytes] : documents)
+    const auto documents = korvale::test::hostileDocuments(start, end, juce::File(KORVALE_FUZZ_INPUTS));
+    ASSERT_GT(documents.back().bytes.size(), 900u); // the over-read input
+    for (const auto& [shape, bytes, readable] : documents)
     {
-        const bool readable = documents.front().bytes == bytes;
         QN01Processor processor;
         qn01::test::setPlain(processor, "threshold", -30.0f);
         processor.setStateInformation(bytes.data(), static_cast<int>(bytes.size()));

@@ -11,14 +11,16 @@ struct HostileDocument
 {
     const char* shape;
     std::string bytes;
+    bool readable = false;
 };
 
 // Shapes of crafted input that once harmed a reader of ours, each wrapped around a document
 // that would change one parameter if it were read (start: the root's start tag and that
-// parameter; end: the root's end tag). The file is an input that made JUCE's reader read
-// past the end of the text.
+// parameter; end: the root's end tag), after that document alone, which must be read (so a
+// test sees a hostile one get through). The last is an input from the fuzz inputs folder
+// that made JUCE's reader read past the end of the text.
 inline std::vector<HostileDocument> hostileDocuments(const std::string& start, const std::string& end,
-                                                     const juce::File& overReadInput)
+                                                     const juce::File& fuzzInputs)
 {
     const std::string declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     const auto around = [&](const std::string& inside) { return declaration + start + inside + end; };
@@ -42,9 +44,10 @@ inline std::vector<HostileDocument> hostileDocuments(const std::string& start, c
     laughs += "]>";
 
     juce::MemoryBlock overRead;
-    overReadInput.loadFileAsData(overRead);
+    fuzzInputs.getChildFile("regressions/qn02-preset/heap-overread-quoted-value.bin").loadFileAsData(overRead);
 
     return {
+        { "plain", start + end, true },
         { "deep nesting", around(deep) },
         { "processing instruction then text", around("<?x?>text") },
         { "invalid UTF-8", around("<a v=\"\xf0" "abc\"/>") },

@@ -95,20 +95,15 @@ TEST(QN02FuzzInputs, DeeplyNestedDocumentsAreRefusedNotFollowed)
 }
 
 // Each shape of hostile input, around a document that would set strike if it were read: the
-// state restore changes nothing and the preset reader says it is no preset. The plain
-// document is read, so the check would see a document that got through.
+// state restore changes nothing and the preset reader says it is no preset.
 TEST(QN02FuzzInputs, HostileDocumentsChangeNothing)
 {
     const std::string start = "<QN02State schemaVersion=\"1\"><PARAM id=\"strike\" value=\"6\"/>";
     const std::string end = "</QN02State>";
-    const auto overRead = juce::File(KORVALE_FUZZ_INPUTS).getChildFile("regressions/qn02-preset/heap-overread-quoted-value.bin");
-    ASSERT_TRUE(overRead.existsAsFile());
-
-    auto documents = korvale::test::hostileDocuments(start, end, overRead);
-    documents.insert(documents.begin(), { "plain", start + end });
-    for (const auto& [shape, bytes] : documents)
+    const auto documents = korvale::test::hostileDocuments(start, end, juce::File(KORVALE_FUZZ_INPUTS));
+    ASSERT_GT(documents.back().bytes.size(), 900u); // the over-read input
+    for (const auto& [shape, bytes, readable] : documents)
     {
-        const bool readable = documents.front().bytes == bytes;
         QN02Processor processor;
         setPlain(processor, "strike", -3.0f);
         processor.setStateInformation(bytes.data(), static_cast<int>(bytes.size()));
