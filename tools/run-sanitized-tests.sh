@@ -12,8 +12,11 @@ if [ ${#suites[@]} -eq 0 ]; then
     suites=(korvale_shared_tests qn01_tests qn02_tests host_tests)
 fi
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKORVALE_SANITIZE_ADDRESS=ON \
-    -DKORVALE_BUILD_BENCH=OFF
+# -O1 builds in less than half the time of the release build's -O3 and still finds what the
+# sanitizers look for; RelWithDebInfo is a configuration JUCE adds no -O3 to.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" \
+    -DKORVALE_SANITIZE_ADDRESS=ON -DKORVALE_BUILD_BENCH=OFF
 cmake --build "$build" --parallel "$jobs" --target "${suites[@]}"
 
 test_home="$(mktemp -d)"
