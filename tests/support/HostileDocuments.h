@@ -59,4 +59,16 @@ inline std::vector<HostileDocument> hostileDocuments(const std::string& start, c
         { "over-read input", std::string(static_cast<const char*>(overRead.getData()), overRead.getSize()) },
     };
 }
+
+// The bytes as the document of a plug-in state, in the wrapper a project carries it in.
+inline juce::MemoryBlock wrappedState(const std::string& bytes)
+{
+    juce::MemoryBlock blob;
+    juce::MemoryOutputStream out(blob, false);
+    out.writeInt(0x21324356); // "VC2!", then the text's length
+    out.writeInt(static_cast<int>(bytes.size()));
+    out.write(bytes.data(), bytes.size());
+    out.writeByte(0);
+    return blob;
+}
 } // namespace korvale::test
