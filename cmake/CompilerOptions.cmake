@@ -15,7 +15,9 @@ if(KORVALE_SANITIZE_THREAD)
     target_link_options(korvale_options INTERFACE -fsanitize=thread)
 endif()
 
+# Line tables are all a sanitizer report needs, and cost far less to build than full debug
+# information (tools/run-sanitized-tests.sh also builds at -O1, for the same reason).
 if(KORVALE_SANITIZE_ADDRESS)
-    target_compile_options(korvale_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -g)
+    target_compile_options(korvale_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -g1)
     target_link_options(korvale_options INTERFACE -fsanitize=address,undefined)
 endif()

@@ -17,6 +17,6 @@ constexpr juce::int64 largestPresetFileBytes = 1 << 20;
 bool readPresetFileText(const juce::File& file, juce::String& text);
 
 // The parsed XML of a preset entry: a factory preset's embedded text, or a user file read as
-// above. Null when the file cannot be read or the text is not safe to parse.
+// above. Null when the file cannot be read or the reader refuses the text (see XmlGuard.h).
 std::unique_ptr<juce::XmlElement> parsePresetXml(const PresetEntry& entry);
 } // namespace korvale

@@ -1,6 +1,13 @@
 #include "shared/XmlGuard.h"
 
-#include <string_view>
+#include "shared/XmlControlCharacters.h"
+
+#include <expat.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace korvale
 {
@@ -10,287 +17,175 @@ namespace
 constexpr juce::uint32 binaryXmlMagic = 0x21324356;
 constexpr int binaryXmlHeaderBytes = 8;
 
-// Follows the text the way JUCE 7's reader walks it, counting how deep its recursion would go.
-// Markup is ASCII, so the UTF-8 bytes are read as they are. Wherever the reader's next step
-// would depend on something this walk cannot judge exactly (non-ASCII characters inside a tag,
-// which the reader may take for letters or white space), the text is refused instead; where
-// the reader would stop reading altogether, the walk stops too.
-class Walk
+// Builds the element tree from expat's callbacks. Children are collected per open element
+// and handed over when it closes, so a document of many siblings costs no more than one of
+// few; text is kept as JUCE's reader keeps it (a run of text between tags, comments left out,
+// when it is more than white space; each character data section as it stands).
+class TreeBuilder
 {
 public:
-    Walk(std::string_view textToWalk, int maxDepth) : text(textToWalk), deepest(maxDepth) {}
-
-    bool safe()
+    TreeBuilder(XML_Parser parserToUse, bool controlsReplaced) : parser(parserToUse), restoreControls(controlsReplaced)
     {
-        while (! finished)
-        {
-            if (! content())
-                return false;
-        }
-        return true;
+        XML_SetUserData(parser, this);
+        XML_SetElementHandler(parser, startElement, endElement);
+        XML_SetCharacterDataHandler(parser, characters);
+        XML_SetCdataSectionHandler(parser, startCdata, endCdata);
+        XML_SetProcessingInstructionHandler(parser, instruction);
+        XML_SetStartDoctypeDeclHandler(parser, documentType);
     }
+
+    // The root element once it closed without anything refused on the way.
+    std::unique_ptr<juce::XmlElement> take() { return complete && ! refused ? std::move(root) : nullptr; }
 
 private:
-    enum class Step
+    struct OpenElement
     {
-        refused,
-        done,   // the reader stops reading here
-        onward
+        std::unique_ptr<juce::XmlElement> element;
+        std::vector<std::unique_ptr<juce::XmlElement>> children;
     };
 
-    char at(size_t position) const { return position < text.size() ? text[position] : 0; }
-    bool startsWith(size_t position, std::string_view prefix) const { return text.substr(position, prefix.size()) == prefix; }
-    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-    static bool isAscii(char c) { return static_cast<unsigned char>(c) < 0x80; }
+    static TreeBuilder& of(void* userData) { return *static_cast<TreeBuilder*>(userData); }
+    bool reading() const { return ! refused && ! complete; }
 
-    static bool isNameChar(char c)
+    void refuse()
     {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'
-            || c == ':' || c == '.';
+        refused = true;
+        XML_StopParser(parser, XML_FALSE);
     }
 
-    // Moves past terminator; false (the reader runs out of text) when there is none.
-    bool skipPast(std::string_view terminator)
+    juce::String textOf(const char* utf8, size_t size) const
     {
-        const auto found = text.find(terminator, position);
-        if (found == std::string_view::npos)
-            return false;
-        position = found + terminator.size();
-        return true;
+        return restoreControls ? restoreControlCharacters(utf8, size) : juce::String::fromUTF8(utf8, static_cast<int>(size));
     }
 
-    // Entities other than the predefined and numeric ones come from a document type, which
-    // the reader may expand into further elements: none of our documents has them. A numeric
-    // one must be well formed, or the reader steps over whatever follows it, a quote included.
-    bool entityIsPlain() const
+    juce::String textOf(const char* utf8) const { return textOf(utf8, std::strlen(utf8)); }
+
+    void addText(bool evenIfBlank)
     {
-        for (const char* name : { "&amp;", "&lt;", "&gt;", "&quot;", "&apos;" })
-            if (juce::String(text.data() + position, juce::jmin(text.size() - position, std::strlen(name)))
-                    .equalsIgnoreCase(name))
-                return true;
-
-        if (at(position + 1) != '#')
-            return false;
-
-        const bool hex = at(position + 2) == 'x' || at(position + 2) == 'X';
-        size_t digits = position + (hex ? 3 : 2);
-        const size_t first = digits;
-        while (hex ? juce::CharacterFunctions::getHexDigitValue(static_cast<juce::juce_wchar>(at(digits))) >= 0
-                   : (at(digits) >= '0' && at(digits) <= '9'))
-            ++digits;
-
-        constexpr size_t mostDigits = 8;
-        return digits > first && digits - first <= mostDigits && at(digits) == ';';
+        if (open.empty())
+            return;
+        auto content = textOf(pendingText.data(), pendingText.size());
+        pendingText.clear();
+        if (evenIfBlank || content.containsNonWhitespaceChars())
+            open.back().children.emplace_back(juce::XmlElement::createTextElement(content));
     }
 
-    // The reader's white-space skip: spaces, comments and processing instructions.
-    Step skipSpace()
+    static void XMLCALL startElement(void* userData, const XML_Char* name, const XML_Char** attributes)
     {
-        for (;;)
-        {
-            while (isSpace(at(position)))
-                ++position;
+        auto& self = of(userData);
+        if (! self.reading())
+            return;
+        self.addText(false);
 
-            if (position >= text.size())
-                return Step::done;
-            if (! isAscii(at(position)) && insideElement)
-                return Step::refused; // may or may not be white space to the reader
-            if (startsWith(position, "<!--"))
-            {
-                position += 4;
-                if (! skipPast("-->"))
-                    return Step::done;
-                continue;
-            }
-            if (startsWith(position, "<?"))
-            {
-                // Inside an element, the reader loops for ever on one followed by text.
-                if (insideElement)
-                    return Step::refused;
-                position += 2;
-                if (! skipPast("?>"))
-                    return Step::done;
-                continue;
-            }
-            return Step::onward;
+        int attributeCount = 0;
+        while (attributes[2 * attributeCount] != nullptr)
+            ++attributeCount;
+        if (static_cast<int>(self.open.size()) >= deepestXmlNesting || attributeCount > mostXmlAttributes)
+        {
+            self.refuse();
+            return;
         }
+
+        auto element = std::make_unique<juce::XmlElement>(self.textOf(name));
+        for (int i = 0; i < attributeCount; ++i)
+            element->setAttribute(juce::Identifier(self.textOf(attributes[2 * i])), self.textOf(attributes[2 * i + 1]));
+        self.open.push_back({ std::move(element), {} });
     }
 
-    bool content()
+    static void XMLCALL endElement(void* userData, const XML_Char*)
     {
-        const auto skipped = skipSpace();
-        if (skipped != Step::onward)
-        {
-            finished = true;
-            return skipped != Step::refused;
-        }
+        auto& self = of(userData);
+        if (! self.reading() || self.open.empty())
+            return;
+        self.addText(false);
 
-        if (at(position) != '<')
-            return textBlock();
+        auto closed = std::move(self.open.back());
+        self.open.pop_back();
+        for (auto child = closed.children.rbegin(); child != closed.children.rend(); ++child)
+            closed.element->prependChildElement(child->release());
 
-        if (startsWith(position, "</"))
+        if (! self.open.empty())
         {
-            depth = juce::jmax(0, depth - 1);
-            // The reader stops once the outermost element is closed.
-            if (! skipPast(">") || depth == 0)
-                finished = true;
-            return true;
+            self.open.back().children.push_back(std::move(closed.element));
+            return;
         }
-        if (startsWith(position, "<![CDATA["))
-        {
-            position += 9;
-            if (! skipPast("]]>"))
-                finished = true;
-            return true;
-        }
-        if (startsWith(position, "<!"))
-            return false; // a document type or declaration: ours have none
-
-        return element();
+        // Whatever follows the first element is not read.
+        self.root = std::move(closed.element);
+        self.complete = true;
+        XML_StopParser(self.parser, XML_FALSE);
     }
 
-    bool textBlock()
+    static void XMLCALL characters(void* userData, const XML_Char* text, int length)
     {
-        while (position < text.size())
-        {
-            const char c = at(position);
-            if (c == '<' && ! startsWith(position, "<!--"))
-                return true;
-            if (c == '<')
-            {
-                position += 4;
-                if (! skipPast("-->"))
-                    finished = true;
-                return true;
-            }
-            if (c == '&' && ! entityIsPlain())
-                return false;
-            ++position;
-        }
-        finished = true;
-        return true;
+        auto& self = of(userData);
+        if (self.reading() && ! self.open.empty())
+            self.pendingText.append(text, static_cast<size_t>(length));
     }
 
-    // A start tag at position: opens an element (one level deeper), closes itself, or is
-    // abandoned part way, after which the reader goes on with what follows as content.
-    bool element()
+    static void XMLCALL startCdata(void* userData)
     {
-        ++position;
-        insideElement = true;
-
-        auto skipped = skipSpace();
-        if (skipped == Step::refused)
-            return false;
-        const auto nameStart = position;
-        while (isNameChar(at(position)))
-            ++position;
-        if (position == nameStart)
-        {
-            // No tag name: the reader ends the element it was in and goes on after the '<'
-            // in the one around it; at the outermost level that ends the document.
-            if (depth <= 1)
-                finished = true;
-            else
-                --depth;
-            return true;
-        }
-        if (! isAscii(at(position)))
-            return false;
-
-        for (;;)
-        {
-            skipped = skipSpace();
-            if (skipped != Step::onward)
-            {
-                finished = true;
-                return skipped != Step::refused;
-            }
-
-            const char c = at(position);
-            if (c == '/' && at(position + 1) == '>')
-            {
-                position += 2;
-                finished = depth == 0; // an empty outermost element ends the document
-                return true;
-            }
-            if (c == '>')
-            {
-                ++position;
-                return ++depth <= deepest;
-            }
-            if (! isNameChar(c))
-                return isAscii(c); // abandoned at this character
-
-            while (isNameChar(at(position)))
-                ++position;
-            if (! isAscii(at(position)))
-                return false;
-
-            skipped = skipSpace();
-            if (skipped != Step::onward)
-            {
-                finished = true;
-                return skipped != Step::refused;
-            }
-            if (at(position++) != '=')
-                return true; // abandoned just after this character
-
-            skipped = skipSpace();
-            if (skipped != Step::onward)
-            {
-                finished = true;
-                return skipped != Step::refused;
-            }
-            const char quote = at(position);
-            if (quote != '"' && quote != '\'')
-                return true; // abandoned at this character
-
-            // The value runs to the matching quote; plain entities hold no quote characters.
-            for (++position; position < text.size() && at(position) != quote; ++position)
-                if (at(position) == '&' && ! entityIsPlain())
-                    return false;
-            if (position >= text.size())
-            {
-                finished = true;
-                return true;
-            }
-            ++position;
-        }
+        auto& self = of(userData);
+        if (self.reading())
+            self.addText(false);
     }
 
-    std::string_view text;
-    int deepest;
-    size_t position = 0;
-    int depth = 0;
-    bool insideElement = false; // once the first element has begun
-    bool finished = false;
+    static void XMLCALL endCdata(void* userData)
+    {
+        auto& self = of(userData);
+        if (self.reading())
+            self.addText(true);
+    }
+
+    static void XMLCALL instruction(void* userData, const XML_Char*, const XML_Char*) { of(userData).refuse(); }
+
+    static void XMLCALL documentType(void* userData, const XML_Char*, const XML_Char*, const XML_Char*, int)
+    {
+        of(userData).refuse();
+    }
+
+    XML_Parser parser;
+    bool restoreControls;
+    std::vector<OpenElement> open;
+    std::string pendingText;
+    std::unique_ptr<juce::XmlElement> root;
+    bool refused = false;
+    bool complete = false;
 };
 
-bool safeToParse(std::string_view text, int maxDepth)
+struct ParserDeleter
 {
-    return juce::CharPointer_UTF8::isValidString(text.data(), static_cast<int>(text.size()))
-        && Walk(text, maxDepth).safe();
-}
+    void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
+};
 } // namespace
 
-bool xmlIsSafeToParse(const juce::String& text, int maxDepth)
+std::unique_ptr<juce::XmlElement> parseXmlSafely(const char* utf8, size_t size)
 {
-    return safeToParse({ text.toRawUTF8(), text.getNumBytesAsUTF8() }, maxDepth);
+    if (utf8 == nullptr)
+        return nullptr;
+
+    std::string text(utf8, strnlen(utf8, size));
+    if (text.size() > static_cast<size_t>(INT_MAX))
+        return nullptr;
+    const bool controlsReplaced = replaceControlCharacterReferences(text);
+
+    // The bytes are UTF-8 whatever the declaration says; expat refuses invalid sequences.
+    std::unique_ptr<XML_ParserStruct, ParserDeleter> parser(XML_ParserCreate("UTF-8"));
+    if (parser == nullptr)
+        return nullptr;
+
+    TreeBuilder builder(parser.get(), controlsReplaced);
+    XML_Parse(parser.get(), text.data(), static_cast<int>(text.size()), XML_TRUE);
+    return builder.take();
 }
 
 std::unique_ptr<juce::XmlElement> parseXmlSafely(const juce::String& text)
 {
-    return xmlIsSafeToParse(text) ? juce::parseXML(text) : nullptr;
-}
-
-std::unique_ptr<juce::XmlElement> parseXmlSafely(const juce::File& file)
-{
-    return parseXmlSafely(file.loadFileAsString());
+    const auto* utf8 = text.toRawUTF8();
+    return parseXmlSafely(utf8, std::strlen(utf8));
 }
 
 std::unique_ptr<juce::XmlElement> xmlFromBinarySafely(const void* data, int sizeInBytes)
 {
-    // What juce::AudioProcessor::getXmlFromBinary reads, with the text checked first.
     if (data == nullptr || sizeInBytes <= binaryXmlHeaderBytes
         || juce::ByteOrder::littleEndianInt(data) != binaryXmlMagic)
         return nullptr;
@@ -299,11 +194,7 @@ std::unique_ptr<juce::XmlElement> xmlFromBinarySafely(const void* data, int size
     if (declared <= 0)
         return nullptr;
 
-    const auto* bytes = static_cast<const char*>(data) + binaryXmlHeaderBytes;
     const auto length = juce::jmin(sizeInBytes - binaryXmlHeaderBytes, declared);
-    if (! juce::CharPointer_UTF8::isValidString(bytes, length))
-        return nullptr;
-
-    return parseXmlSafely(juce::String::fromUTF8(bytes, length));
+    return parseXmlSafely(static_cast<const char*>(data) + binaryXmlHeaderBytes, static_cast<size_t>(length));
 }
 } // namespace korvale

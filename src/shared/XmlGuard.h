@@ -6,23 +6,25 @@
 
 namespace korvale
 {
-// Two kinds of text make JUCE 7's XML reader fail the host rather than the document, so
-// crafted projects and presets are screened for them before parsing:
-// - it descends one call per nested element, so a few hundred thousand nested elements
-//   overflow the stack (documents of ours nest three levels deep);
-// - a processing instruction ("<?...?>") followed by text inside an element sends it round
-//   the same loop for ever.
+// Project states and preset files may come from anyone, so they are read with expat, a parser
+// built for hostile input, and never with JUCE's XmlDocument. What JUCE writes is well-formed
+// XML, so everything we save reads back the same. Beyond well-formedness a document is refused
+// when it
+// - nests elements deeper than this (ours nest three levels; the tree is freed recursively),
+// - gives one element more attributes than this (each attribute set is a linear search, so
+//   hundreds of thousands of them would hold the message thread for seconds),
+// - has a document type (and with it any entity of its own) or a processing instruction; the
+//   XML declaration is no processing instruction and is read as usual.
 constexpr int deepestXmlNesting = 64;
+constexpr int mostXmlAttributes = 1024;
 
-// True when no element lies more than maxDepth elements deep and no processing instruction
-// stands inside an element. Markup inside quoted attribute values, comments and CDATA
-// sections is not counted.
-bool xmlIsSafeToParse(const juce::String& text, int maxDepth = deepestXmlNesting);
-
-// juce::parseXML of the text, or of the file's text, when it is safe to parse.
+// The element tree of a document given as UTF-8 bytes, or null when it is refused. The text
+// after the first element is not read (as JUCE's reader does), the document's own encoding
+// declaration is overruled (the bytes are UTF-8), and a zero byte ends the text.
+std::unique_ptr<juce::XmlElement> parseXmlSafely(const char* utf8, size_t size);
 std::unique_ptr<juce::XmlElement> parseXmlSafely(const juce::String& text);
-std::unique_ptr<juce::XmlElement> parseXmlSafely(const juce::File& file);
 
-// What juce::AudioProcessor::getXmlFromBinary reads, with the same limit on the document.
+// What juce::AudioProcessor::getXmlFromBinary reads from a host's state blob ("VC2!", the
+// text's length, the text), read as above.
 std::unique_ptr<juce::XmlElement> xmlFromBinarySafely(const void* data, int sizeInBytes);
 } // namespace korvale

@@ -1,5 +1,6 @@
 #include "QN01TestSupport.h"
 #include "support/FuzzInputs.h"
+#include "support/HostileDocuments.h"
 
 #include <gtest/gtest.h>
 
@@ -69,5 +70,28 @@ TEST(QN01FuzzInputs, DeeplyNestedDocumentsAreRefusedNotFollowed)
     juce::String error;
     EXPECT_FALSE(processor.loadPreset({ "Fuzz", "Deep", true, {}, document }, error, nullptr));
     EXPECT_EQ(error, "This is not an QN-01 preset.");
+}
+
+// Each shape of hostile input, around a document that would set the threshold if it were read:
+// the state restore changes nothing and the preset reader says it is no preset.
+TEST(QN01FuzzInputs, HostileDocumentsChangeNothing)
+{
+    const std::string start = "<QN01State schemaVersion=\"10\"><PARAM id=\"threshold\" value=\"-10\"/>";
+    const std::string end = "</QN01State>";
+    const auto documents = korvale::test::hostileDocuments(start, end, juce::File(KORVALE_FUZZ_INPUTS));
+    ASSERT_GT(documents.back().bytes.size(), 900u); // the over-read input
+    for (const auto& [shape, bytes, readable] : documents)
+    {
+        QN01Processor processor;
+        qn01::test::setPlain(processor, "threshold", -30.0f);
+        processor.setStateInformation(bytes.data(), static_cast<int>(bytes.size()));
+        qn01::test::restore(processor, qn01::test::wrappedText(bytes.data(), bytes.size()));
+        EXPECT_EQ(qn01::test::plain(processor, "threshold"), readable ? -10.0f : -30.0f) << shape;
+
+        juce::String error;
+        const PresetEntry entry { "Fuzz", "Odd", true, {}, juce::String::fromUTF8(bytes.data(), static_cast<int>(bytes.size())) };
+        EXPECT_FALSE(processor.loadPreset(entry, error, nullptr)) << shape;
+        EXPECT_EQ(error == "This is not an QN-01 preset.", ! readable) << shape << ": " << error;
+    }
 }
 } // namespace

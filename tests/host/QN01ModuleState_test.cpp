@@ -1,5 +1,6 @@
 #include "host/ModuleTest.h"
 #include "host/PluginHost.h"
+#include "support/HostileDocuments.h"
 
 #include <gtest/gtest.h>
 
@@ -112,5 +113,19 @@ TEST_F(QN01ModuleState, EveryParameterSurvivesSaveAndRestoreThroughTheHost)
     ASSERT_NE(other, nullptr);
     korvale::test::expectSameParameterValues(*host, *other);
     EXPECT_EQ(other->parameter("release")->getText(other->parameter("release")->getValue(), 64), "777 ms");
+}
+
+// Each shape of hostile document, around one that would set the threshold, handed to the built
+// module as a project carries it: only the plain document takes effect.
+TEST_F(QN01ModuleState, HostileDocumentsNeverTakeEffect)
+{
+    const std::string start = "<QN01State schemaVersion=\"10\"><PARAM id=\"threshold\" value=\"-10\"/>";
+    for (const auto& [shape, bytes, readable] :
+         korvale::test::hostileDocuments(start, "</QN01State>", juce::File(KORVALE_FUZZ_INPUTS)))
+    {
+        host->setFromText("threshold", "-33");
+        restoreDocument(*host, korvale::test::wrappedState(bytes));
+        EXPECT_EQ(text("threshold"), readable ? "-10.0 dB" : "-33.0 dB") << shape;
+    }
 }
 } // namespace

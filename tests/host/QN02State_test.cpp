@@ -1,5 +1,6 @@
 #include "host/ModuleTest.h"
 #include "host/PluginHost.h"
+#include "support/HostileDocuments.h"
 
 #include <gtest/gtest.h>
 
@@ -121,5 +122,19 @@ TEST_F(QN02ModuleState, HostileStatesNeitherCrashNorTakeEffectNorWriteFiles)
     EXPECT_EQ(saved->getDoubleAttribute("editorScale"), 1.0);
     EXPECT_EQ(victim.loadFileAsString(), "precious");
     EXPECT_FALSE(companyFolder().getChildFile("Presets").exists());
+}
+
+// Each shape of hostile document, around one that would set strike, handed to the built module
+// as a project carries it: only the plain document takes effect.
+TEST_F(QN02ModuleState, HostileDocumentsNeverTakeEffect)
+{
+    const std::string start = "<QN02State schemaVersion=\"1\"><PARAM id=\"strike\" value=\"6\"/>";
+    for (const auto& [shape, bytes, readable] :
+         korvale::test::hostileDocuments(start, "</QN02State>", juce::File(KORVALE_FUZZ_INPUTS)))
+    {
+        host->setFromText("strike", "-9");
+        host->restoreState(hostRecord(korvale::test::wrappedState(bytes)));
+        EXPECT_EQ(text("strike"), readable ? "6.0 dB" : "-9.0 dB") << shape;
+    }
 }
 } // namespace

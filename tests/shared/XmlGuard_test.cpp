@@ -12,71 +12,100 @@ juce::String nested(int depth)
          + juce::String::repeatedString("</a>", depth);
 }
 
-TEST(XmlGuard, CountsOnlyRealNesting)
+// Well-formed documents read into the same tree JUCE's own reader makes of them: text runs,
+// character data, entities, comments and white space included.
+TEST(XmlGuard, WellFormedDocumentsReadAsJuceReadsThem)
 {
-    EXPECT_TRUE(korvale::xmlIsSafeToParse(nested(64)));
-    EXPECT_FALSE(korvale::xmlIsSafeToParse(nested(65)));
-    EXPECT_TRUE(korvale::xmlIsSafeToParse(nested(3), 3));
-    EXPECT_FALSE(korvale::xmlIsSafeToParse(nested(4), 3));
-
-    const char* const withinTwo[] = {
-        "<r><a/><b/><c/></r>",                             // siblings and empty elements
-        "<r><a v=\"&lt;b&gt;&amp;&#60;&#x3c;\"/></r>",     // escaped markup inside a value
-        "<r><a v='x/>'><b/></a></r>",                      // a quoted '/>' does not close
-        "<r><!-- <a><b><c> --><a/></r>",                   // comments
-        "<r><![CDATA[<a><b><c>]]></r>",                    // character data
-        "<?xml version=\"1.0\"?><?pi <a><b>?><r/>",        // instructions before the element
-        "<r/><a><b><c>",                                   // the reader stops after the first element
-        "",
-        "no markup at all",
+    const char* const documents[] = {
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<QN01State schemaVersion=\"10\">\r\n"
+        "  <PARAM id=\"threshold\" value=\"-24\"/>\r\n</QN01State>\r\n",
+        "<r a='1' b=\"&lt;&amp;&gt;&quot;&apos;&#233;&#x3c;\"><c/><d e=\"\"></d></r>",
+        "<r>text <!-- note --> goes on<a/>  \n  <![CDATA[<raw> & ]]><![CDATA[]]>tail &amp; more</r>",
+        "<r name=\"Caf\xc3\xa9 \xf0\x9f\x8e\xb8\"/>",                          // 2- and 4-byte characters
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r v=\"\xc3\xa9\"/>", // the bytes are UTF-8 whatever it says
+        "<!-- before --><r/><!-- after -->",
+        "<r/><a><b>not read",                                                 // what follows the first element
+        "<r/><?after the element?>",
     };
-    for (const char* text : withinTwo)
-        EXPECT_TRUE(korvale::xmlIsSafeToParse(text, 2)) << text;
+    for (const char* text : documents)
+    {
+        const auto expected = juce::parseXML(juce::String::fromUTF8(text));
+        const auto read = korvale::parseXmlSafely(juce::String::fromUTF8(text));
+        ASSERT_NE(expected, nullptr) << text;
+        ASSERT_NE(read, nullptr) << text;
+        EXPECT_TRUE(read->isEquivalentTo(expected.get(), false)) << text << "\n" << read->toString();
+    }
+
+    EXPECT_NE(korvale::parseXmlSafely(nested(korvale::deepestXmlNesting)), nullptr);
 }
 
-// What the reader would descend into, or cannot be judged exactly, is refused.
-TEST(XmlGuard, RefusesWhatCouldMisleadTheCount)
+// JUCE's writer puts control characters into a document as references XML forbids; a name
+// holding one must still come back, or the state or preset that carries it would be lost.
+TEST(XmlGuard, WhatJucesWriterWritesReadsBack)
 {
-    const char* const refused[] = {
-        "<r><a><b>",                                // three open at once
-        "<r><a x=\"</\"><b x=\"</\"><c/></b></a></r>", // a quoted close tag does not close
-        "<r><a <!--/-->><b <!--/-->></b></a></r>",  // nor does a '/>' in a comment
-        "<!DOCTYPE r [<!ENTITY e \"<a><a>\">]><r>&e;</r>",
-        "<r>&e;</r>",                               // entities a document type would define
-        "<r><a v=\"&x;\"/></r>",
-        "<r><a v=\"&#1\"/><b v=\"</r>\"><c/></b></r>", // a broken number swallows the quote
-        "<r><a v=\"&#x\"/></r>",
-        "<r><\xc3\xa9/></r>",                         // non-ASCII where a name goes
-        "<r><a x=\xe2\x80\x83\"1\"/></r>",           // a space some locales know
-        "<r>\xff</r>",                               // not UTF-8
+    juce::XmlElement controls("QN02Preset");
+    controls.setAttribute("name", juce::String::fromUTF8("Tab\tBell\x07 Esc\x1b Nl\n Cr\r Caf\xc3\xa9"));
+    controls.createNewChildElement("PARAM")->setAttribute("value", "&#1; as text");
+    controls.addTextElement(juce::String("line\x01 two\nthree"));
+    // The characters that stand in for control characters while parsing, written as they are.
+    juce::XmlElement standIns("QN01State");
+    standIns.setAttribute("presetCategory", juce::String::fromUTF8("Drums/\xef\xb7\x90\xef\xb7\xaf"));
+
+    for (const auto* document : { &controls, &standIns })
+    {
+        const auto back = korvale::parseXmlSafely(document->toString());
+        ASSERT_NE(back, nullptr) << document->toString();
+        EXPECT_TRUE(back->isEquivalentTo(document, false)) << back->toString();
+
+        juce::MemoryBlock blob;
+        juce::AudioProcessor::copyXmlToBinary(*document, blob);
+        const auto fromBlob = korvale::xmlFromBinarySafely(blob.getData(), static_cast<int>(blob.getSize()));
+        ASSERT_NE(fromBlob, nullptr);
+        EXPECT_TRUE(fromBlob->isEquivalentTo(document, false));
+    }
+}
+
+TEST(XmlGuard, HostileDocumentsAreRefused)
+{
+    const auto laughs = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"ha\">"
+                        + [] {
+                              juce::String entities;
+                              for (char c = 'b'; c <= 'k'; ++c)
+                                  entities << "<!ENTITY " << c << " \"" << juce::String::repeatedString(juce::String("&") + (char) (c - 1) + ";", 10) << "\">";
+                              return entities;
+                          }()
+                        + "]><r v=\"&k;\">&k;</r>";
+    juce::String manyAttributes("<r");
+    for (int i = 0; i <= korvale::mostXmlAttributes; ++i)
+        manyAttributes << " a" << i << "=\"1\"";
+    manyAttributes << "/>";
+
+    const std::pair<const char*, juce::String> refused[] = {
+        { "nested too deep", nested(korvale::deepestXmlNesting + 1) },
+        { "nested far too deep", "<r>" + juce::String::repeatedString("<a>", 300000) },
+        { "document type", "<!DOCTYPE r><r/>" },
+        { "entity amplification", laughs },
+        { "external entity", "<!DOCTYPE r [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><r>&e;</r>" },
+        { "instruction then text", "<r>\n  <?xml v?>text</r>" },
+        { "instruction inside", "<r><?pi?></r>" },
+        { "instruction before", "<?pi data?><r/>" },
+        { "invalid UTF-8", juce::String::fromUTF8("<r v=\"\xf0" "abc\"/>") },
+        { "undefined entity", "<r>&e;</r>" },
+        { "malformed reference", "<r v=\"&#1\"/>" },
+        { "reference to nothing", "<r v=\"&#0;\"/>" },
+        { "empty tag name", "<r><></r>" },
+        { "too many attributes", manyAttributes },
+        { "unclosed", "<r><a>" },
+        { "mismatched", "<r><a></r></a>" },
+        { "no element", "no markup at all" },
+        { "empty", "" },
     };
-    for (const char* text : refused)
-        EXPECT_FALSE(korvale::xmlIsSafeToParse(text, 2)) << text;
-
-    // An abandoned tag opens nothing; what follows it is read as content, as the reader does.
-    EXPECT_TRUE(korvale::xmlIsSafeToParse("<r><a x=1><a x=1><a x=1></r>", 1));
-    EXPECT_FALSE(korvale::xmlIsSafeToParse("<r><a x=1 y=\"<b><c>\"></r>", 2));
+    for (const auto& [what, text] : refused)
+        EXPECT_EQ(korvale::parseXmlSafely(text), nullptr) << what;
 }
 
-TEST(XmlGuard, RefusesProcessingInstructionsInsideElements)
+TEST(XmlGuard, BinaryStateHeaderIsCheckedBeforeTheText)
 {
-    // Found by fuzzing presets: JUCE's reader loops for ever on the second form.
-    EXPECT_TRUE(korvale::xmlIsSafeToParse("<?xml version=\"1.0\"?>\n<r/>\n<?after?>"));
-    EXPECT_FALSE(korvale::xmlIsSafeToParse("<r><?pi?></r>"));
-    EXPECT_FALSE(korvale::xmlIsSafeToParse("<r>\n  <?xml v?>text</r>"));
-    // A '<' without a tag name only ends the element it stands in; the reader goes on.
-    EXPECT_FALSE(korvale::xmlIsSafeToParse("<r><a><><?pi?>text</r>"));
-    EXPECT_EQ(korvale::parseXmlSafely("<r>\n  <?xml v?>text</r>"), nullptr);
-}
-
-TEST(XmlGuard, SafeParsingRefusesDeepDocumentsAndReadsTheRest)
-{
-    const auto deep = juce::String::repeatedString("<a>", 200000);
-    EXPECT_EQ(korvale::parseXmlSafely(deep), nullptr);
-    const auto shallow = korvale::parseXmlSafely(nested(10));
-    ASSERT_NE(shallow, nullptr);
-    EXPECT_TRUE(shallow->hasTagName("a"));
-
     juce::XmlElement document("QN01State");
     document.createNewChildElement("PARAM")->setAttribute("id", "threshold");
     juce::MemoryBlock blob;
@@ -84,6 +113,11 @@ TEST(XmlGuard, SafeParsingRefusesDeepDocumentsAndReadsTheRest)
     const auto back = korvale::xmlFromBinarySafely(blob.getData(), static_cast<int>(blob.getSize()));
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->isEquivalentTo(&document, false));
+
+    // A declared length shorter than the text cuts it, as JUCE reads it.
+    auto cut = blob;
+    static_cast<juce::uint32*>(cut.getData())[1] = 20;
+    EXPECT_EQ(korvale::xmlFromBinarySafely(cut.getData(), static_cast<int>(cut.getSize())), nullptr);
 
     EXPECT_EQ(korvale::xmlFromBinarySafely(nullptr, 100), nullptr);
     EXPECT_EQ(korvale::xmlFromBinarySafely(blob.getData(), 8), nullptr);

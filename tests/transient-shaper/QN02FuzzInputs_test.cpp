@@ -1,5 +1,6 @@
 #include "QN02TestSupport.h"
 #include "support/FuzzInputs.h"
+#include "support/HostileDocuments.h"
 #include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +91,29 @@ TEST(QN02FuzzInputs, DeeplyNestedDocumentsAreRefusedNotFollowed)
         juce::String error;
         EXPECT_FALSE(processor.loadPreset({ "Fuzz", "Odd", true, {}, document }, error, nullptr));
         EXPECT_EQ(error, "Not an QN-02 preset: Odd");
+    }
+}
+
+// Each shape of hostile input, around a document that would set strike if it were read: the
+// state restore changes nothing and the preset reader says it is no preset.
+TEST(QN02FuzzInputs, HostileDocumentsChangeNothing)
+{
+    const std::string start = "<QN02State schemaVersion=\"1\"><PARAM id=\"strike\" value=\"6\"/>";
+    const std::string end = "</QN02State>";
+    const auto documents = korvale::test::hostileDocuments(start, end, juce::File(KORVALE_FUZZ_INPUTS));
+    ASSERT_GT(documents.back().bytes.size(), 900u); // the over-read input
+    for (const auto& [shape, bytes, readable] : documents)
+    {
+        QN02Processor processor;
+        setPlain(processor, "strike", -3.0f);
+        processor.setStateInformation(bytes.data(), static_cast<int>(bytes.size()));
+        restore(processor, wrappedBytes({ bytes.data(), bytes.size() }));
+        EXPECT_EQ(plain(processor, "strike"), readable ? 6.0f : -3.0f) << shape;
+
+        juce::String error;
+        const PresetEntry entry { "Fuzz", "Odd", true, {}, juce::String::fromUTF8(bytes.data(), static_cast<int>(bytes.size())) };
+        EXPECT_FALSE(processor.loadPreset(entry, error, nullptr)) << shape;
+        EXPECT_EQ(error == "Not an QN-02 preset: Odd", ! readable) << shape << ": " << error;
     }
 }
 } // namespace
