@@ -53,6 +53,10 @@ void run(PresetPanel& fixture, const Step& step)
     case Step::escape: panel.newFolderField.onEscapeKey(); break;
     case Step::saveIcon: panel.saveButton.onClick(); break;
     }
+    if (panel.getPage() != QN02RackPanel::savePresetPage)
+    {
+        EXPECT_EQ(panel.saveForm.pendingReplaceFile, juce::File()) << "a replace stays armed off the save page";
+    }
 }
 } // namespace
 
