@@ -64,9 +64,13 @@ TEST(OnDisplay, QN02PanelPresetRows)
         juce::String rows;
     } cases[] = {
         { "factory presets only", {}, "", factoryPart + "| Open file... | " },
-        { "the current factory preset", {}, "factory",
+        { "the current factory preset",
+          {},
+          "factory",
           factoryPart + "| Open file... | " + QN02Processor::getFactoryPresets()[3].name },
-        { "user presets in folders", { "Drums/Kick", "Keys/Soft", "Drums/Snare", "Mine", "Drums/Deep/Low" }, "Keys/Soft",
+        { "user presets in folders",
+          { "Drums/Kick", "Keys/Soft", "Drums/Snare", "Mine", "Drums/Deep/Low" },
+          "Keys/Soft",
           factoryPart + "[USER] User:1 Drums:2 Drums/Deep:1 Keys:1 | Open file... | Soft" },
     };
     for (const auto& c : cases)
@@ -162,17 +166,31 @@ TEST(OnDisplay, QN02PanelLoadsPresets)
 
         switch (c.action)
         {
-        case click: panel.presetList.onChoose(3, false); break;
-        case doubleClick:
-            panel.presetList.onChoose(3, false);
-            panel.presetList.onChoose(3, true);
-            break;
-        case next: panel.nextPresetButton.onClick(); break;
-        case previous: panel.previousPresetButton.onClick(); break;
-        case limitedFromList: panel.presetList.onChoose(fixture.presetIndex("Loud", false), false); break;
-        case limitedFromDialog: panel.onFileChooserResult(loud, false); break;
-        case unreadableFromList: panel.presetList.onChoose(fixture.presetIndex("Broken", false), false); break;
-        case unreadableFromDialog: panel.onFileChooserResult(broken, false); break;
+            case click:
+                panel.presetList.onChoose(3, false);
+                break;
+            case doubleClick:
+                panel.presetList.onChoose(3, false);
+                panel.presetList.onChoose(3, true);
+                break;
+            case next:
+                panel.nextPresetButton.onClick();
+                break;
+            case previous:
+                panel.previousPresetButton.onClick();
+                break;
+            case limitedFromList:
+                panel.presetList.onChoose(fixture.presetIndex("Loud", false), false);
+                break;
+            case limitedFromDialog:
+                panel.onFileChooserResult(loud, false);
+                break;
+            case unreadableFromList:
+                panel.presetList.onChoose(fixture.presetIndex("Broken", false), false);
+                break;
+            case unreadableFromDialog:
+                panel.onFileChooserResult(broken, false);
+                break;
         }
 
         juce::String name;
@@ -180,7 +198,8 @@ TEST(OnDisplay, QN02PanelLoadsPresets)
             EXPECT_EQ(processor.parameters.copyState().toXmlString(), soundBefore) << "a failed load changed the sound";
         else if (juce::String(c.loaded).startsWith("<factory "))
         {
-            const auto& entry = QN02Processor::getFactoryPresets()[juce::String(c.loaded).fromFirstOccurrenceOf(" ", false, false).getIntValue()];
+            const auto& entry = QN02Processor::getFactoryPresets()
+                [juce::String(c.loaded).fromFirstOccurrenceOf(" ", false, false).getIntValue()];
             name = entry.name;
             EXPECT_TRUE(processor.isFactoryPreset());
             EXPECT_FALSE(processor.isPresetModified());
@@ -193,14 +212,15 @@ TEST(OnDisplay, QN02PanelLoadsPresets)
         }
         EXPECT_EQ(processor.getPresetName(), c.loaded == nullptr ? QN02Processor::getFactoryPresets()[5].name : name);
 
-        const auto message = juce::String(c.message).replace("<name>", name.toUpperCase())
+        const auto message = juce::String(c.message)
+                                 .replace("<name>", name.toUpperCase())
                                  .replace("<path>", broken.getFullPathName().toUpperCase());
         EXPECT_EQ(panel.readoutText(), message);
         EXPECT_EQ(panel.getPage(), c.page);
         EXPECT_EQ(panel.clickShield.isVisible(), c.page == 1);
         if (panel.clickShield.isVisible())
         {
-            EXPECT_TRUE(korvale::test::pumpUntil([&] { return !panel.clickShield.isVisible(); }, 10000))
+            EXPECT_TRUE(korvale::test::pumpUntil([&] { return ! panel.clickShield.isVisible(); }, 10000))
                 << "the click shield stayed over the screen";
         }
 
@@ -210,7 +230,8 @@ TEST(OnDisplay, QN02PanelLoadsPresets)
         EXPECT_EQ(panel.readoutText(), message);
         fixture.now = raised + static_cast<juce::uint32>(c.holdMs);
         panel.tick();
-        EXPECT_TRUE(panel.readoutText().startsWith(c.loaded == nullptr ? "BODY   " : "STRIKE   ")) << panel.readoutText();
+        EXPECT_TRUE(panel.readoutText().startsWith(c.loaded == nullptr ? "BODY   " : "STRIKE   "))
+            << panel.readoutText();
     }
 }
 

@@ -34,24 +34,33 @@ void run(PresetPanel& fixture, const Step& step)
     };
     switch (step.kind)
     {
-    case Step::name: type(panel.presetNameField, step.text); break;
-    case Step::folder:
-        panel.onFolderMenuResult({ *step.text == 0 ? qn01::FolderMenuChoice::Kind::topLevel : qn01::FolderMenuChoice::Kind::folder,
-                                   step.text });
-        break;
-    case Step::newFolder:
-        panel.onFolderMenuResult({ qn01::FolderMenuChoice::Kind::newFolder, {} });
-        EXPECT_TRUE(panel.newFolderField.isVisible());
-        EXPECT_EQ(panel.folderChoice.choiceText, "New folder");
-        type(panel.newFolderField, step.text);
-        break;
-    case Step::press:
-        panel.presetNameField.onReturnKey();
-        EXPECT_EQ(panel.readoutText(), step.message);
-        break;
-    case Step::cancel: panel.cancelAction.onClick(); break;
-    case Step::escape: panel.newFolderField.onEscapeKey(); break;
-    case Step::saveIcon: panel.saveButton.onClick(); break;
+        case Step::name:
+            type(panel.presetNameField, step.text);
+            break;
+        case Step::folder:
+            panel.onFolderMenuResult(
+                { *step.text == 0 ? qn01::FolderMenuChoice::Kind::topLevel : qn01::FolderMenuChoice::Kind::folder,
+                  step.text });
+            break;
+        case Step::newFolder:
+            panel.onFolderMenuResult({ qn01::FolderMenuChoice::Kind::newFolder, {} });
+            EXPECT_TRUE(panel.newFolderField.isVisible());
+            EXPECT_EQ(panel.folderChoice.choiceText, "New folder");
+            type(panel.newFolderField, step.text);
+            break;
+        case Step::press:
+            panel.presetNameField.onReturnKey();
+            EXPECT_EQ(panel.readoutText(), step.message);
+            break;
+        case Step::cancel:
+            panel.cancelAction.onClick();
+            break;
+        case Step::escape:
+            panel.newFolderField.onEscapeKey();
+            break;
+        case Step::saveIcon:
+            panel.saveButton.onClick();
+            break;
     }
     if (panel.getPage() != QN02RackPanel::savePresetPage)
     {
@@ -77,43 +86,80 @@ TEST(OnDisplay, QN02PanelSaveSequences)
         { "empty name", { { Step::name, "" }, { Step::press, "", "ENTER A NAME" } }, {}, 0.0 },
         { "blank name", { { Step::name, "   " }, { Step::press, "", "ENTER A NAME" } }, {}, 0.0 },
         { "new folder without a name",
-          { { Step::newFolder, " " }, { Step::name, "Kick" }, { Step::press, "", "ENTER A NAME" } }, {}, 0.0 },
-        { "a new folder", { { Step::newFolder, "Loops" }, { Step::name, " Groove " }, { Step::press, "", "SAVED   GROOVE" } },
-          { "Loops/Groove" }, 0.0 },
+          { { Step::newFolder, " " }, { Step::name, "Kick" }, { Step::press, "", "ENTER A NAME" } },
+          {},
+          0.0 },
+        { "a new folder",
+          { { Step::newFolder, "Loops" }, { Step::name, " Groove " }, { Step::press, "", "SAVED   GROOVE" } },
+          { "Loops/Groove" },
+          0.0 },
         { "a new name", { { Step::name, "Fresh" }, { Step::press, "", "SAVED   FRESH" } }, { "Fresh" }, 0.0 },
         { "replacing takes two presses",
-          { { Step::folder, "Drums" }, { Step::name, "Kick" }, { Step::press, "", "REPLACE KICK?   SAVE AGAIN TO CONFIRM" },
+          { { Step::folder, "Drums" },
+            { Step::name, "Kick" },
+            { Step::press, "", "REPLACE KICK?   SAVE AGAIN TO CONFIRM" },
             { Step::press, "", "SAVED   KICK" } },
-          {}, 7.0 },
+          {},
+          7.0 },
         { "another name re-arms",
-          { { Step::folder, "Drums" }, { Step::name, "Kick" }, { Step::press, "", "REPLACE KICK?   SAVE AGAIN TO CONFIRM" },
-            { Step::name, "Snare" }, { Step::press, "", "REPLACE SNARE?   SAVE AGAIN TO CONFIRM" },
-            { Step::name, "Kick" }, { Step::press, "", "REPLACE KICK?   SAVE AGAIN TO CONFIRM" },
+          { { Step::folder, "Drums" },
+            { Step::name, "Kick" },
+            { Step::press, "", "REPLACE KICK?   SAVE AGAIN TO CONFIRM" },
+            { Step::name, "Snare" },
+            { Step::press, "", "REPLACE SNARE?   SAVE AGAIN TO CONFIRM" },
+            { Step::name, "Kick" },
+            { Step::press, "", "REPLACE KICK?   SAVE AGAIN TO CONFIRM" },
             { Step::press, "", "SAVED   KICK" } },
-          {}, 7.0 },
+          {},
+          7.0 },
         { "another folder re-arms",
-          { { Step::folder, "Drums" }, { Step::name, "Kick" }, { Step::press, "", "REPLACE KICK?   SAVE AGAIN TO CONFIRM" },
-            { Step::folder, "" }, { Step::folder, "Drums" }, { Step::press, "", "REPLACE KICK?   SAVE AGAIN TO CONFIRM" } },
-          {}, 0.0 },
+          { { Step::folder, "Drums" },
+            { Step::name, "Kick" },
+            { Step::press, "", "REPLACE KICK?   SAVE AGAIN TO CONFIRM" },
+            { Step::folder, "" },
+            { Step::folder, "Drums" },
+            { Step::press, "", "REPLACE KICK?   SAVE AGAIN TO CONFIRM" } },
+          {},
+          0.0 },
         { "CANCEL disarms",
-          { { Step::folder, "Drums" }, { Step::name, "Kick" }, { Step::press, "", "REPLACE KICK?   SAVE AGAIN TO CONFIRM" },
-            { Step::cancel }, { Step::saveIcon }, { Step::folder, "Drums" }, { Step::name, "Kick" },
+          { { Step::folder, "Drums" },
+            { Step::name, "Kick" },
+            { Step::press, "", "REPLACE KICK?   SAVE AGAIN TO CONFIRM" },
+            { Step::cancel },
+            { Step::saveIcon },
+            { Step::folder, "Drums" },
+            { Step::name, "Kick" },
             { Step::press, "", "REPLACE KICK?   SAVE AGAIN TO CONFIRM" } },
-          {}, 0.0 },
+          {},
+          0.0 },
         { "Escape disarms",
-          { { Step::folder, "Drums" }, { Step::name, "Kick" }, { Step::press, "", "REPLACE KICK?   SAVE AGAIN TO CONFIRM" },
-            { Step::escape }, { Step::saveIcon }, { Step::folder, "Drums" }, { Step::name, "Kick" },
+          { { Step::folder, "Drums" },
+            { Step::name, "Kick" },
+            { Step::press, "", "REPLACE KICK?   SAVE AGAIN TO CONFIRM" },
+            { Step::escape },
+            { Step::saveIcon },
+            { Step::folder, "Drums" },
+            { Step::name, "Kick" },
             { Step::press, "", "REPLACE KICK?   SAVE AGAIN TO CONFIRM" } },
-          {}, 0.0 },
+          {},
+          0.0 },
         { "the Save icon disarms",
-          { { Step::folder, "Drums" }, { Step::name, "Kick" }, { Step::press, "", "REPLACE KICK?   SAVE AGAIN TO CONFIRM" },
-            { Step::saveIcon }, { Step::saveIcon }, { Step::folder, "Drums" }, { Step::name, "Kick" },
+          { { Step::folder, "Drums" },
+            { Step::name, "Kick" },
+            { Step::press, "", "REPLACE KICK?   SAVE AGAIN TO CONFIRM" },
+            { Step::saveIcon },
+            { Step::saveIcon },
+            { Step::folder, "Drums" },
+            { Step::name, "Kick" },
             { Step::press, "", "REPLACE KICK?   SAVE AGAIN TO CONFIRM" } },
-          {}, 0.0 },
+          {},
+          0.0 },
         { "dots", { { Step::name, ".." }, { Step::press, "", "ENTER A NAME" } }, {}, 0.0 },
         { "a device name", { { Step::name, "CON" }, { Step::press, "", "ENTER A NAME" } }, {}, 0.0 },
         { "a climbing new folder",
-          { { Step::newFolder, "../.." }, { Step::name, "Out" }, { Step::press, "", "ENTER A NAME" } }, {}, 0.0 },
+          { { Step::newFolder, "../.." }, { Step::name, "Out" }, { Step::press, "", "ENTER A NAME" } },
+          {},
+          0.0 },
     };
     for (const auto& c : cases)
     {
@@ -158,14 +204,15 @@ TEST(OnDisplay, QN02PanelSaveIconWithRestoredIdentities)
         const char* name;
         const char* category;
         bool factory;
-        const char* file; // "<outside>", "<kick>" or ""
+        const char* file;      // "<outside>", "<kick>" or ""
         const char* shownName; // nullptr: the menu is offered instead of the page
         const char* shownFolder;
         const char* written; // relative to the preset folder
     } cases[] = {
         { "a factory preset", "Punch", "Kick", true, "", "Punch", "Kick", "Kick/Punch" },
         { "a user preset it may replace", "Kick", "Drums", false, "<kick>", nullptr, nullptr, "Drums/Kick" },
-        { "a file outside the folder", "Victim", "Documents", false, "<outside>", "Victim", "Documents", "Documents/Victim" },
+        { "a file outside the folder", "Victim", "Documents", false, "<outside>", "Victim", "Documents",
+          "Documents/Victim" },
         { "a climbing name and category", "../../Victim", "../..", false, "<outside>", "....Victim", "User (top level)",
           "....Victim" },
         { "a climbing category", "Kick", "Drums/../../..", false, "", "Kick", "User (top level)", "Kick" },
@@ -188,8 +235,9 @@ TEST(OnDisplay, QN02PanelSaveIconWithRestoredIdentities)
         document.setAttribute("presetCategory", c.category);
         document.setAttribute("presetFactory", c.factory ? "1" : "0");
         const juce::String file = c.file;
-        document.setAttribute("presetFile", file == "<kick>" ? kick.getFullPathName()
-                                            : file == "<outside>" ? outside.getFullPathName() : juce::String());
+        document.setAttribute("presetFile", file == "<kick>"      ? kick.getFullPathName()
+                                            : file == "<outside>" ? outside.getFullPathName()
+                                                                  : juce::String());
         korvale::test::restore(*fixture.processor, korvale::test::stateBlob(document));
         fixture.setPlain("strike", 7.0f);
 
@@ -268,10 +316,8 @@ TEST(OnDisplay, QN02PanelSaveDialogAnswer)
         bool written;
         const char* message;
     } cases[] = {
-        { "Fresh.qn02preset", nullptr, true, "SAVED   FRESH" },
-        { "Fresh", nullptr, true, "SAVED   FRESH" },
-        { "Kick.qn02preset", nullptr, true, "SAVED   KICK" },
-        { "Kick", "Cancel", false, "" },
+        { "Fresh.qn02preset", nullptr, true, "SAVED   FRESH" }, { "Fresh", nullptr, true, "SAVED   FRESH" },
+        { "Kick.qn02preset", nullptr, true, "SAVED   KICK" },   { "Kick", "Cancel", false, "" },
         { "Kick.txt", "Replace", true, "SAVED   KICK" },
     };
     for (const auto& c : cases)
@@ -286,7 +332,8 @@ TEST(OnDisplay, QN02PanelSaveDialogAnswer)
         const auto shownBefore = panel.readoutText();
 
         panel.onFileChooserResult(fixture.presetFolder().getChildFile(c.chosen), true);
-        auto* alert = dynamic_cast<juce::AlertWindow*>(juce::ModalComponentManager::getInstance()->getModalComponent(0));
+        auto* alert =
+            dynamic_cast<juce::AlertWindow*>(juce::ModalComponentManager::getInstance()->getModalComponent(0));
         ASSERT_EQ(alert != nullptr, c.answer != nullptr);
         if (alert != nullptr)
         {
@@ -301,7 +348,8 @@ TEST(OnDisplay, QN02PanelSaveDialogAnswer)
         }
         const auto chosen = fixture.presetFolder().getChildFile(c.chosen);
         EXPECT_EQ(PresetPanel::strikeIn(chosen.withFileExtension(".qn02preset")), c.written ? 7.0 : 0.0);
-        EXPECT_EQ(chosen.existsAsFile(), chosen.hasFileExtension(".qn02preset") && c.written) << "the extension was not put right";
+        EXPECT_EQ(chosen.existsAsFile(), chosen.hasFileExtension(".qn02preset") && c.written)
+            << "the extension was not put right";
         EXPECT_EQ(panel.readoutText(), *c.message == 0 ? shownBefore : juce::String(c.message));
         EXPECT_EQ(panel.getPage(), 1);
     }
@@ -312,7 +360,8 @@ TEST(OnDisplay, QN02PanelSaveDialogAnswer)
     const auto blocked = fixture.home.path().getChildFile("Blocked");
     blocked.replaceWithText("a file where a folder should be");
     panel.writePresetFile(blocked.getChildFile("Mine.qn02preset"));
-    EXPECT_EQ(panel.readoutText(), ("Could not write " + blocked.getChildFile("Mine.qn02preset").getFullPathName()).toUpperCase());
+    EXPECT_EQ(panel.readoutText(),
+              ("Could not write " + blocked.getChildFile("Mine.qn02preset").getFullPathName()).toUpperCase());
     fixture.now += 2999;
     panel.tick();
     EXPECT_TRUE(panel.readoutText().startsWith("COULD NOT WRITE"));

@@ -96,7 +96,8 @@ inline bool chooseMenuItem(const juce::String& text)
             if (chosen)
                 return;
             if (auto* handler = child->getAccessibilityHandler();
-                handler != nullptr && handler->getRole() == juce::AccessibilityRole::menuItem && handler->getTitle() == text)
+                handler != nullptr && handler->getRole() == juce::AccessibilityRole::menuItem
+                && handler->getTitle() == text)
             {
                 chosen = handler->getActions().invoke(juce::AccessibilityActionType::press);
                 return;
@@ -110,6 +111,6 @@ inline bool chooseMenuItem(const juce::String& text)
 
 inline bool waitForMenu()
 {
-    return korvale::test::pumpUntil([] { return !openMenuItems().isEmpty(); }, 10000);
+    return korvale::test::pumpUntil([] { return ! openMenuItems().isEmpty(); }, 10000);
 }
 } // namespace qn02::paneltest

@@ -71,7 +71,7 @@ void QN02RackPanel::onPresetRowChosen(int presetIndex, bool activated)
 
     juce::String error;
     int limited = 0;
-    if (!processor.loadPreset(entry, error, &limited))
+    if (! processor.loadPreset(entry, error, &limited))
     {
         showError(*this, error);
         return;
@@ -96,9 +96,9 @@ void QN02RackPanel::showPresetLoadedMessage(int limitedCount)
 {
     refreshPresetList();
     shownControl = 0;
-    if (!valueEntry.isVisible())
+    if (! valueEntry.isVisible())
         valueEntryControl = 0;
-    if (!isMessagePending())
+    if (! isMessagePending())
         readout.setText(juce::String(controlDisplayNames[0]) + readoutGap + getControlValueText(0),
                         juce::dontSendNotification);
     showMessage("PRESET" + juce::String(readoutGap) + processor.getPresetName().toUpperCase()
@@ -120,7 +120,7 @@ void QN02RackPanel::loadPresetFromFile(const juce::File& file)
 {
     juce::String error;
     int limited = 0;
-    if (!processor.loadPresetFile(file, error, &limited))
+    if (! processor.loadPresetFile(file, error, &limited))
     {
         showError(*this, error);
         return;
@@ -132,7 +132,7 @@ void QN02RackPanel::loadPresetFromFile(const juce::File& file)
 void QN02RackPanel::writePresetFile(const juce::File& file)
 {
     juce::String error;
-    if (!processor.savePreset(file, error))
+    if (! processor.savePreset(file, error))
     {
         showError(*this, error);
         return;
@@ -145,12 +145,16 @@ void QN02RackPanel::onSaveClicked()
 {
     switch (qn01::saveIconAction(currentPage == savePresetPage, processor.isFactoryPreset(), processor.getPresetFile()))
     {
-    case qn01::SaveIconAction::leaveSavePage: setPage(lastMainPage); break;
-    case qn01::SaveIconAction::openSavePage: openSavePage(); break;
-    case qn01::SaveIconAction::offerSaveOver:
-        qn01::showSaveOverMenu(*this, saveButton, processor.getPresetName(), lookAndFeel,
-                               [this](int itemId) { onSavePopupResult(itemId); });
-        break;
+        case qn01::SaveIconAction::leaveSavePage:
+            setPage(lastMainPage);
+            break;
+        case qn01::SaveIconAction::openSavePage:
+            openSavePage();
+            break;
+        case qn01::SaveIconAction::offerSaveOver:
+            qn01::showSaveOverMenu(*this, saveButton, processor.getPresetName(), lookAndFeel,
+                                   [this](int itemId) { onSavePopupResult(itemId); });
+            break;
     }
 }
 
@@ -193,11 +197,10 @@ void QN02RackPanel::setSaveFolder(const juce::String& folder)
 
 void QN02RackPanel::showFolderMenu()
 {
-    qn01::showPresetFolderMenu(*this, folderChoice,
-                               qn01::presetFolderNames(QN02Processor::getPresetCategories(),
-                                                       QN02Processor::getUserPresetFolder()),
-                               saveForm, lookAndFeel,
-                               [this](const qn01::FolderMenuChoice& choice) { onFolderMenuResult(choice); });
+    qn01::showPresetFolderMenu(
+        *this, folderChoice,
+        qn01::presetFolderNames(QN02Processor::getPresetCategories(), QN02Processor::getUserPresetFolder()), saveForm,
+        lookAndFeel, [this](const qn01::FolderMenuChoice& choice) { onFolderMenuResult(choice); });
 }
 
 void QN02RackPanel::onFolderMenuResult(const qn01::FolderMenuChoice& choice)
@@ -232,37 +235,40 @@ void QN02RackPanel::updateSaveButton()
 
 bool QN02RackPanel::confirmSave()
 {
-    const auto attempt = saveForm.confirm(presetNameField.getText(), newFolderField.getText(),
-                                          [this](const juce::File& file, juce::String& error) {
-                                              return processor.savePreset(file, error);
-                                          });
+    const auto attempt = saveForm.confirm(
+        presetNameField.getText(), newFolderField.getText(),
+        [this](const juce::File& file, juce::String& error) { return processor.savePreset(file, error); });
     using Outcome = qn01::PresetSaveForm::Outcome;
     switch (attempt.outcome)
     {
-    case Outcome::needsName: showMessage("ENTER A NAME", shortMessageMs); break;
-    case Outcome::confirmReplace:
-        showMessage("REPLACE " + attempt.target.getFileNameWithoutExtension().toUpperCase()
-                        + "?   SAVE AGAIN TO CONFIRM",
-                    errorMessageMs);
-        break;
-    case Outcome::cannotCreateFolder: showMessage("CANNOT CREATE PRESET FOLDER", errorMessageMs); break;
-    case Outcome::saveFailed: showError(*this, attempt.error); break;
-    case Outcome::saved:
-        setPage(presetsPage);
-        refreshPresetList();
-        showMessage("SAVED" + juce::String(readoutGap) + processor.getPresetName().toUpperCase(), doneMessageMs);
-        return true;
+        case Outcome::needsName:
+            showMessage("ENTER A NAME", shortMessageMs);
+            break;
+        case Outcome::confirmReplace:
+            showMessage("REPLACE " + attempt.target.getFileNameWithoutExtension().toUpperCase()
+                            + "?   SAVE AGAIN TO CONFIRM",
+                        errorMessageMs);
+            break;
+        case Outcome::cannotCreateFolder:
+            showMessage("CANNOT CREATE PRESET FOLDER", errorMessageMs);
+            break;
+        case Outcome::saveFailed:
+            showError(*this, attempt.error);
+            break;
+        case Outcome::saved:
+            setPage(presetsPage);
+            refreshPresetList();
+            showMessage("SAVED" + juce::String(readoutGap) + processor.getPresetName().toUpperCase(), doneMessageMs);
+            return true;
     }
     return false;
 }
 
 void QN02RackPanel::launchPresetFileChooser(bool save)
 {
-    const auto launch = qn01::launchPresetFileChooser(*this, activeChooser, save, QN02Processor::getUserPresetFolder(),
-                                                      presetFileKind(),
-                                                      [this](const juce::File& file, bool saving) {
-                                                          onFileChooserResult(file, saving);
-                                                      });
+    const auto launch = qn01::launchPresetFileChooser(
+        *this, activeChooser, save, QN02Processor::getUserPresetFolder(), presetFileKind(),
+        [this](const juce::File& file, bool saving) { onFileChooserResult(file, saving); });
     if (launch == qn01::ChooserLaunch::cannotCreateFolder)
         showMessage("CANNOT CREATE PRESET FOLDER", errorMessageMs);
 }
