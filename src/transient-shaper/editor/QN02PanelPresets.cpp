@@ -95,12 +95,8 @@ void QN02RackPanel::onPresetStep(qn01::screen::StepButton& button)
 void QN02RackPanel::showPresetLoadedMessage(int limitedCount)
 {
     refreshPresetList();
-    shownControl = 0;
-    if (! valueEntry.isVisible())
-        valueEntryControl = 0;
-    if (! isMessagePending())
-        readout.setText(juce::String(controlDisplayNames[0]) + readoutGap + getControlValueText(0),
-                        juce::dontSendNotification);
+    // The readout returns to STRIKE once the message has gone (no page change).
+    focusControl(0, false);
     showMessage("PRESET" + juce::String(readoutGap) + processor.getPresetName().toUpperCase()
                     + (limitedCount > 0 ? juce::String(readoutGap) + "(LIMITED)" : juce::String()),
                 doneMessageMs);
