@@ -5,6 +5,7 @@
 #include "host/EditorWindow.h"
 #include "host/ModuleTest.h"
 #include "host/PluginHost.h"
+#include "host/ScreenProbes.h"
 #include "support/MessagePump.h"
 #include "support/PrivateDisplay.h"
 
@@ -31,22 +32,8 @@ const juce::Point<float> firstPresetRow { 600.0f, 61.0f };
 // The right end of the readout line: only a long message reaches it.
 const juce::Rectangle<float> readoutTail { 548.0f, 175.0f, 38.0f, 12.0f };
 
-float brightness(juce::Colour c)
-{
-    return (c.getFloatRed() + c.getFloatGreen() + c.getFloatBlue()) / 3.0f;
-}
-
-float darkestIn(const EditorWindow& window, juce::Rectangle<float> design)
-{
-    const auto shot = window.capture();
-    const float s = window.scale();
-    float darkest = 1.0f;
-    for (int y = juce::roundToInt(design.getY() * s);
-         y < juce::jmax(juce::roundToInt(design.getBottom() * s), juce::roundToInt(design.getY() * s) + 1); ++y)
-        for (int x = juce::roundToInt(design.getX() * s); x < juce::roundToInt(design.getRight() * s); ++x)
-            darkest = std::min(darkest, brightness(shot.getPixelAt(x, y)));
-    return darkest;
-}
+using korvale::test::brightness;
+using korvale::test::darkestIn;
 
 bool lit(const EditorWindow& window, juce::Rectangle<float> bar)
 {
