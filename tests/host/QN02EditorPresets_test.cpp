@@ -29,6 +29,8 @@ const juce::Rectangle<float> presetsIconBar { 695.0f, 188.4f, 10.0f, 2.2f };
 const juce::Rectangle<float> saveIconBar { 672.0f, 188.4f, 10.0f, 2.2f };
 // The first preset row of the list's right column (the first factory folder's first preset).
 const juce::Point<float> firstPresetRow { 600.0f, 61.0f };
+// Inside the Save icon's menu, where the faceplate is bare without it.
+const juce::Point<float> saveMenuProbe { 800.0f, 210.0f };
 // The right end of the readout line: only a long message reaches it.
 const juce::Rectangle<float> readoutTail { 548.0f, 175.0f, 38.0f, 12.0f };
 
@@ -157,6 +159,7 @@ TEST(OnDisplay, QN02EditorSavesATypedNameAndReplacesItOnlyOnTheSecondReturn)
     ASSERT_TRUE(host.setFromText("strike", "-3"));
     ASSERT_TRUE(window.waitUntil([&] { return ! lit(window, saveIconBar); }));
     window.click(saveIcon);
+    ASSERT_TRUE(window.waitUntil([&] { return brightness(window.pixelAt(saveMenuProbe)) < 0.4f; })) << "no menu";
     window.pressKey("Down");
     window.pressKey("Down");
     window.pressKey("Return");
