@@ -5,6 +5,7 @@
 #include "host/EditorWindow.h"
 #include "host/ModuleTest.h"
 #include "host/PluginHost.h"
+#include "host/ScreenProbes.h"
 #include "support/MessagePump.h"
 #include "support/PrivateDisplay.h"
 
@@ -32,22 +33,8 @@ const juce::Point<float> detectMark { 586.0f, 26.0f };
 const juce::Point<float> lockIcon { 725.0f, 39.0f };
 const juce::Point<float> driveKnob { 626.0f, 245.0f };
 
-float brightness(juce::Colour c)
-{
-    return (c.getFloatRed() + c.getFloatGreen() + c.getFloatBlue()) / 3.0f;
-}
-
-// The darkest pixel of a design rectangle as the screen shows it.
-float darkestIn(const EditorWindow& window, juce::Rectangle<float> design)
-{
-    const auto shot = window.capture();
-    const float s = window.scale();
-    float darkest = 1.0f;
-    for (int y = juce::roundToInt(design.getY() * s); y < juce::roundToInt(design.getBottom() * s); ++y)
-        for (int x = juce::roundToInt(design.getX() * s); x < juce::roundToInt(design.getRight() * s); ++x)
-            darkest = std::min(darkest, brightness(shot.getPixelAt(x, y)));
-    return darkest;
-}
+using korvale::test::brightness;
+using korvale::test::darkestIn;
 
 // A freshly loaded module in a HOME of its own, with what the editor cases read back.
 struct HostedQN02

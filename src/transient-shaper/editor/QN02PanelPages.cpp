@@ -49,7 +49,11 @@ qn01::RackSlider* QN02RackPanel::knobFor(int id)
 
 void QN02RackPanel::setPage(int page)
 {
+    const int previousPage = currentPage;
     currentPage = juce::jlimit(0, numPages - 1, page);
+    // Leaving the save page disarms a replace the user was asked about.
+    if (previousPage == savePresetPage && currentPage != savePresetPage)
+        saveForm.leave();
     if (isMainPage(currentPage))
     {
         lastMainPage = currentPage;
@@ -72,7 +76,7 @@ void QN02RackPanel::setPage(int page)
     for (juce::Component* c : { static_cast<juce::Component*>(&presetNameField), static_cast<juce::Component*>(&folderChoice),
                                 static_cast<juce::Component*>(&saveAction), static_cast<juce::Component*>(&cancelAction) })
         c->setVisible(onSave);
-    newFolderField.setVisible(onSave && newFolderMode);
+    newFolderField.setVisible(onSave && saveForm.newFolderMode);
     const bool onPresets = currentPage == presetsPage;
     presetList.setVisible(onPresets);
     previousPresetButton.setVisible(onPresets);

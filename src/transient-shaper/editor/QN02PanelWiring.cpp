@@ -150,8 +150,8 @@ void QN02RackPanel::wireScreen()
     for (auto* field : { &presetNameField, &newFolderField })
     {
         field->setFont(lookAndFeel.monoFont(11.5f));
-        field->onTextChange = [this] { onPresetNameChanged(); };
-        field->onReturnKey = [this] { onSaveAction(); };
+        field->onTextChange = [this] { updateSaveButton(); };
+        field->onReturnKey = [this] { confirmSave(); };
         field->onEscapeKey = [this] { onCancelAction(); };
         addChildComponent(*field);
     }
@@ -162,13 +162,13 @@ void QN02RackPanel::wireScreen()
 
     folderChoice.font = lookAndFeel.monoFont(11.5f);
     folderChoice.dropDownStyle = true;
-    folderChoice.onClick = [this] { onFolderChoice(); };
+    folderChoice.onClick = [this] { showFolderMenu(); };
     folderChoice.setTooltip(help("Preset folder"));
     addChildComponent(folderChoice);
 
     saveAction.font = lookAndFeel.monoFont(10.5f);
     cancelAction.font = lookAndFeel.monoFont(10.5f);
-    saveAction.onClick = [this] { onSaveAction(); };
+    saveAction.onClick = [this] { confirmSave(); };
     cancelAction.onClick = [this] { onCancelAction(); };
     addChildComponent(saveAction);
     addChildComponent(cancelAction);

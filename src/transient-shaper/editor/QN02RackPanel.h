@@ -10,6 +10,7 @@
 #include "ui/controls/ThumbSwitch.h"
 #include "ui/faceplate/FaceplateArtwork.h"
 #include "ui/editor/HelpTable.h"
+#include "ui/editor/PresetSaveForm.h"
 #include "ui/kit/RackLookAndFeel.h"
 #include "ui/screen/LedMeter.h"
 #include "ui/screen/PresetList.h"
@@ -122,6 +123,24 @@ public:
     // One timer tick, as the 60 Hz timer runs it.
     void tick() { timerCallback(); }
 
+    // The preset browser and save flow. The answers of the menus, the file dialog and the
+    // replace question are public so they can be given without a window.
+    void refreshPresetList();
+    void showPresetLoadedMessage(int limitedCount);
+    void showDynamicsAfterLoad();
+    void loadPresetFromFile(const juce::File& file);
+    void writePresetFile(const juce::File& file);
+    void openSavePage();
+    void setSaveFolder(const juce::String& folder);
+    // The file SAVE writes for what the page shows; empty when there is none.
+    juce::File getSaveTargetFile() const;
+    // SAVE or Return on the save page; true when a preset was written.
+    bool confirmSave();
+    void onSavePopupResult(int itemId);
+    void onFolderMenuResult(const qn01::FolderMenuChoice& choice);
+    void launchPresetFileChooser(bool save);
+    void onFileChooserResult(const juce::File& file, bool save);
+
     qn01::RotarySelector focusSelector;
     qn01::RotarySelector driveTargetSelector;
     juce::Label focusCaption;
@@ -218,9 +237,11 @@ public:
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> sensitivityAttachment;
     qn01::screen::TextAction saveAction { "SAVE" };
     qn01::screen::TextAction cancelAction { "CANCEL" };
-    juce::String saveFolder;
-    bool newFolderMode = false;
-    juce::File pendingReplaceFile;
+    // The save page's folder, new-folder mode and pending replace; every target it names is
+    // the processor's.
+    qn01::PresetSaveForm saveForm { [&p = processor](const juce::String& folder, const juce::String& name) {
+        return p.getSaveTargetFile(folder, name);
+    } };
     std::function<void()> requestWindowSizeMenu;
     std::function<void()> pollEditorScale;
     int hoverControl = -1;
@@ -281,13 +302,11 @@ private:
     void onWindowSizeClicked();
 
     // The preset browser and save flow.
-    void refreshPresetList();
     void onPresetRowChosen(int presetIndex, bool activated);
     void onPresetStep(qn01::screen::StepButton& button);
-    void onPresetNameChanged();
-    void onSaveAction();
+    void updateSaveButton();
     void onSaveClicked();
-    void onFolderChoice();
+    void showFolderMenu();
 
     bool screenNeedsRepaint();
     const QN02Processor::ParameterSpec* specOf(int id) const;

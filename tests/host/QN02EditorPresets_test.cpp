@@ -1,0 +1,175 @@
+// The QN-02 editor's presets through the built module, in a real window under Xvfb with real
+// X input: a double-click on a factory preset loads it and one click on Undo takes it back;
+// Save, a typed name and Return write a preset file; saving that name again replaces the
+// file only on the second Return. Display cases: DisplaySuite.UnderXvfb of this suite runs them.
+#include "host/EditorWindow.h"
+#include "host/ModuleTest.h"
+#include "host/PluginHost.h"
+#include "host/ScreenProbes.h"
+#include "support/MessagePump.h"
+#include "support/PrivateDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+using korvale::test::EditorWindow;
+using korvale::test::pluginDocument;
+
+// Design points of the faceplate (1160 x 329).
+const juce::Point<float> presetsIcon { 700.0f, 181.0f };
+const juce::Point<float> saveIcon { 677.0f, 181.0f };
+const juce::Point<float> undoIcon { 631.0f, 181.0f };
+const juce::Point<float> nextPageArrow { 747.0f, 108.0f };
+// The bar under a lit screen icon.
+const juce::Rectangle<float> presetsIconBar { 695.0f, 188.4f, 10.0f, 2.2f };
+const juce::Rectangle<float> saveIconBar { 672.0f, 188.4f, 10.0f, 2.2f };
+// The first preset row of the list's right column (the first factory folder's first preset).
+const juce::Point<float> firstPresetRow { 600.0f, 61.0f };
+// Inside the Save icon's menu, where the faceplate is bare without it.
+const juce::Point<float> saveMenuProbe { 800.0f, 210.0f };
+// The right end of the readout line: only a long message reaches it.
+const juce::Rectangle<float> readoutTail { 548.0f, 175.0f, 38.0f, 12.0f };
+
+using korvale::test::brightness;
+using korvale::test::darkestIn;
+
+bool lit(const EditorWindow& window, juce::Rectangle<float> bar)
+{
+    return darkestIn(window, bar) < 0.45f;
+}
+
+struct HostedPresets
+{
+    HostedPresets()
+    {
+        juce::String error;
+        host = korvale::test::PluginHost::load(QN02_VST3_BUNDLE, error);
+        if (host == nullptr)
+            ADD_FAILURE() << error;
+    }
+
+    juce::File presetFolder() const { return home.path().getChildFile(".config/Korvale Audio/QN-02/Presets"); }
+
+    juce::String stateText(const char* attribute) const
+    {
+        const auto document = pluginDocument(host->saveState());
+        return document != nullptr ? document->getStringAttribute(attribute) : juce::String("<no state>");
+    }
+
+    std::vector<float> values() const
+    {
+        std::vector<float> all;
+        for (auto* parameter : host->instance().getParameters())
+            all.push_back(parameter->getValue());
+        return all;
+    }
+
+    korvale::test::TemporaryHome home;
+    std::unique_ptr<korvale::test::PluginHost> host;
+};
+
+testing::AssertionResult openAndPainted(const EditorWindow& window)
+{
+    if (! window.isOpen())
+        return testing::AssertionFailure() << window.error();
+    if (! window.waitUntil([&] { return brightness(window.pixelAt({ 500.0f, 100.0f })) > 0.6f; }))
+        return testing::AssertionFailure() << "the editor never painted its screen";
+    return testing::AssertionSuccess();
+}
+
+// The host's window finishes its last resize message before it goes.
+void settle()
+{
+    korvale::test::pumpPendingMessages(1000);
+}
+
+// The strike value a preset file holds, or NaN.
+double strikeIn(const juce::File& file)
+{
+    const auto xml = juce::XmlDocument::parse(file);
+    return xml != nullptr ? xml->getDoubleAttribute("strike", std::nan("")) : std::nan("");
+}
+} // namespace
+
+TEST(OnDisplay, QN02EditorDoubleClickLoadsAFactoryPresetAndUndoTakesItBack)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    HostedPresets hosted;
+    ASSERT_NE(hosted.host, nullptr);
+    const auto before = hosted.values();
+    EditorWindow window(hosted.host->instance());
+    ASSERT_TRUE(openAndPainted(window));
+    ASSERT_EQ(hosted.stateText("editorPage"), "0");
+
+    window.click(presetsIcon);
+    ASSERT_TRUE(window.waitUntil([&] { return lit(window, presetsIconBar); })) << "PRESETS did not open";
+    window.doubleClick(firstPresetRow);
+    ASSERT_TRUE(window.waitUntil([&] { return hosted.stateText("editorPage") == "1"; })) << "SHAPE did not open";
+    EXPECT_NE(hosted.stateText("presetName"), "");
+    EXPECT_EQ(hosted.stateText("presetFactory"), "1");
+    EXPECT_NE(hosted.values(), before) << "the preset moved no parameter";
+
+    // The click shield takes clicks for a moment after the load: the first click on the page
+    // arrow that gets through turns the page once.
+    while (hosted.stateText("editorPage") == "1")
+    {
+        window.click(nextPageArrow);
+        if (window.waitUntil([&] { return hosted.stateText("editorPage") != "1"; }, 300))
+            break;
+    }
+    ASSERT_EQ(hosted.stateText("editorPage"), "2");
+
+    window.click(undoIcon);
+    ASSERT_TRUE(window.waitUntil([&] { return hosted.values() == before; })) << "one undo did not restore the sound";
+    EXPECT_EQ(hosted.stateText("presetName"), "");
+    settle();
+}
+
+TEST(OnDisplay, QN02EditorSavesATypedNameAndReplacesItOnlyOnTheSecondReturn)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    HostedPresets hosted;
+    ASSERT_NE(hosted.host, nullptr);
+    auto& host = *hosted.host;
+    ASSERT_TRUE(host.setFromText("strike", "4.5"));
+    ASSERT_TRUE(host.setFromText("tailTime", "420"));
+    EditorWindow window(host.instance());
+    ASSERT_TRUE(openAndPainted(window));
+
+    window.click(saveIcon);
+    ASSERT_TRUE(window.waitUntil([&] { return lit(window, saveIconBar); })) << "SAVE PRESET did not open";
+    window.typeText("My Kick");
+    window.pressKey("Return");
+    const auto file = hosted.presetFolder().getChildFile("My Kick.qn02preset");
+    ASSERT_TRUE(window.waitUntil([&] { return file.existsAsFile(); })) << "nothing written";
+    const auto xml = juce::XmlDocument::parse(file);
+    ASSERT_NE(xml, nullptr);
+    EXPECT_EQ(xml->getTagName(), "QN02Preset");
+    EXPECT_EQ(xml->getStringAttribute("name"), "My Kick");
+    EXPECT_EQ(xml->getStringAttribute("category"), "User");
+    EXPECT_DOUBLE_EQ(xml->getDoubleAttribute("strike"), 4.5);
+    EXPECT_DOUBLE_EQ(xml->getDoubleAttribute("tailTime"), 420.0);
+    EXPECT_EQ(hosted.stateText("presetName"), "My Kick");
+
+    // Again under the same name: the Save icon now offers "Save over" and "Save As...".
+    ASSERT_TRUE(host.setFromText("strike", "-3"));
+    ASSERT_TRUE(window.waitUntil([&] { return ! lit(window, saveIconBar); }));
+    window.click(saveIcon);
+    ASSERT_TRUE(window.waitUntil([&] { return brightness(window.pixelAt(saveMenuProbe)) < 0.4f; })) << "no menu";
+    window.pressKey("Down");
+    window.pressKey("Down");
+    window.pressKey("Return");
+    ASSERT_TRUE(window.waitUntil([&] { return lit(window, saveIconBar); })) << "Save As... did not open the page";
+    ASSERT_TRUE(window.waitUntil([&] { return darkestIn(window, readoutTail) > 0.5f; }));
+    window.pressKey("Return");
+    ASSERT_TRUE(window.waitUntil([&] { return darkestIn(window, readoutTail) < 0.4f; }))
+        << "no question on the readout";
+    EXPECT_DOUBLE_EQ(strikeIn(file), 4.5) << "replaced on the first Return";
+    window.pressKey("Return");
+    ASSERT_TRUE(window.waitUntil([&] { return strikeIn(file) == -3.0; })) << "not replaced on the second Return";
+    settle();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+// Reading an editor's pixels back in design coordinates, for cases that wait on what the
+// screen shows.
+#include "host/EditorWindow.h"
+
+#include <algorithm>
+
+namespace korvale::test
+{
+inline float brightness(juce::Colour c)
+{
+    return (c.getFloatRed() + c.getFloatGreen() + c.getFloatBlue()) / 3.0f;
+}
+
+// The darkest pixel of a design rectangle as the screen shows it (at least one pixel row,
+// however thin the rectangle).
+inline float darkestIn(const EditorWindow& window, juce::Rectangle<float> design)
+{
+    const auto shot = window.capture();
+    const float s = window.scale();
+    const int top = juce::roundToInt(design.getY() * s);
+    const int bottom = std::max(juce::roundToInt(design.getBottom() * s), top + 1);
+    float darkest = 1.0f;
+    for (int y = top; y < bottom; ++y)
+        for (int x = juce::roundToInt(design.getX() * s); x < juce::roundToInt(design.getRight() * s); ++x)
+            darkest = std::min(darkest, brightness(shot.getPixelAt(x, y)));
+    return darkest;
+}
+} // namespace korvale::test
