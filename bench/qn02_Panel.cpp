@@ -24,3 +24,90 @@ void panelConstruction(benchmark::State& state)
 }
 BENCHMARK(panelConstruction)->Unit(benchmark::kMillisecond)->Iterations(30);
 } // namespace
+
+namespace
+{
+// The panel's pictures, with the screen on TRANSIENTS over a bar of written columns.
+struct PaintedPanel
+{
+    PaintedPanel()
+    {
+        panel = std::make_unique<QN02RackPanel>(processor);
+        panel->setPage(QN02RackPanel::transientsPage);
+        BarColumn column;
+        column.outputMax = 0.6f;
+        column.outputMin = -0.5f;
+        column.dryMax = 0.4f;
+        column.dryMin = -0.4f;
+        column.gainMaxDb = 4.0f;
+        column.gainMinDb = -6.0f;
+        for (auto& c : panel->hitDisplay.columns)
+            c = column;
+        panel->hitDisplay.newestColumn = 400;
+    }
+    // Paints the part of the panel in area at scale into image, as a repaint does.
+    void paint(juce::Image& image, float scale, juce::Rectangle<int> area)
+    {
+        juce::Graphics g(image);
+        g.addTransform(juce::AffineTransform::scale(scale));
+        g.reduceClipRegion(area);
+        panel->paintEntireComponent(g, true);
+    }
+    const juce::ScopedJuceInitialiser_GUI gui;
+    QN02Processor processor;
+    std::unique_ptr<QN02RackPanel> panel;
+};
+
+juce::Image imageAt(float scale)
+{
+    return juce::Image(juce::Image::ARGB, juce::roundToInt(1160 * scale), juce::roundToInt(329 * scale), true);
+}
+
+// The static faceplate rendered once (what a scale change costs).
+void faceplateRender(benchmark::State& state)
+{
+    PaintedPanel p;
+    const float scale = static_cast<float>(state.range(0));
+    auto image = imageAt(scale);
+    for (auto _ : state)
+    {
+        juce::Graphics g(image);
+        g.addTransform(juce::AffineTransform::scale(scale));
+        p.panel->renderFaceplate(g);
+    }
+}
+BENCHMARK(faceplateRender)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A repaint of the screen bezel (parameter, page or switch change), caches warm.
+void screenRepaint(benchmark::State& state)
+{
+    PaintedPanel p;
+    const float scale = static_cast<float>(state.range(0));
+    auto image = imageAt(scale);
+    p.paint(image, scale, p.panel->getLocalBounds());
+    for (auto _ : state)
+        p.paint(image, scale, { 399, 19, 357, 178 });
+}
+BENCHMARK(screenRepaint)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// The whole editor with warm caches.
+void wholeEditorRepaint(benchmark::State& state)
+{
+    PaintedPanel p;
+    const float scale = static_cast<float>(state.range(0));
+    auto image = imageAt(scale);
+    p.paint(image, scale, p.panel->getLocalBounds());
+    for (auto _ : state)
+        p.paint(image, scale, p.panel->getLocalBounds());
+}
+BENCHMARK(wholeEditorRepaint)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// One timer tick with the bar being written (copies and the repaint decision; no painting).
+void timerTick(benchmark::State& state)
+{
+    PaintedPanel p;
+    for (auto _ : state)
+        p.panel->tick();
+}
+BENCHMARK(timerTick)->Unit(benchmark::kMicrosecond)->Iterations(600);
+} // namespace
