@@ -78,29 +78,19 @@ void faceplateRender(benchmark::State& state)
 }
 BENCHMARK(faceplateRender)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// A repaint of the screen bezel (parameter, page or switch change), caches warm.
-void screenRepaint(benchmark::State& state)
+// Repaints with warm caches: the screen bezel (a parameter, page or switch change; argument
+// 0) and the whole editor (argument 1), at scale 1 or 2.
+void warmRepaint(benchmark::State& state)
 {
     PaintedPanel p;
     const float scale = static_cast<float>(state.range(0));
+    const auto area = state.range(1) == 0 ? juce::Rectangle<int>(399, 19, 357, 178) : p.panel->getLocalBounds();
     auto image = imageAt(scale);
     p.paint(image, scale, p.panel->getLocalBounds());
     for (auto _ : state)
-        p.paint(image, scale, { 399, 19, 357, 178 });
+        p.paint(image, scale, area);
 }
-BENCHMARK(screenRepaint)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(30);
-
-// The whole editor with warm caches.
-void wholeEditorRepaint(benchmark::State& state)
-{
-    PaintedPanel p;
-    const float scale = static_cast<float>(state.range(0));
-    auto image = imageAt(scale);
-    p.paint(image, scale, p.panel->getLocalBounds());
-    for (auto _ : state)
-        p.paint(image, scale, p.panel->getLocalBounds());
-}
-BENCHMARK(wholeEditorRepaint)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(warmRepaint)->ArgsProduct({ { 1, 2 }, { 0, 1 } })->Unit(benchmark::kMillisecond)->Iterations(30);
 
 // One timer tick with the bar being written (copies and the repaint decision; no painting).
 void timerTick(benchmark::State& state)

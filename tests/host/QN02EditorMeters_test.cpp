@@ -58,6 +58,7 @@ struct FedModule
         while (running.load())
         {
             const auto s = signal.load();
+            const bool burst = s == Signal::oneFullScale && !fullScaleSent.exchange(true);
             for (int i = 0; i < 256; ++i, ++position)
             {
                 float v = 0.0f;
@@ -65,7 +66,7 @@ struct FedModule
                     v = position % 12000 < 8 ? 0.9f : 0.0f;
                 else if (s == Signal::toneMinus12)
                     v = 0.2512f * static_cast<float>(std::sin(2.0 * 3.14159265358979 * 1000.0 * position / 48000.0));
-                else if (s == Signal::oneFullScale && !fullScaleSent.exchange(true))
+                else if (burst && i == 0)
                     v = 1.0f;
                 buffer.setSample(0, i, v);
                 buffer.setSample(1, i, v);
@@ -89,15 +90,20 @@ float brightness(juce::Colour c)
     return (c.getFloatRed() + c.getFloatGreen() + c.getFloatBlue()) / 3.0f;
 }
 
-// The brightest pixel of a design rectangle as the screen shows it.
-float brightestIn(const EditorWindow& window, juce::Rectangle<float> design)
+float redness(juce::Colour c)
+{
+    return c.getFloatRed() - 0.5f * (c.getFloatGreen() + c.getFloatBlue());
+}
+
+// The highest measure of a pixel in a design rectangle as the screen shows it.
+float highestIn(const EditorWindow& window, juce::Rectangle<float> design, float (*measure)(juce::Colour))
 {
     const auto shot = window.capture();
     const float s = window.scale();
     float brightest = 0.0f;
     for (int y = juce::roundToInt(design.getY() * s); y < juce::roundToInt(design.getBottom() * s); ++y)
         for (int x = juce::roundToInt(design.getX() * s); x < juce::roundToInt(design.getRight() * s); ++x)
-            brightest = std::max(brightest, brightness(shot.getPixelAt(x, y)));
+            brightest = std::max(brightest, measure(shot.getPixelAt(x, y)));
     return brightest;
 }
 
@@ -106,8 +112,9 @@ float blueness(juce::Colour c)
     return c.getFloatBlue() - c.getFloatRed();
 }
 
-// Design places: the TRIG lamp, the IN meter's lowest segment of the left channel, the clip lamp.
-const juce::Point<float> trigLamp { 727.0f, 54.0f };
+// Design places: the TRIG lamp's top (above the hit markers of the bar's last columns), the
+// IN meter's lowest segment of the left channel, the clip lamp.
+const juce::Point<float> trigLamp { 727.0f, 51.6f };
 const juce::Rectangle<float> lowSegment { 991.0f, 293.0f, 5.0f, 4.0f };
 const juce::Rectangle<float> clipLamp { 995.0f, 224.5f, 5.0f, 1.5f };
 } // namespace
@@ -119,27 +126,34 @@ TEST(OnDisplay, QN02EditorLampsAndMetersFollowTheAudio)
     ASSERT_NE(fed.host, nullptr);
     EditorWindow window(fed.host->instance());
     ASSERT_TRUE(window.isOpen()) << window.error();
-    // DETECT: the page mark, then wait until the lamp is drawn (dark).
+    // DETECT by its page mark, once the editor painted its screen.
+    ASSERT_TRUE(window.waitUntil([&] { return brightness(window.pixelAt({ 500.0f, 100.0f })) > 0.6f; }));
     window.click({ 586.0f, 26.0f });
     const auto lampBlue = [&] { return blueness(window.pixelAt(trigLamp)); };
-    ASSERT_TRUE(window.waitUntil([&] { return lampBlue() < 0.1f && brightestIn(window, lowSegment) < 0.3f; }))
-        << lampBlue() << " " << brightestIn(window, lowSegment);
-    const float darkClip = brightestIn(window, clipLamp);
+    // DETECT shows once its focus band (Full: blue from end to end) is drawn.
+    ASSERT_TRUE(window.waitUntil([&] { return blueness(window.pixelAt({ 589.0f, 128.0f })) > 0.2f; }))
+        << "no DETECT page";
+    ASSERT_TRUE(window.waitUntil([&] { return highestIn(window, lowSegment, brightness) < 0.3f; }))
+        << highestIn(window, lowSegment, brightness);
+    const float darkLamp = lampBlue();
 
     fed.play(Signal::clicks);
-    EXPECT_TRUE(window.waitUntil([&] { return lampBlue() > 0.2f; })) << "the TRIG lamp never lit: " << lampBlue();
+    EXPECT_TRUE(window.waitUntil([&] { return lampBlue() > darkLamp + 0.08f; }))
+        << "the TRIG lamp never lit: " << lampBlue() << " dark " << darkLamp;
     fed.play(Signal::silence);
-    EXPECT_TRUE(window.waitUntil([&] { return lampBlue() < 0.1f; })) << "the TRIG lamp stayed lit";
+    EXPECT_TRUE(window.waitUntil([&] { return lampBlue() < darkLamp + 0.04f; }))
+        << "the TRIG lamp stayed lit: " << lampBlue() << " dark " << darkLamp;
 
     fed.play(Signal::toneMinus12);
-    EXPECT_TRUE(window.waitUntil([&] { return brightestIn(window, lowSegment) > 0.5f; }))
+    EXPECT_TRUE(window.waitUntil([&] { return highestIn(window, lowSegment, brightness) > 0.5f; }))
         << "the IN meter's low segments stayed dark";
     fed.play(Signal::silence);
-    EXPECT_TRUE(window.waitUntil([&] { return brightestIn(window, lowSegment) < 0.3f; }))
+    EXPECT_TRUE(window.waitUntil([&] { return highestIn(window, lowSegment, brightness) < 0.3f; }))
         << "the IN meter did not fall back";
 
     fed.play(Signal::oneFullScale);
-    EXPECT_TRUE(window.waitUntil([&] { return brightestIn(window, clipLamp) > darkClip + 0.25f; }))
-        << "no clip lamp: " << brightestIn(window, clipLamp) << " dark " << darkClip;
+    // The lamp: dark red (0.09) when out, light red (0.48) when lit.
+    EXPECT_TRUE(window.waitUntil([&] { return highestIn(window, clipLamp, redness) > 0.3f; }))
+        << "no clip lamp: " << highestIn(window, clipLamp, redness);
     window.close();
 }

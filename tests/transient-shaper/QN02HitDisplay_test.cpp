@@ -113,7 +113,8 @@ TEST(QN02HitDisplay, RepaintDecision)
         copy.newestColumn = c.newestColumn;
         if (c.signalNow)
             copy.columns[static_cast<std::size_t>(c.newestColumn)].outputMax = 0.5f;
-        const auto r = copy.repaintAreas({ c.page, c.screenChanged, c.playing, c.activity });
+        const bool barPage = c.page == 0 || c.page == 2;
+        const auto r = copy.repaintAreas({ barPage, !barPage, c.screenChanged, c.playing, c.activity });
         EXPECT_EQ(std::vector<juce::Rectangle<int>>(r.begin(), r.end()), c.expected) << c.name;
     }
 }

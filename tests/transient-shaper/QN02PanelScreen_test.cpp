@@ -157,6 +157,9 @@ TEST(OnDisplay, QN02FaceplateProbes)
     KORVALE_REQUIRE_DISPLAY();
     OpenPanel fixture;
     auto& panel = fixture.open();
+    const auto& faceplate = QN02RackPanel::sharedFaceplate();
+    kittest::snapshot(panel, 1.0f);
+    const int renders = faceplate.renderCount();
     for (float scale : { 1.0f, 2.0f })
     {
         const auto image = kittest::snapshot(panel, scale);
@@ -164,9 +167,11 @@ TEST(OnDisplay, QN02FaceplateProbes)
         EXPECT_GT(redness(probe(image, scale, 834.8f, 320.0f)), 0.15f) << scale;
         EXPECT_LT(std::abs(redness(probe(image, scale, 577.0f, 320.0f))), 0.08f) << scale;
     }
-    EXPECT_EQ(panel.faceplate.renderCount(), 2);
+    EXPECT_EQ(faceplate.renderCount(), renders + 1); // scale 1 was held, scale 2 rendered once
     kittest::snapshot(panel, 2.0f);
-    EXPECT_EQ(panel.faceplate.renderCount(), 2);
+    QN02RackPanel second(*fixture.processor);
+    kittest::snapshot(second, 2.0f);
+    EXPECT_EQ(faceplate.renderCount(), renders + 1); // the second editor draws the same image
 
     const auto silent = kittest::snapshot(panel, 1.0f);
     panel.inMeter[0].level = panel.inMeter[1].level = 1.0f;

@@ -153,9 +153,15 @@ void QN02RackPanel::renderFaceplate(juce::Graphics& g)
     qn01::drawScreenWindow(g);
 }
 
+qn01::FaceplateCache& QN02RackPanel::sharedFaceplate()
+{
+    static qn01::FaceplateCache cache;
+    return cache;
+}
+
 void QN02RackPanel::paint(juce::Graphics& g)
 {
-    faceplate.draw(g, getLocalBounds(), [this](juce::Graphics& r) { renderFaceplate(r); });
+    sharedFaceplate().draw(g, getLocalBounds(), [this](juce::Graphics& r) { renderFaceplate(r); });
     qn01::drawEditorLedMeters(g, lookAndFeel.monoFont(10.0f), inMeter, outMeter);
     if (g.clipRegionIntersects(ScreenLayout::bezel.expanded(2)))
         paintScreen(g);

@@ -6,14 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
-constexpr int transientsPage = 0;
-constexpr int shapePage = 1;
-constexpr int detectPage = 2;
-constexpr int colourPage = 3;
-} // namespace
-
 QN02HitDisplayCopy::QN02HitDisplayCopy()
 {
     for (auto& f : frames)
@@ -95,7 +87,7 @@ QN02HitDisplayCopy::Repaint QN02HitDisplayCopy::repaintAreas(const Tick& tick)
     bool wholePlot = false;
     const int h = newestColumn;
     const int m = lastWriteColumn;
-    if (tick.page == transientsPage || tick.page == detectPage)
+    if (tick.showsBar)
     {
         const bool signal = h >= 0 && m >= 0 && columnsCarrySignal((m + 1) % HitAnalysis::numColumns, h);
         if (h == m || !(signal || lastColumnsHadSignal))
@@ -118,8 +110,7 @@ QN02HitDisplayCopy::Repaint QN02HitDisplayCopy::repaintAreas(const Tick& tick)
     if (h != m)
         lastWriteColumn = h;
 
-    const bool showsFrames = tick.page == shapePage || tick.page == colourPage;
-    const int frameCount = showsFrames && framesHeld > 0 ? frame(0).columnCount : 0;
+    const int frameCount = tick.showsFrames && framesHeld > 0 ? frame(0).columnCount : 0;
     const std::pair<int, int> key { framesOpenedSeen, tick.activityLit ? 1 : 0 };
     if (!wholePlot && key == plotRepaintKey && frameCount == plotFrameCountKey)
         return result;

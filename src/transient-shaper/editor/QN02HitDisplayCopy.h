@@ -5,7 +5,7 @@
 //     if (copy.followReset(processor.analysis)) repaint(qn02::screen::plotArea);
 //     copy.copyColumns(processor.analysis);
 //     copy.copyFrames(processor.analysis);
-//     for (auto& area : copy.repaintAreas({ page, screenChanged, playing, activityLit }).list()) repaint(area);
+//     for (auto& area : copy.repaintAreas({ showsBar, showsFrames, screenChanged, playing, activityLit }).list()) repaint(area);
 // Columns are copied without a lock (a torn column shows for one frame); frames by their
 // sequence numbers, and a copy that fails never replaces one already held.
 #include "transient-shaper/HitAnalysis.h"
@@ -32,7 +32,8 @@ struct QN02HitDisplayCopy
 
     struct Tick
     {
-        int page = 0;              // the screen page shown
+        bool showsBar = false;     // the page shows the bar's columns (TRANSIENTS, DETECT)
+        bool showsFrames = false;  // the page shows hit frames (SHAPE, COLOUR)
         bool screenChanged = false; // a parameter, the page or a switch changed
         bool playing = false;      // the host transport runs
         bool activityLit = false;  // the TRIG lamp is lit

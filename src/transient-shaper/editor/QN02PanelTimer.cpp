@@ -94,7 +94,9 @@ void QN02RackPanel::timerCallback()
     hitDisplay.copyFrames(analysis);
     const bool changed = screenNeedsRepaint();
     for (const auto& area :
-         hitDisplay.repaintAreas({ currentPage, changed, analysis.playing.load(), activityTicks > 0 }))
+         hitDisplay.repaintAreas({ currentPage == transientsPage || currentPage == detectPage,
+                                   currentPage == shapePage || currentPage == colourPage, changed,
+                                   analysis.playing.load(), activityTicks > 0 }))
         repaint(area);
 }
 

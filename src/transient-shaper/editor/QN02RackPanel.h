@@ -139,7 +139,9 @@ public:
     HeaderArtwork headerArtwork;
     juce::AffineTransform headerTransform;
     float selectorRadius = 27.5f;
-    qn01::FaceplateCache faceplate;
+    // One faceplate image for every QN-02 editor of the module (message thread only): a
+    // second editor, or the same one reopened, draws it without rendering again.
+    static qn01::FaceplateCache& sharedFaceplate();
     double lastTickMs = 0.0;
     juce::uint32 messageDeadline = 0;
     bool messageActive = false;
