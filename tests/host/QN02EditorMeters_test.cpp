@@ -32,7 +32,7 @@ struct FedModule
     {
         juce::String error;
         host = korvale::test::PluginHost::load(QN02_VST3_BUNDLE, error);
-        if (host == nullptr || !host->prepare(48000.0, 256))
+        if (host == nullptr || ! host->prepare(48000.0, 256))
         {
             ADD_FAILURE() << error;
             return;
@@ -58,7 +58,7 @@ struct FedModule
         while (running.load())
         {
             const auto s = signal.load();
-            const bool burst = s == Signal::oneFullScale && !fullScaleSent.exchange(true);
+            const bool sendFullScale = s == Signal::oneFullScale && ! fullScaleSent.exchange(true);
             for (int i = 0; i < 256; ++i, ++position)
             {
                 float v = 0.0f;
@@ -66,7 +66,7 @@ struct FedModule
                     v = position % 12000 < 8 ? 0.9f : 0.0f;
                 else if (s == Signal::toneMinus12)
                     v = 0.2512f * static_cast<float>(std::sin(2.0 * 3.14159265358979 * 1000.0 * position / 48000.0));
-                else if (burst && i == 0)
+                else if (sendFullScale && i == 0)
                     v = 1.0f;
                 buffer.setSample(0, i, v);
                 buffer.setSample(1, i, v);
@@ -131,8 +131,9 @@ TEST(OnDisplay, QN02EditorLampsAndMetersFollowTheAudio)
     window.click({ 586.0f, 26.0f });
     const auto lampBlue = [&] { return blueness(window.pixelAt(trigLamp)); };
     // DETECT shows once its focus band (Full: blue from end to end) is drawn.
-    ASSERT_TRUE(window.waitUntil([&] { return blueness(window.pixelAt({ 589.0f, 128.0f })) > 0.2f; }))
-        << "no DETECT page";
+    ASSERT_TRUE(window.waitUntil([&] {
+        return blueness(window.pixelAt({ 589.0f, 128.0f })) > 0.2f;
+    })) << "no DETECT page";
     ASSERT_TRUE(window.waitUntil([&] { return highestIn(window, lowSegment, brightness) < 0.3f; }))
         << highestIn(window, lowSegment, brightness);
     const float darkLamp = lampBlue();

@@ -94,7 +94,15 @@ TEST(QN02HitDisplay, RepaintDecision)
     const std::vector<Case> cases {
         { "stopped, nothing changed", 0, 10, 10, false, false, false, false, false, {} },
         { "playing silence", 0, 10, 20, true, false, false, false, false, { { 451, 49, 10, 116 } } },
-        { "playing silence, wrapped", 2, 590, 5, true, false, false, false, false,
+        { "playing silence, wrapped",
+          2,
+          590,
+          5,
+          true,
+          false,
+          false,
+          false,
+          false,
           { { 724, 49, 9, 116 }, { 446, 49, 8, 116 } } },
         { "stopped silence moves nothing", 0, 10, 20, false, false, false, false, false, {} },
         { "signal", 0, 10, 20, true, true, false, false, false, { plot } },
@@ -114,7 +122,7 @@ TEST(QN02HitDisplay, RepaintDecision)
         if (c.signalNow)
             copy.columns[static_cast<std::size_t>(c.newestColumn)].outputMax = 0.5f;
         const bool barPage = c.page == 0 || c.page == 2;
-        const auto r = copy.repaintAreas({ barPage, !barPage, c.screenChanged, c.playing, c.activity });
+        const auto r = copy.repaintAreas({ barPage, ! barPage, c.screenChanged, c.playing, c.activity });
         EXPECT_EQ(std::vector<juce::Rectangle<int>>(r.begin(), r.end()), c.expected) << c.name;
     }
 }
@@ -145,12 +153,12 @@ TEST(QN02ScreenMath, TargetWeightsAtRegionEdges)
     {
         float t, strike, body, tail;
     } cases[] = {
-        { 0.0f, 1.0f, 0.0f, 0.0f },     // inside the strike
-        { 20.0f, 0.5f, 0.5f, 0.0f },    // strike to body, half way
-        { 60.0f, 0.0f, 1.0f, 0.0f },    // inside the body
-        { 120.0f, 0.0f, 0.5f, 0.5f },   // body to tail, half way
-        { 200.0f, 0.0f, 0.0f, 1.0f },   // inside the tail
-        { 1000.0f, 0.0f, 0.0f, 0.0f },  // after the tail's fade
+        { 0.0f, 1.0f, 0.0f, 0.0f },    // inside the strike
+        { 20.0f, 0.5f, 0.5f, 0.0f },   // strike to body, half way
+        { 60.0f, 0.0f, 1.0f, 0.0f },   // inside the body
+        { 120.0f, 0.0f, 0.5f, 0.5f },  // body to tail, half way
+        { 200.0f, 0.0f, 0.0f, 1.0f },  // inside the tail
+        { 1000.0f, 0.0f, 0.0f, 0.0f }, // after the tail's fade
     };
     for (const auto& c : cases)
     {

@@ -86,7 +86,8 @@ TEST(OnDisplay, QN02ScreenColumnsAndCurves)
         // How much darker a point is than the same height 20 px to the left, off the columns.
         const float x = 448.0f + 0.47f * 305.0f;
         auto darkening = [&](float y) {
-            return kittest::brightness(probe(image, scale, x - 20.0f, y)) - kittest::brightness(probe(image, scale, x, y));
+            return kittest::brightness(probe(image, scale, x - 20.0f, y))
+                   - kittest::brightness(probe(image, scale, x, y));
         };
         EXPECT_GT(darkening(124.0f), 0.1f) << scale; // up to 123
         EXPECT_LT(std::abs(darkening(121.5f)), 0.03f) << scale;
@@ -124,7 +125,9 @@ TEST(OnDisplay, QN02ScreenHeaderStatus)
     const struct
     {
         bool external, routed, delta, blue;
-    } cases[] = { { false, false, false, false }, { true, false, false, true }, { true, true, false, false },
+    } cases[] = { { false, false, false, false },
+                  { true, false, false, true },
+                  { true, true, false, false },
                   { false, false, true, true } };
     for (float scale : { 1.0f, 2.0f })
         for (const auto& c : cases)
@@ -146,7 +149,8 @@ TEST(OnDisplay, QN02ScreenHeaderStatus)
                     bluePixels += blueness(p) > blueness(around) + 0.15f
                                   && kittest::brightness(p) < kittest::brightness(around) - 0.2f;
                 }
-            EXPECT_EQ(bluePixels > 10, c.blue) << c.external << c.routed << c.delta << " scale " << scale << ": " << bluePixels;
+            EXPECT_EQ(bluePixels > 10, c.blue)
+                << c.external << c.routed << c.delta << " scale " << scale << ": " << bluePixels;
         }
 }
 
@@ -179,7 +183,8 @@ TEST(OnDisplay, QN02FaceplateProbes)
     int litPixels = 0;
     for (int y = 230; y < 300; ++y)
         for (int x = 987; x < 1008; ++x)
-            litPixels += kittest::brightness(lit.getPixelAt(x, y)) > kittest::brightness(silent.getPixelAt(x, y)) + 0.2f;
+            litPixels +=
+                kittest::brightness(lit.getPixelAt(x, y)) > kittest::brightness(silent.getPixelAt(x, y)) + 0.2f;
     EXPECT_GT(litPixels, 100);
 
     // The plot alone over the silent picture: the meter stays as it was.

@@ -102,7 +102,7 @@ int main(int argc, char** argv)
             file.deleteFile();
             juce::FileOutputStream out(file);
             juce::PNGImageFormat png;
-            if (!out.openedOk() || !png.writeImageToStream(image, out))
+            if (! out.openedOk() || ! png.writeImageToStream(image, out))
             {
                 std::fprintf(stderr, "cannot write %s\n", file.getFullPathName().toRawUTF8());
                 ++failures;

@@ -85,7 +85,8 @@ void drawLowerBay(juce::Graphics& g, const juce::Image& texture)
         juce::Graphics::ScopedSaveState state(g);
         g.reduceClipRegion(inner);
         g.drawImageAt(texture, -1, 1);
-        g.setGradientFill(verticalGradient(juce::Colours::white.withAlpha(0.035f), juce::Colour(0xff72797b).withAlpha(0.075f)));
+        g.setGradientFill(
+            verticalGradient(juce::Colours::white.withAlpha(0.035f), juce::Colour(0xff72797b).withAlpha(0.075f)));
         g.fillPath(inner);
     }
     g.setGradientFill(verticalGradient(juce::Colour(0xff6c7376), juce::Colour(0xff7d8487)));
@@ -109,7 +110,8 @@ void drawLowerBay(juce::Graphics& g, const juce::Image& texture)
         // The lit outer lip.
         juce::Graphics::ScopedSaveState state(g);
         g.reduceClipRegion(outside);
-        auto lip = verticalGradient(juce::Colour(0xffa7b0b3).withAlpha(0.88f), juce::Colour(0xff879396).withAlpha(0.82f));
+        auto lip =
+            verticalGradient(juce::Colour(0xffa7b0b3).withAlpha(0.88f), juce::Colour(0xff879396).withAlpha(0.82f));
         lip.addColour(0.5, juce::Colour(0xff98a3a6).withAlpha(0.86f));
         g.setGradientFill(lip);
         g.strokePath(outline, juce::PathStrokeType(3.1f));
@@ -118,12 +120,15 @@ void drawLowerBay(juce::Graphics& g, const juce::Image& texture)
         // The bevel highlights along the inner edge.
         juce::Graphics::ScopedSaveState state(g);
         g.reduceClipRegion(inner);
-        g.setGradientFill(verticalGradient(juce::Colour(0xffc2c8c8).withAlpha(0.88f), juce::Colour(0xffa1abad).withAlpha(0.78f)));
+        g.setGradientFill(
+            verticalGradient(juce::Colour(0xffc2c8c8).withAlpha(0.88f), juce::Colour(0xffa1abad).withAlpha(0.78f)));
         g.strokePath(inner, juce::PathStrokeType(3.0f));
         const auto shifted = juce::AffineTransform::translation(-0.25f, 0.35f);
-        g.setGradientFill(verticalGradient(juce::Colour(0xffedf0e9).withAlpha(0.13f), juce::Colour(0xffedf0e9).withAlpha(0.035f)));
+        g.setGradientFill(
+            verticalGradient(juce::Colour(0xffedf0e9).withAlpha(0.13f), juce::Colour(0xffedf0e9).withAlpha(0.035f)));
         g.strokePath(inner, juce::PathStrokeType(2.15f), shifted);
-        auto fine = verticalGradient(juce::Colour(0xfff3f5ed).withAlpha(0.66f), juce::Colour(0xfff3f5ed).withAlpha(0.27f));
+        auto fine =
+            verticalGradient(juce::Colour(0xfff3f5ed).withAlpha(0.66f), juce::Colour(0xfff3f5ed).withAlpha(0.27f));
         fine.addColour(0.33, juce::Colour(0xfff3f5ed).withAlpha(0.57f));
         g.setGradientFill(fine);
         g.strokePath(inner, juce::PathStrokeType(1.05f), shifted);

@@ -50,7 +50,7 @@ void QN02HitDisplayCopy::copyFrames(const HitAnalysis& analysis)
     {
         const int slot = ((newest - i) % HitAnalysis::numFrames + HitAnalysis::numFrames) % HitAnalysis::numFrames;
         auto& spare = frames[maxFrames];
-        if (!analysis.copyFrame(slot, *spare))
+        if (! analysis.copyFrame(slot, *spare))
             continue;
         spare->columnCount = std::clamp(spare->columnCount, 0, HitFrame::maxColumns);
         std::swap(frames[static_cast<std::size_t>(copied)], spare);
@@ -90,7 +90,7 @@ QN02HitDisplayCopy::Repaint QN02HitDisplayCopy::repaintAreas(const Tick& tick)
     if (tick.showsBar)
     {
         const bool signal = h >= 0 && m >= 0 && columnsCarrySignal((m + 1) % HitAnalysis::numColumns, h);
-        if (h == m || !(signal || lastColumnsHadSignal))
+        if (h == m || ! (signal || lastColumnsHadSignal))
         {
             if (h >= 0 && m >= 0 && h != m && tick.playing)
             {
@@ -112,7 +112,7 @@ QN02HitDisplayCopy::Repaint QN02HitDisplayCopy::repaintAreas(const Tick& tick)
 
     const int frameCount = tick.showsFrames && framesHeld > 0 ? frame(0).columnCount : 0;
     const std::pair<int, int> key { framesOpenedSeen, tick.activityLit ? 1 : 0 };
-    if (!wholePlot && key == plotRepaintKey && frameCount == plotFrameCountKey)
+    if (! wholePlot && key == plotRepaintKey && frameCount == plotFrameCountKey)
         return result;
     plotRepaintKey = key;
     plotFrameCountKey = frameCount;

@@ -32,11 +32,11 @@ struct QN02HitDisplayCopy
 
     struct Tick
     {
-        bool showsBar = false;     // the page shows the bar's columns (TRANSIENTS, DETECT)
-        bool showsFrames = false;  // the page shows hit frames (SHAPE, COLOUR)
+        bool showsBar = false;      // the page shows the bar's columns (TRANSIENTS, DETECT)
+        bool showsFrames = false;   // the page shows hit frames (SHAPE, COLOUR)
         bool screenChanged = false; // a parameter, the page or a switch changed
-        bool playing = false;      // the host transport runs
-        bool activityLit = false;  // the TRIG lamp is lit
+        bool playing = false;       // the host transport runs
+        bool activityLit = false;   // the TRIG lamp is lit
     };
     struct Repaint
     {

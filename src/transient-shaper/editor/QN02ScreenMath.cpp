@@ -7,7 +7,7 @@ namespace qn02::screen
 {
 float decibels(float value)
 {
-    if (!(value > 0.0f))
+    if (! (value > 0.0f))
         return -100.0f;
     return std::max(20.0f * std::log10(value), -100.0f);
 }
@@ -101,10 +101,9 @@ float focusBandX(float hertz)
 
 std::pair<float, float> focusBandOf(int focus)
 {
-    static constexpr std::array<std::pair<float, float>, 4> bands { { { 20.0f, 20000.0f },
-                                                                      { 20.0f, 250.0f },
-                                                                      { 250.0f, 2500.0f },
-                                                                      { 2500.0f, 20000.0f } } };
+    static constexpr std::array<std::pair<float, float>, 4> bands {
+        { { 20.0f, 20000.0f }, { 20.0f, 250.0f }, { 250.0f, 2500.0f }, { 2500.0f, 20000.0f } }
+    };
     return bands[static_cast<std::size_t>(std::clamp(focus, 0, 3))];
 }
 

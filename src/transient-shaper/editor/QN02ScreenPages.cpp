@@ -40,8 +40,7 @@ void drawBarGrid(const ScreenPen& pen, float beatsPerBar, float bottom, bool wit
     {
         const float x = plotLeft + plotWidth * static_cast<float>(i) / beats;
         const auto faint = RackPalette::screenInkFaint;
-        pen.line(x, 58.0f, x, bottom, i == 0 ? 0.8f : 0.5f,
-                 faint.withMultipliedAlpha(i == 0 ? 1.0f : 0.6f));
+        pen.line(x, 58.0f, x, bottom, i == 0 ? 0.8f : 0.5f, faint.withMultipliedAlpha(i == 0 ? 1.0f : 0.6f));
         if (withNumbers)
             pen.text(juce::String(i + 1), x + 2.0f, 152.0f, 14.0f, 10.0f, 8.5f, RackPalette::screenInkDim,
                      juce::Justification::centredLeft);
@@ -60,8 +59,8 @@ void drawHitMarker(const ScreenPen& pen, float x, float alpha, float bottom)
 ShapeParameters shapeParametersOf(QN02Processor& processor)
 {
     auto raw = [&processor](const char* id) { return processor.parameters.getRawParameterValue(id)->load(); };
-    return { raw("strike"), raw("body"), raw("tail"), raw("amount"), raw("contour"),
-             raw("strikeTime"), raw("bodyTime"), raw("tailTime") };
+    return { raw("strike"),  raw("body"),       raw("tail"),     raw("amount"),
+             raw("contour"), raw("strikeTime"), raw("bodyTime"), raw("tailTime") };
 }
 
 namespace
@@ -86,7 +85,9 @@ float columnAlpha(int column, int newest)
 void drawGainLabels(const ScreenPen& pen)
 {
     pen.text("GAIN", 421, 131, 22, 10, 9, RackPalette::screenBlue, left);
-    pen.text(juce::CharPointer_UTF8("+12/\xe2\x88\x92" "24"), 421, 140, 27, 9, 8, RackPalette::screenInkDim, left);
+    pen.text(juce::CharPointer_UTF8("+12/\xe2\x88\x92"
+                                    "24"),
+             421, 140, 27, 9, 8, RackPalette::screenInkDim, left);
 }
 } // namespace
 
@@ -108,7 +109,8 @@ void paintTransientsPage(const ScreenPen& pen, const QN02RackPanel& panel)
         for (int i = 0; i < HitAnalysis::numColumns; ++i)
         {
             const float x = plotLeft + columnStep * static_cast<float>(i);
-            if (x + columnWidth + 3.0f < static_cast<float>(clip.getX()) || x - 3.0f > static_cast<float>(clip.getRight()))
+            if (x + columnWidth + 3.0f < static_cast<float>(clip.getX())
+                || x - 3.0f > static_cast<float>(clip.getRight()))
                 continue;
             const auto& c = copy.columns[static_cast<std::size_t>(i)];
             const float a = columnAlpha(i, n);
@@ -149,7 +151,7 @@ void paintDetectPage(const ScreenPen& pen, const QN02RackPanel& panel)
     drawBarGrid(pen, panel.processor.analysis.beatsPerBar.load(), 117.0f, false);
 
     const int n = copy.newestColumn;
-    const bool notRouted = panel.triggerSwitch.getToggleState() && !panel.processor.keyRouted.load();
+    const bool notRouted = panel.triggerSwitch.getToggleState() && ! panel.processor.keyRouted.load();
     int hits = -1;
     if (notRouted)
     {
@@ -223,11 +225,11 @@ juce::String triggerStatus(const QN02RackPanel& panel, bool& emphasised)
     const bool external = panel.triggerSwitch.getToggleState();
     const bool routed = panel.processor.keyRouted.load();
     const bool delta = panel.deltaSwitch.getToggleState();
-    juce::String status = !external ? "INT" : (routed ? "EXT" : "EXT NOT ROUTED");
+    juce::String status = ! external ? "INT" : (routed ? "EXT" : "EXT NOT ROUTED");
     status << " / " << panel.getFocusName().toUpperCase();
     if (delta)
         status = "DELTA   " + status;
-    emphasised = delta || (external && !routed);
+    emphasised = delta || (external && ! routed);
     return status;
 }
 
@@ -241,10 +243,10 @@ void paintSavePage(const qn02::screen::ScreenPen& pen, const QN02RackPanel& pane
 
     const auto name = panel.presetNameField.getText().trim();
     const auto folder = panel.newFolderMode ? panel.newFolderField.getText().trim() : panel.saveFolder;
-    const bool nameTaken = name.isNotEmpty() && !(panel.newFolderMode && folder.isEmpty())
+    const bool nameTaken = name.isNotEmpty() && ! (panel.newFolderMode && folder.isEmpty())
                            && panel.processor.getSaveTargetFile(folder, name).existsAsFile();
-    pen.text(nameTaken ? "A preset with this name is already in this folder." : "Saved to your QN-02 presets.", 421, 142,
-             152, 16, 8.5f, nameTaken ? RackPalette::screenInk : dim, juce::Justification::centredLeft);
+    pen.text(nameTaken ? "A preset with this name is already in this folder." : "Saved to your QN-02 presets.", 421,
+             142, 152, 16, 8.5f, nameTaken ? RackPalette::screenInk : dim, juce::Justification::centredLeft);
 }
 } // namespace
 
@@ -265,10 +267,18 @@ void QN02RackPanel::paintScreen(juce::Graphics& g)
                  juce::Justification::centredRight);
         switch (currentPage)
         {
-        case transientsPage: paintTransientsPage(pen, *this); break;
-        case shapePage: paintShapePage(pen, *this); break;
-        case detectPage: paintDetectPage(pen, *this); break;
-        default: paintColourPage(pen, *this); break;
+            case transientsPage:
+                paintTransientsPage(pen, *this);
+                break;
+            case shapePage:
+                paintShapePage(pen, *this);
+                break;
+            case detectPage:
+                paintDetectPage(pen, *this);
+                break;
+            default:
+                paintColourPage(pen, *this);
+                break;
         }
     }
     else if (currentPage == presetsPage)

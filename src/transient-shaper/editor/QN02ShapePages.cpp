@@ -125,7 +125,9 @@ void paintShapePage(const ScreenPen& pen, const QN02RackPanel& panel)
 
     pen.text(panel.deltaSwitch.getToggleState() ? "DELTA" : "OUT", 421, 84, 26, 10, 9, RackPalette::screenInk, left);
     pen.text("GAIN", 421, 131, 22, 10, 9, RackPalette::screenBlue, left);
-    pen.text(juce::CharPointer_UTF8("+12/\xe2\x88\x92" "24"), 421, 140, 27, 9, 8, RackPalette::screenInkDim, left);
+    pen.text(juce::CharPointer_UTF8("+12/\xe2\x88\x92"
+                                    "24"),
+             421, 140, 27, 9, 8, RackPalette::screenInkDim, left);
     pen.text("MS", 421, 152, 22, 10, 8.5f, RackPalette::screenInkDim, left);
 }
 
@@ -136,7 +138,10 @@ void drawNewestHitDriven(const ScreenPen& pen, const HitFrameCopy& frame, float 
     const int count = frame.columnCount;
     const auto out = smoothHitTrace(frame.outputMax.data(), count);
     auto x = [span](float t) { return sqrtTimeX(t, span, plotLeft, 196.0f); };
-    auto timeOf = [span](int i) { const float r = static_cast<float>(i) / 160.0f; return r * r * span; };
+    auto timeOf = [span](int i) {
+        const float r = static_cast<float>(i) / 160.0f;
+        return r * r * span;
+    };
     juce::Path trace;
     auto& g = pen.g;
     for (int i = 0; i <= 160; ++i)
@@ -200,8 +205,8 @@ void paintColourPage(const ScreenPen& pen, const QN02RackPanel& panel)
     pen.line(plotLeft, 149.0f, 644.0f, 149.0f, 1.0f, RackPalette::screenInkFaint);
     pen.text("0", 442, 152, 14, 10, 8.5f, dim, left);
     pen.text(wholeNumber(span) + " MS", 594, 152, 50, 10, 8.5f, dim, right);
-    pen.text("DRIVE " + (drive > 0.0f ? wholeNumber(drive * 100.0f) + " %" : juce::String("OFF")), 448, 50, 100, 9, 8.5f,
-             dim, left);
+    pen.text("DRIVE " + (drive > 0.0f ? wholeNumber(drive * 100.0f) + " %" : juce::String("OFF")), 448, 50, 100, 9,
+             8.5f, dim, left);
     pen.text("ON: " + panel.getDriveTargetName().toUpperCase(), 528, 50, 88, 9, 8.5f, RackPalette::screenBlue, right);
     drawDriveCurve(pen, drive);
 }
