@@ -118,7 +118,8 @@ TEST(OnDisplay, QN02ScreenColumnsAndCurves)
     }
 }
 
-// The header turns blue when EXT is chosen and no key is routed, or with DELTA on.
+// The header turns blue when EXT is chosen and no key is routed, or with DELTA on, which
+// also renames the output lane.
 TEST(OnDisplay, QN02ScreenHeaderStatus)
 {
     KORVALE_REQUIRE_DISPLAY();
@@ -151,6 +152,17 @@ TEST(OnDisplay, QN02ScreenHeaderStatus)
                 }
             EXPECT_EQ(bluePixels > 10, c.blue)
                 << c.external << c.routed << c.delta << " scale " << scale << ": " << bluePixels;
+
+            // TRANSIENTS labels its output lane "DELTA" instead of "OUT": the longer word
+            // reaches past where "OUT" ends.
+            panel.setPage(QN02RackPanel::transientsPage);
+            const auto lanes = kittest::snapshot(panel, scale);
+            const float screen = kittest::brightness(probe(lanes, scale, 441.0f, 70.0f));
+            int inkPixels = 0;
+            for (float x = 439.0f; x < 446.0f; x += 1.0f / scale)
+                for (float y = 93.0f; y < 101.0f; y += 1.0f / scale)
+                    inkPixels += kittest::brightness(probe(lanes, scale, x, y)) < screen - 0.25f;
+            EXPECT_EQ(inkPixels > 2, c.delta) << "lane label, scale " << scale << ": " << inkPixels;
         }
 }
 
