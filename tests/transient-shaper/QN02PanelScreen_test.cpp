@@ -236,3 +236,51 @@ TEST(OnDisplay, QN02TimerMetersAndHitLamp)
         panel.tick();
     EXPECT_EQ(panel.activityTicks, 0);
 }
+
+// The bar's beat lines: 7 beats give seven lines 282/7 px apart, 0.5 beats one line and 20
+// beats sixteen. Each picture is compared with the one-beat bar (its first line only), so
+// the screen's pixel grid and glass cancel out.
+TEST(OnDisplay, QN02ScreenBarGrid)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    const struct
+    {
+        float beats;
+        int lines;
+    } cases[] = { { 7.0f, 7 }, { 0.5f, 1 }, { 20.0f, 16 } };
+    for (float scale : { 1.0f, 2.0f })
+    {
+        OpenPanel fixture;
+        auto& panel = fixture.open();
+        panel.setPage(QN02RackPanel::transientsPage);
+        auto& beatsPerBar = fixture.processor->analysis.beatsPerBar;
+        beatsPerBar.store(1.0f);
+        const auto oneBeat = kittest::snapshot(panel, scale);
+        for (const auto& c : cases)
+        {
+            beatsPerBar.store(c.beats);
+            const auto image = kittest::snapshot(panel, scale);
+            auto darkening = [&](float x) {
+                return kittest::brightness(probe(oneBeat, scale, x, 106.0f))
+                       - kittest::brightness(probe(image, scale, x, 106.0f));
+            };
+            const float spacing = 282.0f / static_cast<float>(c.lines);
+            // Each line beyond the first darkens the pixels it touches, together clearly.
+            for (int i = 1; i < c.lines; ++i)
+            {
+                const float lineX = 448.0f + spacing * static_cast<float>(i);
+                float total = 0.0f;
+                for (float x = lineX - 1.0f; x <= lineX + 1.0f; x += 1.0f / scale)
+                    total += darkening(x);
+                EXPECT_GT(total, 0.015f) << c.beats << " beats, line " << i << ", scale " << scale;
+            }
+            // Clear of every line, nothing changed.
+            for (float x = 452.0f; x < 729.0f; x += 1.0f / scale)
+            {
+                const float offset = std::fmod(x - 448.0f, spacing);
+                if (c.lines == 1 || (offset > 2.0f && offset < spacing - 2.0f))
+                    EXPECT_LT(std::abs(darkening(x)), 0.01f) << c.beats << " beats, x " << x << ", scale " << scale;
+            }
+        }
+    }
+}
