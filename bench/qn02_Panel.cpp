@@ -101,3 +101,28 @@ void timerTick(benchmark::State& state)
 }
 BENCHMARK(timerTick)->Unit(benchmark::kMicrosecond)->Iterations(600);
 } // namespace
+
+namespace
+{
+// Opening an editor in process: the panel built and painted whole once at scale 1 or 2,
+// with the module's faceplate image dropped first (argument 1: a scale the module has not
+// drawn yet) or kept (0: a second editor). Knob bodies come from the warm cache.
+void editorOpen(benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI gui;
+    QN02Processor processor;
+    const float scale = static_cast<float>(state.range(0));
+    auto image = imageAt(scale);
+    std::make_unique<QN02RackPanel>(processor).reset();
+    for (auto _ : state)
+    {
+        if (state.range(1) == 1)
+            QN02RackPanel::sharedFaceplate().invalidate();
+        QN02RackPanel panel(processor);
+        juce::Graphics g(image);
+        g.addTransform(juce::AffineTransform::scale(scale));
+        panel.paintEntireComponent(g, true);
+    }
+}
+BENCHMARK(editorOpen)->ArgsProduct({ { 1, 2 }, { 1, 0 } })->Unit(benchmark::kMillisecond)->Iterations(10);
+} // namespace
