@@ -27,6 +27,8 @@ void panelConstruction(benchmark::State& state)
 BENCHMARK(panelConstruction)->Unit(benchmark::kMillisecond)->Iterations(30);
 } // namespace
 
+namespace
+{
 // Opening the PRESETS page with the 28 factory presets and 500 user presets in 50 folders (a
 // few nested), from a warm file system: the user folder searched, the rows built and handed
 // to the list. The page is left again between runs, unmeasured.
@@ -57,3 +59,106 @@ void openPresetsPage(benchmark::State& state)
     state.counters["presets"] = panel.presets.size();
 }
 BENCHMARK(openPresetsPage)->Unit(benchmark::kMillisecond);
+} // namespace
+
+namespace
+{
+// The panel's pictures, with the screen on TRANSIENTS over a bar of written columns.
+struct PaintedPanel
+{
+    PaintedPanel()
+    {
+        panel = std::make_unique<QN02RackPanel>(processor);
+        panel->setPage(QN02RackPanel::transientsPage);
+        BarColumn column;
+        column.outputMax = 0.6f;
+        column.outputMin = -0.5f;
+        column.dryMax = 0.4f;
+        column.dryMin = -0.4f;
+        column.gainMaxDb = 4.0f;
+        column.gainMinDb = -6.0f;
+        for (auto& c : panel->hitDisplay.columns)
+            c = column;
+        panel->hitDisplay.newestColumn = 400;
+    }
+    // Paints the part of the panel in area at scale into image, as a repaint does.
+    void paint(juce::Image& image, float scale, juce::Rectangle<int> area)
+    {
+        juce::Graphics g(image);
+        g.addTransform(juce::AffineTransform::scale(scale));
+        g.reduceClipRegion(area);
+        panel->paintEntireComponent(g, true);
+    }
+    const juce::ScopedJuceInitialiser_GUI gui;
+    QN02Processor processor;
+    std::unique_ptr<QN02RackPanel> panel;
+};
+
+juce::Image imageAt(float scale)
+{
+    return juce::Image(juce::Image::ARGB, juce::roundToInt(1160 * scale), juce::roundToInt(329 * scale), true);
+}
+
+// The static faceplate rendered once (what a scale change costs).
+void faceplateRender(benchmark::State& state)
+{
+    PaintedPanel p;
+    const float scale = static_cast<float>(state.range(0));
+    auto image = imageAt(scale);
+    for (auto _ : state)
+    {
+        juce::Graphics g(image);
+        g.addTransform(juce::AffineTransform::scale(scale));
+        p.panel->renderFaceplate(g);
+    }
+}
+BENCHMARK(faceplateRender)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Repaints with warm caches: the screen bezel (a parameter, page or switch change; argument
+// 0) and the whole editor (argument 1), at scale 1 or 2.
+void warmRepaint(benchmark::State& state)
+{
+    PaintedPanel p;
+    const float scale = static_cast<float>(state.range(0));
+    const auto area = state.range(1) == 0 ? juce::Rectangle<int>(399, 19, 357, 178) : p.panel->getLocalBounds();
+    auto image = imageAt(scale);
+    p.paint(image, scale, p.panel->getLocalBounds());
+    for (auto _ : state)
+        p.paint(image, scale, area);
+}
+BENCHMARK(warmRepaint)->ArgsProduct({ { 1, 2 }, { 0, 1 } })->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// One timer tick with the bar being written (copies and the repaint decision; no painting).
+void timerTick(benchmark::State& state)
+{
+    PaintedPanel p;
+    for (auto _ : state)
+        p.panel->tick();
+}
+BENCHMARK(timerTick)->Unit(benchmark::kMicrosecond)->Iterations(600);
+} // namespace
+
+namespace
+{
+// Opening an editor in process: the panel built and painted whole once at scale 1 or 2,
+// with the module's faceplate image dropped first (argument 1: a scale the module has not
+// drawn yet) or kept (0: a second editor). Knob bodies come from the warm cache.
+void editorOpen(benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI gui;
+    QN02Processor processor;
+    const float scale = static_cast<float>(state.range(0));
+    auto image = imageAt(scale);
+    std::make_unique<QN02RackPanel>(processor).reset();
+    for (auto _ : state)
+    {
+        if (state.range(1) == 1)
+            QN02RackPanel::sharedFaceplate().invalidate();
+        QN02RackPanel panel(processor);
+        juce::Graphics g(image);
+        g.addTransform(juce::AffineTransform::scale(scale));
+        panel.paintEntireComponent(g, true);
+    }
+}
+BENCHMARK(editorOpen)->ArgsProduct({ { 1, 2 }, { 1, 0 } })->Unit(benchmark::kMillisecond)->Iterations(10);
+} // namespace

@@ -33,7 +33,6 @@ QN02RackPanel::QN02RackPanel(QN02Processor& p)
       triggerSwitch("Trigger source", "INT", "EXT", false),
       deltaSwitch("Delta monitor", "ON", "OFF", true),
       processor(p),
-      hitFrames(6),
       undoButton("Undo", qn01::makeUndoIcon(), true),
       redoButton("Redo", qn01::makeRedoIcon(), true),
       saveButton("Save", resourceIcon("Save_svg"), true),
@@ -241,14 +240,3 @@ void QN02RackPanel::mouseDown(const juce::MouseEvent& e)
     if (e.mods.isRightButtonDown() && e.originalComponent == this && requestWindowSizeMenu)
         requestWindowSizeMenu();
 }
-
-void QN02RackPanel::paint(juce::Graphics& g)
-{
-    if (faceplateTexture.isValid())
-        g.drawImage(faceplateTexture, getLocalBounds().toFloat());
-    else
-        g.fillAll(juce::Colour(0xffc3c8ca));
-    qn01::drawScreenWindow(g);
-}
-
-void QN02RackPanel::paintOverChildren(juce::Graphics&) {}

@@ -8,10 +8,13 @@
 #include "ui/controls/RackSlider.h"
 #include "ui/controls/RotarySelector.h"
 #include "ui/controls/ThumbSwitch.h"
+#include "transient-shaper/editor/QN02HitDisplayCopy.h"
 #include "ui/faceplate/FaceplateArtwork.h"
+#include "ui/faceplate/FaceplateCache.h"
 #include "ui/editor/HelpTable.h"
 #include "ui/editor/PresetSaveForm.h"
 #include "ui/kit/RackLookAndFeel.h"
+#include "ui/screen/EditorLedMeters.h"
 #include "ui/screen/LedMeter.h"
 #include "ui/screen/PresetList.h"
 #include "ui/screen/ScreenButtons.h"
@@ -155,38 +158,21 @@ public:
     HeaderArtwork headerArtwork;
     juce::AffineTransform headerTransform;
     float selectorRadius = 27.5f;
-    juce::Image faceplateCache;
-    float faceplateCacheScale = 0.0f;
+    // One faceplate image for every QN-02 editor of the module (message thread only): a
+    // second editor, or the same one reopened, draws it without rendering again.
+    static qn01::FaceplateCache& sharedFaceplate();
     double lastTickMs = 0.0;
     juce::uint32 messageDeadline = 0;
     bool messageActive = false;
 
-    // Display copies of the processor's hit analysis.
-    std::array<BarColumn, HitAnalysis::numColumns> barColumns {};
-    int newestColumnCopy = -1;
-    std::vector<HitFrameCopy> hitFrames;
-    int framesHeld = 0;
+    // Display copies of the processor's hit analysis, and what of the screen they repaint.
+    QN02HitDisplayCopy hitDisplay;
 
     // Timer bookkeeping.
-    std::array<LedMeterChannel, 4> meterChannels {};
-    struct MeterSegments
-    {
-        std::array<int, 2> litSegments { 0, 0 };
-        std::array<int, 2> holdSegment { -1, -1 };
-        std::array<bool, 2> clipLamp { false, false };
-        bool operator==(const MeterSegments& o) const
-        {
-            return litSegments == o.litSegments && holdSegment == o.holdSegment && clipLamp == o.clipLamp;
-        }
-    };
-    std::array<MeterSegments, 2> meterSegments {};
-    int resetGenerationSeen = 0;
-    int framesOpenedSeen = 0;
-    int framesClosedSeen = 0;
-    int lastWriteColumn = -1;
-    bool lastColumnsHadSignal = true;
-    std::pair<int, int> plotRepaintKey { -1, -1 };
-    int plotFrameCountKey = -1;
+    qn01::LedMeterPair inMeter {};
+    qn01::LedMeterPair outMeter {};
+    LedMeterSegments inSegments {};
+    LedMeterSegments outSegments {};
     std::vector<float> lastParameterValues;
     int lastRepaintPage = -1;
     int lastSwitchFlags = -1;
@@ -217,7 +203,8 @@ public:
     int shownControl = 0;
     int valueEntryControl = 0;
     int activityTicks = 0;
-    std::int64_t lastHitCounter = 0;
+    // From the processor's count, so an editor opened on a counting instance starts dark.
+    std::int64_t lastHitCounter = processor.hitCounter.load();
     std::unique_ptr<juce::FileChooser> activeChooser;
     int lastMainPage = 0;
     qn01::screen::PresetList presetList;
@@ -251,6 +238,14 @@ public:
     qn01::screen::ScreenLink manualLink;
     qn01::screen::ScreenLink noticesLink;
     qn01::screen::ScreenLink supportLink;
+
+    // The screen content of the current page (faceplate coordinates).
+    void paintScreen(juce::Graphics& g);
+    // The static faceplate, rendered once per physical scale.
+    void renderFaceplate(juce::Graphics& g);
+    // The span of a hit on the SHAPE and COLOUR pages, in ms.
+    float getShapeSpanMs() const;
+    int bodyJobsSeen = 0;
 
 private:
     void timerCallback() override;

@@ -1,0 +1,303 @@
+// The QN-02 screen: page titles and trigger status, the TRANSIENTS bar and the DETECT page,
+// the fixed texts of the preset, about and save pages.
+#include "transient-shaper/editor/QN02ScreenPages.h"
+
+#include "ui/kit/RackPalette.h"
+#include "ui/screen/ScreenLayout.h"
+#include "ui/screen/ScreenText.h"
+
+#include <cmath>
+
+namespace qn02::screen
+{
+void ScreenPen::text(const juce::String& s, float x, float y, float w, float h, float size, juce::Colour colour,
+                     juce::Justification justification) const
+{
+    qn01::drawScreenText(g, lookAndFeel, s, { x, y, w, h }, size, colour, justification);
+}
+
+void ScreenPen::line(float x1, float y1, float x2, float y2, float width, juce::Colour colour) const
+{
+    g.setColour(colour);
+    g.drawLine(x1, y1, x2, y2, width);
+}
+
+juce::Colour ink(float alpha)
+{
+    return RackPalette::screenInk.withAlpha(alpha);
+}
+
+juce::Colour blue(float alpha)
+{
+    return RackPalette::screenBlue.withAlpha(alpha);
+}
+
+void drawBarGrid(const ScreenPen& pen, float beatsPerBar, float bottom, bool withNumbers)
+{
+    const float beats = std::isfinite(beatsPerBar) ? juce::jlimit(1.0f, 16.0f, beatsPerBar) : 4.0f;
+    const int lines = static_cast<int>(std::ceil(beats));
+    for (int i = 0; i < lines; ++i)
+    {
+        const float x = plotLeft + plotWidth * static_cast<float>(i) / beats;
+        const auto faint = RackPalette::screenInkFaint;
+        pen.line(x, 58.0f, x, bottom, i == 0 ? 0.8f : 0.5f, faint.withMultipliedAlpha(i == 0 ? 1.0f : 0.6f));
+        if (withNumbers)
+            pen.text(juce::String(i + 1), x + 2.0f, 152.0f, 14.0f, 10.0f, 8.5f, RackPalette::screenInkDim,
+                     juce::Justification::centredLeft);
+    }
+}
+
+void drawHitMarker(const ScreenPen& pen, float x, float alpha, float bottom)
+{
+    pen.line(x, 60.0f, x, bottom, 0.5f, blue(0.28f * alpha));
+    juce::Path marker;
+    marker.addTriangle(x - 2.2f, 53.0f, x + 2.2f, 53.0f, x, 57.5f);
+    pen.g.setColour(blue(alpha));
+    pen.g.fillPath(marker);
+}
+
+ShapeParameters shapeParametersOf(QN02Processor& processor)
+{
+    auto raw = [&processor](const char* id) { return processor.parameters.getRawParameterValue(id)->load(); };
+    return { raw("strike"),  raw("body"),       raw("tail"),     raw("amount"),
+             raw("contour"), raw("strikeTime"), raw("bodyTime"), raw("tailTime") };
+}
+
+namespace
+{
+constexpr auto left = juce::Justification::centredLeft;
+constexpr auto right = juce::Justification::centredRight;
+constexpr auto centred = juce::Justification::centred;
+
+// The vertical extent of a level pair around a centre line, 28 px each way on a 30 dB scale.
+void fillLevelColumn(juce::Graphics& g, float x, float high, float low)
+{
+    const float top = unit(decibels(std::max(high, 0.0f)), 30.0f) * 28.0f;
+    const float bottom = unit(decibels(std::max(-low, 0.0f)), 30.0f) * 28.0f;
+    g.fillRect(x, 89.0f - top, columnWidth, top + bottom);
+}
+
+float columnAlpha(int column, int newest)
+{
+    return column > newest ? 0.45f : 1.0f;
+}
+
+void drawGainLabels(const ScreenPen& pen)
+{
+    pen.text("GAIN", 421, 131, 22, 10, 9, RackPalette::screenBlue, left);
+    pen.text(juce::CharPointer_UTF8("+12/\xe2\x88\x92"
+                                    "24"),
+             421, 140, 27, 9, 8, RackPalette::screenInkDim, left);
+}
+} // namespace
+
+void paintTransientsPage(const ScreenPen& pen, const QN02RackPanel& panel)
+{
+    auto& g = pen.g;
+    const auto& copy = panel.hitDisplay;
+    drawBarGrid(pen, panel.processor.analysis.beatsPerBar.load(), 149.0f, true);
+    pen.line(plotLeft, 136.0f, plotLeft + plotWidth, 136.0f, 1.0f, RackPalette::screenInkFaint);
+
+    const int n = copy.newestColumn;
+    if (n < 0)
+    {
+        pen.text("WAITING FOR AUDIO", 448, 83, 282, 12, 9, RackPalette::screenInkDim, centred);
+    }
+    else
+    {
+        const auto clip = g.getClipBounds();
+        for (int i = 0; i < HitAnalysis::numColumns; ++i)
+        {
+            const float x = plotLeft + columnStep * static_cast<float>(i);
+            if (x + columnWidth + 3.0f < static_cast<float>(clip.getX())
+                || x - 3.0f > static_cast<float>(clip.getRight()))
+                continue;
+            const auto& c = copy.columns[static_cast<std::size_t>(i)];
+            const float a = columnAlpha(i, n);
+            g.setColour(ink(0.15f * a));
+            fillLevelColumn(g, x, c.dryMax, c.dryMin);
+            g.setColour(ink(0.62f * a));
+            fillLevelColumn(g, x, c.outputMax, c.outputMin);
+            if (c.gainMaxDb > 0.05f)
+            {
+                const float h = std::min(c.gainMaxDb / 12.0f, 1.0f) * 13.0f;
+                g.setColour(blue(0.75f * a));
+                g.fillRect(x, 136.0f - h, columnWidth, h);
+            }
+            if (c.gainMinDb < -0.05f)
+            {
+                const float h = std::min(-c.gainMinDb / 24.0f, 1.0f) * 13.0f;
+                g.setColour(ink(0.4f * a));
+                g.fillRect(x, 136.0f, columnWidth, h);
+            }
+            if (c.hitMax > 0.0f)
+                drawHitMarker(pen, x, a, 117.0f);
+        }
+        const float play = plotLeft + columnStep * static_cast<float>(n + 1);
+        pen.line(play, 58.0f, play, 150.0f, 0.8f, blue(0.65f));
+    }
+
+    const bool delta = panel.deltaSwitch.getToggleState();
+    pen.text("IN", 421, 76, 18, 10, 9, RackPalette::screenInkDim, left);
+    pen.text(delta ? "DELTA" : "OUT", 421, 92, 26, 10, 9, RackPalette::screenInk, left);
+    drawGainLabels(pen);
+    pen.text("BAR", 421, 152, 22, 10, 8.5f, RackPalette::screenInkDim, left);
+}
+
+void paintDetectPage(const ScreenPen& pen, const QN02RackPanel& panel)
+{
+    auto& g = pen.g;
+    const auto& copy = panel.hitDisplay;
+    drawBarGrid(pen, panel.processor.analysis.beatsPerBar.load(), 117.0f, false);
+
+    const int n = copy.newestColumn;
+    const bool notRouted = panel.triggerSwitch.getToggleState() && ! panel.processor.keyRouted.load();
+    int hits = -1;
+    if (notRouted)
+    {
+        pen.text("EXT NOT ROUTED: SEND A KEY TO THE SIDECHAIN INPUT", 448, 83, 282, 12, 9, RackPalette::screenInkDim,
+                 centred);
+    }
+    else if (n < 0)
+    {
+        pen.text("WAITING FOR AUDIO", 448, 83, 282, 12, 9, RackPalette::screenInkDim, centred);
+    }
+    else
+    {
+        hits = 0;
+        for (int i = 0; i < HitAnalysis::numColumns; ++i)
+        {
+            const auto& c = copy.columns[static_cast<std::size_t>(i)];
+            const float x = plotLeft + columnStep * static_cast<float>(i);
+            const float a = columnAlpha(i, n);
+            const float h = unit(decibels(c.detectorMax), 42.0f) * 56.0f;
+            g.setColour(blue(0.5f * a));
+            g.fillRect(x, 117.0f - h, columnWidth, h);
+            if (c.hitMax > 0.0f)
+            {
+                drawHitMarker(pen, x, a, 117.0f);
+                ++hits;
+            }
+        }
+        const float play = plotLeft + columnStep * static_cast<float>(n + 1);
+        pen.line(play, 58.0f, play, 118.0f, 0.8f, blue(0.65f));
+    }
+
+    // The TRIG lamp follows the processor's hit counter.
+    const bool lit = panel.activityTicks > 0;
+    if (lit)
+    {
+        g.setColour(blue(0.25f));
+        g.fillEllipse(721.5f, 48.5f, 11.0f, 11.0f);
+    }
+    g.setColour(lit ? RackPalette::screenBlue : RackPalette::screenInkFaint);
+    g.fillEllipse(724.0f, 51.0f, 6.0f, 6.0f);
+    pen.text("TRIG", 696, 49, 26, 10, 8.5f, RackPalette::screenInkDim, right);
+    pen.text("KEY", 421, 84, 22, 10, 9, RackPalette::screenBlue, left);
+
+    // The focus band over 20 Hz to 20 kHz.
+    g.setColour(RackPalette::screenInkFaint);
+    g.fillRect(plotLeft, 125.0f, plotWidth, 6.0f);
+    const auto band = focusBandOf(juce::roundToInt(panel.focusSelector.getValue()));
+    const float bandLeft = focusBandX(band.first);
+    g.setColour(blue(0.7f));
+    g.fillRect(bandLeft, 125.0f, focusBandX(band.second) - bandLeft, 6.0f);
+    for (const auto& [hertz, label] : { std::pair<float, const char*> { 250.0f, "250" }, { 2500.0f, "2.5k" } })
+    {
+        const float x = focusBandX(hertz);
+        pen.line(x, 124.0f, x, 132.0f, 0.6f, ink(0.5f));
+        pen.text(label, x - 12.0f, 132, 24, 9, 8.5f, RackPalette::screenInkDim, centred);
+    }
+    pen.text("FOCUS", 421, 123, 22, 10, 8.5f, RackPalette::screenInkDim, left);
+
+    const float contour = panel.processor.parameters.getRawParameterValue("contour")->load();
+    pen.text("CONTOUR " + juce::String(juce::roundToInt(contour)) + " %", 448, 152, 90, 10, 8.5f,
+             RackPalette::screenInkDim, left);
+    pen.text((hits < 0 ? juce::String("--") : juce::String(hits)) + " HITS / BAR", 650, 152, 80, 10, 8.5f,
+             RackPalette::screenInkDim, right);
+}
+} // namespace qn02::screen
+
+namespace
+{
+juce::String triggerStatus(const QN02RackPanel& panel, bool& emphasised)
+{
+    const bool external = panel.triggerSwitch.getToggleState();
+    const bool routed = panel.processor.keyRouted.load();
+    const bool delta = panel.deltaSwitch.getToggleState();
+    juce::String status = ! external ? "INT" : (routed ? "EXT" : "EXT NOT ROUTED");
+    status << " / " << panel.getFocusName().toUpperCase();
+    if (delta)
+        status = "DELTA   " + status;
+    emphasised = delta || (external && ! routed);
+    return status;
+}
+
+void paintSavePage(const qn02::screen::ScreenPen& pen, const QN02RackPanel& panel)
+{
+    const auto dim = RackPalette::screenInkDim;
+    pen.text("NAME", 421, 59, 60, 14, 10, dim, juce::Justification::centredLeft);
+    pen.text("FOLDER", 421, 84, 60, 14, 10, dim, juce::Justification::centredLeft);
+    if (panel.saveForm.newFolderMode)
+        pen.text("NEW", 421, 107, 60, 14, 10, dim, juce::Justification::centredLeft);
+
+    const bool nameTaken = panel.getSaveTargetFile().existsAsFile();
+    pen.text(nameTaken ? "A preset with this name is already in this folder." : "Saved to your QN-02 presets.", 421,
+             142, 152, 16, 8.5f, nameTaken ? RackPalette::screenInk : dim, juce::Justification::centredLeft);
+}
+} // namespace
+
+void QN02RackPanel::paintScreen(juce::Graphics& g)
+{
+    using namespace qn02::screen;
+    juce::Graphics::ScopedSaveState state(g);
+    g.reduceClipRegion(ScreenLayout::content.getUnion(ScreenLayout::footer));
+    const ScreenPen pen { g, lookAndFeel };
+
+    static const char* const titles[] = { "TRANSIENTS", "SHAPE", "DETECT", "COLOUR" };
+    if (currentPage < presetsPage)
+    {
+        qn01::drawPageTitle(g, lookAndFeel, titles[currentPage]);
+        bool emphasised = false;
+        const auto status = triggerStatus(*this, emphasised);
+        pen.text(status, 520, 33, 191, 14, 9.5f, emphasised ? RackPalette::screenBlue : RackPalette::screenInkDim,
+                 juce::Justification::centredRight);
+        switch (currentPage)
+        {
+            case transientsPage:
+                paintTransientsPage(pen, *this);
+                break;
+            case shapePage:
+                paintShapePage(pen, *this);
+                break;
+            case detectPage:
+                paintDetectPage(pen, *this);
+                break;
+            default:
+                paintColourPage(pen, *this);
+                break;
+        }
+    }
+    else if (currentPage == presetsPage)
+    {
+        auto name = processor.getPresetName();
+        if (name.isEmpty())
+            name = "Custom";
+        if (processor.isPresetModified())
+            name << " *";
+        qn01::drawPageTitle(g, lookAndFeel, "PRESETS  /  " + name);
+    }
+    else if (currentPage == aboutPage)
+    {
+        qn01::drawPageTitle(g, lookAndFeel, "ABOUT");
+        pen.text("QN-02 TRANSIENT SHAPER", 421, 59, 312, 14, 10, RackPalette::screenInkDim,
+                 juce::Justification::centredLeft);
+    }
+    else if (currentPage == savePresetPage)
+    {
+        qn01::drawPageTitle(g, lookAndFeel, "SAVE PRESET");
+        paintSavePage(pen, *this);
+    }
+
+    pen.line(421.0f, 167.0f, 733.0f, 167.0f, 1.0f, RackPalette::screenInkFaint);
+}

@@ -1,0 +1,286 @@
+// The QN-02 screen pages, meters and faceplate as drawn: pixel probes of the panel's
+// snapshots at scales 1 and 2, and the timer's meter and hit-lamp wiring.
+#include "QN02PanelTestSupport.h"
+
+#include "ui/screen/ScreenLayout.h"
+
+#include <cmath>
+#include <limits>
+
+using qn02::paneltest::OpenPanel;
+
+namespace
+{
+float blueness(juce::Colour c)
+{
+    return c.getFloatBlue() - c.getFloatRed();
+}
+
+float redness(juce::Colour c)
+{
+    return c.getFloatRed() - 0.5f * (c.getFloatGreen() + c.getFloatBlue());
+}
+
+juce::Colour probe(const juce::Image& image, float scale, float x, float y)
+{
+    return kittest::pixelAt(image, scale, { x, y });
+}
+
+// Bar columns from first to last written by hand, the bar's newest column at newest.
+void writeColumns(QN02RackPanel& panel, int first, int last, BarColumn column, int newest)
+{
+    for (int i = first; i <= last; ++i)
+        panel.hitDisplay.columns[static_cast<std::size_t>(i)] = column;
+    panel.hitDisplay.newestColumn = newest;
+}
+} // namespace
+
+// The DETECT page's focus band covers the chosen range of 20 Hz to 20 kHz.
+TEST(OnDisplay, QN02ScreenFocusBand)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    const struct
+    {
+        float focus;
+        std::vector<float> inside, outside; // x on the band
+    } cases[] = {
+        { 0.0f, { 455.0f, 589.0f, 725.0f }, {} },
+        { 1.0f, { 455.0f, 530.0f }, { 589.0f, 725.0f } },
+        { 2.0f, { 589.0f }, { 455.0f, 725.0f } },
+        { 3.0f, { 725.0f, 680.0f }, { 455.0f, 589.0f } },
+    };
+    for (float scale : { 1.0f, 2.0f })
+        for (const auto& c : cases)
+        {
+            OpenPanel fixture;
+            fixture.setPlain("focus", c.focus);
+            auto& panel = fixture.open();
+            panel.setPage(QN02RackPanel::detectPage);
+            const auto image = kittest::snapshot(panel, scale);
+            const float background = blueness(probe(image, scale, 590.0f, 121.0f));
+            for (float x : c.inside)
+                EXPECT_GT(blueness(probe(image, scale, x, 128.0f)), background + 0.08f)
+                    << "focus " << c.focus << " x " << x << " scale " << scale;
+            for (float x : c.outside)
+                EXPECT_LT(blueness(probe(image, scale, x, 128.0f)), background + 0.04f)
+                    << "focus " << c.focus << " x " << x << " scale " << scale;
+        }
+}
+
+// Bar columns: gains beyond the lanes clamp to 13 px; columns after the write column are
+// the previous pass, lighter; without drive COLOUR's curve lies on the diagonal.
+TEST(OnDisplay, QN02ScreenColumnsAndCurves)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    for (float scale : { 1.0f, 2.0f })
+    {
+        OpenPanel fixture;
+        auto& panel = fixture.open();
+        panel.setPage(QN02RackPanel::transientsPage);
+        panel.tick();
+        BarColumn gain;
+        gain.gainMaxDb = 20.0f;
+        gain.gainMinDb = -30.0f;
+        writeColumns(panel, 300, 310, gain, 599);
+        auto image = kittest::snapshot(panel, scale);
+        // How much darker a point is than the same height 20 px to the left, off the columns.
+        const float x = 448.0f + 0.47f * 305.0f;
+        auto darkening = [&](float y) {
+            return kittest::brightness(probe(image, scale, x - 20.0f, y))
+                   - kittest::brightness(probe(image, scale, x, y));
+        };
+        EXPECT_GT(darkening(124.0f), 0.1f) << scale; // up to 123
+        EXPECT_LT(std::abs(darkening(121.5f)), 0.03f) << scale;
+        EXPECT_GT(darkening(148.0f), 0.1f) << scale; // down to 149
+        EXPECT_LT(std::abs(darkening(150.5f)), 0.03f) << scale;
+
+        BarColumn loud;
+        loud.outputMax = 1.0f;
+        loud.outputMin = -1.0f;
+        writeColumns(panel, 100, 110, loud, 599);
+        image = kittest::snapshot(panel, scale);
+        const float current = kittest::brightness(probe(image, scale, 448.0f + 0.47f * 105.0f, 80.0f));
+        panel.hitDisplay.newestColumn = 50;
+        image = kittest::snapshot(panel, scale);
+        const float previous = kittest::brightness(probe(image, scale, 448.0f + 0.47f * 105.0f, 80.0f));
+        EXPECT_LT(current, previous - 0.1f) << scale;
+
+        panel.setPage(QN02RackPanel::colourPage);
+        for (float drive : { 0.0f, 100.0f })
+        {
+            fixture.setPlain("drive", drive);
+            image = kittest::snapshot(panel, scale);
+            const float box = kittest::brightness(probe(image, scale, 700.0f, 120.0f));
+            const bool onDiagonal = kittest::brightness(probe(image, scale, 720.0f, 80.0f)) < box - 0.15f
+                                    && kittest::brightness(probe(image, scale, 670.0f, 130.0f)) < box - 0.15f;
+            EXPECT_EQ(onDiagonal, drive == 0.0f) << "drive " << drive << " scale " << scale;
+        }
+    }
+}
+
+// The header turns blue when EXT is chosen and no key is routed, or with DELTA on, which
+// also renames the output lane.
+TEST(OnDisplay, QN02ScreenHeaderStatus)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    const struct
+    {
+        bool external, routed, delta, blue;
+    } cases[] = { { false, false, false, false },
+                  { true, false, false, true },
+                  { true, true, false, false },
+                  { false, false, true, true } };
+    for (float scale : { 1.0f, 2.0f })
+        for (const auto& c : cases)
+        {
+            OpenPanel fixture;
+            fixture.setPlain("externalTrigger", c.external ? 1.0f : 0.0f);
+            fixture.setPlain("delta", c.delta ? 1.0f : 0.0f);
+            fixture.processor->keyRouted.store(c.routed);
+            auto& panel = fixture.open();
+            panel.setPage(QN02RackPanel::detectPage);
+            const auto image = kittest::snapshot(panel, scale);
+            // Blue text: pixels clearly bluer and darker than the screen around them.
+            const auto around = probe(image, scale, 600.0f, 70.0f);
+            int bluePixels = 0;
+            for (float x = 600.0f; x < 711.0f; x += 1.0f / scale)
+                for (float y = 36.0f; y < 45.0f; y += 1.0f / scale)
+                {
+                    const auto p = probe(image, scale, x, y);
+                    bluePixels += blueness(p) > blueness(around) + 0.15f
+                                  && kittest::brightness(p) < kittest::brightness(around) - 0.2f;
+                }
+            EXPECT_EQ(bluePixels > 10, c.blue)
+                << c.external << c.routed << c.delta << " scale " << scale << ": " << bluePixels;
+
+            // TRANSIENTS labels its output lane "DELTA" instead of "OUT": the longer word
+            // reaches past where "OUT" ends.
+            panel.setPage(QN02RackPanel::transientsPage);
+            const auto lanes = kittest::snapshot(panel, scale);
+            const float screen = kittest::brightness(probe(lanes, scale, 441.0f, 70.0f));
+            int inkPixels = 0;
+            for (float x = 439.0f; x < 446.0f; x += 1.0f / scale)
+                for (float y = 93.0f; y < 101.0f; y += 1.0f / scale)
+                    inkPixels += kittest::brightness(probe(lanes, scale, x, y)) < screen - 0.25f;
+            EXPECT_EQ(inkPixels > 2, c.delta) << "lane label, scale " << scale << ": " << inkPixels;
+        }
+}
+
+// Faceplate: the bay's red feet, the meters dark in silence and lit by level; one render per
+// scale; a repaint of the plot alone draws no meter.
+TEST(OnDisplay, QN02FaceplateProbes)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    OpenPanel fixture;
+    auto& panel = fixture.open();
+    const auto& faceplate = QN02RackPanel::sharedFaceplate();
+    kittest::snapshot(panel, 1.0f);
+    const int renders = faceplate.renderCount();
+    for (float scale : { 1.0f, 2.0f })
+    {
+        const auto image = kittest::snapshot(panel, scale);
+        EXPECT_GT(redness(probe(image, scale, 320.5f, 320.0f)), 0.15f) << scale;
+        EXPECT_GT(redness(probe(image, scale, 834.8f, 320.0f)), 0.15f) << scale;
+        EXPECT_LT(std::abs(redness(probe(image, scale, 577.0f, 320.0f))), 0.08f) << scale;
+    }
+    EXPECT_EQ(faceplate.renderCount(), renders + 1); // scale 1 was held, scale 2 rendered once
+    kittest::snapshot(panel, 2.0f);
+    QN02RackPanel second(*fixture.processor);
+    kittest::snapshot(second, 2.0f);
+    EXPECT_EQ(faceplate.renderCount(), renders + 1); // the second editor draws the same image
+
+    const auto silent = kittest::snapshot(panel, 1.0f);
+    panel.inMeter[0].level = panel.inMeter[1].level = 1.0f;
+    const auto lit = kittest::snapshot(panel, 1.0f);
+    int litPixels = 0;
+    for (int y = 230; y < 300; ++y)
+        for (int x = 987; x < 1008; ++x)
+            litPixels +=
+                kittest::brightness(lit.getPixelAt(x, y)) > kittest::brightness(silent.getPixelAt(x, y)) + 0.2f;
+    EXPECT_GT(litPixels, 100);
+
+    // The plot alone over the silent picture: the meter stays as it was.
+    juce::Image partial = silent.createCopy();
+    {
+        juce::Graphics g(partial);
+        g.reduceClipRegion(juce::Rectangle<int>(419, 49, 316, 116));
+        panel.paintEntireComponent(g, true);
+    }
+    for (int y = 230; y < 300; y += 3)
+        for (int x = 987; x < 1008; x += 2)
+            ASSERT_EQ(partial.getPixelAt(x, y).getARGB(), silent.getPixelAt(x, y).getARGB()) << x << "," << y;
+}
+
+// The timer empties the peak atomics into the meters (a non-finite peak is silence), and
+// lights the TRIG lamp for new hits only: not for the hits counted before the editor opened.
+TEST(OnDisplay, QN02TimerMetersAndHitLamp)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    OpenPanel fixture;
+    auto& processor = *fixture.processor;
+    processor.hitCounter.store(42);
+    auto& panel = fixture.open();
+    processor.inputPeak[0].store(0.26f); // -11.7 dBFS
+    processor.outputPeak[1].store(std::numeric_limits<float>::quiet_NaN());
+    panel.tick();
+    EXPECT_EQ(panel.activityTicks, 0);
+    EXPECT_EQ(processor.inputPeak[0].load(), 0.0f);
+    EXPECT_EQ(processor.outputPeak[1].load(), 0.0f);
+    EXPECT_EQ(panel.inSegments.channels[0].litSegments, 10); // up to the -12 dBFS segment
+    EXPECT_EQ(panel.outMeter[1].level, 0.0f);
+
+    processor.hitCounter.store(43);
+    panel.tick();
+    EXPECT_EQ(panel.activityTicks, 10);
+    for (int i = 0; i < 10; ++i)
+        panel.tick();
+    EXPECT_EQ(panel.activityTicks, 0);
+}
+
+// The bar's beat lines: 7 beats give seven lines 282/7 px apart, 0.5 beats one line and 20
+// beats sixteen. Each picture is compared with the one-beat bar (its first line only), so
+// the screen's pixel grid and glass cancel out.
+TEST(OnDisplay, QN02ScreenBarGrid)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    const struct
+    {
+        float beats;
+        int lines;
+    } cases[] = { { 7.0f, 7 }, { 0.5f, 1 }, { 20.0f, 16 } };
+    for (float scale : { 1.0f, 2.0f })
+    {
+        OpenPanel fixture;
+        auto& panel = fixture.open();
+        panel.setPage(QN02RackPanel::transientsPage);
+        auto& beatsPerBar = fixture.processor->analysis.beatsPerBar;
+        beatsPerBar.store(1.0f);
+        const auto oneBeat = kittest::snapshot(panel, scale);
+        for (const auto& c : cases)
+        {
+            beatsPerBar.store(c.beats);
+            const auto image = kittest::snapshot(panel, scale);
+            auto darkening = [&](float x) {
+                return kittest::brightness(probe(oneBeat, scale, x, 106.0f))
+                       - kittest::brightness(probe(image, scale, x, 106.0f));
+            };
+            const float spacing = 282.0f / static_cast<float>(c.lines);
+            // Each line beyond the first darkens the pixels it touches, together clearly.
+            for (int i = 1; i < c.lines; ++i)
+            {
+                const float lineX = 448.0f + spacing * static_cast<float>(i);
+                float total = 0.0f;
+                for (float x = lineX - 1.0f; x <= lineX + 1.0f; x += 1.0f / scale)
+                    total += darkening(x);
+                EXPECT_GT(total, 0.015f) << c.beats << " beats, line " << i << ", scale " << scale;
+            }
+            // Clear of every line, nothing changed.
+            for (float x = 452.0f; x < 729.0f; x += 1.0f / scale)
+            {
+                const float offset = std::fmod(x - 448.0f, spacing);
+                if (c.lines == 1 || (offset > 2.0f && offset < spacing - 2.0f))
+                    EXPECT_LT(std::abs(darkening(x)), 0.01f) << c.beats << " beats, x " << x << ", scale " << scale;
+            }
+        }
+    }
+}
