@@ -4,11 +4,18 @@
 #include "ui/editor/WindowSizeMenu.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace
 {
 // The VU face with 3 px around it: repainted when the reference changes.
 const juce::Rectangle<int> vuFaceRepaintArea { 433, 46, 287, 80 };
+
+// "-14 dBFS"
+juce::String vuLevelText(float dBFS)
+{
+    return juce::String(juce::roundToInt(dBFS)) + " dBFS";
+}
 } // namespace
 
 void QN01Editor::applyScale()
@@ -31,6 +38,36 @@ void QN01Editor::showWindowSizeMenu()
 
 void QN01Editor::showVuReferenceMenu()
 {
+    const float current = processor.vuReference.load();
+    juce::PopupMenu menu;
+    menu.setLookAndFeel(&lookAndFeel);
+    menu.addSectionHeader("VU reference (0 VU)");
+    int itemId = 1;
+    for (const float reference : QN01Processor::vuReferenceLevels)
+    {
+        const bool isDefault = itemId == 1;
+        menu.addItem(itemId++, vuLevelText(reference) + (isDefault ? "  (default)" : ""), true, reference == current);
+    }
+
+    auto options = juce::PopupMenu::Options().withDeletionCheck(*this);
+    if (vuReferenceChoice.isShowing())
+        options = options.withTargetComponent(&vuReferenceChoice);
+    menu.showMenuAsync(options, [editor = juce::Component::SafePointer<QN01Editor>(this)](int result) {
+        constexpr int levelCount = static_cast<int>(std::size(QN01Processor::vuReferenceLevels));
+        if (editor == nullptr || result < 1 || result > levelCount)
+            return;
+        editor->setVuReference(QN01Processor::vuReferenceLevels[result - 1]);
+        editor->showScreenMessage("VU REFERENCE   0 VU = " + vuLevelText(editor->processor.vuReference.load()));
+    });
+}
+
+void QN01Editor::followStoredWindowSettings()
+{
+    if (qn01::adoptStoredWindowSize(userScale, processor.getEditorScale()))
+        applyScale();
+    const float storedReference = processor.vuReference.load();
+    if (storedReference != shownVuReference)
+        setVuReference(storedReference);
 }
 
 float QN01Editor::setVuReference(float dBFS)
@@ -38,7 +75,7 @@ float QN01Editor::setVuReference(float dBFS)
     const float reference = QN01Processor::snapVuReference(dBFS);
     processor.vuReference.exchange(reference);
     shownVuReference = reference;
-    vuReferenceChoice.choiceText = "0 VU = " + juce::String(juce::roundToInt(reference)) + " dBFS";
+    vuReferenceChoice.choiceText = "0 VU = " + vuLevelText(reference);
     vuReferenceChoice.repaint();
     if (page == meterPage)
         repaint(vuFaceRepaintArea);

@@ -1,0 +1,102 @@
+// The QN-01 editor's window size and VU reference, in process.
+#include "QN01EditorTestSupport.h"
+
+namespace qn01::test
+{
+namespace
+{
+juce::Component* frontModal()
+{
+    return juce::ModalComponentManager::getInstance()->getModalComponent(0);
+}
+
+// The open menu's item texts, the ticked one marked by a leading "*", then Escape.
+juce::String dismissMenu()
+{
+    if (!waitFor([] { return frontModal() != nullptr; }))
+        return "no menu";
+    auto* menu = frontModal();
+    juce::StringArray texts;
+    std::function<void(juce::Component&)> walk = [&](juce::Component& parent) {
+        for (auto* c : parent.getChildren())
+        {
+            if (auto* h = c->getAccessibilityHandler(); h != nullptr && h->getRole() == juce::AccessibilityRole::menuItem)
+                texts.add((h->getCurrentState().isChecked() ? "*" : "") + h->getTitle());
+            walk(*c);
+        }
+    };
+    walk(*menu);
+    menu->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+    waitFor([] { return frontModal() == nullptr; });
+    korvale::test::pumpPendingMessages(effectTimeoutMs);
+    return texts.joinIntoString("|");
+}
+} // namespace
+
+// The framework scale is the window size times the host's scale (0 and below count as 1).
+TEST_F(OnDisplay, HostScaleTimesWindowSizeReachesTheFramework)
+{
+    struct Row
+    {
+        float windowSize, hostScale, expected;
+    };
+    const Row rows[] = { { 1.25f, 1.5f, 1.875f }, { 1.0f, 0.0f, 1.0f }, { 2.0f, -3.0f, 2.0f }, { 0.75f, 2.0f, 1.5f } };
+    for (const auto& row : rows)
+    {
+        ed().applyWindowSize(row.windowSize);
+        ed().setScaleFactor(row.hostScale);
+        EXPECT_FLOAT_EQ(ed().getTransform().mat00, row.expected) << row.windowSize << " x " << row.hostScale;
+        EXPECT_EQ(child<qn01::screen::ScreenChoice>("Window size").choiceText,
+                  juce::String(juce::roundToInt(row.windowSize * 100)) + " %");
+    }
+}
+
+// A choice (even the ticked one) is kept by the processor, written to the settings file and
+// reported; the menu ticks it; a value stored by a restored project is followed within two ticks.
+TEST_F(OnDisplay, WindowSizeChoicesAreKeptWrittenAndFollowed)
+{
+    const auto settings = QN01Processor::openSettingsFile()->getFile();
+    ed().applyWindowSize(1.0f);
+    ASSERT_TRUE(settings.deleteFile());
+    ed().applyWindowSize(1.0f);
+    EXPECT_TRUE(settings.existsAsFile());
+    EXPECT_EQ(readoutText(), "WINDOW SIZE   100 %");
+
+    ed().applyWindowSize(1.5f);
+    EXPECT_EQ(processor->editorScale.load(), 1.5f);
+    EXPECT_EQ(QN01Processor::openSettingsFile()->getValue("windowSize"), "1.5");
+    EXPECT_EQ(readoutText(), "WINDOW SIZE   150 %");
+    ed().showWindowSizeMenu();
+    EXPECT_EQ(dismissMenu(), "75 %|100 %|125 %|*150 %|200 %");
+
+    processor->editorScale.store(2.0f);
+    tickTwice();
+    EXPECT_FLOAT_EQ(ed().getTransform().mat00, 2.0f);
+    EXPECT_EQ(child<qn01::screen::ScreenChoice>("Window size").choiceText, "200 %");
+}
+
+// The VU reference menu, a snapped odd value and a stored one followed within two ticks.
+TEST_F(OnDisplay, VuReferenceMenuSnapsAndFollows)
+{
+    ed().setPage(QN01Editor::meterPage);
+    auto& choice = child<qn01::screen::ScreenChoice>("VU reference");
+
+    ed().setVuReference(-12.0f);
+    EXPECT_EQ(processor->vuReference.load(), -18.0f);
+    EXPECT_EQ(choice.choiceText, "0 VU = -18 dBFS");
+    ed().showVuReferenceMenu();
+    EXPECT_EQ(dismissMenu(), "*-18 dBFS  (default)|-14 dBFS|-10 dBFS|-8 dBFS");
+
+    ed().showVuReferenceMenu();
+    ASSERT_TRUE(waitFor([] { return frontModal() != nullptr; }));
+    for (int i = 0; i < 2; ++i)
+        frontModal()->keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+    frontModal()->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    ASSERT_TRUE(waitFor([this] { return readoutText() == "VU REFERENCE   0 VU = -14 dBFS"; }));
+    EXPECT_EQ(processor->vuReference.load(), -14.0f);
+
+    processor->vuReference.store(-8.0f);
+    tickTwice();
+    EXPECT_EQ(choice.choiceText, "0 VU = -8 dBFS");
+}
+} // namespace qn01::test
