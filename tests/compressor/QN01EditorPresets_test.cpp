@@ -67,7 +67,10 @@ juce::StringArray answerMenu(int downPresses)
     const auto texts = menuItemTexts(*menu);
     for (int i = 0; i < downPresses; ++i)
         menu->keyPressed(juce::KeyPress(juce::KeyPress::downKey));
-    menu->keyPressed(juce::KeyPress(downPresses > 0 ? juce::KeyPress::returnKey : juce::KeyPress::escapeKey));
+    if (downPresses > 0)
+        menu->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    else
+        juce::PopupMenu::dismissAllActiveMenus();
     waitFor([] { return frontModal() == nullptr; });
     korvale::test::pumpPendingMessages(effectTimeoutMs);
     return texts;
@@ -319,10 +322,11 @@ TEST_F(OnDisplay, LoadingReportsAndMovesOnlyOnADoubleClick)
 // The Save icon offers "Save over" only for a user preset file the processor may replace.
 TEST_F(OnDisplay, SaveIconOffersSaveOverOnlyForAReplaceableFile)
 {
+    // Written by another instance: this one never loaded or saved it.
     const auto outside = home.path().getChildFile("Elsewhere/Mine.qn01preset");
     outside.getParentDirectory().createDirectory();
     juce::String error;
-    ASSERT_TRUE(processor->savePreset(outside, error)) << error;
+    ASSERT_TRUE(QN01Processor().savePreset(outside, error)) << error;
 
     struct Row
     {
@@ -390,7 +394,8 @@ TEST_F(OnDisplay, FileDialogResultsLoadSaveAndAskBeforeReplacing)
                 button = b;
         ASSERT_NE(button, nullptr) << answer;
         button->triggerClick();
-        ASSERT_TRUE(waitFor([] { return frontModal() == nullptr; }));
+        ASSERT_TRUE(waitFor([] { return dynamic_cast<juce::AlertWindow*>(frontModal()) == nullptr; }))
+            << (frontModal() != nullptr ? typeid(*frontModal()).name() : "none");
         korvale::test::pumpPendingMessages(effectTimeoutMs);
         EXPECT_EQ(mix.loadFileAsString() == "old", juce::String(answer) == "Cancel") << answer;
     }

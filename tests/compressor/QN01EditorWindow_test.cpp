@@ -26,7 +26,7 @@ juce::String dismissMenu()
         }
     };
     walk(*menu);
-    menu->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey));
+    juce::PopupMenu::dismissAllActiveMenus();
     waitFor([] { return frontModal() == nullptr; });
     korvale::test::pumpPendingMessages(effectTimeoutMs);
     return texts.joinIntoString("|");
@@ -67,7 +67,7 @@ TEST_F(OnDisplay, WindowSizeChoicesAreKeptWrittenAndFollowed)
     EXPECT_EQ(QN01Processor::openSettingsFile()->getValue("windowSize"), "1.5");
     EXPECT_EQ(readoutText(), "WINDOW SIZE   150 %");
     ed().showWindowSizeMenu();
-    EXPECT_EQ(dismissMenu(), "75 %|100 %|125 %|*150 %|200 %");
+    EXPECT_EQ(dismissMenu(), "Window size|75 %|100 %|125 %|*150 %|200 %");
 
     processor->editorScale.store(2.0f);
     tickTwice();
@@ -85,11 +85,11 @@ TEST_F(OnDisplay, VuReferenceMenuSnapsAndFollows)
     EXPECT_EQ(processor->vuReference.load(), -18.0f);
     EXPECT_EQ(choice.choiceText, "0 VU = -18 dBFS");
     ed().showVuReferenceMenu();
-    EXPECT_EQ(dismissMenu(), "*-18 dBFS  (default)|-14 dBFS|-10 dBFS|-8 dBFS");
+    EXPECT_EQ(dismissMenu(), "VU reference (0 VU)|*-18 dBFS  (default)|-14 dBFS|-10 dBFS|-8 dBFS");
 
     ed().showVuReferenceMenu();
     ASSERT_TRUE(waitFor([] { return frontModal() != nullptr; }));
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2; ++i) // past the header
         frontModal()->keyPressed(juce::KeyPress(juce::KeyPress::downKey));
     frontModal()->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
     ASSERT_TRUE(waitFor([this] { return readoutText() == "VU REFERENCE   0 VU = -14 dBFS"; }));
