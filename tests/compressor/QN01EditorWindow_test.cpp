@@ -99,4 +99,41 @@ TEST_F(OnDisplay, VuReferenceMenuSnapsAndFollows)
     tickTwice();
     EXPECT_EQ(choice.choiceText, "0 VU = -8 dBFS");
 }
+
+// A right press opens the window-size menu only when it starts on the faceplate itself; on a
+// knob it opens value entry, on the A/B button the copy menu.
+TEST_F(OnDisplay, RightPressOpensTheWindowSizeMenuOnlyOnTheFaceplate)
+{
+    juce::Component* abButton = nullptr;
+    for (auto* c : ed().getChildren())
+        if (c->getName() == "A/B" || dynamic_cast<qn01::screen::ABButton*>(c) != nullptr)
+            abButton = c;
+    ASSERT_NE(abButton, nullptr);
+    struct Row
+    {
+        juce::Component* target;
+        const char* menu;
+    };
+    const Row rows[] = {
+        { &ed(), "Window size|75 %|100 %|*125 %|150 %|200 %" },
+        { &knob("Ratio"), "value entry" },
+        { abButton, "Copy A to B" },
+    };
+    ed().applyWindowSize(1.25f);
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    for (const auto& row : rows)
+    {
+        const auto at = row.target->getLocalBounds().getCentre().toFloat();
+        const juce::MouseEvent press(source, at, juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier), 0.0f, 0.0f,
+                                     0.0f, 0.0f, 0.0f, row.target, row.target, juce::Time::getCurrentTime(), at,
+                                     juce::Time::getCurrentTime(), 1, false);
+        row.target->mouseDown(press);
+        // Menus are built while the press is handled: whatever opened is open now.
+        const bool menuOpen = frontModal() != nullptr && juce::String(typeid(*frontModal()).name()).contains("MenuWindow");
+        auto& entry = child<juce::Label>("Gain value entry");
+        const juce::String shown = menuOpen ? dismissMenu() : entry.isBeingEdited() ? "value entry" : "nothing";
+        entry.hideEditor(true);
+        EXPECT_EQ(shown, row.menu) << row.target->getName();
+    }
+}
 } // namespace qn01::test
