@@ -136,4 +136,30 @@ TEST_F(OnDisplay, RightPressOpensTheWindowSizeMenuOnlyOnTheFaceplate)
         EXPECT_EQ(shown, row.menu) << row.target->getName();
     }
 }
+
+// The editor's own menus answered after the editor closed change nothing.
+TEST_F(OnDisplay, MenusAnsweredAfterTheEditorClosedChangeNothing)
+{
+    const std::function<void(QN01Editor&)> openers[] = {
+        [](QN01Editor& e) { e.showVuReferenceMenu(); },
+        [](QN01Editor& e) { e.showABCopyMenu(); },
+        [](QN01Editor& e) { e.showWindowSizeMenu(); },
+    };
+    for (const auto& openMenu : openers)
+    {
+        open();
+        openMenu(ed());
+        ASSERT_TRUE(waitFor([] { return frontModal() != nullptr; }));
+        auto* menu = frontModal();
+        close();
+        for (int i = 0; i < 2; ++i)
+            menu->keyPressed(juce::KeyPress(juce::KeyPress::downKey));
+        menu->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+        EXPECT_TRUE(waitFor([] { return frontModal() == nullptr; }));
+        korvale::test::pumpPendingMessages(effectTimeoutMs);
+        EXPECT_EQ(processor->vuReference.load(), -18.0f);
+        EXPECT_EQ(processor->getEditorScale(), 1.0f);
+        EXPECT_FALSE(processor->getABSlot());
+    }
+}
 } // namespace qn01::test
