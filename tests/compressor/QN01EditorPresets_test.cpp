@@ -415,4 +415,32 @@ TEST_F(OnDisplay, ABCopyMenuCopiesTheLiveSlot)
         EXPECT_EQ(processor->getABSlot(), bLive);
     }
 }
+
+// The folder menu lists only folders a preset can be saved into; "New folder..." takes a
+// typed folder, and SAVE without one asks for a name.
+TEST_F(OnDisplay, FolderMenuOffersSafeFoldersAndANewOne)
+{
+    for (const char* folder : { "Live", "CON", "Trailing.", "Drums" })
+        presetFolder().getChildFile(folder).createDirectory();
+    ed().openSavePage();
+    ed().showFolderMenu();
+    ASSERT_TRUE(waitFor([] { return frontModal() != nullptr; }));
+    auto* menu = frontModal();
+    EXPECT_EQ(menuItemTexts(*menu).joinIntoString("|"),
+              "*User (top level)|Vocals|Drums|Bass|Guitars & Keys|Mix Bus|Parallel|Sidechain|Character|Utility|Live|"
+              "New folder...");
+    menu->keyPressed(juce::KeyPress(juce::KeyPress::upKey));
+    menu->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    ASSERT_TRUE(waitFor([this] { return child<juce::TextEditor>("New folder name").isVisible(); }));
+    EXPECT_EQ(child<qn01::screen::ScreenChoice>("Preset folder").choiceText, "New folder");
+
+    typeInto(*this, "Preset name", "Kick");
+    EXPECT_FALSE(child<juce::TextButton>("SAVE").isEnabled());
+    EXPECT_FALSE(ed().confirmSave());
+    EXPECT_EQ(readoutText(), "ENTER A NAME");
+    typeInto(*this, "New folder name", "Fresh");
+    EXPECT_TRUE(ed().confirmSave());
+    EXPECT_TRUE(presetFolder().getChildFile("Fresh/Kick.qn01preset").existsAsFile());
+    EXPECT_EQ(readoutText(), "SAVED   Kick");
+}
 } // namespace qn01::test
