@@ -19,7 +19,8 @@ void writeUserPresets(QN01Processor& processor, int userCount, int folderCount)
     for (int i = 0; i < userCount; ++i)
     {
         const int folder = i % folderCount;
-        const auto file = root.getChildFile("Folder " + juce::String(folder) + "/Preset " + juce::String(i) + ".qn01preset");
+        const auto file =
+            root.getChildFile("Folder " + juce::String(folder) + "/Preset " + juce::String(i) + ".qn01preset");
         file.getParentDirectory().createDirectory();
         processor.savePreset(file, error);
     }
@@ -27,7 +28,7 @@ void writeUserPresets(QN01Processor& processor, int userCount, int folderCount)
 
 void QN01PresetListRefresh(benchmark::State& state)
 {
-    if (!bench_editor::prepareDisplay(state))
+    if (! bench_editor::prepareDisplay(state))
         return;
     const juce::ScopedJuceInitialiser_GUI juce;
     korvale::test::TemporaryHome home;
@@ -42,7 +43,7 @@ void QN01PresetListRefresh(benchmark::State& state)
 
 void QN01WindowSizeTo200Percent(benchmark::State& state)
 {
-    if (!bench_editor::prepareDisplay(state))
+    if (! bench_editor::prepareDisplay(state))
         return;
     const juce::ScopedJuceInitialiser_GUI juce;
     korvale::test::TemporaryHome home;

@@ -36,32 +36,10 @@ void restoreIdentity(QN01Processor& processor, const juce::String& name, const j
     processor.setStateInformation(blob.getData(), static_cast<int>(blob.getSize()));
 }
 
-juce::Component* frontModal()
-{
-    return juce::ModalComponentManager::getInstance()->getModalComponent(0);
-}
-
-// The texts of an open menu's items, a tick marked by a leading "*".
-juce::StringArray menuItemTexts(juce::Component& menu)
-{
-    juce::StringArray texts;
-    std::function<void(juce::Component&)> walk = [&](juce::Component& parent) {
-        for (auto* child : parent.getChildren())
-        {
-            if (auto* handler = child->getAccessibilityHandler();
-                handler != nullptr && handler->getRole() == juce::AccessibilityRole::menuItem)
-                texts.add((handler->getCurrentState().isChecked() ? "*" : "") + handler->getTitle());
-            walk(*child);
-        }
-    };
-    walk(menu);
-    return texts;
-}
-
 // Waits for the menu the editor opened, reads it and picks item `downPresses` down with Return.
 juce::StringArray answerMenu(int downPresses)
 {
-    if (!waitFor([] { return frontModal() != nullptr; }))
+    if (! waitFor([] { return frontModal() != nullptr; }))
         return { "no menu" };
     auto* menu = frontModal();
     const auto texts = menuItemTexts(*menu);
@@ -154,18 +132,10 @@ TEST_F(OnDisplay, ReplacingNeedsTwoPressesForTheSameTarget)
         juce::String message;
     };
     const Step steps[] = {
-        { "save", false, asking },
-        { "save", true, "SAVED   Kick" },
-        { "reopen", false, "" },
-        { "save", false, asking },
-        { "type Kic", false, "" },
-        { "type Kick", false, "" },
-        { "save", false, asking },
-        { "cancel+reopen", false, "" },
-        { "save", false, asking },
-        { "escape+reopen", false, "" },
-        { "save", false, asking },
-        { "save", true, "SAVED   Kick" },
+        { "save", false, asking },      { "save", true, "SAVED   Kick" }, { "reopen", false, "" },
+        { "save", false, asking },      { "type Kic", false, "" },        { "type Kick", false, "" },
+        { "save", false, asking },      { "cancel+reopen", false, "" },   { "save", false, asking },
+        { "escape+reopen", false, "" }, { "save", false, asking },        { "save", true, "SAVED   Kick" },
     };
 
     restoreIdentity(*processor, "Kick", "Drums", "");
@@ -258,9 +228,11 @@ TEST_F(OnDisplay, ListRowsAndSelectionFollowThePresets)
     juce::String error;
     ASSERT_TRUE(processor->loadPreset(QN01Processor::getFactoryPresets()[2], error, nullptr));
     ed().refreshPresetList();
-    EXPECT_EQ(selectedName(), QN01Processor::getFactoryPresets()[2].category + "/" + QN01Processor::getFactoryPresets()[2].name);
+    EXPECT_EQ(selectedName(),
+              QN01Processor::getFactoryPresets()[2].category + "/" + QN01Processor::getFactoryPresets()[2].name);
     ed().onPresetStep(1);
-    EXPECT_EQ(selectedName(), QN01Processor::getFactoryPresets()[3].category + "/" + QN01Processor::getFactoryPresets()[3].name);
+    EXPECT_EQ(selectedName(),
+              QN01Processor::getFactoryPresets()[3].category + "/" + QN01Processor::getFactoryPresets()[3].name);
     EXPECT_EQ(readoutText(), "PRESET   " + processor->getPresetName());
 
     ed().openSavePage();
@@ -293,7 +265,7 @@ TEST_F(OnDisplay, LoadingReportsAndMovesOnlyOnADoubleClick)
     EXPECT_EQ(processor->getPresetName(), factory[4].name);
     EXPECT_EQ(ed().getPage(), QN01Editor::dynamicsPage);
     EXPECT_TRUE(shield->isVisible());
-    EXPECT_TRUE(waitFor([shield] { return !shield->isVisible(); }));
+    EXPECT_TRUE(waitFor([shield] { return ! shield->isVisible(); }));
 
     ed().onPresetChosen(100000, false); // beyond the list: nothing
     EXPECT_EQ(processor->getPresetName(), factory[4].name);
@@ -337,10 +309,12 @@ TEST_F(OnDisplay, SaveIconOffersSaveOverOnlyForAReplaceableFile)
     const Row rows[] = {
         { "factory", [&] { processor->loadPreset(QN01Processor::getFactoryPresets()[1], error, nullptr); }, false },
         { "user file", [&] { writeUserPreset(*processor, "Mine.qn01preset"); }, true },
-        { "user file deleted", [&] {
-             writeUserPreset(*processor, "Gone.qn01preset");
-             presetFolder().getChildFile("Gone.qn01preset").deleteFile();
-         }, false },
+        { "user file deleted",
+          [&] {
+              writeUserPreset(*processor, "Gone.qn01preset");
+              presetFolder().getChildFile("Gone.qn01preset").deleteFile();
+          },
+          false },
         { "restored file outside", [&] { restoreIdentity(*processor, "Mine", "", outside.getFullPathName()); }, false },
     };
     for (const auto& row : rows)

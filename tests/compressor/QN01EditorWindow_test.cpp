@@ -5,27 +5,13 @@ namespace qn01::test
 {
 namespace
 {
-juce::Component* frontModal()
-{
-    return juce::ModalComponentManager::getInstance()->getModalComponent(0);
-}
-
 // The open menu's item texts, the ticked one marked by a leading "*", then Escape.
 juce::String dismissMenu()
 {
-    if (!waitFor([] { return frontModal() != nullptr; }))
+    if (! waitFor([] { return frontModal() != nullptr; }))
         return "no menu";
     auto* menu = frontModal();
-    juce::StringArray texts;
-    std::function<void(juce::Component&)> walk = [&](juce::Component& parent) {
-        for (auto* c : parent.getChildren())
-        {
-            if (auto* h = c->getAccessibilityHandler(); h != nullptr && h->getRole() == juce::AccessibilityRole::menuItem)
-                texts.add((h->getCurrentState().isChecked() ? "*" : "") + h->getTitle());
-            walk(*c);
-        }
-    };
-    walk(*menu);
+    const auto texts = menuItemTexts(*menu);
     juce::PopupMenu::dismissAllActiveMenus();
     waitFor([] { return frontModal() == nullptr; });
     korvale::test::pumpPendingMessages(effectTimeoutMs);
@@ -124,12 +110,13 @@ TEST_F(OnDisplay, RightPressOpensTheWindowSizeMenuOnlyOnTheFaceplate)
     for (const auto& row : rows)
     {
         const auto at = row.target->getLocalBounds().getCentre().toFloat();
-        const juce::MouseEvent press(source, at, juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier), 0.0f, 0.0f,
-                                     0.0f, 0.0f, 0.0f, row.target, row.target, juce::Time::getCurrentTime(), at,
+        const juce::MouseEvent press(source, at, juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier), 0.0f,
+                                     0.0f, 0.0f, 0.0f, 0.0f, row.target, row.target, juce::Time::getCurrentTime(), at,
                                      juce::Time::getCurrentTime(), 1, false);
         row.target->mouseDown(press);
         // Menus are built while the press is handled: whatever opened is open now.
-        const bool menuOpen = frontModal() != nullptr && juce::String(typeid(*frontModal()).name()).contains("MenuWindow");
+        const bool menuOpen =
+            frontModal() != nullptr && juce::String(typeid(*frontModal()).name()).contains("MenuWindow");
         auto& entry = child<juce::Label>("Gain value entry");
         const juce::String shown = menuOpen ? dismissMenu() : entry.isBeingEdited() ? "value entry" : "nothing";
         entry.hideEditor(true);

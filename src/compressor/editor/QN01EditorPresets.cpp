@@ -43,7 +43,7 @@ void QN01Editor::onPresetChosen(int index, bool activated)
 
     juce::String error;
     int limited = 0;
-    if (!processor.loadPreset(presets.getReference(index), error, &limited))
+    if (! processor.loadPreset(presets.getReference(index), error, &limited))
     {
         showScreenMessage(error);
         return;
@@ -69,7 +69,7 @@ void QN01Editor::loadPresetFromFile(const juce::File& file)
 {
     juce::String error;
     int limited = 0;
-    if (!processor.loadPresetFile(file, error, &limited))
+    if (! processor.loadPresetFile(file, error, &limited))
     {
         showScreenMessage(error);
         return;

@@ -17,8 +17,12 @@ void QN01Editor::onSaveClicked()
 {
     switch (qn01::saveIconAction(page == savePage, processor.isFactoryPreset(), processor.getPresetFile()))
     {
-        case qn01::SaveIconAction::leaveSavePage: setPage(lastMainPage); break;
-        case qn01::SaveIconAction::openSavePage: openSavePage(); break;
+        case qn01::SaveIconAction::leaveSavePage:
+            setPage(lastMainPage);
+            break;
+        case qn01::SaveIconAction::openSavePage:
+            openSavePage();
+            break;
         case qn01::SaveIconAction::offerSaveOver:
             qn01::showSaveOverMenu(*this, saveButton, processor.getPresetName(), lookAndFeel, [this](int item) {
                 if (item == qn01::saveOverItem)
@@ -53,21 +57,23 @@ void QN01Editor::setSaveFolder(const juce::String& folder)
 
 void QN01Editor::showFolderMenu()
 {
-    const auto names = qn01::presetFolderNames(QN01Processor::getPresetCategories(), QN01Processor::getUserPresetFolder());
-    qn01::showPresetFolderMenu(*this, folderChoice, names, saveForm, lookAndFeel, [this](const qn01::FolderMenuChoice& choice) {
-        if (choice.kind != qn01::FolderMenuChoice::Kind::newFolder)
-        {
-            setSaveFolder(choice.kind == qn01::FolderMenuChoice::Kind::folder ? choice.folder : juce::String());
-            return;
-        }
-        saveForm.apply(choice);
-        folderChoice.choiceText = saveForm.folderChoiceText();
-        folderChoice.repaint();
-        newFolderField.setVisible(page == savePage);
-        if (newFolderField.isShowing())
-            newFolderField.grabKeyboardFocus();
-        updateSaveButton();
-    });
+    const auto names =
+        qn01::presetFolderNames(QN01Processor::getPresetCategories(), QN01Processor::getUserPresetFolder());
+    qn01::showPresetFolderMenu(
+        *this, folderChoice, names, saveForm, lookAndFeel, [this](const qn01::FolderMenuChoice& choice) {
+            if (choice.kind != qn01::FolderMenuChoice::Kind::newFolder)
+            {
+                setSaveFolder(choice.kind == qn01::FolderMenuChoice::Kind::folder ? choice.folder : juce::String());
+                return;
+            }
+            saveForm.apply(choice);
+            folderChoice.choiceText = saveForm.folderChoiceText();
+            folderChoice.repaint();
+            newFolderField.setVisible(page == savePage);
+            if (newFolderField.isShowing())
+                newFolderField.grabKeyboardFocus();
+            updateSaveButton();
+        });
 }
 
 juce::File QN01Editor::getSaveTargetFile() const
@@ -85,20 +91,25 @@ void QN01Editor::updateSaveButton()
 
 bool QN01Editor::confirmSave()
 {
-    const auto attempt = saveForm.confirm(nameField.getText(), newFolderField.getText(),
-                                          [this](const juce::File& file, juce::String& error) {
-                                              return processor.savePreset(file, error);
-                                          });
+    const auto attempt = saveForm.confirm(
+        nameField.getText(), newFolderField.getText(),
+        [this](const juce::File& file, juce::String& error) { return processor.savePreset(file, error); });
     using Outcome = qn01::PresetSaveForm::Outcome;
     switch (attempt.outcome)
     {
-        case Outcome::needsName: showScreenMessage("ENTER A NAME"); break;
-        case Outcome::confirmReplace:
-            showScreenMessage("REPLACE " + attempt.target.getFileNameWithoutExtension().toUpperCase() + "?"
-                              + messageGap + "SAVE AGAIN TO CONFIRM");
+        case Outcome::needsName:
+            showScreenMessage("ENTER A NAME");
             break;
-        case Outcome::cannotCreateFolder: showScreenMessage(cannotCreateFolderMessage); break;
-        case Outcome::saveFailed: showScreenMessage(attempt.error); break;
+        case Outcome::confirmReplace:
+            showScreenMessage("REPLACE " + attempt.target.getFileNameWithoutExtension().toUpperCase() + "?" + messageGap
+                              + "SAVE AGAIN TO CONFIRM");
+            break;
+        case Outcome::cannotCreateFolder:
+            showScreenMessage(cannotCreateFolderMessage);
+            break;
+        case Outcome::saveFailed:
+            showScreenMessage(attempt.error);
+            break;
         case Outcome::saved:
             setPage(presetsPage);
             refreshPresetList();
@@ -110,11 +121,9 @@ bool QN01Editor::confirmSave()
 
 void QN01Editor::launchPresetFileChooser(bool save)
 {
-    const auto launch = qn01::launchPresetFileChooser(*this, activeChooser, save, QN01Processor::getUserPresetFolder(),
-                                                      presetFileKind,
-                                                      [this](const juce::File& file, bool saving) {
-                                                          onFileChooserResult(file, saving);
-                                                      });
+    const auto launch = qn01::launchPresetFileChooser(
+        *this, activeChooser, save, QN01Processor::getUserPresetFolder(), presetFileKind,
+        [this](const juce::File& file, bool saving) { onFileChooserResult(file, saving); });
     if (launch == qn01::ChooserLaunch::cannotCreateFolder)
         showScreenMessage(cannotCreateFolderMessage);
 }
@@ -129,13 +138,13 @@ void QN01Editor::onFileChooserResult(const juce::File& file, bool save)
 
 void QN01Editor::savePresetOrLoadFile(const juce::File& file, bool save)
 {
-    if (!save)
+    if (! save)
     {
         loadPresetFromFile(file);
         return;
     }
     juce::String error;
-    if (!processor.savePreset(file, error))
+    if (! processor.savePreset(file, error))
     {
         showScreenMessage(error);
         return;
