@@ -251,3 +251,46 @@ TEST(OnDisplay, QN01FaceplateRightClickChoosesTheWindowSize)
     EXPECT_TRUE(reopened.waitUntil([&] { return std::abs(reopened.scale() - 2.0f) < 0.01f; })) << reopened.scale();
     korvale::test::pumpPendingMessages(1000);
 }
+
+// Through the Save icon with real input: a new preset saved by name, saved over after a
+// change, and the state names it; the step buttons then load the next preset.
+TEST(OnDisplay, QN01PresetSavedOverAndSteppedInTheWindow)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    ModuleWithEditor module;
+    ASSERT_EQ(module.open(), "");
+    auto& window = *module.window;
+    const juce::Point<float> saveIcon { 677.0f, 181.0f };
+    const juce::Point<float> previousPreset { 683.0f, 40.0f };
+    const auto kick = module.home.path().getChildFile(".config/Korvale Audio/QN-01/Presets/Kick.qn01preset");
+    auto stateName = [&module] {
+        const auto state = korvale::test::pluginDocument(module.host->saveState());
+        return state != nullptr ? state->getStringAttribute("presetName") : juce::String("?");
+    };
+
+    // A fresh instance has no preset file: the icon opens the save page with the name selected.
+    const float nameInk = inkAround(window, { 600.0f, 66.0f });
+    window.click(saveIcon);
+    ASSERT_TRUE(window.waitUntil([&] { return std::abs(inkAround(window, { 600.0f, 66.0f }) - nameInk) > 0.1f * nameInk; }));
+    window.moveTo({ 600.0f, 66.0f });
+    window.typeText("Kick");
+    window.pressKey("Return");
+    ASSERT_TRUE(window.waitUntil([&] { return kick.existsAsFile(); }));
+    EXPECT_TRUE(window.waitUntil([&] { return stateName() == "Kick"; })) << stateName();
+    const auto firstBytes = kick.loadFileAsString();
+
+    // Changed, then "Save over" from the icon's menu.
+    module.host->parameter("ratio")->setValueNotifyingHost(0.9f);
+    window.click(saveIcon);
+    window.pressKey("Down");
+    window.pressKey("Return");
+    ASSERT_TRUE(window.waitUntil([&] { return kick.loadFileAsString() != firstBytes; }));
+    const auto written = juce::parseXML(kick);
+    ASSERT_NE(written, nullptr);
+    EXPECT_TRUE(written->hasTagName("QN01State"));
+
+    // A save leaves the PRESETS page showing: the preset before the user's one is another.
+    window.click(previousPreset);
+    EXPECT_TRUE(window.waitUntil([&] { return stateName() != "Kick"; })) << stateName();
+    korvale::test::pumpPendingMessages(1000);
+}
