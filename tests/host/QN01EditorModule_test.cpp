@@ -253,7 +253,7 @@ TEST(OnDisplay, QN01FaceplateRightClickChoosesTheWindowSize)
 }
 
 // Through the Save icon with real input: a new preset saved by name, saved over after a
-// change, and the state names it; the step buttons then load the next preset.
+// change, and the state names it; the step button then loads the preset before it.
 TEST(OnDisplay, QN01PresetSavedOverAndSteppedInTheWindow)
 {
     KORVALE_REQUIRE_DISPLAY();
