@@ -130,6 +130,8 @@ public:
 
     // Settings (QN01Settings.cpp).
     static std::unique_ptr<juce::PropertiesFile> openSettingsFile();
+    // The levels (dBFS) that may read 0 VU, the default first.
+    static constexpr float vuReferenceLevels[] = { -18.0f, -14.0f, -10.0f, -8.0f };
     static float snapVuReference(double dBFS);
     float getEditorScale();
     static void writeWindowSizeSetting(float scale);

@@ -7,8 +7,6 @@
 
 namespace
 {
-// Levels in dBFS the VU meter can show as 0 VU, in search order; the first is the fallback.
-constexpr float vuReferences[] = { -18.0f, -14.0f, -10.0f, -8.0f };
 constexpr double vuSnapTolerance = 0.001;
 
 // Names the settings file: "QN-01.settings" in "Korvale Audio/QN-01".
@@ -22,11 +20,11 @@ std::unique_ptr<juce::PropertiesFile> QN01Processor::openSettingsFile()
 
 float QN01Processor::snapVuReference(double dBFS)
 {
-    for (const float reference : vuReferences)
+    for (const float reference : QN01Processor::vuReferenceLevels)
         if (std::abs(dBFS - static_cast<double>(reference)) < vuSnapTolerance)
             return reference;
 
-    return vuReferences[0];
+    return QN01Processor::vuReferenceLevels[0];
 }
 
 float QN01Processor::getEditorScale()

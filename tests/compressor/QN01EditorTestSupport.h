@@ -49,6 +49,29 @@ Type& child(juce::Component& parent, const juce::String& name)
     return *found;
 }
 
+// The front modal component: an open menu or alert, or a label being edited.
+inline juce::Component* frontModal()
+{
+    return juce::ModalComponentManager::getInstance()->getModalComponent(0);
+}
+
+// The texts of an open menu's items (section headers included), a ticked one marked by a
+// leading "*".
+inline juce::StringArray menuItemTexts(juce::Component& menu)
+{
+    juce::StringArray texts;
+    std::function<void(juce::Component&)> walk = [&](juce::Component& parent) {
+        for (auto* c : parent.getChildren())
+        {
+            if (auto* h = c->getAccessibilityHandler(); h != nullptr && h->getRole() == juce::AccessibilityRole::menuItem)
+                texts.add((h->getCurrentState().isChecked() ? "*" : "") + h->getTitle());
+            walk(*c);
+        }
+    };
+    walk(menu);
+    return texts;
+}
+
 // A processor in a fresh HOME with its editor open.
 class EditorFixture : public ::testing::Test
 {

@@ -3,7 +3,9 @@
 #include "host/BackgroundAudio.h"
 #include "host/EditorWindow.h"
 #include "host/QN01EditorShown.h"
+#include "host/ModuleTest.h"
 #include "host/PluginHost.h"
+#include "support/MessagePump.h"
 #include "support/TemporaryHome.h"
 #include "support/PrivateDisplay.h"
 #include "support/ProcessCacheFolder.h"
@@ -215,6 +217,17 @@ TEST(OnDisplay, QN01FaceplateRightClickChoosesTheWindowSize)
 
     const juce::Point<float> underTheMenu { 60.0f, 40.0f };
     const float faceplateInk = inkAround(window, underTheMenu);
+
+    // On a knob the press opens value entry, and no menu at the pointer.
+    const juce::Point<float> readoutValue { 507.0f, 181.0f };
+    const juce::Point<float> belowTheKnob = thresholdKnob + juce::Point<float>(40.0f, 20.0f);
+    const float valueInk = inkAround(window, readoutValue);
+    const float besideKnobInk = inkAround(window, belowTheKnob);
+    window.rightClick(thresholdKnob);
+    ASSERT_TRUE(window.waitUntil([&] { return inkAround(window, readoutValue) < 0.5f * valueInk; }));
+    EXPECT_NEAR(inkAround(window, belowTheKnob), besideKnobInk, 0.1f * besideKnobInk);
+    window.pressKey("Escape");
+
     window.rightClick({ 8.0f, 8.0f });
     ASSERT_TRUE(window.waitUntil([&] { return std::abs(inkAround(window, underTheMenu) - faceplateInk) > 0.2f * faceplateInk; }))
         << "no menu";
@@ -223,9 +236,61 @@ TEST(OnDisplay, QN01FaceplateRightClickChoosesTheWindowSize)
         window.pressKey("Down");
     window.pressKey("Return");
     ASSERT_TRUE(window.waitUntil([&] { return std::abs(window.scale() - 2.0f) < 0.01f; })) << window.scale();
+    // Kept in the per-user settings and in the project's state.
+    juce::PropertiesFile settings(module.home.path().getChildFile(".config/Korvale Audio/QN-01/QN-01.settings"), {});
+    EXPECT_DOUBLE_EQ(settings.getDoubleValue("windowSize", 0.0), 2.0);
+    const auto state = korvale::test::pluginDocument(module.host->saveState());
+    ASSERT_NE(state, nullptr);
+    EXPECT_DOUBLE_EQ(state->getDoubleAttribute("editorScale", 0.0), 2.0);
+    // The resize's own message must not outlive the window.
+    korvale::test::pumpPendingMessages(1000);
     window.close();
 
     EditorWindow reopened(module.host->instance());
     ASSERT_TRUE(reopened.isOpen()) << reopened.error();
     EXPECT_TRUE(reopened.waitUntil([&] { return std::abs(reopened.scale() - 2.0f) < 0.01f; })) << reopened.scale();
+    korvale::test::pumpPendingMessages(1000);
+}
+
+// Through the Save icon with real input: a new preset saved by name, saved over after a
+// change, and the state names it; the step button then loads the preset before it.
+TEST(OnDisplay, QN01PresetSavedOverAndSteppedInTheWindow)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    ModuleWithEditor module;
+    ASSERT_EQ(module.open(), "");
+    auto& window = *module.window;
+    const juce::Point<float> saveIcon { 677.0f, 181.0f };
+    const juce::Point<float> previousPreset { 683.0f, 40.0f };
+    const auto kick = module.home.path().getChildFile(".config/Korvale Audio/QN-01/Presets/Kick.qn01preset");
+    auto stateName = [&module] {
+        const auto state = korvale::test::pluginDocument(module.host->saveState());
+        return state != nullptr ? state->getStringAttribute("presetName") : juce::String("?");
+    };
+
+    // A fresh instance has no preset file: the icon opens the save page with the name selected.
+    const float nameInk = inkAround(window, { 600.0f, 66.0f });
+    window.click(saveIcon);
+    ASSERT_TRUE(window.waitUntil([&] { return std::abs(inkAround(window, { 600.0f, 66.0f }) - nameInk) > 0.1f * nameInk; }));
+    window.moveTo({ 600.0f, 66.0f });
+    window.typeText("Kick");
+    window.pressKey("Return");
+    ASSERT_TRUE(window.waitUntil([&] { return kick.existsAsFile(); }));
+    EXPECT_TRUE(window.waitUntil([&] { return stateName() == "Kick"; })) << stateName();
+    const auto firstBytes = kick.loadFileAsString();
+
+    // Changed, then "Save over" from the icon's menu.
+    module.host->parameter("ratio")->setValueNotifyingHost(0.9f);
+    window.click(saveIcon);
+    window.pressKey("Down");
+    window.pressKey("Return");
+    ASSERT_TRUE(window.waitUntil([&] { return kick.loadFileAsString() != firstBytes; }));
+    const auto written = juce::parseXML(kick);
+    ASSERT_NE(written, nullptr);
+    EXPECT_TRUE(written->hasTagName("QN01State"));
+
+    // A save leaves the PRESETS page showing: the preset before the user's one is another.
+    window.click(previousPreset);
+    EXPECT_TRUE(window.waitUntil([&] { return stateName() != "Kick"; })) << stateName();
+    korvale::test::pumpPendingMessages(1000);
 }

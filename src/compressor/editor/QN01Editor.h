@@ -9,6 +9,7 @@
 #include "ui/controls/PowerButton.h"
 #include "ui/controls/RackSlider.h"
 #include "ui/controls/ThumbSwitch.h"
+#include "ui/editor/PresetSaveForm.h"
 #include "ui/faceplate/FaceplateArtwork.h"
 #include "ui/kit/RackLookAndFeel.h"
 #include "ui/knobs/BodyCache.h"
@@ -126,6 +127,31 @@ public:
     void showVuReferenceMenu();
     float setVuReference(float dBFS);
 
+    // Presets and the save flow.
+    void refreshPresetList();
+    juce::String getPresetDisplayName() const;
+    void showPresetLoadedMessage(int limitedCount);
+    void onPresetChosen(int index, bool activated);
+    void onPresetStep(int direction);
+    void loadPresetFromFile(const juce::File& file);
+    void showDynamicsAfterLoad();
+    void onSaveClicked();
+    void openSavePage();
+    void setSaveFolder(const juce::String& folder);
+    void showFolderMenu();
+    juce::File getSaveTargetFile() const;
+    void updateSaveButton();
+    bool confirmSave();
+    void launchPresetFileChooser(bool save);
+    // The file dialog's completion: the chosen file (empty when cancelled) and its mode.
+    void onFileChooserResult(const juce::File& file, bool save);
+    void savePresetOrLoadFile(const juce::File& file, bool save);
+    void showABCopyMenu();
+
+    // Follows a window size or VU reference stored in the processor (a restored project,
+    // another editor of the instance); the timer runs it every second tick.
+    void followStoredWindowSettings();
+
 private:
     // Value entry over the readout line, for a knob or the input trim.
     void openValueEntryForKnob(size_t knob);
@@ -160,25 +186,6 @@ private:
                         juce::Colour colour, juce::Justification justification);
     void drawPageTitle(juce::Graphics& g, const juce::String& text);
 
-    // Presets and the save flow.
-    void refreshPresetList();
-    juce::String getPresetDisplayName() const;
-    void showPresetLoadedMessage(int limitedCount);
-    void onPresetChosen(int index, bool activated);
-    void onPresetStep(int direction);
-    void loadPresetFromFile(const juce::File& file);
-    void showDynamicsAfterLoad();
-    void onSaveClicked();
-    void openSavePage();
-    void setSaveFolder(const juce::String& folder);
-    void showFolderMenu();
-    juce::File getSaveTargetFile() const;
-    void updateSaveButton();
-    bool confirmSave();
-    void launchPresetFileChooser(bool save);
-    void onFileChooserResult(const juce::FileChooser& chooser, bool save);
-    void savePresetOrLoadFile(const juce::File& file, bool save);
-    void showABCopyMenu();
 
     int hoverKnob = -1;
     ReadoutSource hoverSavedSource = 0;
@@ -252,9 +259,12 @@ private:
     qn01::screen::ScreenChoice folderChoice { "Preset folder", "FOLDER" };
     qn01::screen::TextAction saveAction { "SAVE" };
     qn01::screen::TextAction cancelAction { "CANCEL" };
-    juce::String saveFolder;
-    bool newFolderMode = false;
-    juce::File pendingReplaceFile;
+    qn01::PresetSaveForm saveForm { [this](const juce::String& folder, const juce::String& name) {
+        return processor.getSaveTargetFile(folder, name);
+    } };
+    juce::String& saveFolder = saveForm.saveFolder;
+    bool& newFolderMode = saveForm.newFolderMode;
+    juce::File& pendingReplaceFile = saveForm.pendingReplaceFile;
     juce::TooltipWindow tooltipWindow { this, 700 };
     qn01::screen::ScreenLink manualLink;
     qn01::screen::ScreenLink noticesLink;

@@ -8,7 +8,11 @@ namespace layout = qn01::editorLayout;
 
 void QN01Editor::setPage(int newPage)
 {
+    const int previousPage = page;
     page = std::clamp(newPage, meterPage, savePage);
+    // A replace the user was asked about is no longer armed once the save page is left.
+    if (previousPage == savePage && page != savePage)
+        saveForm.leave();
 
     const bool saving = page == savePage;
     for (juce::Component* child : std::initializer_list<juce::Component*> { &nameField, &folderChoice, &saveAction, &cancelAction })

@@ -13,6 +13,8 @@ void QN01Editor::timerCallback()
     if (page < mainPageCount && storedPage != page)
         setPage(storedPage);
 
+    followStoredWindowSettings();
+
     const bool locked = processor.editorPageLocked.load();
     if (lockButton.getToggleState() != locked)
         lockButton.setToggleState(locked, juce::dontSendNotification);
