@@ -1,6 +1,7 @@
 #include "compressor/CompressorEngine.h"
 
 #include "compressor/CompressorEngineLanes.h"
+#include "compressor/CompressorEngineRecord.h"
 #include "shared/SafetyClip.h"
 
 #include <algorithm>
@@ -181,6 +182,9 @@ void CompressorEngine::processSamples(Sample* const* channels, int start, int en
     Lanes air1 = load(airState1);
     Lanes air2 = load(airState2);
     const Lanes zero {};
+    // The display state, kept in registers through the block.
+    PendingRecord record = pending;
+    WaveformCapture::Cursor cursor = capture.cursor;
 
     for (int n = start; n < end; ++n)
     {
@@ -326,16 +330,16 @@ void CompressorEngine::processSamples(Sample* const* channels, int start, int en
         {
             const Lanes cleanTap = delayedInput * active;
             const Lanes differenceTap = (coloured - delayedInput) * mix * active;
-            const double clean[2] = { cleanTap[0], cleanTap[1] };
-            const double difference[2] = { differenceTap[0], differenceTap[1] };
             if (historyRuns)
-                recordSample(clean, difference, numChannels, active);
+                recordSample<numChannels>(record, cleanTap, differenceTap, active);
             if (captureRuns)
-                capture.push(clean[0], clean[0] + difference[0]);
+                capture.push(cursor, cleanTap[0], cleanTap[0] + differenceTap[0]);
         }
         delayedReduction = gainReductionDelay.push(reductionMax);
     }
 
+    pending = record;
+    capture.cursor = cursor;
     store<numChannels>(inputPeak, peak);
     for (int ch = 0; ch < numChannels; ++ch)
     {
