@@ -1,6 +1,5 @@
 // The QN-01 engine alone: stereo, 48 kHz, 512-sample blocks of a drum loop, at defaults and
-// with everything on, and at defaults with the display work of an open editor. Counters:
-// see BenchAudio.h.
+// with everything on. Counters: see BenchAudio.h.
 #include "BenchAudio.h"
 
 #include "compressor/CompressorEngine.h"
@@ -25,17 +24,13 @@ CompressorParameters everythingOn()
     return p;
 }
 
-// display: the level history and the waveform capture run as for an open character view,
-// which takes each finished capture and every history record.
-void runEngine(benchmark::State& state, const CompressorParameters& p, bool display = false)
+void runEngine(benchmark::State& state, const CompressorParameters& p)
 {
     using namespace bench_audio;
     const auto source = drumLoop();
     auto audio = source;
     auto engine = std::make_unique<CompressorEngine>();
     engine->prepare(sampleRate, 2, p);
-    engine->analysisEnabled.store(display);
-    engine->capture.captureEnabled.store(display);
     const int length = static_cast<int>(audio[0].size());
     int position = 0;
     for (auto _ : state)
@@ -51,11 +46,6 @@ void runEngine(benchmark::State& state, const CompressorParameters& p, bool disp
         engine->updateParameters(p, false);
         engine->process(channels, 2, blockSize, nullptr, 0);
         benchmark::DoNotOptimize(channels[0][0]);
-        if (display)
-        {
-            discardHistoryRecords(*engine);
-            engine->capture.ready.store(false, std::memory_order_release);
-        }
         position += blockSize;
     }
     reportFrames(state, blockSize);
@@ -66,11 +56,6 @@ void EngineDefaults(benchmark::State& state)
     runEngine(state, CompressorParameters {});
 }
 
-void EngineDefaultsWithDisplay(benchmark::State& state)
-{
-    runEngine(state, CompressorParameters {}, true);
-}
-
 void EngineEverythingOn(benchmark::State& state)
 {
     runEngine(state, everythingOn());
@@ -78,6 +63,5 @@ void EngineEverythingOn(benchmark::State& state)
 } // namespace
 
 BENCHMARK(EngineDefaults)->Apply(bench_audio::addStatistics);
-BENCHMARK(EngineDefaultsWithDisplay)->Apply(bench_audio::addStatistics);
 BENCHMARK(EngineEverythingOn)->Apply(bench_audio::addStatistics);
 BENCHMARK_MAIN();

@@ -165,6 +165,11 @@ private:
     template <typename Sample>
     void processBlock(Sample* const* channels, int numChannels, int numSamples,
                       const Sample* const* key, int numKeyChannels);
+    // The sample loop, inlined into a plain and an AVX2 build of itself (processSamplesWide).
+    template <typename Sample, int numChannels>
+    void processSamplesWide(Sample* const* channels, int start, int end, const Sample* const* key,
+                            int numKeyChannels, bool historyRuns, bool captureRuns, Controls& controls,
+                            double& keyBlockMax, double& detectorBlockMax);
     template <typename Sample, int numChannels>
     void processSamples(Sample* const* channels, int start, int end, const Sample* const* key,
                         int numKeyChannels, bool historyRuns, bool captureRuns, Controls& controls,

@@ -3,6 +3,7 @@
 #include "compressor/CompressorEngineLanes.h"
 #include "compressor/CompressorEngineRecord.h"
 #include "shared/SafetyClip.h"
+#include "shared/WideVectors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -147,9 +148,16 @@ void CompressorEngine::processBlock(Sample* const* channels, int numChannels, in
     Controls controls;
     deriveControls(controls, ~0u);
 
-    if (activeChannels == 1)
+    const bool wide = korvale::wideVectorsEnabled();
+    if (activeChannels == 1 && wide)
+        processSamplesWide<Sample, 1>(channels, 0, numSamples, key, keyChannels, historyRuns, captureRuns,
+                                      controls, keyBlockMax, detectorBlockMax);
+    else if (activeChannels == 1)
         processSamples<Sample, 1>(channels, 0, numSamples, key, keyChannels, historyRuns, captureRuns,
                                   controls, keyBlockMax, detectorBlockMax);
+    else if (wide)
+        processSamplesWide<Sample, 2>(channels, 0, numSamples, key, keyChannels, historyRuns, captureRuns,
+                                      controls, keyBlockMax, detectorBlockMax);
     else
         processSamples<Sample, 2>(channels, 0, numSamples, key, keyChannels, historyRuns, captureRuns,
                                   controls, keyBlockMax, detectorBlockMax);
@@ -158,8 +166,20 @@ void CompressorEngine::processBlock(Sample* const* channels, int numChannels, in
     detectorLevelDb = decibels(detectorBlockMax);
 }
 
+// The same loop compiled for AVX2: three-operand instructions and vector selects, the same
+// operations in the same order (no fused multiply-adds), so the results are bit-identical.
 template <typename Sample, int numChannels>
-void CompressorEngine::processSamples(Sample* const* channels, int start, int end, const Sample* const* key,
+KORVALE_WIDE_TARGET void CompressorEngine::processSamplesWide(Sample* const* channels, int start, int end,
+                                                              const Sample* const* key, int numKeyChannels,
+                                                              bool historyRuns, bool captureRuns, Controls& c,
+                                                              double& keyBlockMax, double& detectorBlockMax)
+{
+    processSamples<Sample, numChannels>(channels, start, end, key, numKeyChannels, historyRuns, captureRuns, c,
+                                        keyBlockMax, detectorBlockMax);
+}
+
+template <typename Sample, int numChannels>
+KORVALE_LOOP_INLINE void CompressorEngine::processSamples(Sample* const* channels, int start, int end, const Sample* const* key,
                                       int numKeyChannels, bool historyRuns, bool captureRuns,
                                       Controls& c, double& keyBlockMax, double& detectorBlockMax)
 {
