@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace bench_audio
@@ -49,8 +50,16 @@ inline void reportFrames(benchmark::State& state, double framesPerIteration)
     state.counters["core_share_48k"] = benchmark::Counter(frames / sampleRate, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// Nine timed repetitions with their min, median and spread; or, with BENCH_FIXED_BLOCKS=n in
+// the environment, exactly n blocks once, for instruction counts under callgrind that do not
+// depend on the machine's load (n = 187 plays the 2 s loop once).
 inline void addStatistics(benchmark::internal::Benchmark* b)
 {
+    if (const char* fixed = std::getenv("BENCH_FIXED_BLOCKS"); fixed != nullptr && std::atoi(fixed) > 0)
+    {
+        b->Iterations(std::atoi(fixed))->Repetitions(1);
+        return;
+    }
     b->Repetitions(9)->ReportAggregatesOnly(true)->ComputeStatistics("min", [](const std::vector<double>& v) {
         double m = v.front();
         for (double x : v)

@@ -57,10 +57,16 @@ struct CompressorEngine
     std::atomic<std::uint32_t> historyReadCount { 0 };
     std::atomic<int> lastRecordIndex { 0 };     // newest completed record, stored or dropped
     std::atomic<bool> analysisEnabled { false }; // written by the view
-    AnalysisRecord currentRecord {};
+    // The record being filled: its extremes and sums, and how many samples and channel
+    // samples it holds so far. The sample loop works on a copy of it for the block.
+    struct PendingRecord
+    {
+        AnalysisRecord record {};
+        int samples = 0;
+        int channelSamples = 0;
+    };
+    PendingRecord pending {};
     int samplesPerRecord = 480;
-    int recordSamples = 0;
-    int recordChannelSamples = 0;
     int recordCounter = 0;
     int resetGeneration = 0;
     bool lastSeenAnalysisEnabled = false;
@@ -149,11 +155,21 @@ struct CompressorEngine
 private:
     void deriveControls(Controls& controls, std::uint32_t changed) const;
     void restartRecord();
-    void recordSample(const double* clean, const double* difference, int numChannels, double active);
+    // Adds one sample's clean and difference taps (lanes of the channels in use) to the
+    // loop's copy of the pending record; inline in the sample loop (CompressorEngineRecord.h).
+    // Completing a record, out of it, works on the pending record itself.
+    template <int numChannels, typename Lanes>
+    void recordSample(PendingRecord& copy, Lanes clean, Lanes difference, double active) noexcept;
+    void completeRecord();
 
     template <typename Sample>
     void processBlock(Sample* const* channels, int numChannels, int numSamples,
                       const Sample* const* key, int numKeyChannels);
+    // The sample loop, inlined into a plain and an AVX2 build of itself (processSamplesWide).
+    template <typename Sample, int numChannels>
+    void processSamplesWide(Sample* const* channels, int start, int end, const Sample* const* key,
+                            int numKeyChannels, bool historyRuns, bool captureRuns, Controls& controls,
+                            double& keyBlockMax, double& detectorBlockMax);
     template <typename Sample, int numChannels>
     void processSamples(Sample* const* channels, int start, int end, const Sample* const* key,
                         int numKeyChannels, bool historyRuns, bool captureRuns, Controls& controls,

@@ -1,17 +1,6 @@
 #include "compressor/CompressorEngine.h"
 
 #include <algorithm>
-#include <cmath>
-
-namespace
-{
-constexpr double tapLimit = 1.0e6;
-
-double sanitisedTap(double value)
-{
-    return std::isfinite(value) ? std::clamp(value, -tapLimit, tapLimit) : 0.0;
-}
-} // namespace
 
 bool CompressorEngine::syncAnalysisEnable()
 {
@@ -26,39 +15,14 @@ bool CompressorEngine::syncAnalysisEnable()
 
 void CompressorEngine::restartRecord()
 {
-    currentRecord = AnalysisRecord {};
-    recordSamples = 0;
-    recordChannelSamples = 0;
+    pending = PendingRecord {};
     ++resetGeneration;
 }
 
-void CompressorEngine::recordSample(const double* clean, const double* difference, int numChannels, double active)
+void CompressorEngine::completeRecord()
 {
-    auto& r = currentRecord;
-    for (int c = 0; c < numChannels; ++c)
-    {
-        const double cleanValue = sanitisedTap(clean[c]);
-        const double differenceValue = sanitisedTap(difference[c]);
-        const auto cleanFloat = static_cast<float>(cleanValue);
-        const auto colouredFloat = static_cast<float>(cleanValue + differenceValue);
-        if (recordChannelSamples == 0)
-        {
-            r.cleanMin = r.cleanMax = cleanFloat;
-            r.colouredMin = r.colouredMax = colouredFloat;
-        }
-        r.cleanMin = std::min(r.cleanMin, cleanFloat);
-        r.cleanMax = std::max(r.cleanMax, cleanFloat);
-        r.colouredMin = std::min(r.colouredMin, colouredFloat);
-        r.colouredMax = std::max(r.colouredMax, colouredFloat);
-        r.cleanMeanSquare += cleanValue * cleanValue;
-        r.differenceMeanSquare += differenceValue * differenceValue;
-        ++recordChannelSamples;
-    }
-    r.allBypassed = r.allBypassed && ! (active > 0.0);
-    if (++recordSamples < samplesPerRecord)
-        return;
-
-    const double count = static_cast<double>(std::max(1, recordChannelSamples));
+    auto& r = pending.record;
+    const double count = static_cast<double>(std::max(1, pending.channelSamples));
     ++recordCounter;
     r.recordIndex = recordCounter;
     r.resetGeneration = resetGeneration;
@@ -73,9 +37,7 @@ void CompressorEngine::recordSample(const double* clean, const double* differenc
     }
     lastRecordIndex.store(recordCounter, std::memory_order_relaxed);
 
-    r = AnalysisRecord {};
-    recordSamples = 0;
-    recordChannelSamples = 0;
+    pending = PendingRecord {};
 }
 
 int takeHistoryRecords(CompressorEngine& engine, AnalysisRecord* out, int maxRecords)

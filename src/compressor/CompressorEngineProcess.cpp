@@ -1,7 +1,9 @@
 #include "compressor/CompressorEngine.h"
 
 #include "compressor/CompressorEngineLanes.h"
+#include "compressor/CompressorEngineRecord.h"
 #include "shared/SafetyClip.h"
+#include "shared/WideVectors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -146,9 +148,16 @@ void CompressorEngine::processBlock(Sample* const* channels, int numChannels, in
     Controls controls;
     deriveControls(controls, ~0u);
 
-    if (activeChannels == 1)
+    const bool wide = korvale::wideVectorsEnabled();
+    if (activeChannels == 1 && wide)
+        processSamplesWide<Sample, 1>(channels, 0, numSamples, key, keyChannels, historyRuns, captureRuns,
+                                      controls, keyBlockMax, detectorBlockMax);
+    else if (activeChannels == 1)
         processSamples<Sample, 1>(channels, 0, numSamples, key, keyChannels, historyRuns, captureRuns,
                                   controls, keyBlockMax, detectorBlockMax);
+    else if (wide)
+        processSamplesWide<Sample, 2>(channels, 0, numSamples, key, keyChannels, historyRuns, captureRuns,
+                                      controls, keyBlockMax, detectorBlockMax);
     else
         processSamples<Sample, 2>(channels, 0, numSamples, key, keyChannels, historyRuns, captureRuns,
                                   controls, keyBlockMax, detectorBlockMax);
@@ -157,8 +166,20 @@ void CompressorEngine::processBlock(Sample* const* channels, int numChannels, in
     detectorLevelDb = decibels(detectorBlockMax);
 }
 
+// The same loop compiled for AVX2: three-operand instructions and vector selects, the same
+// operations in the same order (no fused multiply-adds), so the results are bit-identical.
 template <typename Sample, int numChannels>
-void CompressorEngine::processSamples(Sample* const* channels, int start, int end, const Sample* const* key,
+KORVALE_WIDE_TARGET void CompressorEngine::processSamplesWide(Sample* const* channels, int start, int end,
+                                                              const Sample* const* key, int numKeyChannels,
+                                                              bool historyRuns, bool captureRuns, Controls& c,
+                                                              double& keyBlockMax, double& detectorBlockMax)
+{
+    processSamples<Sample, numChannels>(channels, start, end, key, numKeyChannels, historyRuns, captureRuns, c,
+                                        keyBlockMax, detectorBlockMax);
+}
+
+template <typename Sample, int numChannels>
+KORVALE_LOOP_INLINE void CompressorEngine::processSamples(Sample* const* channels, int start, int end, const Sample* const* key,
                                       int numKeyChannels, bool historyRuns, bool captureRuns,
                                       Controls& c, double& keyBlockMax, double& detectorBlockMax)
 {
@@ -181,6 +202,9 @@ void CompressorEngine::processSamples(Sample* const* channels, int start, int en
     Lanes air1 = load(airState1);
     Lanes air2 = load(airState2);
     const Lanes zero {};
+    // The display state, kept in registers through the block.
+    PendingRecord record = pending;
+    WaveformCapture::Cursor cursor = capture.cursor;
 
     for (int n = start; n < end; ++n)
     {
@@ -326,16 +350,16 @@ void CompressorEngine::processSamples(Sample* const* channels, int start, int en
         {
             const Lanes cleanTap = delayedInput * active;
             const Lanes differenceTap = (coloured - delayedInput) * mix * active;
-            const double clean[2] = { cleanTap[0], cleanTap[1] };
-            const double difference[2] = { differenceTap[0], differenceTap[1] };
             if (historyRuns)
-                recordSample(clean, difference, numChannels, active);
+                recordSample<numChannels>(record, cleanTap, differenceTap, active);
             if (captureRuns)
-                capture.push(clean[0], clean[0] + difference[0]);
+                capture.push(cursor, cleanTap[0], cleanTap[0] + differenceTap[0]);
         }
         delayedReduction = gainReductionDelay.push(reductionMax);
     }
 
+    pending = record;
+    capture.cursor = cursor;
     store<numChannels>(inputPeak, peak);
     for (int ch = 0; ch < numChannels; ++ch)
     {

@@ -3,22 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
-// Samples never reach the rings beyond this magnitude.
-constexpr double sampleLimit = 1.0e6;
-// The trigger arms below this share of the recent peak, and never below the floor.
-constexpr float armingShare = 0.25f;
-constexpr float armingFloor = 0.0001f;
-// Free-running captures come every this many spacings when nothing triggers.
-constexpr int fallbackSpacings = 3;
-
-float clampedSample(double value)
-{
-    return static_cast<float>(std::clamp(value, -sampleLimit, sampleLimit));
-}
-} // namespace
-
 void WaveformCapture::configure(double sampleRate)
 {
     minimumPeriod = std::max(2, static_cast<int>(sampleRate / 4000.0));     // 4 kHz at most
@@ -31,50 +15,32 @@ void WaveformCapture::configure(double sampleRate)
 
 void WaveformCapture::restart()
 {
-    writePosition = 0;
+    cursor = Cursor {};
     crossing0 = crossing1 = crossing2 = -1;
-    armed = false;
-    samplesSinceCapture = 0;
-    envelope = 0.0f;
 }
 
-void WaveformCapture::push(double clean, double coloured)
+bool WaveformCapture::crossedUpward(std::int64_t position, int samplesSinceCapture)
 {
-    const float c = clampedSample(clean);
-    const auto slot = static_cast<size_t>(writePosition % ringSize);
-    cleanRing[slot] = c;
-    colouredRing[slot] = clampedSample(coloured);
-    const std::int64_t position = writePosition++;
-    ++samplesSinceCapture;
-
-    envelope = std::max(std::abs(c), envelope * decay);
-    const float threshold = std::max(armingShare * envelope, armingFloor);
-
-    if (c < -threshold)
+    crossing0 = crossing1;
+    crossing1 = crossing2;
+    crossing2 = position;
+    const std::int64_t span = crossing2 - crossing0;
+    if (crossing0 >= 0 && span >= 2 * minimumPeriod && span <= maximumSpan && samplesSinceCapture >= spacing)
     {
-        armed = true;
+        freeze(crossing0, static_cast<int>(span), true);
+        return true;
     }
-    else if (armed && c >= 0.0f)
-    {
-        armed = false;
-        crossing0 = crossing1;
-        crossing1 = crossing2;
-        crossing2 = position;
-        const std::int64_t span = crossing2 - crossing0;
-        if (crossing0 >= 0 && span >= 2 * minimumPeriod && span <= maximumSpan && samplesSinceCapture >= spacing)
-        {
-            capture(crossing0, static_cast<int>(span), true);
-            return;
-        }
-    }
-
-    if (samplesSinceCapture >= fallbackSpacings * spacing && writePosition >= window)
-        capture(writePosition - window, window, false);
+    return false;
 }
 
 void WaveformCapture::capture(std::int64_t start, int count, bool isTriggered)
 {
-    samplesSinceCapture = 0;
+    cursor.samplesSinceCapture = 0;
+    freeze(start, count, isTriggered);
+}
+
+void WaveformCapture::freeze(std::int64_t start, int count, bool isTriggered)
+{
     if (ready.load(std::memory_order_acquire))
         return;
 

@@ -2,7 +2,10 @@
 
 #include "compressor/AlignedAllocator.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,24 +29,84 @@ struct WaveformCapture
     int captureCount = 0;
     std::atomic<bool> ready { false };          // set by the engine, cleared by the view
     std::atomic<bool> captureEnabled { false }; // written by the view
-    std::int64_t writePosition = 0;             // samples written since the last restart
     std::int64_t crossing0 = -1, crossing1 = -1, crossing2 = -1; // last three rising crossings
     int minimumPeriod = 12;
     int maximumSpan = 2400;
     int window = 960;        // length of a free-running capture
     int spacing = 1600;      // fewest samples between two captures
-    int samplesSinceCapture = 0;
-    float envelope = 0.0f;   // decaying peak of |clean|
     float decay = 0.9999f;
-    bool armed = false;      // went below the negative threshold since the last crossing
+
+    // What every sample moves; the engine keeps a copy in registers through its block.
+    struct Cursor
+    {
+        std::int64_t writePosition = 0; // samples written since the last restart
+        int samplesSinceCapture = 0;
+        float envelope = 0.0f;          // decaying peak of |clean|
+        bool armed = false;             // went below the negative threshold since the last crossing
+    };
+    Cursor cursor {};
     bool lastSeenEnabled = false;
+
+    // Samples never reach the rings beyond this magnitude.
+    static constexpr double sampleLimit = 1.0e6;
+    // The trigger arms below this share of the recent peak, and never below the floor.
+    static constexpr float armingShare = 0.25f;
+    static constexpr float armingFloor = 0.0001f;
+    // Free-running captures come every this many spacings when nothing triggers.
+    static constexpr int fallbackSpacings = 3;
+    static_assert((ringSize & (ringSize - 1)) == 0, "the ring index is a mask");
+
+    static float clampedSample(double value) noexcept
+    {
+        return static_cast<float>(std::clamp(value, -sampleLimit, sampleLimit));
+    }
 
     // Derives the trigger's periods and timings from the sample rate, then restarts.
     void configure(double sampleRate);
     // Forgets positions, crossings and envelope; keeps the capture buffers and ready flag.
     void restart();
-    // Takes one pair of samples (channel 0) and captures when the trigger or the fallback says so.
-    void push(double clean, double coloured);
-    // Freezes count samples from ring position start, unless the view has not taken the last one.
+    // Takes one pair of samples (channel 0) and captures when the trigger or the fallback
+    // says so; k is this capture's cursor or the caller's copy of it. Inline: it runs once per
+    // sample in the engine's loop while the view is open.
+    void push(Cursor& k, double clean, double coloured) noexcept
+    {
+        const float c = clampedSample(clean);
+        const auto slot = static_cast<std::size_t>(k.writePosition & (ringSize - 1)); // never negative
+        cleanRing[slot] = c;
+        colouredRing[slot] = clampedSample(coloured);
+        const std::int64_t position = k.writePosition++;
+        ++k.samplesSinceCapture;
+
+        k.envelope = std::max(std::abs(c), k.envelope * decay);
+        const float threshold = std::max(armingShare * k.envelope, armingFloor);
+
+        if (c < -threshold)
+        {
+            k.armed = true;
+        }
+        else if (k.armed && c >= 0.0f)
+        {
+            k.armed = false;
+            if (crossedUpward(position, k.samplesSinceCapture))
+            {
+                k.samplesSinceCapture = 0;
+                return;
+            }
+        }
+
+        if (k.samplesSinceCapture >= fallbackSpacings * spacing && k.writePosition >= window)
+        {
+            k.samplesSinceCapture = 0;
+            freeze(k.writePosition - window, window, false);
+        }
+    }
+
+    // Notes a rising zero crossing at position and captures the last two periods when they
+    // fit and the last capture is far enough back; says whether it captured.
+    bool crossedUpward(std::int64_t position, int samplesSinceCapture);
+    // Freezes count samples from ring position start, unless the view has not taken the last
+    // one, and starts the spacing to the next capture anew.
     void capture(std::int64_t start, int count, bool isTriggered);
+    // The freezing alone.
+    void freeze(std::int64_t start, int count, bool isTriggered);
 };

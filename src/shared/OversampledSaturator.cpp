@@ -2,6 +2,7 @@
 
 #include "shared/FastTanh.h"
 #include "shared/MathConstants.h"
+#include "shared/WideVectors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -284,15 +285,6 @@ __attribute__((target("avx2"))) double runWide(OversampledSaturator& s, double x
 {
     return runStage<withWarmth>(s, x, state, amount, gain, warmth);
 }
-
-bool hasWideVectors() noexcept
-{
-    static const bool supported = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return supported;
-}
 #endif
 } // namespace
 
@@ -300,7 +292,7 @@ template <bool withWarmth>
 double OversampledSaturator::run(double x, Channel& state, double amount, double gain, double warmth) noexcept
 {
 #if defined(__GNUC__) && defined(__x86_64__)
-    if (hasWideVectors())
+    if (korvale::wideVectorsEnabled())
         return runWide<withWarmth>(*this, x, state, amount, gain, warmth);
 #endif
     return runStage<withWarmth>(*this, x, state, amount, gain, warmth);

@@ -103,6 +103,10 @@ private:
     template <typename Sample>
     void processBlock(Sample* const* channels, int numChannels, int numSamples,
                       const Sample* const* triggerChannels, int triggerChannelCount);
+    // The sample loop, inlined into a plain and an AVX2 build of itself (processSamplesWide).
+    template <typename Sample, int Channels>
+    void processSamplesWide(Sample* const* channels, int numSamples, const Sample* const* triggerChannels,
+                            int triggerChannelCount);
     template <typename Sample, int Channels>
     void processSamples(Sample* const* channels, int numSamples, const Sample* const* triggerChannels,
                         int triggerChannelCount);

@@ -1,4 +1,5 @@
 #include "shared/SafetyClip.h"
+#include "shared/WideVectors.h"
 #include "transient-shaper/HitAnalysis.h"
 #include "transient-shaper/TransientCurves.h"
 #include "transient-shaper/TransientEngine.h"
@@ -51,16 +52,30 @@ void TransientEngine::processBlock(Sample* const* channels, int channelCount, in
     const int k = triggerChannels == nullptr ? 0 : std::clamp(triggerChannelCount, 0, 2);
 
     // Channels of the buffer from n on are left untouched.
-    if (n == 2)
+    const bool wide = korvale::wideVectorsEnabled();
+    if (n == 2 && wide)
+        processSamplesWide<Sample, 2>(channels, numSamples, triggerChannels, k);
+    else if (n == 2)
         processSamples<Sample, 2>(channels, numSamples, triggerChannels, k);
+    else if (n == 1 && wide)
+        processSamplesWide<Sample, 1>(channels, numSamples, triggerChannels, k);
     else if (n == 1)
         processSamples<Sample, 1>(channels, numSamples, triggerChannels, k);
     else
         processSamples<Sample, 0>(channels, numSamples, triggerChannels, k);
 }
 
+// The same loop compiled for AVX2: the same operations in the same order (no fused
+// multiply-adds), so the results are bit-identical.
 template <typename Sample, int Channels>
-void TransientEngine::processSamples(Sample* const* channels, int numSamples, const Sample* const* triggerChannels,
+KORVALE_WIDE_TARGET void TransientEngine::processSamplesWide(Sample* const* channels, int numSamples,
+                                                             const Sample* const* triggerChannels, int k)
+{
+    processSamples<Sample, Channels>(channels, numSamples, triggerChannels, k);
+}
+
+template <typename Sample, int Channels>
+KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels, int numSamples, const Sample* const* triggerChannels,
                                      int k)
 {
     using Lanes = FocusFilterBanks::Lanes;
