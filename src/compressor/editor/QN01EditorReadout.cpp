@@ -3,7 +3,7 @@
 #include "compressor/editor/QN01Editor.h"
 #include "compressor/editor/QN01EditorLayout.h"
 
-#include "ui/editor/FaceplateMeters.h"
+#include "ui/screen/EditorLedMeters.h"
 
 #include <cmath>
 #include <limits>
@@ -179,9 +179,9 @@ juce::String QN01Editor::getTooltip()
 
 juce::String QN01Editor::getTooltipAt(juce::Point<int> position)
 {
-    if (qn01::faceplateMeterArea(qn01::FaceplateMeter::in).contains(position))
+    if (qn01::ledMeterClipArea(qn01::LedMeterSide::input).contains(position))
         return findHelpText("IN meter");
-    if (qn01::faceplateMeterArea(qn01::FaceplateMeter::out).contains(position))
+    if (qn01::ledMeterClipArea(qn01::LedMeterSide::output).contains(position))
         return findHelpText("OUT meter");
 
     if (page == meterPage)
