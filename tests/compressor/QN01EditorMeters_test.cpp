@@ -1,6 +1,6 @@
 // The QN-01 editor's timer driving the meters (with its clocks replaced, no sleeps), the
 // areas it repaints, and what the painter then shows.
-#include "QN01EditorTestSupport.h"
+#include "QN01MeterDriver.h"
 
 #include "ui/knobs/BodyCache.h"
 #include "ui/screen/EditorLedMeters.h"
@@ -12,87 +12,6 @@
 
 namespace qn01::test
 {
-namespace
-{
-// Takes the editor's timer into the test's hands: stopped, with clocks that each tick()
-// advances by one 60 Hz interval, and a record of the areas it repaints.
-struct MeterDriver
-{
-    MeterDriver(QN01Editor& e, QN01Processor& p) : editor(e), processor(p)
-    {
-        editor.stopTimer();
-        editor.clocks.hiResMilliseconds = [this] { return hiResMs; };
-        editor.clocks.milliseconds = [this] { return counterMs; };
-        editor.repaintRecorder = [this](juce::Rectangle<int> area) { repaints.push_back(area); };
-        editor.timerCallback(); // with the constructor's call: the next tick does the slow work
-        feedBlock();
-    }
-
-    // A block just arrived: the plain readings are fresh.
-    void feedBlock(float gainReduction = 0.0f)
-    {
-        processor.lastBlockTimeMs = counterMs;
-        processor.lastBlockDurationMs = 10;
-        processor.gainReductionDb = gainReduction;
-    }
-
-    void tick()
-    {
-        hiResMs += 1000.0 / 60.0;
-        counterMs += 17;
-        editor.timerCallback();
-    }
-
-    void slowTick() // one pass of the every-second-tick work
-    {
-        tick();
-        tick();
-    }
-
-    bool repainted(juce::Rectangle<int> area) const
-    {
-        return std::find(repaints.begin(), repaints.end(), area) != repaints.end();
-    }
-
-    QN01Editor& editor;
-    QN01Processor& processor;
-    double hiResMs = 5000.0;
-    juce::uint32 counterMs = 100000;
-    std::vector<juce::Rectangle<int>> repaints;
-};
-
-juce::Image snapshot(QN01Editor& editor, float scale)
-{
-    return editor.createComponentSnapshot(editor.getLocalBounds(), true, scale);
-}
-
-juce::Colour pixel(const juce::Image& image, float scale, juce::Point<float> at)
-{
-    return image.getPixelAt(juce::roundToInt(at.x * scale), juce::roundToInt(at.y * scale));
-}
-
-float brightnessOf(juce::Colour c)
-{
-    return (c.getFloatRed() + c.getFloatGreen() + c.getFloatBlue()) / 3.0f;
-}
-
-// The largest difference of any channel over the two images, outside skip.
-int largestDifference(const juce::Image& a, const juce::Image& b, juce::Rectangle<int> skip = {})
-{
-    int largest = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-        {
-            if (skip.contains(x, y))
-                continue;
-            const auto p = a.getPixelAt(x, y), q = b.getPixelAt(x, y);
-            largest = std::max({ largest, std::abs(p.getRed() - q.getRed()), std::abs(p.getGreen() - q.getGreen()),
-                                 std::abs(p.getBlue() - q.getBlue()) });
-        }
-    return largest;
-}
-} // namespace
-
 TEST_F(OnDisplay, VuNeedleFollowsTheRmsByExchangeAndRepaintsOnlyWhereItMoved)
 {
     MeterDriver meters(ed(), *processor);
@@ -113,12 +32,13 @@ TEST_F(OnDisplay, VuNeedleFollowsTheRmsByExchangeAndRepaintsOnlyWhereItMoved)
         meanSquare += (1.0 - std::exp(-dt / 0.077)) * (referenceRms * referenceRms - meanSquare);
         EXPECT_EQ(processor->rmsSampleCount.load(), 0);
         EXPECT_EQ(processor->rmsSumOfSquares.load(), 0.0);
-        ASSERT_NEAR(ed().getVuNeedleAngle(), qn01::vu::needleAngle(g, static_cast<float>(std::sqrt(meanSquare)), reference),
-                    1.0e-4f)
+        ASSERT_NEAR(ed().getVuNeedleAngle(),
+                    qn01::vu::needleAngle(g, static_cast<float>(std::sqrt(meanSquare)), reference), 1.0e-4f)
             << i;
         if (i == 0) // the first move repaints the union of the old and the new needle
             EXPECT_TRUE(meters.repainted(QN01Editor::getVuNeedleBounds(ed().getVuNeedleAngle())
-                                             .getUnion(QN01Editor::getVuNeedleBounds(before))));
+                                             .getUnion(QN01Editor::getVuNeedleBounds(before))
+                                             .expanded(1)));
     }
     EXPECT_NEAR(ed().getVuNeedleAngle(), qn01::vu::angleForDb(g, 0.0f), 1.0e-3f);
 
@@ -173,7 +93,7 @@ TEST_F(OnDisplay, TimerRepaintsOnlyWhatChangedPerPage)
     };
     const Case cases[] = {
         { 0, 0.0f, 10.0f, 0.0f, 0.0f, { bar, number }, { screen, inMeter, outMeter } },
-        { 0, 10.0f, 10.0f, 0.0f, 0.0f, {}, { bar, number, screen } },           // nothing changed
+        { 0, 10.0f, 10.0f, 0.0f, 0.0f, {}, { bar, number, screen } },            // nothing changed
         { 0, 10.0f, 10.0f, 0.5f, 0.0f, { inMeter }, { outMeter, bar, number } }, // IN only
         { 0, 10.0f, 10.0f, 0.0f, 1.0f, { outMeter }, { bar, number } },
         { 1, 10.0f, 10.0f, 0.0f, 0.0f, { screen }, { bar, number } }, // pages 1-3: the whole screen
@@ -226,11 +146,11 @@ TEST_F(OnDisplay, KeyLevelAndLampBySourceAndRouting)
         bool lit;
     };
     const Case cases[] = {
-        { false, false, false, -10.0f, -10.0f, true },   // internal key over the threshold
-        { false, false, false, -30.0f, -30.0f, false },  // under it: the lamp decays
-        { true, true, false, -5.0f, -5.0f, true },       // routed external key
-        { true, false, false, -5.0f, -240.0f, false },   // EXT with no sidechain bus: silent
-        { false, false, true, -5.0f, -240.0f, false },   // no audio for a while
+        { false, false, false, -10.0f, -10.0f, true },  // internal key over the threshold
+        { false, false, false, -30.0f, -30.0f, false }, // under it: the lamp decays
+        { true, true, false, -5.0f, -5.0f, true },      // routed external key
+        { true, false, false, -5.0f, -240.0f, false },  // EXT with no sidechain bus: silent
+        { false, false, true, -5.0f, -240.0f, false },  // no audio for a while
     };
     for (const auto& c : cases)
     {
@@ -246,7 +166,7 @@ TEST_F(OnDisplay, KeyLevelAndLampBySourceAndRouting)
         meters.slowTick();
         EXPECT_EQ(ed().getKeyLevelDb(), c.level) << c.external << c.routed << c.stale;
         EXPECT_EQ(ed().getKeyLamp() == 1.0f, c.lit) << c.external << c.routed << c.stale;
-        if (!c.lit)
+        if (! c.lit)
             EXPECT_LT(ed().getKeyLamp(), 0.01f);
     }
 }

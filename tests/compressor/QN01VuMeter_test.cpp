@@ -18,10 +18,11 @@ TEST(QN01VuMeter, GeometryFromTheScreenContent)
         const char* name;
         float value, expected;
     } fields[] = {
-        { "faceWidth", g.faceWidth, 280.8f }, { "faceX", g.faceX, 436.6f },         { "faceY", g.faceY, 49.0f },
-        { "faceHeight", g.faceHeight, 74.0f }, { "scaleLeft", g.scaleLeft, 448.6f }, { "scaleRight", g.scaleRight, 705.4f },
-        { "pivotX", g.pivotX, 577.0f },        { "radius", g.radius, 315.683f },     { "pivotY", g.pivotY, 390.683f },
-        { "halfSwing", g.halfSwing, halfSwing },
+        { "faceWidth", g.faceWidth, 280.8f }, { "faceX", g.faceX, 436.6f },
+        { "faceY", g.faceY, 49.0f },          { "faceHeight", g.faceHeight, 74.0f },
+        { "scaleLeft", g.scaleLeft, 448.6f }, { "scaleRight", g.scaleRight, 705.4f },
+        { "pivotX", g.pivotX, 577.0f },       { "radius", g.radius, 315.683f },
+        { "pivotY", g.pivotY, 390.683f },     { "halfSwing", g.halfSwing, halfSwing },
     };
     for (const auto& f : fields)
         EXPECT_NEAR(f.value, f.expected, 2.0e-3f) << f.name;
@@ -39,14 +40,14 @@ TEST(QN01VuMeter, NeedleAngleForLevelAndReference)
         float reference;
         float angle;
     } cases[] = {
-        { -1000.0f, -18.0f, restAngle },                          // silence rests at the -22 dB clamp ...
-        { -18.0f, -18.0f, 0.9f * span - halfSwing },              // the reference reads 0 VU
-        { -38.0f, -18.0f, -halfSwing },                           // -20 VU: left end of the scale
-        { -15.0f, -18.0f, halfSwing },                            // +3 VU: right end
-        { -60.0f, -18.0f, restAngle },                            // far below: the low clamp
-        { 0.0f, -18.0f, halfSwing + 0.03f },                      // far above: pinned past the end
-        { -12.0f, -12.0f, 0.9f * span - halfSwing },              // another reference
-        { nan, -18.0f, restAngle },                               // a NaN level rests
+        { -1000.0f, -18.0f, restAngle },             // silence rests at the -22 dB clamp ...
+        { -18.0f, -18.0f, 0.9f * span - halfSwing }, // the reference reads 0 VU
+        { -38.0f, -18.0f, -halfSwing },              // -20 VU: left end of the scale
+        { -15.0f, -18.0f, halfSwing },               // +3 VU: right end
+        { -60.0f, -18.0f, restAngle },               // far below: the low clamp
+        { 0.0f, -18.0f, halfSwing + 0.03f },         // far above: pinned past the end
+        { -12.0f, -12.0f, 0.9f * span - halfSwing }, // another reference
+        { nan, -18.0f, restAngle },                  // a NaN level rests
     };
     for (const auto& c : cases)
     {
@@ -66,11 +67,11 @@ TEST(QN01VuMeter, NeedleBoundsCoverTheNeedleOnTheFaceOnly)
         float angle;
         juce::Rectangle<int> bounds;
     } cases[] = {
-        { 0.0f, { 575, 64, 6, 59 } },                  // straight up: tip at y 66, clipped at the face's bottom
-        { halfSwing + 0.03f, { 575, 96, 143, 27 } },   // pinned right: the tip at (717.9, 98.2)
-        { -halfSwing - 0.03f, { 436, 96, 145, 27 } },  // pinned left: the tip just off the face's left
+        { 0.0f, { 575, 64, 6, 59 } },                 // straight up: tip at y 66, clipped at the face's bottom
+        { halfSwing + 0.03f, { 575, 96, 143, 27 } },  // pinned right: the tip at (717.9, 98.2)
+        { -halfSwing - 0.03f, { 436, 96, 145, 27 } }, // pinned left: the tip just off the face's left
         { 0.1f, { 575, 65, 38, 58 } },
-        { 1.0f, {} },                                  // off the face: nothing to repaint
+        { 1.0f, {} }, // off the face: nothing to repaint
         { -1.0f, {} },
     };
     const auto face = qn01::vu::faceBounds(g);

@@ -15,7 +15,9 @@ inline float drumSample(double t)
     const int beatIndex = static_cast<int>(t / beat) % 4;
     float s = 0.0f;
     // Kick on every beat: a falling sine.
-    s += static_cast<float>(0.9 * std::exp(-inBeat * 18.0) * std::sin(2.0 * juce::MathConstants<double>::pi * (50.0 + 90.0 * std::exp(-inBeat * 30.0)) * inBeat));
+    s += static_cast<float>(
+        0.9 * std::exp(-inBeat * 18.0)
+        * std::sin(2.0 * juce::MathConstants<double>::pi * (50.0 + 90.0 * std::exp(-inBeat * 30.0)) * inBeat));
     // Snare on beats 2 and 4: a noise burst from a cheap hash.
     const auto noise = [](double x) {
         const auto n = static_cast<unsigned>(x * 48000.0) * 2654435761u;

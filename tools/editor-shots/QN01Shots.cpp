@@ -32,7 +32,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const juce::File outDir = juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]);
-    if (!outDir.createDirectory())
+    if (! outDir.createDirectory())
     {
         std::cerr << "cannot create " << outDir.getFullPathName() << "\n";
         return 1;
@@ -76,7 +76,7 @@ int main(int argc, char** argv)
             const auto image = editor->createComponentSnapshot(editor->getLocalBounds(), true, scale);
             const auto file = outDir.getChildFile(juce::String("qn01-") + pageNames[page] + "-scale"
                                                   + juce::String(juce::roundToInt(scale)) + ".png");
-            if (!writePng(image, file))
+            if (! writePng(image, file))
             {
                 std::cerr << "cannot write " << file.getFullPathName() << "\n";
                 ++failures;

@@ -148,12 +148,15 @@ void QN01Editor::paintMeterPage(juce::Graphics& g)
     for (int n = 0; n <= grBarSegments; n += 6)
     {
         const float left = v.scaleLeft + static_cast<float>(n) * pitch;
-        const auto box = n == 0              ? juce::Rectangle<float>(v.scaleLeft, y0 + 14.0f, 24.0f, 10.0f)
-                         : n == grBarSegments ? juce::Rectangle<float>(v.scaleLeft + 29.0f * pitch + segmentWidth - 24.0f,
-                                                                       y0 + 14.0f, 24.0f, 10.0f)
-                                              : juce::Rectangle<float>(left - 12.0f, y0 + 14.0f, 24.0f, 10.0f);
+        const auto box =
+            n == 0 ? juce::Rectangle<float>(v.scaleLeft, y0 + 14.0f, 24.0f, 10.0f)
+            : n == grBarSegments
+                ? juce::Rectangle<float>(v.scaleLeft + 29.0f * pitch + segmentWidth - 24.0f, y0 + 14.0f, 24.0f, 10.0f)
+                : juce::Rectangle<float>(left - 12.0f, y0 + 14.0f, 24.0f, 10.0f);
         monoText(juce::String(n), box, 9.775f, dim,
-                 n == 0 ? J::centredLeft : n == grBarSegments ? J::centredRight : J::centred);
+                 n == 0               ? J::centredLeft
+                 : n == grBarSegments ? J::centredRight
+                                      : J::centred);
     }
     monoText("GAIN REDUCTION   0 - 30 dB   1 dB / SEGMENT",
              { v.scaleLeft, content.getBottom() - 12.0f, v.scaleRight - v.scaleLeft, 12.0f }, 9.775f, dim,
@@ -174,7 +177,9 @@ void QN01Editor::paintSidechainPage(juce::Graphics& g)
     g.setColour(ink.withAlpha(0.55f).interpolatedWith(lampColour, lit));
     g.drawRoundedRectangle(lamp, 1.0f, 0.8f);
 
-    const auto status = !external ? "INTERNAL DETECTOR" : routed ? "EXTERNAL TRIGGER" : "EXTERNAL TRIGGER   NOT ROUTED";
+    const auto status = ! external ? "INTERNAL DETECTOR"
+                        : routed   ? "EXTERNAL TRIGGER"
+                                   : "EXTERNAL TRIGGER   NOT ROUTED";
     drawScreenText(g, status, { content.getX() + 16.0f, content.getY() + 15.0f, content.getWidth() - 16.0f, 14.0f },
                    12.65f / 1.15f, ink, J::centredLeft);
 
@@ -208,9 +213,9 @@ void QN01Editor::paintSidechainPage(juce::Graphics& g)
 
     drawScreenText(g, "GR HISTORY  ~4.3 s", { content.getX(), content.getY() + 95.0f, 200.0f, 11.0f }, 9.775f / 1.15f,
                    dim, J::centredLeft);
-    const auto hint = !external ? "Internal detector listens to this track"
-                      : routed  ? "Listening to the sidechain input"
-                                : "Route a trigger to QN-01's sidechain input in your host";
+    const auto hint = ! external ? "Internal detector listens to this track"
+                      : routed   ? "Listening to the sidechain input"
+                                 : "Route a trigger to QN-01's sidechain input in your host";
     drawScreenText(g, hint, { content.getX(), content.getBottom() - 14.0f, content.getWidth(), 12.0f }, 9.775f / 1.15f,
                    dim, J::centredLeft);
 }
@@ -227,7 +232,7 @@ void QN01Editor::paintSavePage(juce::Graphics& g)
 
     const juce::Rectangle<float> hintBox { content.getX(), content.getBottom() - 22.0f, content.getWidth() - 160.0f,
                                            16.0f };
-    if (!g.getClipBounds().intersects(qn01::screenTextClipArea(hintBox)))
+    if (! g.getClipBounds().intersects(qn01::screenTextClipArea(hintBox)))
         return; // the file check below touches the disk: only when the hint is drawn
     if (getSaveTargetFile().existsAsFile())
         drawScreenText(g, "A preset with this name is already in this folder.", hintBox, 8.5f, ink, J::centredLeft);

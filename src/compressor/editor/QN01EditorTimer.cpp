@@ -12,7 +12,7 @@
 namespace
 {
 constexpr double vuTimeConstantSeconds = 0.077;
-constexpr float grFallFactor = 0.76f;       // of the difference per 30 Hz pass
+constexpr float grFallFactor = 0.76f; // of the difference per 30 Hz pass
 constexpr float keyLampDecaySeconds = 0.06f;
 constexpr int grBarSegments = 30;
 constexpr float silentKeyDb = -240.0f;
@@ -37,7 +37,7 @@ void QN01Editor::advanceVuMeter()
     const double sum = processor.rmsSumOfSquares.exchange(0.0);
     const double meanSquare = count >= 1 ? sum / static_cast<double>(count) : -1.0;
     vuMeanSquare += (1.0 - std::exp(-dt / vuTimeConstantSeconds)) * (std::max(meanSquare, 0.0) - vuMeanSquare);
-    if (!(vuMeanSquare >= 1.0e-20)) // a NaN from a broken sum rests the needle too
+    if (! (vuMeanSquare >= 1.0e-20)) // a NaN from a broken sum rests the needle too
         vuMeanSquare = 0.0;
     vuRms = static_cast<float>(std::sqrt(vuMeanSquare));
 
@@ -45,21 +45,23 @@ void QN01Editor::advanceVuMeter()
     if (page != meterPage)
         return;
     const auto g = getVuGeometry();
-    if (!(std::abs(angle - lastNeedleAngle) > 0.25f / (g.radius + qn01::vu::needleTipBeyond)))
+    if (! (std::abs(angle - lastNeedleAngle) > 0.25f / (g.radius + qn01::vu::needleTipBeyond)))
         return;
     const auto shown = getVuNeedleBounds(angle);
     const auto before = getVuNeedleBounds(juce::jlimit(-1.0f, 1.0f, lastNeedleAngle));
     lastNeedleAngle = angle;
     if (shown.isEmpty() && before.isEmpty())
         return;
-    repaintArea(shown.isEmpty() ? before : before.isEmpty() ? shown : shown.getUnion(before));
+    // Grown by a pixel: the screen glass's colour fringe spreads the needle's edge past the
+    // face where the pinned needle meets it, and would leave a trail there.
+    repaintArea((shown.isEmpty() ? before : before.isEmpty() ? shown : shown.getUnion(before)).expanded(1));
 }
 
 void QN01Editor::timerCallback()
 {
     advanceVuMeter();
 
-    tickParity = !tickParity;
+    tickParity = ! tickParity;
     if (tickParity)
         return;
 
@@ -80,11 +82,12 @@ void QN01Editor::timerCallback()
     }
 
     const float storedReference = processor.vuReference.load();
-    if (!(storedReference == shownVuReference)) // a NaN on either side counts as a change
+    if (! (storedReference == shownVuReference)) // a NaN on either side counts as a change
         setVuReference(storedReference);
 
-    const bool stale = qn01::isMeterReadingStale(clocks.milliseconds(), processor.lastBlockTimeMs.load(std::memory_order_relaxed),
-                                                 processor.lastBlockDurationMs.load(std::memory_order_relaxed));
+    const bool stale =
+        qn01::isMeterReadingStale(clocks.milliseconds(), processor.lastBlockTimeMs.load(std::memory_order_relaxed),
+                                  processor.lastBlockDurationMs.load(std::memory_order_relaxed));
     advanceGainReduction(stale ? 0.0f : processor.gainReductionDb.load(std::memory_order_relaxed));
 
     const double now = clocks.hiResMilliseconds();
@@ -95,7 +98,7 @@ void QN01Editor::timerCallback()
     qn01::takeMeterPeaks(inMeter, processor.inputPeak, dt);
     qn01::takeMeterPeaks(outMeter, processor.outputPeak, dt);
 
-    if (!valueEntry.isBeingEdited())
+    if (! valueEntry.isBeingEdited())
         valueEntry.setText(juce::String(valueEntryTarget().getValue(), 2), juce::dontSendNotification);
 
     advanceKeyLamp(stale, dt);
@@ -116,7 +119,8 @@ void QN01Editor::timerCallback()
     else if (readoutSource == sidechainSourceReadout)
         writeReadout(readoutSource, sidechainReadoutText());
     else if (readoutSource == adaptiveReadout)
-        writeReadout(readoutSource, juce::String("ADAPTIVE RECOVERY   ") + (adaptiveSwitch.getToggleState() ? "ON" : "OFF"));
+        writeReadout(readoutSource,
+                     juce::String("ADAPTIVE RECOVERY   ") + (adaptiveSwitch.getToggleState() ? "ON" : "OFF"));
     else if (readoutSource == powerReadout)
         writeReadout(readoutSource, juce::String("PROCESSING   ") + (powerButton.getToggleState() ? "ON" : "BYPASSED"));
     else if (readoutSource == inputTrimReadout)
@@ -135,7 +139,7 @@ void QN01Editor::advanceGainReduction(float reduction)
 void QN01Editor::advanceKeyLamp(bool stale, float dt)
 {
     const bool external = sourceSwitch.getToggleState();
-    if (external && !processor.externalSidechainActive.load(std::memory_order_relaxed))
+    if (external && ! processor.externalSidechainActive.load(std::memory_order_relaxed))
     {
         // EXT with no usable sidechain bus: no key reaches the detector.
         keyLevelDb = silentKeyDb;
@@ -153,7 +157,8 @@ void QN01Editor::repaintChangedDisplays()
 {
     if (page == meterPage)
     {
-        const int segments = juce::jlimit(0, grBarSegments, static_cast<int>(std::floor(displayedGainReduction + 0.5f)));
+        const int segments =
+            juce::jlimit(0, grBarSegments, static_cast<int>(std::floor(displayedGainReduction + 0.5f)));
         if (segments != lastGrSegments)
         {
             lastGrSegments = segments;

@@ -71,7 +71,7 @@ juce::Rectangle<int> needleBounds(const VuGeometry& g, float angle)
     const float x1 = std::min(std::min(tip.x, g.pivotX) + std::abs(g.pivotX - tip.x), g.faceX + g.faceWidth);
     const float y0 = std::max(std::min(tip.y, g.pivotY), g.faceY);
     const float y1 = std::min(std::min(tip.y, g.pivotY) + std::abs(g.pivotY - tip.y), g.faceY + g.faceHeight);
-    if (!(x1 - x0 >= 0.0f) || !(y1 - y0 >= 0.0f))
+    if (! (x1 - x0 >= 0.0f) || ! (y1 - y0 >= 0.0f))
         return {};
 
     // Room for the needle's width and its shadow's offset.
@@ -91,8 +91,8 @@ juce::Rectangle<int> gainReductionBarBounds(const VuGeometry& g)
 
 juce::Rectangle<int> gainReductionValueBounds(const VuGeometry& g)
 {
-    return juce::Rectangle<float>(g.scaleRight - gainReductionValueWidth - 1.0f, g.faceY + g.faceHeight + 5.0f - 7.0f - 1.0f,
-                                  58.0f, 26.0f)
+    return juce::Rectangle<float>(g.scaleRight - gainReductionValueWidth - 1.0f,
+                                  g.faceY + g.faceHeight + 5.0f - 7.0f - 1.0f, 58.0f, 26.0f)
         .getSmallestIntegerContainer();
 }
 } // namespace qn01::vu

@@ -46,6 +46,6 @@ juce::Rectangle<int> gainReductionValueBounds(const VuGeometry& g);
 // The face rectangle rounded outwards to whole pixels (the needle's clip).
 juce::Rectangle<int> faceBounds(const VuGeometry& g);
 
-constexpr float needleTipBeyond = 9.0f;    // the needle reaches past the scale arc
+constexpr float needleTipBeyond = 9.0f; // the needle reaches past the scale arc
 constexpr float gainReductionValueWidth = 56.0f;
 } // namespace qn01::vu
