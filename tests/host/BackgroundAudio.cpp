@@ -7,9 +7,14 @@
 namespace korvale::test
 {
 BackgroundAudio::BackgroundAudio(juce::AudioProcessor& p, double sampleRate, int blockSize)
-    : processor(p), thread([this, sampleRate, blockSize] { run(sampleRate, blockSize); })
-{
-}
+    : BackgroundAudio(p, sampleRate, blockSize, {})
+{}
+
+BackgroundAudio::BackgroundAudio(juce::AudioProcessor& p, double sampleRate, int blockSize, Signal source)
+    : processor(p),
+      signal(std::move(source)),
+      thread([this, sampleRate, blockSize] { run(sampleRate, blockSize); })
+{}
 
 BackgroundAudio::~BackgroundAudio()
 {
@@ -27,11 +32,21 @@ void BackgroundAudio::run(double sampleRate, int blockSize)
     // One block per block duration, as an audio device paces a host.
     const int blockMs = std::max(1, juce::roundToInt(1000.0 * blockSize / sampleRate));
 
-    while (!stopping.load())
+    long long frame = 0;
+    while (! stopping.load())
     {
-        for (int c = 0; c < buffer.getNumChannels(); ++c)
-            for (int i = 0; i < blockSize; ++i)
-                buffer.setSample(c, i, (random.nextFloat() * 2.0f - 1.0f) * 0.1f);
+        if (signal)
+        {
+            for (int i = 0; i < blockSize; ++i, ++frame)
+                for (int c = 0; c < buffer.getNumChannels(); ++c)
+                    buffer.setSample(c, i, signal(frame));
+        }
+        else
+        {
+            for (int c = 0; c < buffer.getNumChannels(); ++c)
+                for (int i = 0; i < blockSize; ++i)
+                    buffer.setSample(c, i, (random.nextFloat() * 2.0f - 1.0f) * 0.1f);
+        }
         {
             const juce::ScopedLock lock(processor.getCallbackLock());
             if (processor.isSuspended())

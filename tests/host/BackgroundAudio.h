@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace korvale::test
@@ -15,6 +16,10 @@ class BackgroundAudio
 {
 public:
     BackgroundAudio(juce::AudioProcessor& processor, double sampleRate, int blockSize);
+    // Runs signal instead of the noise: the sample of every channel at a frame counted from
+    // the first block. Called on the audio thread.
+    using Signal = std::function<float(long long frame)>;
+    BackgroundAudio(juce::AudioProcessor& processor, double sampleRate, int blockSize, Signal signal);
     ~BackgroundAudio();
 
     long long blocks() const { return processed.load(); }
@@ -26,6 +31,7 @@ private:
     void run(double sampleRate, int blockSize);
 
     juce::AudioProcessor& processor;
+    Signal signal;
     std::atomic<long long> processed { 0 };
     juce::WaitableEvent stop;
     std::atomic<bool> stopping { false };

@@ -105,6 +105,25 @@ TEST(EditorLedMeters, PlacementAreas)
         const auto placed = qn01::ledMeterBox(c.side).transformedBy(qn01::ledMeterTransform());
         EXPECT_TRUE(c.clip.toFloat().contains(placed)) << placed.toString();
         EXPECT_TRUE(c.clip.contains(c.repaint));
+
+        // Everything the meter draws (scale labels included) stays inside its clip area, which
+        // is also the meter's tooltip area, and fills most of it.
+        qn01::LedMeterPair meter {};
+        meter[0].advance(1.0f, 0.0f);
+        meter[1].advance(0.5f, 0.0f);
+        juce::Image image(juce::Image::ARGB, 1160, 329, true);
+        {
+            juce::Graphics g(image);
+            qn01::drawEditorLedMeter(g, c.side, RackLookAndFeel().monoFont(10.0f), meter);
+        }
+        juce::Rectangle<int> ink;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixelAt(x, y).getAlpha() > 0)
+                    ink = ink.isEmpty() ? juce::Rectangle<int>(x, y, 1, 1) : ink.getUnion({ x, y, 1, 1 });
+        EXPECT_TRUE(c.clip.contains(ink)) << ink.toString();
+        EXPECT_GT(ink.getWidth(), c.clip.getWidth() * 8 / 10) << ink.toString();
+        EXPECT_GT(ink.getHeight(), c.clip.getHeight() * 8 / 10) << ink.toString();
     }
     const auto in = qn01::ledMeterBox(LedMeterSide::input).transformedBy(qn01::ledMeterTransform());
     EXPECT_NEAR(in.getX(), 37.0f * 1.2f + 943.24f, 1.0e-3f);

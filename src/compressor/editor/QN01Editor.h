@@ -4,6 +4,7 @@
 #include "compressor/editor/ColourView.h"
 #include "compressor/editor/DynamicsView.h"
 #include "compressor/editor/QN01HelpTable.h"
+#include "compressor/editor/QN01VuMeter.h"
 #include "shared/PresetEntry.h"
 #include "ui/controls/InputTrimControl.h"
 #include "ui/controls/PowerButton.h"
@@ -11,6 +12,7 @@
 #include "ui/controls/ThumbSwitch.h"
 #include "ui/editor/PresetSaveForm.h"
 #include "ui/faceplate/FaceplateArtwork.h"
+#include "ui/faceplate/FaceplateCache.h"
 #include "ui/kit/RackLookAndFeel.h"
 #include "ui/knobs/BodyCache.h"
 #include "ui/knobs/RotaryKnobDrawing.h"
@@ -27,20 +29,6 @@
 #include <functional>
 #include <memory>
 
-// The VU face of the METER page and the needle's arc, in faceplate coordinates.
-struct VuGeometry
-{
-    float faceWidth;
-    float faceX;
-    float faceY;
-    float faceHeight;
-    float halfSwing;
-    float scaleLeft;
-    float scaleRight;
-    float pivotX;
-    float radius;
-    float pivotY;
-};
 
 // The QN-01 editor: the 1160 x 329 faceplate with its knobs, fader, switches and power
 // button around the screen, whose seven pages carry meters, curves, settings, the preset
@@ -113,6 +101,23 @@ public:
     // The timer's work; also run once by the constructor and by the sidechain source click.
     void timerCallback() override;
 
+    // The clocks the timer reads: hi-res milliseconds for its intervals, the millisecond
+    // counter the processor stamps its blocks with for staleness. Tests replace them.
+    struct Clocks
+    {
+        std::function<double()> hiResMilliseconds = [] { return juce::Time::getMillisecondCounterHiRes(); };
+        std::function<juce::uint32()> milliseconds = [] { return juce::Time::getMillisecondCounter(); };
+    };
+    Clocks clocks;
+    // Told every area the timer repaints (tests record them); empty by default.
+    std::function<void(juce::Rectangle<int>)> repaintRecorder;
+
+    // What the painter shows (tests and the shots tool read them).
+    float getDisplayedGainReduction() const noexcept { return displayedGainReduction; }
+    float getKeyLevelDb() const noexcept { return keyLevelDb; }
+    float getKeyLamp() const noexcept { return keyLamp; }
+    int getFaceplateRenderCount() const noexcept { return faceplate.renderCount(); }
+
     // Meter geometry of the METER page.
     static VuGeometry getVuGeometry();
     float getVuNeedleAngle() const;
@@ -179,9 +184,19 @@ private:
     void buildViewsAndReadout();
     void buildLinks();
 
+    // The timer's steps.
+    void repaintArea(juce::Rectangle<int> area);
+    void advanceVuMeter();
+    void advanceGainReduction(float reduction);
+    void advanceKeyLamp(bool stale, float dt);
+    void repaintChangedDisplays();
+
     // Painting.
     void renderFaceplate(juce::Graphics& g);
     void paintScreen(juce::Graphics& g);
+    void paintMeterPage(juce::Graphics& g);
+    void paintSidechainPage(juce::Graphics& g);
+    void paintSavePage(juce::Graphics& g);
     void drawScreenText(juce::Graphics& g, const juce::String& text, juce::Rectangle<float> box, float size,
                         juce::Colour colour, juce::Justification justification);
     void drawPageTitle(juce::Graphics& g, const juce::String& text);
@@ -198,8 +213,7 @@ private:
     HeaderArtwork headerArtwork;
     juce::AffineTransform headerTransform;
     juce::Image faceplateTexture;
-    juce::Image faceplateCache;
-    float faceplateCacheScale = 0.0f;
+    qn01::FaceplateCache faceplate;
     juce::SharedResourcePointer<qn01::knob::BodyCache> bodyCache { qn01::knob::acquireBodyCache() };
     int lastBodyRenderCount = 0;
     LedMeterSegments inSegments {};
@@ -305,3 +319,5 @@ makeSliderAttachment(juce::AudioProcessorValueTreeState& state, const QN01Proces
 // Width and height of a thumb switch in its default style.
 juce::Point<int> getThumbSwitchSize();
 void setThumbSwitchFont(qn01::ThumbSwitch& thumbSwitch, const juce::Font& font);
+// The recessed bays in the faceplate's lower corners with their rims and red accents.
+void drawFaceplate(juce::Graphics& g, const juce::Image& texture);

@@ -128,7 +128,7 @@ QN01Editor::~QN01Editor()
 
 void QN01Editor::resized()
 {
-    faceplateCache = {};
+    faceplate.invalidate();
 
     for (size_t i = 0; i < knobCount; ++i)
     {

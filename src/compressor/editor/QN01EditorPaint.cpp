@@ -1,31 +1,241 @@
-// What the QN-01 editor paints itself.
+// What the QN-01 editor paints itself: the cached faceplate, the LED meters and the screen
+// pages that have no child view (METER, SIDECHAIN, PRESETS, SAVE PRESET).
 #include "compressor/editor/QN01Editor.h"
 
+#include "ui/kit/RackPalette.h"
+#include "ui/screen/EditorLedMeters.h"
 #include "ui/screen/ScreenLayout.h"
+#include "ui/screen/ScreenOverlay.h"
+#include "ui/screen/ScreenText.h"
+
+#include <cmath>
+
+namespace
+{
+using J = juce::Justification;
+const auto ink = RackPalette::screenInk;
+const auto dim = RackPalette::screenInkDim;
+const auto faint = RackPalette::screenInkFaint;
+const auto content = ScreenLayout::content.toFloat();
+constexpr int grBarSegments = 30;
+constexpr float silentKeyShownBelowDb = -90.0f;
+} // namespace
 
 void QN01Editor::paint(juce::Graphics& g)
 {
-    g.drawImageAt(faceplateTexture, 0, 0);
-    qn01::drawScreenWindow(g);
+    faceplate.draw(g, getLocalBounds(), [this](juce::Graphics& r) { renderFaceplate(r); });
+    qn01::drawEditorLedMeters(g, lookAndFeel.monoFont(10.0f), inMeter, outMeter);
+    if (g.getClipBounds().intersects(ScreenLayout::bezel.expanded(2)))
+        paintScreen(g);
 }
 
-void QN01Editor::paintOverChildren(juce::Graphics&)
+void QN01Editor::paintOverChildren(juce::Graphics& g)
 {
+    qn01::drawScreenOverlay(g, *this, [this](juce::Graphics& screen) { paintScreen(screen); });
 }
 
-void QN01Editor::renderFaceplate(juce::Graphics&)
+void QN01Editor::drawScreenText(juce::Graphics& g, const juce::String& text, juce::Rectangle<float> box, float size,
+                                juce::Colour colour, juce::Justification justification)
 {
+    qn01::drawScreenText(g, lookAndFeel, text, box, size, colour, justification);
 }
 
-void QN01Editor::paintScreen(juce::Graphics&)
+void QN01Editor::drawPageTitle(juce::Graphics& g, const juce::String& text)
 {
+    qn01::drawPageTitle(g, lookAndFeel, text);
 }
 
-void QN01Editor::drawScreenText(juce::Graphics&, const juce::String&, juce::Rectangle<float>, float, juce::Colour,
-                                juce::Justification)
+void QN01Editor::paintScreen(juce::Graphics& g)
 {
+    g.setColour(faint);
+    const float footerLine = static_cast<float>(ScreenLayout::footer.getY() - 4);
+    g.drawLine(content.getX(), footerLine, content.getRight(), footerLine);
+
+    switch (page)
+    {
+        case meterPage:
+            paintMeterPage(g);
+            break;
+        case sidechainPage:
+            paintSidechainPage(g);
+            break;
+        case presetsPage:
+            drawPageTitle(g, "PRESETS  /  " + getPresetDisplayName());
+            break;
+        case savePage:
+            paintSavePage(g);
+            break;
+        default: // DYNAMICS and CHARACTER draw themselves; ABOUT is its links
+            break;
+    }
 }
 
-void QN01Editor::drawPageTitle(juce::Graphics&, const juce::String&)
+void QN01Editor::paintMeterPage(juce::Graphics& g)
 {
+    drawPageTitle(g, "METER");
+    const auto v = getVuGeometry();
+    const auto scaleColour = ink.withAlpha(0.62f);
+    const auto red = RackPalette::alertRed.withAlpha(0.8f);
+    const auto angleOf = [&v](float db) { return qn01::vu::angleForDb(v, db); };
+    const auto point = [&v](float angle, float radius) { return qn01::vu::pointAt(v, angle, radius); };
+    const auto monoText = [this, &g](const juce::String& text, juce::Rectangle<float> box, float size,
+                                     juce::Colour colour, J justification) {
+        // The sizes here are the font's own: the screen-text helper scales by 1.15.
+        drawScreenText(g, text, box, size / 1.15f, colour, justification);
+    };
+
+    if (g.getClipBounds().intersects(qn01::vu::faceBounds(v).expanded(2)))
+    {
+        juce::Path arc;
+        arc.addCentredArc(v.pivotX, v.pivotY, v.radius, v.radius, 0.0f, angleOf(-20.0f), angleOf(0.0f), true);
+        g.setColour(scaleColour);
+        g.strokePath(arc, juce::PathStrokeType(0.9f));
+        juce::Path redArc;
+        const float redRadius = v.radius + 1.4f;
+        redArc.addCentredArc(v.pivotX, v.pivotY, redRadius, redRadius, 0.0f, angleOf(0.0f), angleOf(3.0f), true);
+        g.setColour(red);
+        g.strokePath(redArc, juce::PathStrokeType(3.0f));
+
+        for (const float db : { -15.0f, -9.0f, -8.0f, -6.0f, -4.0f, -2.5f, -1.5f, -0.5f, 0.5f, 1.5f, 2.5f })
+        {
+            g.setColour(db > 0.0f ? red : scaleColour);
+            g.drawLine({ point(angleOf(db), v.radius), point(angleOf(db), v.radius + 3.5f) }, 0.8f);
+        }
+    }
+    for (const int db : { -20, -10, -7, -5, -3, -2, -1, 0, 1, 2, 3 })
+    {
+        const auto colour = db >= 1 ? red : scaleColour;
+        const float angle = angleOf(static_cast<float>(db));
+        g.setColour(colour);
+        g.drawLine({ point(angle, v.radius), point(angle, v.radius + 6.5f) }, 1.1f);
+        const auto at = point(angle, v.radius + 14.0f);
+        monoText(juce::String(std::abs(db)), { at.x - 10.0f, at.y - 5.5f, 20.0f, 11.0f }, 11.5f, colour, J::centred);
+    }
+    monoText(juce::String::fromUTF8("\xe2\x88\x92"), { v.scaleLeft - 4.0f, v.faceY, 14.0f, 12.0f }, 13.8f, scaleColour,
+             J::centredLeft);
+    monoText("+", { v.scaleRight - 10.0f, v.faceY, 14.0f, 12.0f }, 13.8f, red, J::centredRight);
+
+    const float middle = (v.faceY + 26.0f + v.faceY + v.faceHeight + 5.0f) / 2.0f;
+    monoText("VU", { v.pivotX - 30.0f, middle - 13.5f, 60.0f, 15.0f }, 14.95f, scaleColour, J::centred);
+    monoText("KORVALE DYNAMICS", { v.pivotX - 100.0f, middle + 1.0f, 200.0f, 12.0f }, 9.775f, scaleColour, J::centred);
+
+    if (g.getClipBounds().intersects(qn01::vu::faceBounds(v)))
+    {
+        juce::Graphics::ScopedSaveState clipped(g);
+        g.reduceClipRegion(qn01::vu::faceBounds(v));
+        const float angle = getVuNeedleAngle();
+        const juce::Line<float> needle({ v.pivotX, v.pivotY }, point(angle, v.radius + qn01::vu::needleTipBeyond));
+        g.setColour(juce::Colours::black.withAlpha(0.14f));
+        const juce::Point<float> shadowOffset { 1.3f, 2.4f };
+        g.drawLine({ needle.getStart() + shadowOffset, needle.getEnd() + shadowOffset }, 1.6f);
+        g.setColour(ink.withAlpha(0.92f));
+        g.drawLine(needle, 1.2f);
+    }
+
+    const float y0 = v.faceY + v.faceHeight + 5.0f;
+    const float segmentWidth = (v.scaleRight - v.scaleLeft - 56.0f - 6.0f - 43.5f) / grBarSegments;
+    const float pitch = segmentWidth + 1.5f;
+    if (g.getClipBounds().intersects(getGrBarBounds()))
+        for (int i = 0; i < grBarSegments; ++i)
+        {
+            g.setColour(displayedGainReduction >= static_cast<float>(i) + 0.5f ? ink : faint);
+            g.fillRect(juce::Rectangle<float>(v.scaleLeft + static_cast<float>(i) * pitch, y0, segmentWidth, 11.0f));
+        }
+    monoText(juce::String(displayedGainReduction, 1), { v.scaleRight - 56.0f, y0 - 7.0f, 41.0f, 24.0f }, 19.55f, ink,
+             J::centredRight);
+    monoText("dB", { v.scaleRight - 13.0f, y0 + 1.0f, 13.0f, 16.0f }, 9.775f, dim, J::centredRight);
+
+    for (int n = 0; n <= grBarSegments; n += 6)
+    {
+        const float left = v.scaleLeft + static_cast<float>(n) * pitch;
+        const auto box =
+            n == 0 ? juce::Rectangle<float>(v.scaleLeft, y0 + 14.0f, 24.0f, 10.0f)
+            : n == grBarSegments
+                ? juce::Rectangle<float>(v.scaleLeft + 29.0f * pitch + segmentWidth - 24.0f, y0 + 14.0f, 24.0f, 10.0f)
+                : juce::Rectangle<float>(left - 12.0f, y0 + 14.0f, 24.0f, 10.0f);
+        monoText(juce::String(n), box, 9.775f, dim,
+                 n == 0               ? J::centredLeft
+                 : n == grBarSegments ? J::centredRight
+                                      : J::centred);
+    }
+    monoText("GAIN REDUCTION   0 - 30 dB   1 dB / SEGMENT",
+             { v.scaleLeft, content.getBottom() - 12.0f, v.scaleRight - v.scaleLeft, 12.0f }, 9.775f, dim,
+             J::centredLeft);
+}
+
+void QN01Editor::paintSidechainPage(juce::Graphics& g)
+{
+    drawPageTitle(g, "SIDECHAIN");
+    const bool external = sourceSwitch.getToggleState();
+    const bool routed = processor.externalSidechainActive.load(std::memory_order_relaxed);
+    const auto lampColour = external ? RackPalette::alertRed : RackPalette::screenBlue;
+    const auto lit = juce::jlimit(0.0f, 1.0f, keyLamp);
+
+    const juce::Rectangle<float> lamp(content.getX(), content.getY() + 19.5f, 10.0f, 5.0f);
+    g.setColour(ink.withAlpha(0.12f).interpolatedWith(lampColour, lit));
+    g.fillRoundedRectangle(lamp, 1.0f);
+    g.setColour(ink.withAlpha(0.55f).interpolatedWith(lampColour, lit));
+    g.drawRoundedRectangle(lamp, 1.0f, 0.8f);
+
+    const auto status = ! external ? "INTERNAL DETECTOR"
+                        : routed   ? "EXTERNAL TRIGGER"
+                                   : "EXTERNAL TRIGGER   NOT ROUTED";
+    drawScreenText(g, status, { content.getX() + 16.0f, content.getY() + 15.0f, content.getWidth() - 16.0f, 14.0f },
+                   12.65f / 1.15f, ink, J::centredLeft);
+
+    const auto key = keyLevelDb > silentKeyShownBelowDb ? juce::String(keyLevelDb, 1) : juce::String("--");
+    drawScreenText(g, "KEY " + key + " dBFS   GR " + juce::String(displayedGainReduction, 1) + " dB",
+                   { content.getX(), content.getY() + 30.0f, content.getWidth(), 12.0f }, 9.5f, dim, J::centredLeft);
+
+    const float top = content.getY() + 46.0f;
+    g.setColour(faint);
+    for (const float value : { 0.0f, 10.0f, 20.0f, 30.0f })
+    {
+        const float y = std::round(top + 46.0f * value / 30.0f);
+        g.drawLine(content.getX(), y, content.getRight(), y);
+    }
+
+    juce::Path history;
+    for (size_t i = 0; i < grHistory.size(); ++i)
+    {
+        const float value = grHistory[(static_cast<size_t>(grHistoryIndex) + i) % grHistory.size()];
+        // A NaN or negative reduction draws at the top line, anything past 30 dB at the bottom.
+        const float shown = value > 0.0f ? std::min(value, 30.0f) : 0.0f;
+        const juce::Point<float> at { content.getX() + static_cast<float>(i) * content.getWidth() / 127.0f,
+                                      top + 46.0f * shown / 30.0f };
+        if (i == 0)
+            history.startNewSubPath(at);
+        else
+            history.lineTo(at);
+    }
+    g.setColour(RackPalette::screenBlue);
+    g.strokePath(history, juce::PathStrokeType(1.2f));
+
+    drawScreenText(g, "GR HISTORY  ~4.3 s", { content.getX(), content.getY() + 95.0f, 200.0f, 11.0f }, 9.775f / 1.15f,
+                   dim, J::centredLeft);
+    const auto hint = ! external ? "Internal detector listens to this track"
+                      : routed   ? "Listening to the sidechain input"
+                                 : "Route a trigger to QN-01's sidechain input in your host";
+    drawScreenText(g, hint, { content.getX(), content.getBottom() - 14.0f, content.getWidth(), 12.0f }, 9.775f / 1.15f,
+                   dim, J::centredLeft);
+}
+
+void QN01Editor::paintSavePage(juce::Graphics& g)
+{
+    drawPageTitle(g, "SAVE PRESET");
+    drawScreenText(g, "NAME", { content.getX(), content.getY() + 26.0f, 60.0f, 14.0f }, 11.5f / 1.15f, dim,
+                   J::centredLeft);
+    drawScreenText(g, "FOLDER", { content.getX(), content.getY() + 51.0f, 60.0f, 14.0f }, 11.5f / 1.15f, dim,
+                   J::centredLeft);
+    if (newFolderMode)
+        drawScreenText(g, "NEW", { content.getX(), content.getY() + 74.0f, 60.0f, 14.0f }, 10.0f, dim, J::centredLeft);
+
+    const juce::Rectangle<float> hintBox { content.getX(), content.getBottom() - 22.0f, content.getWidth() - 160.0f,
+                                           16.0f };
+    if (! g.getClipBounds().intersects(qn01::screenTextClipArea(hintBox)))
+        return; // the file check below touches the disk: only when the hint is drawn
+    if (getSaveTargetFile().existsAsFile())
+        drawScreenText(g, "A preset with this name is already in this folder.", hintBox, 8.5f, ink, J::centredLeft);
+    else
+        drawScreenText(g, "Saved to your QN-01 presets.", hintBox, 8.5f, dim, J::centredLeft);
 }

@@ -1,10 +1,67 @@
-// The 60 Hz editor timer: follows the processor's editor settings and the parameters the
-// screen shows. Every second call does the slower work.
+// The 60 Hz editor timer: moves the VU needle every call; every second call follows the
+// processor's editor settings, runs the meters and rewrites the readout. It repaints only
+// what changed, through repaintArea.
 #include "compressor/editor/QN01Editor.h"
+
+#include "ui/screen/EditorLedMeters.h"
+#include "ui/screen/MeterStaleness.h"
+#include "ui/screen/ScreenLayout.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr double vuTimeConstantSeconds = 0.077;
+constexpr float grFallFactor = 0.76f; // of the difference per 30 Hz pass
+constexpr float keyLampDecaySeconds = 0.06f;
+constexpr int grBarSegments = 30;
+constexpr float silentKeyDb = -240.0f;
+constexpr std::array<size_t, 5> primaryKnobs { 0, 1, 4, 6, 10 };
+constexpr size_t thresholdKnob = 0; // the parameter table's first row
+} // namespace
+
+void QN01Editor::repaintArea(juce::Rectangle<int> area)
+{
+    if (repaintRecorder)
+        repaintRecorder(area);
+    repaint(area);
+}
+
+void QN01Editor::advanceVuMeter()
+{
+    const double now = clocks.hiResMilliseconds();
+    const double dt = lastFastTickMs > 0.0 ? (now - lastFastTickMs) * 0.001 : 1.0 / 60.0;
+    lastFastTickMs = now;
+
+    const auto count = processor.rmsSampleCount.exchange(0);
+    const double sum = processor.rmsSumOfSquares.exchange(0.0);
+    const double meanSquare = count >= 1 ? sum / static_cast<double>(count) : -1.0;
+    vuMeanSquare += (1.0 - std::exp(-dt / vuTimeConstantSeconds)) * (std::max(meanSquare, 0.0) - vuMeanSquare);
+    if (! (vuMeanSquare >= 1.0e-20)) // a NaN from a broken sum rests the needle too
+        vuMeanSquare = 0.0;
+    vuRms = static_cast<float>(std::sqrt(vuMeanSquare));
+
+    const float angle = getVuNeedleAngle();
+    if (page != meterPage)
+        return;
+    const auto g = getVuGeometry();
+    if (! (std::abs(angle - lastNeedleAngle) > 0.25f / (g.radius + qn01::vu::needleTipBeyond)))
+        return;
+    const auto shown = getVuNeedleBounds(angle);
+    const auto before = getVuNeedleBounds(juce::jlimit(-1.0f, 1.0f, lastNeedleAngle));
+    lastNeedleAngle = angle;
+    if (shown.isEmpty() && before.isEmpty())
+        return;
+    // Grown by a pixel: the screen glass's colour fringe spreads the needle's edge past the
+    // face where the pinned needle meets it, and would leave a trail there.
+    repaintArea((shown.isEmpty() ? before : before.isEmpty() ? shown : shown.getUnion(before)).expanded(1));
+}
 
 void QN01Editor::timerCallback()
 {
-    tickParity = !tickParity;
+    advanceVuMeter();
+
+    tickParity = ! tickParity;
     if (tickParity)
         return;
 
@@ -19,8 +76,34 @@ void QN01Editor::timerCallback()
     if (lockButton.getToggleState() != locked)
         lockButton.setToggleState(locked, juce::dontSendNotification);
 
-    if (!valueEntry.isBeingEdited())
+    const float storedScale = processor.getEditorScale();
+    if (std::abs(userScale - storedScale) > 0.001f)
+    {
+        userScale = storedScale;
+        applyScale();
+    }
+
+    const float storedReference = processor.vuReference.load();
+    if (! (storedReference == shownVuReference)) // a NaN on either side counts as a change
+        setVuReference(storedReference);
+
+    const bool stale =
+        qn01::isMeterReadingStale(clocks.milliseconds(), processor.lastBlockTimeMs.load(std::memory_order_relaxed),
+                                  processor.lastBlockDurationMs.load(std::memory_order_relaxed));
+    advanceGainReduction(stale ? 0.0f : processor.gainReductionDb.load(std::memory_order_relaxed));
+
+    const double now = clocks.hiResMilliseconds();
+    const float dt = lastSlowTickMs > 0.0 ? static_cast<float>((now - lastSlowTickMs) * 0.001) : 1.0f / 30.0f;
+    lastSlowTickMs = now;
+    colourView.tick(dt);
+
+    qn01::takeMeterPeaks(inMeter, processor.inputPeak, dt);
+    qn01::takeMeterPeaks(outMeter, processor.outputPeak, dt);
+
+    if (! valueEntry.isBeingEdited())
         valueEntry.setText(juce::String(valueEntryTarget().getValue(), 2), juce::dontSendNotification);
+
+    advanceKeyLamp(stale, dt);
 
     auto& undoManager = processor.undoManager;
     undoButton.setEnabled(undoManager.canUndo());
@@ -38,9 +121,74 @@ void QN01Editor::timerCallback()
     else if (readoutSource == sidechainSourceReadout)
         writeReadout(readoutSource, sidechainReadoutText());
     else if (readoutSource == adaptiveReadout)
-        writeReadout(readoutSource, juce::String("ADAPTIVE RECOVERY   ") + (adaptiveSwitch.getToggleState() ? "ON" : "OFF"));
+        writeReadout(readoutSource,
+                     juce::String("ADAPTIVE RECOVERY   ") + (adaptiveSwitch.getToggleState() ? "ON" : "OFF"));
     else if (readoutSource == powerReadout)
         writeReadout(readoutSource, juce::String("PROCESSING   ") + (powerButton.getToggleState() ? "ON" : "BYPASSED"));
     else if (readoutSource == inputTrimReadout)
         showInputTrimReadout();
+
+    repaintChangedDisplays();
+}
+
+void QN01Editor::advanceGainReduction(float reduction)
+{
+    displayedGainReduction = std::max((displayedGainReduction - reduction) * grFallFactor + reduction, reduction);
+    grHistory[static_cast<size_t>(grHistoryIndex)] = reduction;
+    grHistoryIndex = (grHistoryIndex + 1) % static_cast<int>(grHistory.size());
+}
+
+void QN01Editor::advanceKeyLamp(bool stale, float dt)
+{
+    const bool external = sourceSwitch.getToggleState();
+    if (external && ! processor.externalSidechainActive.load(std::memory_order_relaxed))
+    {
+        // EXT with no usable sidechain bus: no key reaches the detector.
+        keyLevelDb = silentKeyDb;
+        keyLamp = 0.0f;
+        return;
+    }
+    // Exchanged even when stale, so an old peak does not light the lamp once audio returns.
+    const float peak = processor.keyPeakDb.exchange(silentKeyDb);
+    keyLevelDb = stale ? silentKeyDb : peak;
+    const auto threshold = static_cast<float>(knobs[thresholdKnob].getValue());
+    keyLamp = keyLevelDb > threshold ? 1.0f : keyLamp * std::exp(-dt / keyLampDecaySeconds);
+}
+
+void QN01Editor::repaintChangedDisplays()
+{
+    if (page == meterPage)
+    {
+        const int segments =
+            juce::jlimit(0, grBarSegments, static_cast<int>(std::floor(displayedGainReduction + 0.5f)));
+        if (segments != lastGrSegments)
+        {
+            lastGrSegments = segments;
+            repaintArea(getGrBarBounds());
+        }
+        const auto text = juce::String(displayedGainReduction, 1);
+        if (text != lastGrText)
+        {
+            lastGrText = text;
+            repaintArea(getGrValueBounds());
+        }
+    }
+    else if (page < mainPageCount)
+    {
+        dynamicsView.repaint();
+        repaintArea(ScreenLayout::bezel.expanded(4));
+    }
+
+    if (qn01::updateLedMeterSegments(inSegments, inMeter))
+        repaintArea(qn01::ledMeterRepaintArea(qn01::LedMeterSide::input));
+    if (qn01::updateLedMeterSegments(outSegments, outMeter))
+        repaintArea(qn01::ledMeterRepaintArea(qn01::LedMeterSide::output));
+
+    const int bodies = bodyCache->jobsCompleted.load();
+    if (bodies != lastBodyRenderCount)
+    {
+        lastBodyRenderCount = bodies;
+        for (const auto knob : primaryKnobs)
+            repaintArea(knobs[knob].getBounds());
+    }
 }

@@ -1,0 +1,97 @@
+// The QN-01 editor's painting and timer: the faceplate render (a paint whose physical scale
+// differs from the cached one, minus a warm paint), a whole warm repaint, the screen's own
+// repaint (the bezel, overlay included) and one timer tick without painting, at scales 1 and
+// 2. Needs an X display: run under xvfb-run.
+#include "EditorOpen.h"
+
+#include "compressor/QN01Processor.h"
+#include "compressor/editor/QN01Editor.h"
+#include "ui/screen/ScreenLayout.h"
+
+#include <memory>
+
+namespace
+{
+struct OpenEditor
+{
+    OpenEditor() : editor(dynamic_cast<QN01Editor*>(processor.createEditor())) { editor->stopTimer(); }
+    const juce::ScopedJuceInitialiser_GUI juce;
+    QN01Processor processor;
+    std::unique_ptr<QN01Editor> editor;
+};
+
+void paintInto(QN01Editor& editor, juce::Image& image, float scale, juce::Rectangle<int> clip)
+{
+    juce::Graphics g(image);
+    g.addTransform(juce::AffineTransform::scale(scale));
+    g.reduceClipRegion(clip);
+    editor.paintEntireComponent(g, true);
+}
+
+juce::Image imageFor(float scale)
+{
+    return { juce::Image::RGB, juce::roundToInt(1160 * scale), juce::roundToInt(329 * scale), true };
+}
+
+// Every iteration changes the physical scale, so every paint renders the faceplate again.
+void QN01PaintWithFaceplateRender(benchmark::State& state)
+{
+    if (!bench_editor::prepareDisplay(state))
+        return;
+    OpenEditor open;
+    const float scale = static_cast<float>(state.range(0));
+    auto image = imageFor(scale), other = imageFor(scale + 1.0f);
+    for (auto _ : state)
+    {
+        paintInto(*open.editor, image, scale, open.editor->getLocalBounds());
+        state.PauseTiming();
+        paintInto(*open.editor, other, scale + 1.0f, open.editor->getLocalBounds());
+        state.ResumeTiming();
+    }
+    state.counters["renders"] = open.editor->getFaceplateRenderCount();
+}
+
+void QN01WarmRepaint(benchmark::State& state)
+{
+    if (!bench_editor::prepareDisplay(state))
+        return;
+    OpenEditor open;
+    const float scale = static_cast<float>(state.range(0));
+    auto image = imageFor(scale);
+    paintInto(*open.editor, image, scale, open.editor->getLocalBounds());
+    for (auto _ : state)
+        paintInto(*open.editor, image, scale, open.editor->getLocalBounds());
+}
+
+void QN01ScreenRepaint(benchmark::State& state)
+{
+    if (!bench_editor::prepareDisplay(state))
+        return;
+    OpenEditor open;
+    open.editor->setPage(static_cast<int>(state.range(1)));
+    const float scale = static_cast<float>(state.range(0));
+    auto image = imageFor(scale);
+    paintInto(*open.editor, image, scale, open.editor->getLocalBounds());
+    for (auto _ : state)
+        paintInto(*open.editor, image, scale, ScreenLayout::bezel.expanded(4));
+}
+
+void QN01TimerTick(benchmark::State& state)
+{
+    if (!bench_editor::prepareDisplay(state))
+        return;
+    OpenEditor open;
+    for (auto _ : state)
+    {
+        open.processor.rmsSumOfSquares = 48.0;
+        open.processor.rmsSampleCount = 800;
+        open.processor.inputPeak[0] = 0.5f;
+        open.editor->timerCallback();
+    }
+}
+} // namespace
+
+BENCHMARK(QN01PaintWithFaceplateRender)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(QN01WarmRepaint)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(QN01ScreenRepaint)->Args({ 1, 0 })->Args({ 2, 0 })->Args({ 1, 2 })->Args({ 2, 2 })->Unit(benchmark::kMillisecond);
+BENCHMARK(QN01TimerTick)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,173 @@
+// The QN-01 editor's timer driving the meters (with its clocks replaced, no sleeps), the
+// areas it repaints, and what the painter then shows.
+#include "QN01MeterDriver.h"
+
+#include "ui/knobs/BodyCache.h"
+#include "ui/screen/EditorLedMeters.h"
+#include "ui/screen/ScreenLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace qn01::test
+{
+TEST_F(OnDisplay, VuNeedleFollowsTheRmsByExchangeAndRepaintsOnlyWhereItMoved)
+{
+    MeterDriver meters(ed(), *processor);
+    const auto g = QN01Editor::getVuGeometry();
+    const float reference = processor->vuReference.load();
+    const float referenceRms = std::pow(10.0f, reference / 20.0f);
+
+    // A steady level at the reference: the one-pole reaches 0 VU and the sums are taken each tick.
+    double meanSquare = 0.0;
+    const double dt = 1.0 / 60.0;
+    for (int i = 0; i < 120; ++i)
+    {
+        processor->rmsSumOfSquares = 480.0 * referenceRms * referenceRms;
+        processor->rmsSampleCount = 480;
+        meters.repaints.clear();
+        const float before = ed().getVuNeedleAngle();
+        meters.tick();
+        meanSquare += (1.0 - std::exp(-dt / 0.077)) * (referenceRms * referenceRms - meanSquare);
+        EXPECT_EQ(processor->rmsSampleCount.load(), 0);
+        EXPECT_EQ(processor->rmsSumOfSquares.load(), 0.0);
+        ASSERT_NEAR(ed().getVuNeedleAngle(),
+                    qn01::vu::needleAngle(g, static_cast<float>(std::sqrt(meanSquare)), reference), 1.0e-4f)
+            << i;
+        if (i == 0) // the first move repaints the union of the old and the new needle
+            EXPECT_TRUE(meters.repainted(QN01Editor::getVuNeedleBounds(ed().getVuNeedleAngle())
+                                             .getUnion(QN01Editor::getVuNeedleBounds(before))
+                                             .expanded(1)));
+    }
+    EXPECT_NEAR(ed().getVuNeedleAngle(), qn01::vu::angleForDb(g, 0.0f), 1.0e-3f);
+
+    // Silence: the needle falls back to rest and stays; a resting needle repaints nothing.
+    for (int i = 0; i < 120; ++i)
+        meters.tick();
+    EXPECT_NEAR(ed().getVuNeedleAngle(), qn01::vu::needleAngle(g, 0.0f, reference), 1.0e-4f);
+    meters.repaints.clear();
+    meters.slowTick();
+    EXPECT_TRUE(std::none_of(meters.repaints.begin(), meters.repaints.end(),
+                             [&g](auto r) { return r.intersects(qn01::vu::faceBounds(g)); }));
+}
+
+TEST_F(OnDisplay, GainReductionRisesAtOnceFallsSmoothlyAndGoesStaleEverySecondTick)
+{
+    MeterDriver meters(ed(), *processor);
+    struct Step
+    {
+        float gainReduction;
+        bool stale; // no block for more than max(250, 3 x 10) ms
+        float displayed;
+    };
+    const Step steps[] = {
+        { 10.0f, false, 10.0f }, { 0.0f, false, 7.6f },  { 0.0f, false, 5.776f },
+        { 8.0f, false, 8.0f },   { 20.0f, true, 6.08f }, { 20.0f, false, 20.0f },
+    };
+    for (const auto& step : steps)
+    {
+        meters.feedBlock(step.gainReduction);
+        if (step.stale)
+            meters.counterMs += 300;
+        const float before = ed().getDisplayedGainReduction();
+        meters.tick(); // the odd tick moves only the needle
+        EXPECT_EQ(ed().getDisplayedGainReduction(), before);
+        meters.tick();
+        EXPECT_NEAR(ed().getDisplayedGainReduction(), step.displayed, 1.0e-4f) << step.gainReduction;
+    }
+}
+
+TEST_F(OnDisplay, TimerRepaintsOnlyWhatChangedPerPage)
+{
+    MeterDriver meters(ed(), *processor);
+    const auto bar = QN01Editor::getGrBarBounds(), number = QN01Editor::getGrValueBounds();
+    const auto screen = ScreenLayout::bezel.expanded(4);
+    const auto inMeter = qn01::ledMeterRepaintArea(qn01::LedMeterSide::input);
+    const auto outMeter = qn01::ledMeterRepaintArea(qn01::LedMeterSide::output);
+    struct Case
+    {
+        int page;
+        float fromGainReduction, gainReduction, inPeak, outPeak;
+        std::vector<juce::Rectangle<int>> expected, absent;
+    };
+    const Case cases[] = {
+        { 0, 0.0f, 10.0f, 0.0f, 0.0f, { bar, number }, { screen, inMeter, outMeter } },
+        { 0, 10.0f, 10.0f, 0.0f, 0.0f, {}, { bar, number, screen } },            // nothing changed
+        { 0, 10.0f, 10.0f, 0.5f, 0.0f, { inMeter }, { outMeter, bar, number } }, // IN only
+        { 0, 10.0f, 10.0f, 0.0f, 1.0f, { outMeter }, { bar, number } },
+        { 1, 10.0f, 10.0f, 0.0f, 0.0f, { screen }, { bar, number } }, // pages 1-3: the whole screen
+        { 3, 10.0f, 10.0f, 0.0f, 0.0f, { screen }, { bar, number } },
+        { 4, 10.0f, 10.0f, 0.0f, 0.0f, {}, { screen, bar, number } }, // pages 4-6: nothing of the screen
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.page);
+        ed().setPage(c.page);
+        for (int i = 0; i < 100; ++i) // the page change; the displays settle on from
+        {
+            meters.feedBlock(c.fromGainReduction);
+            meters.slowTick();
+        }
+        meters.feedBlock(c.gainReduction);
+        processor->inputPeak[0] = c.inPeak;
+        processor->outputPeak[1] = c.outPeak;
+        meters.repaints.clear();
+        meters.slowTick();
+        EXPECT_EQ(processor->inputPeak[0].load(), 0.0f); // taken by exchange
+        EXPECT_EQ(processor->outputPeak[1].load(), 0.0f);
+        for (const auto& area : c.expected)
+            EXPECT_TRUE(meters.repainted(area)) << area.toString();
+        for (const auto& area : c.absent)
+            EXPECT_FALSE(meters.repainted(area)) << area.toString();
+    }
+
+    // A new knob body in the shared cache repaints the five fluted knobs, and nothing else does.
+    juce::SharedResourcePointer<qn01::knob::BodyCache> bodies { qn01::knob::acquireBodyCache() };
+    meters.slowTick();
+    meters.repaints.clear();
+    ++bodies->jobsCompleted;
+    meters.slowTick();
+    for (const auto index : { 0, 1, 4, 6, 10 })
+        EXPECT_TRUE(meters.repainted(knob(getParameterSpec(static_cast<size_t>(index)).name).getBounds())) << index;
+    for (const auto& area : meters.repaints) // the meters still falling may repaint too
+        EXPECT_FALSE(area.intersects(ScreenLayout::bezel)) << area.toString();
+}
+
+TEST_F(OnDisplay, KeyLevelAndLampBySourceAndRouting)
+{
+    MeterDriver meters(ed(), *processor);
+    korvale::test::setPlain(*processor, "threshold", -20.0f);
+    struct Case
+    {
+        bool external, routed, stale;
+        float keyPeak;
+        float level;
+        bool lit;
+    };
+    const Case cases[] = {
+        { false, false, false, -10.0f, -10.0f, true },  // internal key over the threshold
+        { false, false, false, -30.0f, -30.0f, false }, // under it: the lamp decays
+        { true, true, false, -5.0f, -5.0f, true },      // routed external key
+        { true, false, false, -5.0f, -240.0f, false },  // EXT with no sidechain bus: silent
+        { false, false, true, -5.0f, -240.0f, false },  // no audio for a while
+    };
+    for (const auto& c : cases)
+    {
+        korvale::test::setPlain(*processor, "sidechainSource", c.external ? 1.0f : 0.0f);
+        processor->externalSidechainActive = c.routed;
+        meters.slowTick();
+        for (int i = 0; i < 20; ++i) // let a lit lamp decay
+            meters.slowTick();
+        meters.feedBlock();
+        processor->keyPeakDb = c.keyPeak;
+        if (c.stale)
+            meters.counterMs += 300;
+        meters.slowTick();
+        EXPECT_EQ(ed().getKeyLevelDb(), c.level) << c.external << c.routed << c.stale;
+        EXPECT_EQ(ed().getKeyLamp() == 1.0f, c.lit) << c.external << c.routed << c.stale;
+        if (! c.lit)
+            EXPECT_LT(ed().getKeyLamp(), 0.01f);
+    }
+}
+} // namespace qn01::test
