@@ -269,9 +269,11 @@ TEST(OnDisplay, QN01PresetSavedOverAndSteppedInTheWindow)
     };
 
     // A fresh instance has no preset file: the icon opens the save page with the name selected.
-    const float nameInk = inkAround(window, { 600.0f, 66.0f });
+    // The page's SAVE button stands where the METER page shows nothing but glass.
+    const juce::Point<float> saveButton { 697.0f, 150.0f };
+    const float glassInk = inkAround(window, saveButton);
     window.click(saveIcon);
-    ASSERT_TRUE(window.waitUntil([&] { return std::abs(inkAround(window, { 600.0f, 66.0f }) - nameInk) > 0.1f * nameInk; }));
+    ASSERT_TRUE(window.waitUntil([&] { return inkAround(window, saveButton) > 1.15f * glassInk; }));
     window.moveTo({ 600.0f, 66.0f });
     window.typeText("Kick");
     window.pressKey("Return");
