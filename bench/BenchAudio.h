@@ -46,8 +46,10 @@ inline std::vector<std::vector<float>> drumLoop()
 inline void reportFrames(benchmark::State& state, double framesPerIteration)
 {
     const double frames = framesPerIteration * static_cast<double>(state.iterations());
-    state.counters["time_per_frame"] = benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["core_share_48k"] = benchmark::Counter(frames / sampleRate, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time_per_frame"] =
+        benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["core_share_48k"] =
+        benchmark::Counter(frames / sampleRate, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Nine timed repetitions with their min, median and spread; or, with BENCH_FIXED_BLOCKS=n in

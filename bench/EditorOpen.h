@@ -12,7 +12,8 @@ namespace bench_editor
 // False, with the benchmark skipped, when there is no X display to open windows on.
 inline bool prepareDisplay(benchmark::State& state)
 {
-    if (juce::SystemStats::getEnvironmentVariable("DISPLAY", {}).isEmpty() || !korvale::test::internWindowManagerAtoms())
+    if (juce::SystemStats::getEnvironmentVariable("DISPLAY", {}).isEmpty()
+        || ! korvale::test::internWindowManagerAtoms())
     {
         state.SkipWithError("needs an X display: run under xvfb-run -s \"-screen 0 2560x1024x24\"");
         return false;

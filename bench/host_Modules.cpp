@@ -16,11 +16,12 @@ using Settings = std::initializer_list<std::pair<const char*, const char*>>;
 
 // Parameter texts of each module's "everything on" setting.
 const Settings qn01EverythingOn = {
-    { "drive", "100" }, { "warmth", "100" }, { "air", "100" }, { "sidechainHPF", "200" }, { "contour", "50" },
-    { "mix", "50" }, { "adaptiveRecovery", "On" }, { "sidechainSlope", "On" }, { "safetyClip", "On" },
+    { "drive", "100" },           { "warmth", "100" },        { "air", "100" },
+    { "sidechainHPF", "200" },    { "contour", "50" },        { "mix", "50" },
+    { "adaptiveRecovery", "On" }, { "sidechainSlope", "On" }, { "safetyClip", "On" },
 };
 const Settings qn02EverythingOn = {
-    { "strike", "6" }, { "body", "-6" }, { "tail", "6" }, { "drive", "100" },
+    { "strike", "6" },        { "body", "-6" },   { "tail", "6" },        { "drive", "100" },
     { "driveTarget", "All" }, { "focus", "Mid" }, { "safetyClip", "On" },
 };
 

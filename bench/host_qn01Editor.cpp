@@ -26,18 +26,17 @@ double openUntilShown(PluginHost& host, std::unique_ptr<EditorWindow>& window)
 {
     const auto start = Clock::now();
     window = std::make_unique<EditorWindow>(host.instance());
-    if (!window->isOpen() || !korvale::test::qn01EditorShows(*window))
+    if (! window->isOpen() || ! korvale::test::qn01EditorShows(*window))
         return -1.0;
 
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-
 // Times each iteration's opening of an editor of one instance until it shows; with
 // afterFirstOpen, an editor has been opened and closed before (untimed).
 void timeOpenings(benchmark::State& state, bool afterFirstOpen)
 {
-    if (!bench_editor::prepareDisplay(state))
+    if (! bench_editor::prepareDisplay(state))
         return;
     juce::ScopedJuceInitialiser_GUI juce;
     auto host = bench_host::loadOrSkip(state, QN01_VST3_BUNDLE);

@@ -13,7 +13,7 @@ namespace
 {
 void QN01EditorFirstConstructor(benchmark::State& state)
 {
-    if (!bench_editor::prepareDisplay(state))
+    if (! bench_editor::prepareDisplay(state))
         return;
     const juce::ScopedJuceInitialiser_GUI juce;
     QN01Processor processor;
@@ -24,7 +24,7 @@ void QN01EditorFirstConstructor(benchmark::State& state)
 
 void QN01EditorConstructor(benchmark::State& state)
 {
-    if (!bench_editor::prepareDisplay(state))
+    if (! bench_editor::prepareDisplay(state))
         return;
     const juce::ScopedJuceInitialiser_GUI juce;
     QN01Processor processor;

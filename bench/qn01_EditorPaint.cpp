@@ -36,7 +36,7 @@ juce::Image imageFor(float scale)
 // Every iteration changes the physical scale, so every paint renders the faceplate again.
 void QN01PaintWithFaceplateRender(benchmark::State& state)
 {
-    if (!bench_editor::prepareDisplay(state))
+    if (! bench_editor::prepareDisplay(state))
         return;
     OpenEditor open;
     const float scale = static_cast<float>(state.range(0));
@@ -53,7 +53,7 @@ void QN01PaintWithFaceplateRender(benchmark::State& state)
 
 void QN01WarmRepaint(benchmark::State& state)
 {
-    if (!bench_editor::prepareDisplay(state))
+    if (! bench_editor::prepareDisplay(state))
         return;
     OpenEditor open;
     const float scale = static_cast<float>(state.range(0));
@@ -65,7 +65,7 @@ void QN01WarmRepaint(benchmark::State& state)
 
 void QN01ScreenRepaint(benchmark::State& state)
 {
-    if (!bench_editor::prepareDisplay(state))
+    if (! bench_editor::prepareDisplay(state))
         return;
     OpenEditor open;
     open.editor->setPage(static_cast<int>(state.range(1)));
@@ -78,7 +78,7 @@ void QN01ScreenRepaint(benchmark::State& state)
 
 void QN01TimerTick(benchmark::State& state)
 {
-    if (!bench_editor::prepareDisplay(state))
+    if (! bench_editor::prepareDisplay(state))
         return;
     OpenEditor open;
     for (auto _ : state)
@@ -93,5 +93,10 @@ void QN01TimerTick(benchmark::State& state)
 
 BENCHMARK(QN01PaintWithFaceplateRender)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(QN01WarmRepaint)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(QN01ScreenRepaint)->Args({ 1, 0 })->Args({ 2, 0 })->Args({ 1, 2 })->Args({ 2, 2 })->Unit(benchmark::kMillisecond);
+BENCHMARK(QN01ScreenRepaint)
+    ->Args({ 1, 0 })
+    ->Args({ 2, 0 })
+    ->Args({ 1, 2 })
+    ->Args({ 2, 2 })
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(QN01TimerTick)->Unit(benchmark::kMicrosecond);

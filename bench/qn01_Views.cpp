@@ -4,9 +4,9 @@
 #include "BenchAudio.h"
 
 #include "compressor/QN01Processor.h"
-#include "support/ProcessorTestSupport.h"
 #include "compressor/editor/ColourView.h"
 #include "compressor/editor/DynamicsView.h"
+#include "support/ProcessorTestSupport.h"
 
 #include <cmath>
 #include <memory>

@@ -35,7 +35,8 @@ void runProcessor(benchmark::State& state, bool everythingOn)
     processor.prepareToPlay(sampleRate, blockSize);
 
     juce::MidiBuffer midi;
-    runDrumLoopBlocks(state, [&processor, &midi](juce::AudioBuffer<float>& block) { processor.processBlock(block, midi); });
+    runDrumLoopBlocks(state,
+                      [&processor, &midi](juce::AudioBuffer<float>& block) { processor.processBlock(block, midi); });
 }
 
 void QN02Defaults(benchmark::State& state)

@@ -2,11 +2,11 @@
 // file), the raster file write a cold open also pays, a fluted body the message thread
 // renders itself, and shading one gain-knob frame.
 #include "ui/knobs/BodyCache.h"
+#include "ui/knobs/BodyFile.h"
+#include "ui/knobs/BodyProfile.h"
 #include "ui/knobs/CacheFiles.h"
 #include "ui/knobs/FrameBank.h"
 #include "ui/knobs/GainRasterFile.h"
-#include "ui/knobs/BodyFile.h"
-#include "ui/knobs/BodyProfile.h"
 #include "ui/knobs/KnobBody.h"
 #include "ui/knobs/ParallelRows.h"
 

@@ -16,8 +16,9 @@ constexpr int factoryCount = 28;
 
 PresetArray factoryPresets()
 {
-    static const char* const categories[] = { "Kick", "Snare", "Toms & Percussion", "Room & Overheads", "Bass",
-                                              "Loops & Mix", "External Trigger", "Drive", "Utility" };
+    static const char* const categories[] = { "Kick",   "Snare",       "Toms & Percussion", "Room & Overheads",
+                                              "Bass",   "Loops & Mix", "External Trigger",  "Drive",
+                                              "Utility" };
     PresetArray presets;
     for (int i = 0; i < factoryCount; ++i)
         presets.add({ categories[i * 9 / factoryCount], "Factory " + juce::String(i), true, {}, "<QN02Preset/>" });
@@ -31,8 +32,8 @@ void writeUserPresets(const juce::File& root, int userCount, int folderCount)
     for (int i = 0; i < userCount; ++i)
     {
         const int folder = i % folderCount;
-        const auto path = i % 10 == 0 ? juce::String()
-                                      : "Folder " + juce::String(folder) + (folder % 5 == 0 ? "/Nested/" : "/");
+        const auto path =
+            i % 10 == 0 ? juce::String() : "Folder " + juce::String(folder) + (folder % 5 == 0 ? "/Nested/" : "/");
         const auto file = root.getChildFile(path + "Preset " + juce::String(i) + ".qn02preset");
         file.getParentDirectory().createDirectory();
         file.replaceWithText("<QN02Preset/>");

@@ -32,7 +32,8 @@ struct ScreenHost : juce::Component
             const auto c = ScreenLayout::content.toFloat();
             g.setColour(RackPalette::screenInk);
             for (int i = 0; i < 12; ++i)
-                g.drawLine(c.getX(), c.getY() + 10.0f * static_cast<float>(i), c.getRight(), c.getY() + 6.0f * static_cast<float>(i), 1.0f);
+                g.drawLine(c.getX(), c.getY() + 10.0f * static_cast<float>(i), c.getRight(),
+                           c.getY() + 6.0f * static_cast<float>(i), 1.0f);
             g.setFont(14.0f);
             g.drawText("THRESHOLD  -18.0 dB", ScreenLayout::readout, juce::Justification::centredLeft);
             g.fillRect(c.getX() + 20.0f, c.getBottom() - 20.0f, 140.0f, 8.0f);
@@ -53,7 +54,7 @@ struct ScreenHost : juce::Component
     }
     void paintOverChildren(juce::Graphics& g) override
     {
-        if (!vectorGlass)
+        if (! vectorGlass)
             qn01::drawScreenOverlay(g, *this, page);
         else if (qn01::drawScreenFringe(g, *this, page))
             qn01::drawScreenGlass(g);
@@ -83,12 +84,16 @@ void screenOverlay(benchmark::State& state)
     for (auto _ : state)
     {
         juce::Graphics g(target);
-        g.addTransform(juce::AffineTransform::translation(static_cast<float>(-area.getX()), static_cast<float>(-area.getY()))
-                           .scaled(scale));
+        g.addTransform(
+            juce::AffineTransform::translation(static_cast<float>(-area.getX()), static_cast<float>(-area.getY()))
+                .scaled(scale));
         host.paintOverChildren(g);
     }
 }
-BENCHMARK(screenOverlay)->ArgNames({ "scale", "glass" })->ArgsProduct({ { 1, 2 }, { 0, 1 } })->Unit(benchmark::kMillisecond);
+BENCHMARK(screenOverlay)
+    ->ArgNames({ "scale", "glass" })
+    ->ArgsProduct({ { 1, 2 }, { 0, 1 } })
+    ->Unit(benchmark::kMillisecond);
 
 // A full repaint of the screen area: window, page, widgets and overlay (glass as above).
 void fullScreenRepaint(benchmark::State& state)
@@ -101,7 +106,10 @@ void fullScreenRepaint(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(host.createComponentSnapshot(area, true, scale));
 }
-BENCHMARK(fullScreenRepaint)->ArgNames({ "scale", "glass" })->ArgsProduct({ { 1, 2 }, { 0, 1 } })->Unit(benchmark::kMillisecond);
+BENCHMARK(fullScreenRepaint)
+    ->ArgNames({ "scale", "glass" })
+    ->ArgsProduct({ { 1, 2 }, { 0, 1 } })
+    ->Unit(benchmark::kMillisecond);
 
 // The glass over a drawn screen window: vectors (cached = 0) or its images (cached = 1).
 void screenGlass(benchmark::State& state)
@@ -112,8 +120,9 @@ void screenGlass(benchmark::State& state)
     const auto area = ScreenLayout::bezel.expanded(4);
     juce::Image window(juce::Image::RGB, juce::roundToInt(static_cast<float>(area.getWidth()) * scale),
                        juce::roundToInt(static_cast<float>(area.getHeight()) * scale), true);
-    const auto toArea = juce::AffineTransform::translation(static_cast<float>(-area.getX()), static_cast<float>(-area.getY()))
-                            .scaled(scale);
+    const auto toArea =
+        juce::AffineTransform::translation(static_cast<float>(-area.getX()), static_cast<float>(-area.getY()))
+            .scaled(scale);
     {
         juce::Graphics g(window);
         g.addTransform(toArea);
@@ -130,7 +139,10 @@ void screenGlass(benchmark::State& state)
             qn01::drawScreenGlass(g);
     }
 }
-BENCHMARK(screenGlass)->ArgNames({ "scale", "cached" })->ArgsProduct({ { 1, 2 }, { 0, 1 } })->Unit(benchmark::kMillisecond);
+BENCHMARK(screenGlass)
+    ->ArgNames({ "scale", "cached" })
+    ->ArgsProduct({ { 1, 2 }, { 0, 1 } })
+    ->Unit(benchmark::kMillisecond);
 } // namespace
 
 namespace

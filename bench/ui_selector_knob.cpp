@@ -56,4 +56,3 @@ void selectorRepaintKept(benchmark::State& state)
 }
 BENCHMARK(selectorRepaintKept)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 } // namespace
-

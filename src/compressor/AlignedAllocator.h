@@ -19,18 +19,14 @@ struct AlignedAllocator
     AlignedAllocator() noexcept = default;
     template <typename U>
     AlignedAllocator(const AlignedAllocator<U, alignment>&) noexcept
-    {
-    }
+    {}
 
     T* allocate(std::size_t count)
     {
-        return static_cast<T*>(::operator new(count * sizeof(T), std::align_val_t { alignment }));
+        return static_cast<T*>(::operator new (count * sizeof(T), std::align_val_t { alignment }));
     }
 
-    void deallocate(T* pointer, std::size_t) noexcept
-    {
-        ::operator delete(pointer, std::align_val_t { alignment });
-    }
+    void deallocate(T* pointer, std::size_t) noexcept { ::operator delete (pointer, std::align_val_t { alignment }); }
 
     template <typename U>
     bool operator==(const AlignedAllocator<U, alignment>&) const noexcept

@@ -11,7 +11,7 @@ struct AnalysisRecord
     float colouredMax = 0.0f;
     double cleanMeanSquare = 0.0;
     double differenceMeanSquare = 0.0;
-    int recordIndex = 0;      // 1-based count of records the engine completed
-    int resetGeneration = 0;  // the engine's generation when completed; a change is a break
-    bool allBypassed = true;  // the bypass crossfade was fully off for the whole record
+    int recordIndex = 0;     // 1-based count of records the engine completed
+    int resetGeneration = 0; // the engine's generation when completed; a change is a break
+    bool allBypassed = true; // the bypass crossfade was fully off for the whole record
 };

@@ -28,20 +28,40 @@ struct CompressorEngine
     // Every parameter reaches the signal path through one of these ramps.
     enum RampId
     {
-        thresholdRamp, slopeRamp, kneeRamp, attackRamp, releaseRamp, makeupRamp, keyFilterRamp,
-        activeRamp, sidechainGainRamp, sourceRamp, contourRamp, driveRamp, airRamp, warmthRamp,
-        outputRamp, inputTrimRamp, adaptiveRamp, mixRamp, linkRamp, safetyClipRamp,
-        smoothPeakRamp, driveCompRamp, listenRamp, keySlopeRamp, rampCount
+        thresholdRamp,
+        slopeRamp,
+        kneeRamp,
+        attackRamp,
+        releaseRamp,
+        makeupRamp,
+        keyFilterRamp,
+        activeRamp,
+        sidechainGainRamp,
+        sourceRamp,
+        contourRamp,
+        driveRamp,
+        airRamp,
+        warmthRamp,
+        outputRamp,
+        inputTrimRamp,
+        adaptiveRamp,
+        mixRamp,
+        linkRamp,
+        safetyClipRamp,
+        smoothPeakRamp,
+        driveCompRamp,
+        listenRamp,
+        keySlopeRamp,
+        rampCount
     };
 
     void prepare(double newSampleRate, int numChannels, const Parameters& parameters);
     void reset();
     void updateParameters(const Parameters& parameters, bool hostBypassed);
 
-    void process(float* const* channels, int numChannels, int numSamples,
-                 const float* const* key, int numKeyChannels);
-    void process(double* const* channels, int numChannels, int numSamples,
-                 const double* const* key, int numKeyChannels);
+    void process(float* const* channels, int numChannels, int numSamples, const float* const* key, int numKeyChannels);
+    void process(double* const* channels, int numChannels, int numSamples, const double* const* key,
+                 int numKeyChannels);
 
     // Level history for the character view: picks up a change of analysisEnabled (a new
     // generation, a fresh record) and says whether the history runs in this block.
@@ -55,7 +75,7 @@ struct CompressorEngine
     std::array<AnalysisRecord, historySize> history {};
     std::atomic<std::uint32_t> historyWriteCount { 0 };
     std::atomic<std::uint32_t> historyReadCount { 0 };
-    std::atomic<int> lastRecordIndex { 0 };     // newest completed record, stored or dropped
+    std::atomic<int> lastRecordIndex { 0 };      // newest completed record, stored or dropped
     std::atomic<bool> analysisEnabled { false }; // written by the view
     // The record being filled: its extremes and sums, and how many samples and channel
     // samples it holds so far. The sample loop works on a copy of it for the block.
@@ -127,7 +147,7 @@ struct CompressorEngine
     std::array<KeyFilter, maxChannels> externalKey {};
 
     std::array<double, maxChannels> inputPeak {}; // largest trimmed input of the last block
-    std::array<double, maxChannels> envelope {};   // gain reduction, dB
+    std::array<double, maxChannels> envelope {};  // gain reduction, dB
 
     OversampledSaturator saturator;
 
@@ -163,17 +183,17 @@ private:
     void completeRecord();
 
     template <typename Sample>
-    void processBlock(Sample* const* channels, int numChannels, int numSamples,
-                      const Sample* const* key, int numKeyChannels);
+    void processBlock(Sample* const* channels, int numChannels, int numSamples, const Sample* const* key,
+                      int numKeyChannels);
     // The sample loop, inlined into a plain and an AVX2 build of itself (processSamplesWide).
     template <typename Sample, int numChannels>
-    void processSamplesWide(Sample* const* channels, int start, int end, const Sample* const* key,
-                            int numKeyChannels, bool historyRuns, bool captureRuns, Controls& controls,
-                            double& keyBlockMax, double& detectorBlockMax);
+    void processSamplesWide(Sample* const* channels, int start, int end, const Sample* const* key, int numKeyChannels,
+                            bool historyRuns, bool captureRuns, Controls& controls, double& keyBlockMax,
+                            double& detectorBlockMax);
     template <typename Sample, int numChannels>
-    void processSamples(Sample* const* channels, int start, int end, const Sample* const* key,
-                        int numKeyChannels, bool historyRuns, bool captureRuns, Controls& controls,
-                        double& keyBlockMax, double& detectorBlockMax);
+    void processSamples(Sample* const* channels, int start, int end, const Sample* const* key, int numKeyChannels,
+                        bool historyRuns, bool captureRuns, Controls& controls, double& keyBlockMax,
+                        double& detectorBlockMax);
 };
 
 // The reading side of the level history, for its one consumer (the character view, on the

@@ -57,6 +57,5 @@ void discardHistoryRecords(CompressorEngine& engine)
 {
     AnalysisRecord record;
     while (takeHistoryRecords(engine, &record, 1) == 1)
-    {
-    }
+    {}
 }

@@ -111,21 +111,21 @@ void CompressorEngine::deriveControls(Controls& c, std::uint32_t changed) const
     }
 }
 
-void CompressorEngine::process(float* const* channels, int numChannels, int numSamples,
-                               const float* const* key, int numKeyChannels)
+void CompressorEngine::process(float* const* channels, int numChannels, int numSamples, const float* const* key,
+                               int numKeyChannels)
 {
     processBlock(channels, numChannels, numSamples, key, numKeyChannels);
 }
 
-void CompressorEngine::process(double* const* channels, int numChannels, int numSamples,
-                               const double* const* key, int numKeyChannels)
+void CompressorEngine::process(double* const* channels, int numChannels, int numSamples, const double* const* key,
+                               int numKeyChannels)
 {
     processBlock(channels, numChannels, numSamples, key, numKeyChannels);
 }
 
 template <typename Sample>
-void CompressorEngine::processBlock(Sample* const* channels, int numChannels, int numSamples,
-                                    const Sample* const* key, int numKeyChannels)
+void CompressorEngine::processBlock(Sample* const* channels, int numChannels, int numSamples, const Sample* const* key,
+                                    int numKeyChannels)
 {
     if (numChannels < 1 || numSamples < 1)
         return;
@@ -150,17 +150,17 @@ void CompressorEngine::processBlock(Sample* const* channels, int numChannels, in
 
     const bool wide = korvale::wideVectorsEnabled();
     if (activeChannels == 1 && wide)
-        processSamplesWide<Sample, 1>(channels, 0, numSamples, key, keyChannels, historyRuns, captureRuns,
-                                      controls, keyBlockMax, detectorBlockMax);
+        processSamplesWide<Sample, 1>(channels, 0, numSamples, key, keyChannels, historyRuns, captureRuns, controls,
+                                      keyBlockMax, detectorBlockMax);
     else if (activeChannels == 1)
-        processSamples<Sample, 1>(channels, 0, numSamples, key, keyChannels, historyRuns, captureRuns,
-                                  controls, keyBlockMax, detectorBlockMax);
+        processSamples<Sample, 1>(channels, 0, numSamples, key, keyChannels, historyRuns, captureRuns, controls,
+                                  keyBlockMax, detectorBlockMax);
     else if (wide)
-        processSamplesWide<Sample, 2>(channels, 0, numSamples, key, keyChannels, historyRuns, captureRuns,
-                                      controls, keyBlockMax, detectorBlockMax);
+        processSamplesWide<Sample, 2>(channels, 0, numSamples, key, keyChannels, historyRuns, captureRuns, controls,
+                                      keyBlockMax, detectorBlockMax);
     else
-        processSamples<Sample, 2>(channels, 0, numSamples, key, keyChannels, historyRuns, captureRuns,
-                                  controls, keyBlockMax, detectorBlockMax);
+        processSamples<Sample, 2>(channels, 0, numSamples, key, keyChannels, historyRuns, captureRuns, controls,
+                                  keyBlockMax, detectorBlockMax);
 
     keyLevelDb = decibels(keyBlockMax);
     detectorLevelDb = decibels(detectorBlockMax);
@@ -179,9 +179,10 @@ KORVALE_WIDE_TARGET void CompressorEngine::processSamplesWide(Sample* const* cha
 }
 
 template <typename Sample, int numChannels>
-KORVALE_LOOP_INLINE void CompressorEngine::processSamples(Sample* const* channels, int start, int end, const Sample* const* key,
-                                      int numKeyChannels, bool historyRuns, bool captureRuns,
-                                      Controls& c, double& keyBlockMax, double& detectorBlockMax)
+KORVALE_LOOP_INLINE void CompressorEngine::processSamples(Sample* const* channels, int start, int end,
+                                                          const Sample* const* key, int numKeyChannels,
+                                                          bool historyRuns, bool captureRuns, Controls& c,
+                                                          double& keyBlockMax, double& detectorBlockMax)
 {
     bool moving = std::any_of(ramps.begin(), ramps.end(), [](const LinearRamp& r) { return ! r.isSettled(); });
     const auto& r = c.ramp;
@@ -313,9 +314,11 @@ KORVALE_LOOP_INLINE void CompressorEngine::processSamples(Sample* const* channel
         const double mix = r[mixRamp];
         const Lanes driven = xt * channelGain;
         const double sat0 = saturator.processSample(driven[0], 0, r[driveRamp], c.driveGain, r[warmthRamp]);
-        const double sat1 = numChannels == 2 ? saturator.processSample(driven[1], 1, r[driveRamp], c.driveGain, r[warmthRamp]) : 0.0;
+        const double sat1 =
+            numChannels == 2 ? saturator.processSample(driven[1], 1, r[driveRamp], c.driveGain, r[warmthRamp]) : 0.0;
         const Lanes sat { sat0, sat1 };
-        const Lanes delayedInput { saturator.channels[0].lastClean, numChannels == 2 ? saturator.channels[1].lastClean : 0.0 };
+        const Lanes delayedInput { saturator.channels[0].lastClean,
+                                   numChannels == 2 ? saturator.channels[1].lastClean : 0.0 };
         const Lanes wet = sat * c.compensation;
 
         const Lanes shelved = airB0 * wet + air1;

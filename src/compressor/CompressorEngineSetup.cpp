@@ -35,12 +35,12 @@ constexpr double recordSeconds = 0.01;
 // Air shelf: corner at 10 kHz (at most 0.38 of the sample rate), +9 dB, shelf slope 0.65.
 constexpr double airCornerHz = 10000.0;
 constexpr double airCornerCeiling = 0.38;
-constexpr double airGainExponent = 0.225;         // A = 10^(9 dB / 40)
+constexpr double airGainExponent = 0.225;           // A = 10^(9 dB / 40)
 constexpr double airSlopeTerm = 0.5384615384615383; // 1 / 0.65 - 1
 
 std::array<double, CompressorEngine::rampCount> rampTargets(const CompressorParameters& p,
-                                                             const DynamicsCoefficients& c,
-                                                             double sampleRate, bool bypassed)
+                                                            const DynamicsCoefficients& c, double sampleRate,
+                                                            bool bypassed)
 {
     std::array<double, CompressorEngine::rampCount> t {};
     t[CompressorEngine::thresholdRamp] = p.threshold;
@@ -50,7 +50,8 @@ std::array<double, CompressorEngine::rampCount> rampTargets(const CompressorPara
     t[CompressorEngine::releaseRamp] = c.releaseCoefficient;
     t[CompressorEngine::makeupRamp] = p.makeup;
     t[CompressorEngine::keyFilterRamp] =
-        p.sidechainHPF > 0.0 ? std::tan(pi * std::min(keyFilterCeiling * sampleRate, p.sidechainHPF) / sampleRate) : 0.0;
+        p.sidechainHPF > 0.0 ? std::tan(pi * std::min(keyFilterCeiling * sampleRate, p.sidechainHPF) / sampleRate)
+                             : 0.0;
     t[CompressorEngine::activeRamp] = bypassed ? 0.0 : 1.0;
     t[CompressorEngine::sidechainGainRamp] = p.sidechainGain;
     t[CompressorEngine::sourceRamp] = p.sidechainSource ? 1.0 : 0.0;
@@ -87,7 +88,7 @@ void CompressorEngine::prepare(double newSampleRate, int numChannels, const Para
     const auto targets = rampTargets(p, computeDynamicsCoefficients(p, sampleRate), sampleRate, p.bypass);
     for (int i = 0; i < rampCount; ++i)
         ramps[static_cast<size_t>(i)].jumpTo(targets[static_cast<size_t>(i)],
-                                              std::max(1, static_cast<int>(rampSeconds[i] * sampleRate)));
+                                             std::max(1, static_cast<int>(rampSeconds[i] * sampleRate)));
 
     holdLength = static_cast<int>(std::lround(holdSeconds * sampleRate));
     peakReleaseCoefficient = coefficientFor(peakReleaseSeconds, sampleRate);

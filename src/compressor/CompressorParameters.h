@@ -36,10 +36,10 @@ struct CompressorParameters
 
     // The numbers of the knob table (compressorParameterTable), in its order.
     static constexpr double CompressorParameters::*tableValues[] = {
-        &CompressorParameters::threshold, &CompressorParameters::ratio,        &CompressorParameters::attack,
-        &CompressorParameters::release,   &CompressorParameters::knee,         &CompressorParameters::makeup,
-        &CompressorParameters::sidechainHPF, &CompressorParameters::drive,     &CompressorParameters::contour,
-        &CompressorParameters::air,       &CompressorParameters::sidechainGain, &CompressorParameters::warmth,
-        &CompressorParameters::output,    &CompressorParameters::mix,
+        &CompressorParameters::threshold,    &CompressorParameters::ratio,         &CompressorParameters::attack,
+        &CompressorParameters::release,      &CompressorParameters::knee,          &CompressorParameters::makeup,
+        &CompressorParameters::sidechainHPF, &CompressorParameters::drive,         &CompressorParameters::contour,
+        &CompressorParameters::air,          &CompressorParameters::sidechainGain, &CompressorParameters::warmth,
+        &CompressorParameters::output,       &CompressorParameters::mix,
     };
 };

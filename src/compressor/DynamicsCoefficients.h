@@ -6,11 +6,11 @@
 // by the engine's ramps; also read by the editor's transfer-curve view.
 struct DynamicsCoefficients
 {
-    double slope = 0.0;              // 1 - 1 / ratio: dB of reduction per dB over threshold
-    double attackCoefficient = 0.0;  // one-pole coefficient per sample
+    double slope = 0.0;             // 1 - 1 / ratio: dB of reduction per dB over threshold
+    double attackCoefficient = 0.0; // one-pole coefficient per sample
     double releaseCoefficient = 0.0;
-    double effectiveKneeDb = 0.0;    // knee width after the contour has widened or narrowed it
-    double contourAmount = 0.0;      // 0..1: how far the detector leans from peak toward RMS
+    double effectiveKneeDb = 0.0; // knee width after the contour has widened or narrowed it
+    double contourAmount = 0.0;   // 0..1: how far the detector leans from peak toward RMS
 };
 
 // Contour moves timing, knee and detector together: +100 % doubles the attack time,

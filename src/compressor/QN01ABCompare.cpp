@@ -9,7 +9,8 @@ namespace
 // An A/B sound holds every parameter but the bypass.
 std::vector<juce::RangedAudioParameter*> soundParameters(const juce::AudioProcessor& processor)
 {
-    return korvale::parameters::rangedWhere(processor, [](const juce::String& id) { return ! qn01::schema::isBypass(id); });
+    return korvale::parameters::rangedWhere(processor,
+                                            [](const juce::String& id) { return ! qn01::schema::isBypass(id); });
 }
 
 korvale::ab::SoundAccess soundAccess(QN01Processor& processor)

@@ -66,8 +66,8 @@ juce::ParameterID versionedId(const char* id)
 }
 
 std::unique_ptr<juce::AudioParameterFloat> makeFloat(const QN01Processor::ParameterSpec& spec, float skew,
-                                                      std::function<juce::String(float, int)> toText,
-                                                      float failedParseValue)
+                                                     std::function<juce::String(float, int)> toText,
+                                                     float failedParseValue)
 {
     auto fromText = [spec, failedParseValue](const juce::String& text) {
         double value = 0.0;
@@ -75,10 +75,11 @@ std::unique_ptr<juce::AudioParameterFloat> makeFloat(const QN01Processor::Parame
     };
 
     return std::make_unique<juce::AudioParameterFloat>(
-        versionedId(spec.id), spec.name,
-        juce::NormalisableRange<float>(spec.min, spec.max, spec.step, skew), spec.defaultValue,
-        juce::AudioParameterFloatAttributes().withStringFromValueFunction(std::move(toText))
-                                             .withValueFromStringFunction(std::move(fromText)));
+        versionedId(spec.id), spec.name, juce::NormalisableRange<float>(spec.min, spec.max, spec.step, skew),
+        spec.defaultValue,
+        juce::AudioParameterFloatAttributes()
+            .withStringFromValueFunction(std::move(toText))
+            .withValueFromStringFunction(std::move(fromText)));
 }
 
 std::unique_ptr<juce::AudioParameterFloat> makeTableFloat(const QN01Processor::ParameterSpec& spec)
@@ -111,17 +112,16 @@ void addFollowing(juce::AudioProcessorValueTreeState::ParameterLayout& layout, c
     else if (knob == "output")
     {
         layout.add(makeSwitch("adaptiveRecovery", "Adaptive Recovery", false));
-        layout.add(makeFloat(QN01Processor::inputTrimSpec, 1.0f,
-                             [](float value, int) { return juce::String(static_cast<double>(value), 1) + " dB"; },
-                             0.0f));
+        layout.add(makeFloat(
+            QN01Processor::inputTrimSpec, 1.0f,
+            [](float value, int) { return juce::String(static_cast<double>(value), 1) + " dB"; }, 0.0f));
     }
     else if (knob == "mix")
     {
-        layout.add(makeFloat(QN01Processor::linkSpec, 1.0f,
-                             [](float value, int) {
-                                 return juce::String(juce::roundToInt(static_cast<double>(value))) + " %";
-                             },
-                             100.0f));
+        layout.add(makeFloat(
+            QN01Processor::linkSpec, 1.0f,
+            [](float value, int) { return juce::String(juce::roundToInt(static_cast<double>(value))) + " %"; },
+            100.0f));
         layout.add(makeSwitch("safetyClip", "Safety Clip", false));
         layout.add(makeSwitch("smoothPeak", "Smooth Peak", true));
         layout.add(makeSwitch("driveComp", "Drive Comp", true));
@@ -236,7 +236,9 @@ QN01Processor::ParameterPointers::ParameterPointers(juce::AudioProcessorValueTre
 
 CompressorEngine::Parameters QN01Processor::ParameterPointers::snapshot() const
 {
-    const auto number = [](const std::atomic<float>* raw) { return static_cast<double>(raw->load(std::memory_order_relaxed)); };
+    const auto number = [](const std::atomic<float>* raw) {
+        return static_cast<double>(raw->load(std::memory_order_relaxed));
+    };
     const auto flag = [](const std::atomic<float>* raw) { return raw->load(std::memory_order_relaxed) >= 0.5f; };
 
     CompressorEngine::Parameters p;

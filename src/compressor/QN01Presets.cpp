@@ -23,7 +23,7 @@ const char* const notAPresetMessage = "This is not an QN-01 preset.";
 
 const juce::StringArray& QN01Processor::getPresetCategories()
 {
-    static const juce::StringArray categories { "Vocals", "Drums", "Bass", "Guitars & Keys", "Mix Bus",
+    static const juce::StringArray categories { "Vocals",   "Drums",     "Bass",      "Guitars & Keys", "Mix Bus",
                                                 "Parallel", "Sidechain", "Character", "Utility" };
     return categories;
 }
@@ -153,7 +153,8 @@ bool QN01Processor::loadPresetFile(const juce::File& file, juce::String& error, 
 int QN01Processor::stepPreset(int direction, juce::String& error)
 {
     const auto list = getPresetList();
-    const int target = korvale::presetStepTarget(list, isFactoryPreset(), getPresetCategory(), getPresetName(), direction);
+    const int target =
+        korvale::presetStepTarget(list, isFactoryPreset(), getPresetCategory(), getPresetName(), direction);
     if (target < 0)
         return -1;
 

@@ -70,10 +70,22 @@ void QN01Processor::resetMeters()
     externalSidechainActive.store(false, std::memory_order_relaxed);
 }
 
-bool QN01Processor::supportsDoublePrecisionProcessing() const { return true; }
-double QN01Processor::getTailLengthSeconds() const { return 0.5; }
-bool QN01Processor::acceptsMidi() const { return false; }
-bool QN01Processor::producesMidi() const { return false; }
+bool QN01Processor::supportsDoublePrecisionProcessing() const
+{
+    return true;
+}
+double QN01Processor::getTailLengthSeconds() const
+{
+    return 0.5;
+}
+bool QN01Processor::acceptsMidi() const
+{
+    return false;
+}
+bool QN01Processor::producesMidi() const
+{
+    return false;
+}
 
 juce::AudioProcessorParameter* QN01Processor::getBypassParameter() const
 {

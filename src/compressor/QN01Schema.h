@@ -10,8 +10,8 @@ namespace qn01::schema
 struct Introduction
 {
     const char* id;
-    int version;          // first schema version that stores the parameter
-    double valueIfOlder;  // what a document of an older version means by its absence
+    int version;         // first schema version that stores the parameter
+    double valueIfOlder; // what a document of an older version means by its absence
 };
 
 // Every parameter, in host order.

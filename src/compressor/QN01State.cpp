@@ -62,7 +62,8 @@ void migrateParameters(const juce::ValueTree& stored, int version, juce::ValueTr
         if (version < introduced)
             writeValue(next, spec.id, juce::String(spec.id) == "mix" ? 100.0 : 0.0);
         else if (storedValue(stored, spec.id, value))
-            writeValue(next, spec.id, juce::jlimit(static_cast<double>(spec.min), static_cast<double>(spec.max), value));
+            writeValue(next, spec.id,
+                       juce::jlimit(static_cast<double>(spec.min), static_cast<double>(spec.max), value));
     }
 
     for (const char* id : { "sidechainSource", "adaptiveRecovery" })

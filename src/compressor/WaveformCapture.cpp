@@ -5,11 +5,11 @@
 
 void WaveformCapture::configure(double sampleRate)
 {
-    minimumPeriod = std::max(2, static_cast<int>(sampleRate / 4000.0));     // 4 kHz at most
+    minimumPeriod = std::max(2, static_cast<int>(sampleRate / 4000.0));       // 4 kHz at most
     maximumSpan = std::min(static_cast<int>(0.05 * sampleRate), captureSize); // 50 ms
     window = std::min(static_cast<int>(0.02 * sampleRate), captureSize);      // 20 ms
-    spacing = std::max(1, static_cast<int>(sampleRate / 30.0));              // 30 a second
-    decay = static_cast<float>(std::exp(-1.0 / (0.2 * sampleRate)));         // 200 ms
+    spacing = std::max(1, static_cast<int>(sampleRate / 30.0));               // 30 a second
+    decay = static_cast<float>(std::exp(-1.0 / (0.2 * sampleRate)));          // 200 ms
     restart();
 }
 

@@ -24,16 +24,16 @@ struct WaveformCapture
     Buffer colouredRing = Buffer(ringSize, 0.0f);
     Buffer cleanCapture = Buffer(captureSize, 0.0f);
     Buffer colouredCapture = Buffer(captureSize, 0.0f);
-    int length = 0;          // valid samples in the capture buffers
-    bool triggered = false;  // the capture starts at a rising zero crossing
+    int length = 0;         // valid samples in the capture buffers
+    bool triggered = false; // the capture starts at a rising zero crossing
     int captureCount = 0;
-    std::atomic<bool> ready { false };          // set by the engine, cleared by the view
-    std::atomic<bool> captureEnabled { false }; // written by the view
+    std::atomic<bool> ready { false };                           // set by the engine, cleared by the view
+    std::atomic<bool> captureEnabled { false };                  // written by the view
     std::int64_t crossing0 = -1, crossing1 = -1, crossing2 = -1; // last three rising crossings
     int minimumPeriod = 12;
     int maximumSpan = 2400;
-    int window = 960;        // length of a free-running capture
-    int spacing = 1600;      // fewest samples between two captures
+    int window = 960;   // length of a free-running capture
+    int spacing = 1600; // fewest samples between two captures
     float decay = 0.9999f;
 
     // What every sample moves; the engine keeps a copy in registers through its block.
@@ -41,8 +41,8 @@ struct WaveformCapture
     {
         std::int64_t writePosition = 0; // samples written since the last restart
         int samplesSinceCapture = 0;
-        float envelope = 0.0f;          // decaying peak of |clean|
-        bool armed = false;             // went below the negative threshold since the last crossing
+        float envelope = 0.0f; // decaying peak of |clean|
+        bool armed = false;    // went below the negative threshold since the last crossing
     };
     Cursor cursor {};
     bool lastSeenEnabled = false;

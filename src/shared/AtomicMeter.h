@@ -9,8 +9,7 @@ void raiseAtomically(std::atomic<Value>& meter, Value value)
 {
     Value current = meter.load(std::memory_order_relaxed);
     while (value > current && ! meter.compare_exchange_weak(current, value, std::memory_order_relaxed))
-    {
-    }
+    {}
 }
 
 // Adds value to an accumulating sum the editor empties by exchange.
@@ -18,6 +17,5 @@ inline void addAtomically(std::atomic<double>& sum, double value)
 {
     double current = sum.load(std::memory_order_relaxed);
     while (! sum.compare_exchange_weak(current, current + value, std::memory_order_relaxed))
-    {
-    }
+    {}
 }

@@ -24,18 +24,16 @@ using Int2 = StereoLaneBits;
 __attribute__((always_inline)) inline Double2 expm1Reduced(Double2 y, Double2& scale) noexcept
 {
     constexpr double invLn2 = 1.4426950408889634;
-    constexpr double ln2High = 0.693147180369123816490;  // ln 2 with trailing zero bits
+    constexpr double ln2High = 0.693147180369123816490;   // ln 2 with trailing zero bits
     constexpr double ln2Low = 1.90821492927058770002e-10; // ln 2 - ln2High
     // Adding and removing 1.5 x 2^52 rounds to the nearest integer and leaves it in the
     // low mantissa bits.
     constexpr double roundingShift = 6755399441055744.0;
     // 1 / n! for n = 1..13: expm1(r) = r (c1 + r (c2 + ... + r c13)).
-    constexpr double c1 = 1.0, c2 = 0.5, c3 = 0.16666666666666666, c4 = 0.041666666666666664,
-                     c5 = 0.008333333333333333, c6 = 0.001388888888888889,
-                     c7 = 0.0001984126984126984, c8 = 2.48015873015873e-05,
-                     c9 = 2.7557319223985893e-06, c10 = 2.755731922398589e-07,
-                     c11 = 2.505210838544172e-08, c12 = 2.08767569878681e-09,
-                     c13 = 1.6059043836821613e-10;
+    constexpr double c1 = 1.0, c2 = 0.5, c3 = 0.16666666666666666, c4 = 0.041666666666666664, c5 = 0.008333333333333333,
+                     c6 = 0.001388888888888889, c7 = 0.0001984126984126984, c8 = 2.48015873015873e-05,
+                     c9 = 2.7557319223985893e-06, c10 = 2.755731922398589e-07, c11 = 2.505210838544172e-08,
+                     c12 = 2.08767569878681e-09, c13 = 1.6059043836821613e-10;
 
     const Double2 zero = y - y;
     const Double2 shifted = y * invLn2 + roundingShift;

@@ -14,10 +14,10 @@ struct OversampledSaturator
 {
     static constexpr int latencySamples = 32;
     static constexpr int oversampling = 4;
-    static constexpr int firLength = 129;      // low-pass taps at the fourfold rate
-    static constexpr int loudnessSteps = 100;  // loudness table entries per unit drive
-    static constexpr int phaseTaps = 36;       // 33 taps of the longest phase, padded to 4s
-    static constexpr int residueTaps = 136;    // firLength padded to a multiple of 8
+    static constexpr int firLength = 129;     // low-pass taps at the fourfold rate
+    static constexpr int loudnessSteps = 100; // loudness table entries per unit drive
+    static constexpr int phaseTaps = 36;      // 33 taps of the longest phase, padded to 4s
+    static constexpr int residueTaps = 136;   // firLength padded to a multiple of 8
 
     // Drive gain for amount 0..1: 0 dB without drive, +12 dB at full drive.
     static double driveGain(double amount) noexcept;
@@ -52,8 +52,8 @@ struct OversampledSaturator
         int cleanIndex = 0;
         int inputIndex = 0;
         int residueIndex = 0;
-        int zeroRun = 0;        // consecutive exact-zero residues, up to firLength
-        double dc = 0.0;        // 5 Hz low-pass of the biased residue
+        int zeroRun = 0; // consecutive exact-zero residues, up to firLength
+        double dc = 0.0; // 5 Hz low-pass of the biased residue
         double lastClean = 0.0;
         double lastResidue = 0.0;
     };

@@ -6,12 +6,14 @@ namespace
 {
 // Size of one edit in the undo manager's units.
 constexpr int editSizeInUnits = 16;
-}
+} // namespace
 
 ParameterUndo::Edit::Edit(ParameterUndo* ownerToUse, int index, float before, float after)
-    : owner(ownerToUse), parameterIndex(index), valueBefore(before), valueAfter(after)
-{
-}
+    : owner(ownerToUse),
+      parameterIndex(index),
+      valueBefore(before),
+      valueAfter(after)
+{}
 
 bool ParameterUndo::Edit::perform()
 {
@@ -30,8 +32,7 @@ int ParameterUndo::Edit::getSizeInUnits()
     return editSizeInUnits;
 }
 
-ParameterUndo::ParameterUndo(juce::AudioProcessor& processor, juce::UndoManager& manager)
-    : undoManager(&manager)
+ParameterUndo::ParameterUndo(juce::AudioProcessor& processor, juce::UndoManager& manager) : undoManager(&manager)
 {
     for (auto* parameter : processor.getParameters())
         parameters.push_back(parameter);

@@ -14,7 +14,7 @@ bool isTrimmedSpace(char c)
 
 // Longest number text we accept, including a leading minus.
 constexpr int maxNumberCharacters = 63;
-}
+} // namespace
 
 bool parseNumber(const char* text, double& value)
 {

@@ -14,9 +14,9 @@ juce::File userApplicationDataFolder()
 
 juce::File localApplicationDataFolder()
 {
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     return juce::File::getSpecialLocation(juce::File::windowsLocalAppData);
-   #else
+#else
     // Only an absolute XDG_CACHE_HOME counts; a relative one is to be ignored.
     const auto fromEnvironment = juce::SystemStats::getEnvironmentVariable("XDG_CACHE_HOME", {});
 
@@ -24,7 +24,7 @@ juce::File localApplicationDataFolder()
         return juce::File(fromEnvironment);
 
     return juce::File::getSpecialLocation(juce::File::userHomeDirectory).getChildFile(".cache");
-   #endif
+#endif
 }
 
 juce::File companyUserFolder(const juce::String& productFolderName)

@@ -8,7 +8,7 @@ struct PresetEntry
     juce::String category;
     juce::String name;
     bool isFactory = false;
-    juce::File file;        // empty for factory presets
+    juce::File file;         // empty for factory presets
     juce::String factoryXml; // empty for user presets
 };
 

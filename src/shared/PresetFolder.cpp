@@ -18,9 +18,9 @@ constexpr int deepestFolder = 64;
 // link at every level.
 juce::String resolvedPath(const juce::File& folder)
 {
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     return folder.getLinkedTarget().getFullPathName();
-   #else
+#else
     if (char* resolved = ::realpath(folder.getFullPathName().toRawUTF8(), nullptr))
     {
         juce::String path = juce::String::fromUTF8(resolved);
@@ -28,7 +28,7 @@ juce::String resolvedPath(const juce::File& folder)
         return path;
     }
     return folder.getFullPathName();
-   #endif
+#endif
 }
 
 // Real folders of the preset tree are entered where they lie; any folder reached through a
@@ -48,7 +48,8 @@ void collectPresets(const juce::File& presetFolder, const juce::File& folder, co
         if (! entry.isDirectory())
         {
             if (file.getFileName().matchesWildcard(wildcard, ignoreCase))
-                presets.add({ presetCategoryForFile(presetFolder, file), file.getFileNameWithoutExtension(), false, file, {} });
+                presets.add(
+                    { presetCategoryForFile(presetFolder, file), file.getFileNameWithoutExtension(), false, file, {} });
         }
         else
         {
@@ -79,8 +80,8 @@ PresetArray findUserPresets(const juce::File& presetFolder, const juce::String& 
     // The folders that really lie in the preset folder count as seen first, so a link into
     // one of them never lists its presets under the link's path as well.
     std::set<juce::String> visited { resolvedPath(presetFolder) };
-    for (const auto& folder : presetFolder.findChildFiles(juce::File::findDirectories, true, "*",
-                                                          juce::File::FollowSymlinks::no))
+    for (const auto& folder :
+         presetFolder.findChildFiles(juce::File::findDirectories, true, "*", juce::File::FollowSymlinks::no))
         if (! folder.isSymbolicLink())
             visited.insert(resolvedPath(folder));
 

@@ -1,7 +1,7 @@
 #include "shared/PresetPaths.h"
 
 #if ! JUCE_WINDOWS
- #include <sys/stat.h>
+#include <sys/stat.h>
 #endif
 
 namespace korvale
@@ -14,9 +14,9 @@ const char* const refusedCharacters = "\\/:*?\"<>|";
 // Names Windows reserves for devices, with or without an extension.
 bool isDeviceName(const juce::String& component)
 {
-    static const juce::StringArray reserved { "CON", "PRN", "AUX", "NUL",
-                                              "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "COM9",
-                                              "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9" };
+    static const juce::StringArray reserved { "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4",
+                                              "COM5", "COM6", "COM7", "COM8", "COM9", "LPT1", "LPT2", "LPT3",
+                                              "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9" };
     const auto stem = component.upToFirstOccurrenceOf(".", false, false).trimEnd();
     return reserved.contains(stem, true);
 }
@@ -24,12 +24,14 @@ bool isDeviceName(const juce::String& component)
 // A plain file: not a folder, device, pipe or socket (a link counts as what it points to).
 bool isRegularFile(const juce::File& file)
 {
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     return file.existsAsFile();
-   #else
-    struct stat info {};
+#else
+    struct stat info
+    {
+    };
     return ::stat(file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISREG(info.st_mode);
-   #endif
+#endif
 }
 
 bool hasControlCharacter(const juce::String& text)
@@ -43,11 +45,8 @@ bool hasControlCharacter(const juce::String& text)
 
 bool isSafePresetName(const juce::String& name)
 {
-    return name.isNotEmpty()
-        && name != "." && name != ".."
-        && ! name.containsAnyOf(refusedCharacters)
-        && ! hasControlCharacter(name)
-        && ! isDeviceName(name);
+    return name.isNotEmpty() && name != "." && name != ".." && ! name.containsAnyOf(refusedCharacters)
+           && ! hasControlCharacter(name) && ! isDeviceName(name);
 }
 
 bool isSafePresetFolder(const juce::String& folder)
@@ -65,8 +64,8 @@ bool isSafePresetFolder(const juce::String& folder)
     return true;
 }
 
-juce::File presetSaveTarget(const juce::File& presetFolder, const juce::String& folder,
-                            const juce::String& name, const juce::String& extension)
+juce::File presetSaveTarget(const juce::File& presetFolder, const juce::String& folder, const juce::String& name,
+                            const juce::String& extension)
 {
     if (! isSafePresetName(name) || ! isSafePresetFolder(folder))
         return {};
@@ -81,8 +80,8 @@ juce::File presetSaveTarget(const juce::File& presetFolder, const juce::String& 
     return target.isAChildOf(presetFolder) ? target : juce::File();
 }
 
-bool isSaveOverTarget(const juce::File& file, const juce::File& presetFolder,
-                      const juce::String& extension, const juce::Array<juce::File>& knownFiles)
+bool isSaveOverTarget(const juce::File& file, const juce::File& presetFolder, const juce::String& extension,
+                      const juce::Array<juce::File>& knownFiles)
 {
     if (file == juce::File() || ! file.hasFileExtension(extension) || ! isRegularFile(file))
         return false;
@@ -90,8 +89,8 @@ bool isSaveOverTarget(const juce::File& file, const juce::File& presetFolder,
     return file.isAChildOf(presetFolder) || knownFiles.contains(file);
 }
 
-juce::File saveOverTargetAt(const juce::String& path, const juce::File& presetFolder,
-                            const juce::String& extension, const juce::Array<juce::File>& knownFiles)
+juce::File saveOverTargetAt(const juce::String& path, const juce::File& presetFolder, const juce::String& extension,
+                            const juce::Array<juce::File>& knownFiles)
 {
     if (path.isEmpty() || ! juce::File::isAbsolutePath(path))
         return {};

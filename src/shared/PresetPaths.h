@@ -21,16 +21,16 @@ bool isSafePresetFolder(const juce::String& folder);
 // The file that saving name into folder writes: presetFolder/folder/name + extension.
 // An empty File when the name or folder is refused or the result would not lie inside
 // presetFolder.
-juce::File presetSaveTarget(const juce::File& presetFolder, const juce::String& folder,
-                            const juce::String& name, const juce::String& extension);
+juce::File presetSaveTarget(const juce::File& presetFolder, const juce::String& folder, const juce::String& name,
+                            const juce::String& extension);
 
 // Whether "save over" may replace file: an existing regular file with the extension that
 // lies inside presetFolder or is one of knownFiles (files this instance loaded or saved).
-bool isSaveOverTarget(const juce::File& file, const juce::File& presetFolder,
-                      const juce::String& extension, const juce::Array<juce::File>& knownFiles);
+bool isSaveOverTarget(const juce::File& file, const juce::File& presetFolder, const juce::String& extension,
+                      const juce::Array<juce::File>& knownFiles);
 
 // The file at path when "save over" may replace it (isSaveOverTarget), else an empty File.
 // The path may come from a restored project, so anything but an absolute path is refused.
-juce::File saveOverTargetAt(const juce::String& path, const juce::File& presetFolder,
-                            const juce::String& extension, const juce::Array<juce::File>& knownFiles);
+juce::File saveOverTargetAt(const juce::String& path, const juce::File& presetFolder, const juce::String& extension,
+                            const juce::Array<juce::File>& knownFiles);
 } // namespace korvale

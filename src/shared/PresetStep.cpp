@@ -10,8 +10,8 @@ namespace
 constexpr double modifiedTolerance = 0.0001;
 } // namespace
 
-int presetStepTarget(const PresetArray& list, bool factory, const juce::String& category,
-                     const juce::String& name, int direction)
+int presetStepTarget(const PresetArray& list, bool factory, const juce::String& category, const juce::String& name,
+                     int direction)
 {
     const int count = list.size();
     if (count == 0)

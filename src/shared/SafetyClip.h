@@ -25,7 +25,8 @@ inline double safetyClip(double v) noexcept
     const double size = std::abs(v);
     if (size <= safetyClipThreshold)
         return v;
-    const double clipped = safetyClipThreshold + safetyClipWidth * std::tanh((size - safetyClipThreshold) / safetyClipWidth);
+    const double clipped =
+        safetyClipThreshold + safetyClipWidth * std::tanh((size - safetyClipThreshold) / safetyClipWidth);
     return v < 0.0 ? -clipped : clipped;
 }
 } // namespace korvale

@@ -21,12 +21,12 @@ std::unique_ptr<juce::PropertiesFile> openSettingsFile(const juce::String& produ
     options.filenameSuffix = ".settings";
     options.osxLibrarySubFolder = "Application Support";
 
-   #if JUCE_LINUX || JUCE_BSD
+#if JUCE_LINUX || JUCE_BSD
     const auto file = companyUserFolder(productName).getChildFile(productName + options.filenameSuffix);
     return std::make_unique<juce::PropertiesFile>(file, options);
-   #else
+#else
     return std::make_unique<juce::PropertiesFile>(options);
-   #endif
+#endif
 }
 
 float snapWindowScale(double scale)

@@ -37,8 +37,7 @@ bool writeViaTemporaryFile(const juce::File& target, const std::function<bool(ju
 
 bool writeViaTemporaryFile(const juce::File& target, const void* data, size_t numBytes)
 {
-    return writeViaTemporaryFile(target, [data, numBytes](juce::OutputStream& stream) {
-        return numBytes == 0 || stream.write(data, numBytes);
-    });
+    return writeViaTemporaryFile(
+        target, [data, numBytes](juce::OutputStream& stream) { return numBytes == 0 || stream.write(data, numBytes); });
 }
 } // namespace korvale

@@ -13,9 +13,9 @@ constexpr unsigned char placeholderLastLast = 0xaf;
 bool isPlaceholderAt(const std::string& text, size_t i)
 {
     return i + 2 < text.size() && static_cast<unsigned char>(text[i]) == placeholderLead
-        && static_cast<unsigned char>(text[i + 1]) == placeholderSecond
-        && static_cast<unsigned char>(text[i + 2]) >= placeholderFirstLast
-        && static_cast<unsigned char>(text[i + 2]) <= placeholderLastLast;
+           && static_cast<unsigned char>(text[i + 1]) == placeholderSecond
+           && static_cast<unsigned char>(text[i + 2]) >= placeholderFirstLast
+           && static_cast<unsigned char>(text[i + 2]) <= placeholderLastLast;
 }
 
 bool isForbiddenControl(juce::int64 c)

@@ -55,7 +55,8 @@ private:
 
     juce::String textOf(const char* utf8, size_t size) const
     {
-        return restoreControls ? restoreControlCharacters(utf8, size) : juce::String::fromUTF8(utf8, static_cast<int>(size));
+        return restoreControls ? restoreControlCharacters(utf8, size)
+                               : juce::String::fromUTF8(utf8, static_cast<int>(size));
     }
 
     juce::String textOf(const char* utf8) const { return textOf(utf8, std::strlen(utf8)); }

@@ -8,7 +8,7 @@ namespace
 constexpr double fallbackSampleRate = 48000.0;
 constexpr double minimumSampleRate = 8000.0;
 constexpr double maximumSampleRate = 768000.0;
-constexpr int driveStageDelay = 32;    // samples the gain lags the output (the saturator)
+constexpr int driveStageDelay = 32;     // samples the gain lags the output (the saturator)
 constexpr double columnSeconds = 0.001; // one frame column per millisecond
 constexpr double fallbackTempo = 120.0; // bpm when the host gives none we can use
 constexpr double fallbackBarBeats = 4.0;
@@ -16,7 +16,7 @@ constexpr double fallbackBarBeats = 4.0;
 
 void SharedBarColumn::store(const BarColumn& c)
 {
-    const float fields[9] = { c.outputMin, c.outputMax, c.dryMin, c.dryMax, c.gainMinDb,
+    const float fields[9] = { c.outputMin, c.outputMax,   c.dryMin, c.dryMax,  c.gainMinDb,
                               c.gainMaxDb, c.detectorMax, c.hitMax, c.driveMax };
     for (size_t i = 0; i < values.size(); ++i)
         values[i].store(fields[i], std::memory_order_relaxed);
@@ -28,15 +28,12 @@ BarColumn SharedBarColumn::load() const
     return { v(0), v(1), v(2), v(3), v(4), v(5), v(6), v(7), v(8) };
 }
 
-HitAnalysis::HitAnalysis() : frames(std::make_unique<HitFrame[]>(numFrames))
-{
-}
+HitAnalysis::HitAnalysis() : frames(std::make_unique<HitFrame[]>(numFrames)) {}
 
 void HitAnalysis::configure(double hostSampleRate, int lookaheadSamples)
 {
-    sampleRate = std::isfinite(hostSampleRate)
-                     ? std::clamp(hostSampleRate, minimumSampleRate, maximumSampleRate)
-                     : fallbackSampleRate;
+    sampleRate = std::isfinite(hostSampleRate) ? std::clamp(hostSampleRate, minimumSampleRate, maximumSampleRate)
+                                               : fallbackSampleRate;
     gainDelay = driveStageDelay;
     latency = std::max(0, lookaheadSamples + driveStageDelay);
     alignDelay = std::clamp(latency, 0, ringSize - 1);

@@ -72,8 +72,8 @@ struct HitAnalysis
     // Once per block before the engine runs.
     void updateTransport(double position, double tempo, double barLength, bool isPlaying, int numSamples);
     // Once per sample while collecting (inline: it runs inside the engine's sample loop).
-    void pushSample(int sampleIndex, double dry, double output, double gainDecibels, double detectorLevel,
-                    bool hitFlag, double driveWeight)
+    void pushSample(int sampleIndex, double dry, double output, double gainDecibels, double detectorLevel, bool hitFlag,
+                    double driveWeight)
     {
         // The gain lags the output by the drive stage; the detection by the whole latency.
         gainRing[static_cast<size_t>(ringPos)] = static_cast<float>(gainDecibels);
@@ -178,7 +178,10 @@ private:
     static_assert((ringSize & ringMask) == 0, "the rings wrap by masking");
     static constexpr float sampleLimit = 8.0f; // display values beyond this are clipped
 
-    static float displaySample(double value) { return std::clamp(static_cast<float>(value), -sampleLimit, sampleLimit); }
+    static float displaySample(double value)
+    {
+        return std::clamp(static_cast<float>(value), -sampleLimit, sampleLimit);
+    }
 
     // Stores the finished column and starts accumulating column.
     void storeColumn(int column);

@@ -112,8 +112,7 @@ void QN02Processor::processBlockImpl(juce::AudioBuffer<Sample>& buffer, juce::Mi
     engine.updateParameters(parameterPointers.snapshot(), hostBypassed);
 
     const auto transport = readTransport(getPlayHead());
-    analysis.updateTransport(transport.position, transport.tempo, transport.beatsPerBar, transport.playing,
-                             numSamples);
+    analysis.updateTransport(transport.position, transport.tempo, transport.beatsPerBar, transport.playing, numSamples);
 
     // Under host bypass the IN meters show the raw input, not the trimmed one.
     std::array<float, 2> inputPeaks {};

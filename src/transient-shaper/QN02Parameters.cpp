@@ -32,21 +32,21 @@ float skewFor(const QN02Processor::ParameterSpec& row)
     return std::log(0.5f) / std::log(proportion);
 }
 
-std::unique_ptr<juce::AudioParameterFloat> makeFloat(const QN02Processor::ParameterSpec& row, int version,
-                                                      float skew, std::function<juce::String(float, int)> toText)
+std::unique_ptr<juce::AudioParameterFloat> makeFloat(const QN02Processor::ParameterSpec& row, int version, float skew,
+                                                     std::function<juce::String(float, int)> toText)
 {
     auto fromText = [row](const juce::String& text) {
         double value = 0.0;
-        return QN02Processor::parseParameterText(row, text, value) ? static_cast<float>(value)
-                                                                   : row.defaultValue;
+        return QN02Processor::parseParameterText(row, text, value) ? static_cast<float>(value) : row.defaultValue;
     };
 
-    return std::make_unique<juce::AudioParameterFloat>(
-        juce::ParameterID { row.id, version }, row.name,
-        juce::NormalisableRange<float>(row.min, row.max, row.step, skew), row.defaultValue,
-        juce::AudioParameterFloatAttributes().withLabel(row.unit)
-                                             .withStringFromValueFunction(std::move(toText))
-                                             .withValueFromStringFunction(std::move(fromText)));
+    return std::make_unique<juce::AudioParameterFloat>(juce::ParameterID { row.id, version }, row.name,
+                                                       juce::NormalisableRange<float>(row.min, row.max, row.step, skew),
+                                                       row.defaultValue,
+                                                       juce::AudioParameterFloatAttributes()
+                                                           .withLabel(row.unit)
+                                                           .withStringFromValueFunction(std::move(toText))
+                                                           .withValueFromStringFunction(std::move(fromText)));
 }
 
 std::unique_ptr<juce::AudioParameterBool> makeBool(const char* id, const char* name, bool defaultValue, int version)

@@ -48,8 +48,9 @@ bool missingMeansOff(const juce::String& id, int version)
 
 const juce::StringArray& QN02Processor::getPresetCategories()
 {
-    static const juce::StringArray categories { "Kick", "Snare", "Toms & Percussion", "Room & Overheads", "Bass",
-                                                "Loops & Mix", "External Trigger", "Drive", "Utility" };
+    static const juce::StringArray categories { "Kick",   "Snare",       "Toms & Percussion", "Room & Overheads",
+                                                "Bass",   "Loops & Mix", "External Trigger",  "Drive",
+                                                "Utility" };
     return categories;
 }
 
@@ -97,8 +98,8 @@ bool QN02Processor::savePreset(const juce::File& file, juce::String& error)
     const auto utf8 = text.toUTF8();
 
     const bool written = xml != nullptr && file.hasFileExtension(presetExtension)
-                      && file.getParentDirectory().createDirectory().wasOk()
-                      && korvale::writeViaTemporaryFile(file, utf8.getAddress(), utf8.sizeInBytes() - 1);
+                         && file.getParentDirectory().createDirectory().wasOk()
+                         && korvale::writeViaTemporaryFile(file, utf8.getAddress(), utf8.sizeInBytes() - 1);
     if (! written)
     {
         error = "Could not write " + file.getFullPathName();
@@ -195,7 +196,8 @@ void QN02Processor::setPresetInfo(const PresetEntry& entry)
 int QN02Processor::stepPreset(int direction, juce::String& error)
 {
     const auto list = getPresetList();
-    const int target = korvale::presetStepTarget(list, isFactoryPreset(), getPresetCategory(), getPresetName(), direction);
+    const int target =
+        korvale::presetStepTarget(list, isFactoryPreset(), getPresetCategory(), getPresetName(), direction);
     if (target < 0)
         return -1;
 

@@ -1,7 +1,7 @@
 #include "transient-shaper/QN02Processor.h"
 
-#include "transient-shaper/editor/QN02Editor.h"
 #include "shared/PluginBuses.h"
+#include "transient-shaper/editor/QN02Editor.h"
 
 namespace
 {
@@ -71,10 +71,22 @@ void QN02Processor::resetMeters()
     hitCounter.store(0, std::memory_order_relaxed);
 }
 
-bool QN02Processor::supportsDoublePrecisionProcessing() const { return true; }
-double QN02Processor::getTailLengthSeconds() const { return tailSeconds; }
-bool QN02Processor::acceptsMidi() const { return false; }
-bool QN02Processor::producesMidi() const { return false; }
+bool QN02Processor::supportsDoublePrecisionProcessing() const
+{
+    return true;
+}
+double QN02Processor::getTailLengthSeconds() const
+{
+    return tailSeconds;
+}
+bool QN02Processor::acceptsMidi() const
+{
+    return false;
+}
+bool QN02Processor::producesMidi() const
+{
+    return false;
+}
 
 juce::AudioProcessorParameter* QN02Processor::getBypassParameter() const
 {

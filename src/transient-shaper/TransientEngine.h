@@ -24,11 +24,31 @@ struct TransientEngine
     // What each ramp carries, in order.
     enum Ramp
     {
-        rampStrike, rampBody, rampTail, rampAmount, rampContour, rampDrive,
-        rampStrikeTime, rampBodyTime, rampTailTime, rampInput, rampMix, rampOutput,
-        rampSensitivity, rampEngage, rampDelta, rampSafetyClip, rampDriveComp,
-        rampFocusFull, rampFocusLow, rampFocusMid, rampFocusHigh,
-        rampTargetAll, rampTargetStrike, rampTargetBody, rampTargetTail,
+        rampStrike,
+        rampBody,
+        rampTail,
+        rampAmount,
+        rampContour,
+        rampDrive,
+        rampStrikeTime,
+        rampBodyTime,
+        rampTailTime,
+        rampInput,
+        rampMix,
+        rampOutput,
+        rampSensitivity,
+        rampEngage,
+        rampDelta,
+        rampSafetyClip,
+        rampDriveComp,
+        rampFocusFull,
+        rampFocusLow,
+        rampFocusMid,
+        rampFocusHigh,
+        rampTargetAll,
+        rampTargetStrike,
+        rampTargetBody,
+        rampTargetTail,
         numRamps
     };
 
@@ -44,15 +64,14 @@ struct TransientEngine
     void resetRamps();
     void updateParameters(const Parameters& snapshot, bool hostBypassed);
 
-    void process(float* const* channels, int numChannels, int numSamples,
-                 const float* const* triggerChannels, int triggerChannelCount);
-    void process(double* const* channels, int numChannels, int numSamples,
-                 const double* const* triggerChannels, int triggerChannelCount);
+    void process(float* const* channels, int numChannels, int numSamples, const float* const* triggerChannels,
+                 int triggerChannelCount);
+    void process(double* const* channels, int numChannels, int numSamples, const double* const* triggerChannels,
+                 int triggerChannelCount);
 
     // Weights of the three segments t seconds into a hit; c is the contour from 0 (tight)
     // to 1 (smooth). They never sum to more than 1.
-    static SegmentWeights segmentWeights(double t, double strikeTimeMs, double bodyTimeMs, double tailTimeMs,
-                                         double c);
+    static SegmentWeights segmentWeights(double t, double strikeTimeMs, double bodyTimeMs, double tailTimeMs, double c);
 
     Parameters params;
     std::array<LinearRamp, numRamps> ramps {};
@@ -93,7 +112,7 @@ private:
         FocusFilterBanks::Lanes focusFull {}, focusLow {}, focusMid {}, focusHigh {}; // band weights
         double inGain = 1.0, outGain = 1.0, mixPercent = 100.0;
         double driveAmount = 0.0, preGain = 1.0, compensation = 1.0;
-        double contourPosition = 0.5;   // 0 tight .. 1 smooth
+        double contourPosition = 0.5; // 0 tight .. 1 smooth
         double riseThreshold = 0.0, slowEnvelopeScale = 0.0, sensitivityScale = 0.0, holdOff = 0.0;
         bool shapesOrDrivesSegments = false; // any segment gain or segment drive weight is non-zero
     };
@@ -101,8 +120,8 @@ private:
     void updateControls();
 
     template <typename Sample>
-    void processBlock(Sample* const* channels, int numChannels, int numSamples,
-                      const Sample* const* triggerChannels, int triggerChannelCount);
+    void processBlock(Sample* const* channels, int numChannels, int numSamples, const Sample* const* triggerChannels,
+                      int triggerChannelCount);
     // The sample loop, inlined into a plain and an AVX2 build of itself (processSamplesWide).
     template <typename Sample, int Channels>
     void processSamplesWide(Sample* const* channels, int numSamples, const Sample* const* triggerChannels,
@@ -112,8 +131,8 @@ private:
                         int triggerChannelCount);
 
     Controls controls;
-    int rampSamplesLeft = 0;      // samples until every ramp has settled
+    int rampSamplesLeft = 0; // samples until every ramp has settled
     double samplePeriod = 1.0 / 48000.0;
-    double lastGainDb = 0.0;      // the gain in dB whose linear value is cached below
+    double lastGainDb = 0.0; // the gain in dB whose linear value is cached below
     double lastGain = 1.0;
 };

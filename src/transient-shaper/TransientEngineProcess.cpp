@@ -9,16 +9,16 @@
 
 namespace
 {
-constexpr double envelopeFloor = 1.0e-20;     // followers below this are silence
-constexpr double gainFloorDb = 1.0e-12;       // gain stages below this have settled at 0 dB
-constexpr double riseFloor = 1.0e-9;          // keeps the rise measure finite in silence
-constexpr double reArmRise = 0.1;             // the rise must drop below this between hits
-constexpr double hitFloor = 1.0e-5;           // no hits below -100 dBFS
-constexpr double hitEndFollower = 1.0e-7;     // a hit ends when the input falls below this
-constexpr double gateFloorDb = -80.0;         // no shaping below this input level ...
-constexpr double gateRangeDb = 18.0;          // ... full shaping from this much above it
-constexpr double gateClosedLevel = 0.99e-4;   // just under -80 dBFS: the gate is surely shut ...
-constexpr double gateOpenLevel = 7.95e-4;     // ... and just over -62 dBFS surely wide open
+constexpr double envelopeFloor = 1.0e-20;   // followers below this are silence
+constexpr double gainFloorDb = 1.0e-12;     // gain stages below this have settled at 0 dB
+constexpr double riseFloor = 1.0e-9;        // keeps the rise measure finite in silence
+constexpr double reArmRise = 0.1;           // the rise must drop below this between hits
+constexpr double hitFloor = 1.0e-5;         // no hits below -100 dBFS
+constexpr double hitEndFollower = 1.0e-7;   // a hit ends when the input falls below this
+constexpr double gateFloorDb = -80.0;       // no shaping below this input level ...
+constexpr double gateRangeDb = 18.0;        // ... full shaping from this much above it
+constexpr double gateClosedLevel = 0.99e-4; // just under -80 dBFS: the gate is surely shut ...
+constexpr double gateOpenLevel = 7.95e-4;   // ... and just over -62 dBFS surely wide open
 
 // y follows x, faster upwards (attack) than downwards (release), and rests at 0 in silence.
 double follow(double y, double x, double attack, double release)
@@ -75,8 +75,8 @@ KORVALE_WIDE_TARGET void TransientEngine::processSamplesWide(Sample* const* chan
 }
 
 template <typename Sample, int Channels>
-KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels, int numSamples, const Sample* const* triggerChannels,
-                                     int k)
+KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels, int numSamples,
+                                                         const Sample* const* triggerChannels, int k)
 {
     using Lanes = FocusFilterBanks::Lanes;
 
@@ -130,8 +130,8 @@ KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels
         const auto triggerBands = focusFilters[1].process(triggerInput);
         const Lanes& x = source == 0 ? mainInput : triggerInput;
         const auto& bands = source == 0 ? mainBands : triggerBands;
-        const Lanes focused = x * c.focusFull + bands.low * c.focusLow + bands.mid * c.focusMid
-                              + bands.high * c.focusHigh;
+        const Lanes focused =
+            x * c.focusFull + bands.low * c.focusLow + bands.mid * c.focusMid + bands.high * c.focusHigh;
         const double level = std::max(std::abs(focused[0]), std::abs(focused[1]));
 
         // 4. Followers.
@@ -172,10 +172,11 @@ KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels
                 // The gate only needs its logarithm between its two ends.
                 if (follower < gateOpenLevel)
                 {
-                    const double g = follower <= gateClosedLevel
-                                         ? 0.0
-                                         : std::clamp((20.0 * std::log10(std::max(1.0e-12, follower)) - gateFloorDb)
-                                                          / gateRangeDb, 0.0, 1.0);
+                    const double g =
+                        follower <= gateClosedLevel
+                            ? 0.0
+                            : std::clamp((20.0 * std::log10(std::max(1.0e-12, follower)) - gateFloorDb) / gateRangeDb,
+                                         0.0, 1.0);
                     const double gate = g * g * (3.0 - 2.0 * g);
                     w.strike *= gate;
                     w.body *= gate;
@@ -186,15 +187,16 @@ KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels
             if (sinceHit < 0.0)
                 h = transient::smootherStep((sinceHit + preRoll) / preRoll);
 
-            if (sinceHit > (v[rampStrikeTime] + v[rampBodyTime] + v[rampTailTime]) * 0.001
-                || follower < hitEndFollower)
+            if (sinceHit > (v[rampStrikeTime] + v[rampBodyTime] + v[rampTailTime]) * 0.001 || follower < hitEndFollower)
                 isActive = false;
         }
 
         // 8. Shaping gain, smoothed in two stages.
         sinceHit += samplePeriod;
         target = ((w.strike * v[rampStrike] + w.body * v[rampBody] + w.tail * v[rampTail]) * v[rampAmount] / 100.0
-                  - heldGain) * h + heldGain;
+                  - heldGain)
+                     * h
+                 + heldGain;
         if (! isActive)
             heldGain = 0.0;
         stage1 = (stage1 - target) * gainSmoothing + target;
@@ -210,7 +212,10 @@ KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels
 
         // 9. Drive weight, delayed to line up with the drive stage.
         weight = ((v[rampTargetAll] + v[rampTargetStrike] * w.strike + v[rampTargetBody] * w.body
-                   + v[rampTargetTail] * w.tail) - heldDrive) * h + heldDrive;
+                   + v[rampTargetTail] * w.tail)
+                  - heldDrive)
+                     * h
+                 + heldDrive;
         const double dw = driveWeightDelay.exchange(std::clamp(weight, 0.0, 1.0));
 
         // 10. Per channel: drive, mix, output, safety clip, delta and the bypass crossfade.
@@ -284,7 +289,7 @@ TransientEngine::SegmentWeights TransientEngine::segmentWeights(double t, double
     const double tl = tailTimeMs * 0.001;
 
     const double f = std::min(std::max(1.5 * s, 0.004), 0.004 + 0.016 * c); // strike and body handover width
-    const double g = std::min(0.04 + 0.11 * c, tl / 2.0);                    // tail fade
+    const double g = std::min(0.04 + 0.11 * c, tl / 2.0);                   // tail fade
 
     const double w0 = 1.0 - transient::smootherStep((t - (s - f / 2.0)) / f);
     const double w1 = (1.0 - transient::smootherStep((t - (s + b - f / 2.0)) / f)) * (1.0 - w0);

@@ -9,9 +9,9 @@ namespace
 constexpr double fallbackSampleRate = 48000.0;
 constexpr double minimumSampleRate = 8000.0;
 constexpr double maximumSampleRate = 384000.0;
-constexpr double lookaheadSeconds = 0.004;   // the gain curve runs this far ahead of the audio
-constexpr double preRollSeconds = 0.0035;    // shaping fades in this long before a hit
-constexpr double rampSeconds = 0.02;         // every parameter glide ...
+constexpr double lookaheadSeconds = 0.004;      // the gain curve runs this far ahead of the audio
+constexpr double preRollSeconds = 0.0035;       // shaping fades in this long before a hit
+constexpr double rampSeconds = 0.02;            // every parameter glide ...
 constexpr double safetyClipRampSeconds = 0.005; // ... but the safety clip's
 
 // One-pole time constants, seconds.
@@ -175,9 +175,8 @@ void TransientEngine::updateControls()
     const double kd = std::clamp(c.driveAmount, 0.0, 1.0);
     c.preGain = transient::decibelsToGain(maximumDriveGainDb * kd * std::sqrt(kd));
     const double compensationRamp = v[rampDriveComp];
-    c.compensation = compensationRamp == 0.0
-                         ? 1.0
-                         : 1.0 + (saturator.loudnessCompensation(kd) - 1.0) * compensationRamp;
+    c.compensation =
+        compensationRamp == 0.0 ? 1.0 : 1.0 + (saturator.loudnessCompensation(kd) - 1.0) * compensationRamp;
 
     const double cp = (v[rampContour] + 100.0) / 200.0;
     c.contourPosition = cp;
@@ -187,6 +186,5 @@ void TransientEngine::updateControls()
     c.holdOff = 0.012 + 0.018 * cp;
 
     c.shapesOrDrivesSegments = v[rampStrike] != 0.0 || v[rampBody] != 0.0 || v[rampTail] != 0.0
-                               || v[rampTargetStrike] != 0.0 || v[rampTargetBody] != 0.0
-                               || v[rampTargetTail] != 0.0;
+                               || v[rampTargetStrike] != 0.0 || v[rampTargetBody] != 0.0 || v[rampTargetTail] != 0.0;
 }

@@ -21,8 +21,8 @@ int sanitiseChoice(int value, int count)
 
 double& TransientParameters::tableValue(int index)
 {
-    double* values[numTableValues] = { &strike, &body, &tail, &amount, &contour, &drive,
-                                       &strikeTime, &bodyTime, &tailTime, &input, &mix, &output };
+    double* values[numTableValues] = { &strike,     &body,     &tail,     &amount, &contour, &drive,
+                                       &strikeTime, &bodyTime, &tailTime, &input,  &mix,     &output };
     return *values[index];
 }
 

@@ -5,9 +5,23 @@
 struct TransientParameters
 {
     // Detector band the hits are looked for in.
-    enum Focus { focusFull, focusLow, focusMid, focusHigh, numFocusChoices };
+    enum Focus
+    {
+        focusFull,
+        focusLow,
+        focusMid,
+        focusHigh,
+        numFocusChoices
+    };
     // Part of each hit the drive acts on.
-    enum DriveTarget { driveAll, driveStrike, driveBody, driveTail, numDriveTargets };
+    enum DriveTarget
+    {
+        driveAll,
+        driveStrike,
+        driveBody,
+        driveTail,
+        numDriveTargets
+    };
 
     double strike = 0.0;
     double body = 0.0;

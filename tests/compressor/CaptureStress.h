@@ -15,8 +15,8 @@ namespace capture_stress
 {
 struct Result
 {
-    long records = 0;   // history records the reader took
-    long captures = 0;  // waveform captures the reader took
+    long records = 0;    // history records the reader took
+    long captures = 0;   // waveform captures the reader took
     std::string failure; // empty when every check held
 };
 

@@ -1,8 +1,8 @@
 // The character view's measurement, driven with made-up level records and
 // captures, and the reading side of the engine's level history.
 #include "compressor/CompressorEngine.h"
-#include "ui/screen/MeterStaleness.h"
 #include "compressor/editor/CharacterMeasure.h"
+#include "ui/screen/MeterStaleness.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +38,7 @@ struct Feeder
         if (newest < 0)
             newest = records.empty() ? measure.lastRecordIndex : records.back().recordIndex;
         measure.tick(dt, bypassed, records.data(), static_cast<int>(records.size()), newest,
-                     [this](CharacterSnapshot&)
-                     {
+                     [this](CharacterSnapshot&) {
                          ++fetches;
                          return false;
                      });
@@ -184,23 +183,19 @@ TEST(CharacterMeasure, CapturesSetScaleDifferenceCaptionAndRange)
 {
     Feeder f;
     f.feed(1, 5, 0.1, 0.001);
-    auto takeCapture = [&f](int length, bool triggered, float peak, float difference)
-    {
-        f.measure.tick(0.25f, false, nullptr, 0, f.measure.lastRecordIndex,
-                       [&](CharacterSnapshot& s)
-                       {
-                           std::fill(s.clean.begin(), s.clean.end(),
-                                     -0.9f); // older captures behind this one
-                           for (int i = 0; i < length; ++i)
-                           {
-                               s.clean[static_cast<size_t>(i)] = i == 0 ? peak : 0.1f;
-                               s.coloured[static_cast<size_t>(i)] =
-                                   s.clean[static_cast<size_t>(i)] + (i == 1 ? difference : 0.0f);
-                           }
-                           s.length = length;
-                           s.triggered = triggered;
-                           return true;
-                       });
+    auto takeCapture = [&f](int length, bool triggered, float peak, float difference) {
+        f.measure.tick(0.25f, false, nullptr, 0, f.measure.lastRecordIndex, [&](CharacterSnapshot& s) {
+            std::fill(s.clean.begin(), s.clean.end(),
+                      -0.9f); // older captures behind this one
+            for (int i = 0; i < length; ++i)
+            {
+                s.clean[static_cast<size_t>(i)] = i == 0 ? peak : 0.1f;
+                s.coloured[static_cast<size_t>(i)] = s.clean[static_cast<size_t>(i)] + (i == 1 ? difference : 0.0f);
+            }
+            s.length = length;
+            s.triggered = triggered;
+            return true;
+        });
     };
     takeCapture(960, false, 0.5f, 0.0f);
     EXPECT_TRUE(f.measure.hasWave);

@@ -25,15 +25,15 @@ using Signal = std::function<float(int channel, long sample)>;
 
 Signal sine(double frequency, double amplitude)
 {
-    return [=](int channel, long n)
-    { return static_cast<float>(amplitude * std::sin(2.0 * pi * frequency * n / sampleRate + 0.2 * channel)); };
+    return [=](int channel, long n) {
+        return static_cast<float>(amplitude * std::sin(2.0 * pi * frequency * n / sampleRate + 0.2 * channel));
+    };
 }
 
 // A drum-like test signal: decaying noise bursts over a low sine.
 Signal drums()
 {
-    return [](int channel, long n)
-    {
+    return [](int channel, long n) {
         const long inBeat = n % 12000;
         const double burst =
             std::exp(-inBeat / 1500.0) * (((n * 1103515245L + 12345L + channel) >> 8) % 2001 - 1000) / 1000.0;
@@ -74,12 +74,10 @@ std::unique_ptr<ColourView> viewAfter(QN01Processor& processor, int blocks, cons
 {
     auto view = std::make_unique<ColourView>(processor);
     view->setSize(312, 131);
-    render(processor, blocks, signal,
-           [&](int block)
-           {
-               if (block % 2 == 1)
-                   view->tick(2.0f * blockSize / static_cast<float>(sampleRate));
-           });
+    render(processor, blocks, signal, [&](int block) {
+        if (block % 2 == 1)
+            view->tick(2.0f * blockSize / static_cast<float>(sampleRate));
+    });
     return view;
 }
 
@@ -143,7 +141,7 @@ TEST(ColourView, AmountStatesAndCaptionsFromRealAudio)
 // of them with views coming and going (and ticking) during the render.
 TEST(ColourView, AudioIsBitIdenticalWithViewsComingAndGoing)
 {
-    const korvale::test::PlainValues values{
+    const korvale::test::PlainValues values {
         { "drive", 40.0f }, { "warmth", 30.0f }, { "air", 20.0f }, { "threshold", -24.0f }
     };
     auto plainProcessor = preparedProcessor(values);
@@ -155,8 +153,7 @@ TEST(ColourView, AudioIsBitIdenticalWithViewsComingAndGoing)
     int views = 0;
     render(
         *watchedProcessor, 300, drums(),
-        [&](int block)
-        {
+        [&](int block) {
             if (block % 7 == 0)
             {
                 view.reset();
@@ -192,8 +189,9 @@ TEST(ColourView, NarrowWaveBoxDrawsNoTrace)
     const auto view = viewAfter(*processor, 60, sine(1000.0, 0.5));
     ASSERT_TRUE(view->getMeasure().hasWave);
     ASSERT_GT(view->getMeasure().waveDifference, 0.5f);
-    const auto blueTrace = [](juce::Colour c)
-    { return c.getAlpha() > 100 && kittest::colourDistance(c, RackPalette::screenBlue) < 40; };
+    const auto blueTrace = [](juce::Colour c) {
+        return c.getAlpha() > 100 && kittest::colourDistance(c, RackPalette::screenBlue) < 40;
+    };
     for (float width : { 0.0f, 3.0f, 4.2f, 100.0f })
     {
         juce::Image image(juce::Image::ARGB, 110, 70, true);

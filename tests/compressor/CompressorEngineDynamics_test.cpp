@@ -41,13 +41,13 @@ TEST_P(StaticLaw, SteadyLevelIsReducedByTheGainCurve)
     EXPECT_NEAR(settledOutput(p, level), level * std::pow(10.0, -reduction / 20.0), 1e-9 * level);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, StaticLaw, testing::Values(
-    LawCase { -20.0, 4.0, 0.0, -6.0 },
-    LawCase { -20.0, 4.0, 6.0, -20.0 },  // middle of the knee
-    LawCase { -20.0, 4.0, 6.0, -22.5 },  // low in the knee
-    LawCase { -30.0, 20.0, 24.0, -25.0 },
-    LawCase { -10.0, 1.0, 6.0, 0.0 },    // ratio 1: nothing
-    LawCase { 0.0, 4.0, 6.0, -3.5 }));   // just under the knee
+INSTANTIATE_TEST_SUITE_P(Table, StaticLaw,
+                         testing::Values(LawCase { -20.0, 4.0, 0.0, -6.0 },
+                                         LawCase { -20.0, 4.0, 6.0, -20.0 }, // middle of the knee
+                                         LawCase { -20.0, 4.0, 6.0, -22.5 }, // low in the knee
+                                         LawCase { -30.0, 20.0, 24.0, -25.0 },
+                                         LawCase { -10.0, 1.0, 6.0, 0.0 },  // ratio 1: nothing
+                                         LawCase { 0.0, 4.0, 6.0, -3.5 })); // just under the knee
 
 TEST(EngineDynamics, GainCurvePoints)
 {
@@ -79,9 +79,9 @@ TEST(EngineDynamics, SafetyClipTransfer)
     {
         double in, out, tolerance;
     };
-    for (const auto& point : { Point { 2.0, 0.99999999970, 5e-11 }, Point { 1.0, 0.97407359, 5e-9 },
-                               Point { 0.95, 0.94488151, 5e-9 }, Point { 0.85, 0.85, 0.0 },
-                               Point { -2.0, -0.99999999970, 5e-11 } })
+    for (const auto& point :
+         { Point { 2.0, 0.99999999970, 5e-11 }, Point { 1.0, 0.97407359, 5e-9 }, Point { 0.95, 0.94488151, 5e-9 },
+           Point { 0.85, 0.85, 0.0 }, Point { -2.0, -0.99999999970, 5e-11 } })
     {
         CompressorParameters p;
         p.ratio = 1.0;
@@ -102,12 +102,15 @@ TEST(EngineDynamics, DriveCompensationKeepsAQuietSineLevel)
             p.drive = drive;
             p.driveComp = compensated;
             auto engine = preparedEngine(48000.0, 1, p);
-            auto audio = makeAudio<double>(1, 9600, [](int, int n) { return 0.01 * std::sin(2 * pi * 1000 * n / 48000.0); });
+            auto audio =
+                makeAudio<double>(1, 9600, [](int, int n) { return 0.01 * std::sin(2 * pi * 1000 * n / 48000.0); });
             run(*engine, p, audio, { 512 });
             for (size_t n = 4800; n < audio[0].size(); ++n)
                 energy[compensated] += audio[0][n] * audio[0][n];
         }
-        EXPECT_NEAR(std::sqrt(energy[1] / energy[0]), engine_test::preparedEngine(48000.0, 1, {})->saturator.loudnessCompensation(drive / 100.0), 1e-4) << drive;
+        EXPECT_NEAR(std::sqrt(energy[1] / energy[0]),
+                    engine_test::preparedEngine(48000.0, 1, {})->saturator.loudnessCompensation(drive / 100.0), 1e-4)
+            << drive;
     }
 }
 
@@ -154,7 +157,8 @@ TEST(EngineDynamics, ContourMovesTheDetectorFromPeakToRms)
         CompressorParameters p;
         p.contour = cc.contour;
         auto engine = preparedEngine(48000.0, 2, p);
-        auto audio = makeAudio<double>(2, 24000, [](int, int n) { return 0.5 * std::sin(2 * pi * 1000 * n / 48000.0); });
+        auto audio =
+            makeAudio<double>(2, 24000, [](int, int n) { return 0.5 * std::sin(2 * pi * 1000 * n / 48000.0); });
         run(*engine, p, audio, { 480 });
         EXPECT_NEAR(engine->detectorLevelDb, cc.detectorDb, cc.tolerance) << cc.contour;
     }
@@ -167,8 +171,8 @@ TEST(EngineDynamics, DecibelGainsFollowThePowerOfTen)
     {
         double from, to, relativeTolerance;
     };
-    for (const auto range : { Range { -1e-6, 1e-6, 3e-16 }, Range { -0.1, 0.1, 3e-16 },
-                              Range { -60.0, 36.0, 2e-15 }, Range { -300.0, 300.0, 1e-14 } })
+    for (const auto range : { Range { -1e-6, 1e-6, 3e-16 }, Range { -0.1, 0.1, 3e-16 }, Range { -60.0, 36.0, 2e-15 },
+                              Range { -300.0, 300.0, 1e-14 } })
     {
         double worst = 0.0;
         for (double d = range.from; d <= range.to; d += (range.to - range.from) / 9973.0)

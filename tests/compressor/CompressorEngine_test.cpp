@@ -38,7 +38,13 @@ int countDelayMismatches(const Audio<Sample>& in, const Audio<Sample>& out)
     return mismatches;
 }
 
-enum class Setting { defaultsBelowKnee, bypass, hostBypass, mixZeroLoud };
+enum class Setting
+{
+    defaultsBelowKnee,
+    bypass,
+    hostBypass,
+    mixZeroLoud
+};
 
 struct PassCase
 {
@@ -99,16 +105,16 @@ TEST_P(DelayedPassThrough, IsBitExactInFloatAndDouble)
     EXPECT_EQ(passThroughMismatches<double>(GetParam()), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DelayedPassThrough, testing::Values(
-    PassCase { Setting::defaultsBelowKnee, 48000.0, { 512 } },
-    PassCase { Setting::defaultsBelowKnee, 8000.0, { 1 } },
-    PassCase { Setting::defaultsBelowKnee, 44100.0, { 31 } },
-    PassCase { Setting::defaultsBelowKnee, 96000.0, { 4096 } },
-    PassCase { Setting::defaultsBelowKnee, 384000.0, { 1, 4096, 31, 7 } },
-    PassCase { Setting::bypass, 44100.0, { 31, 4096, 1 } },
-    PassCase { Setting::hostBypass, 96000.0, { 4096 } },
-    PassCase { Setting::mixZeroLoud, 48000.0, { 1, 31, 4096 } },
-    PassCase { Setting::mixZeroLoud, 384000.0, { 4096 } }));
+INSTANTIATE_TEST_SUITE_P(Table, DelayedPassThrough,
+                         testing::Values(PassCase { Setting::defaultsBelowKnee, 48000.0, { 512 } },
+                                         PassCase { Setting::defaultsBelowKnee, 8000.0, { 1 } },
+                                         PassCase { Setting::defaultsBelowKnee, 44100.0, { 31 } },
+                                         PassCase { Setting::defaultsBelowKnee, 96000.0, { 4096 } },
+                                         PassCase { Setting::defaultsBelowKnee, 384000.0, { 1, 4096, 31, 7 } },
+                                         PassCase { Setting::bypass, 44100.0, { 31, 4096, 1 } },
+                                         PassCase { Setting::hostBypass, 96000.0, { 4096 } },
+                                         PassCase { Setting::mixZeroLoud, 48000.0, { 1, 31, 4096 } },
+                                         PassCase { Setting::mixZeroLoud, 384000.0, { 4096 } }));
 
 TEST(CompressorEngine, ExternalSourceWithoutKeyReducesNothing)
 {
@@ -198,7 +204,9 @@ TEST(CompressorEngine, HostileInputGivesFiniteOutput)
             auto audio = makeAudio<double>(2, 6000, signal);
             run(*engine, p, audio, { 31 }, &key);
             for (const auto& ch : audio)
-                finite = finite && std::all_of(ch.begin(), ch.end(), [](double v) { return std::isfinite(v) && std::abs(v) < 1e8; });
+                finite = finite && std::all_of(ch.begin(), ch.end(), [](double v) {
+                             return std::isfinite(v) && std::abs(v) < 1e8;
+                         });
         }
         else
         {
@@ -206,7 +214,9 @@ TEST(CompressorEngine, HostileInputGivesFiniteOutput)
             auto keyFloat = makeAudio<float>(2, 6000, signal);
             run(*engine, p, audio, { 31 }, &keyFloat);
             for (const auto& ch : audio)
-                finite = finite && std::all_of(ch.begin(), ch.end(), [](float v) { return std::isfinite(v) && std::abs(v) < 1e8f; });
+                finite = finite && std::all_of(ch.begin(), ch.end(), [](float v) {
+                             return std::isfinite(v) && std::abs(v) < 1e8f;
+                         });
         }
         EXPECT_TRUE(finite);
         EXPECT_TRUE(std::isfinite(engine->gainReductionDisplayDb));
@@ -260,4 +270,3 @@ TEST(CompressorEngine, PreparationClampsRateAndSetsLengths)
     EXPECT_NEAR(engine->ramps[CompressorEngine::keyFilterRamp].current, std::tan(pi * 400.0 / 8000.0), 1e-15);
 }
 } // namespace
-

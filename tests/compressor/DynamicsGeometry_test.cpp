@@ -83,14 +83,12 @@ TEST(DynamicsGeometry, HandlesSitOnTheCurveWhereTheLawPutsThem)
         double outputDb;
     };
     const auto defaults = [](CompressorParameters&) {};
-    const auto wideKnee = [](CompressorParameters& p)
-    {
+    const auto wideKnee = [](CompressorParameters& p) {
         p.threshold = -10.0;
         p.knee = 24.0;
         p.contour = 50.0;
     };
-    const auto widest = [](CompressorParameters& p)
-    {
+    const auto widest = [](CompressorParameters& p) {
         p.knee = 24.0;
         p.contour = 100.0;
         p.ratio = 2.0;
@@ -119,13 +117,11 @@ TEST(DynamicsGeometry, HandlesSitOnTheCurveWhereTheLawPutsThem)
     const auto g = geometryWith();
     EXPECT_EQ(g.handlePosition(DynamicsGeometry::makeup), juce::Point<float>(viewWidth - 11.0f, g.yOfLevel(3.0)));
     EXPECT_EQ(geometryWith([](auto& p) { p.makeup = 24.0; }).handlePosition(DynamicsGeometry::makeup).y, 22.0f);
-    EXPECT_EQ(geometryWith(
-                  [](auto& p)
-                  {
-                      p.makeup = -12.0;
-                      p.threshold = -60.0;
-                      p.ratio = 20.0;
-                  })
+    EXPECT_EQ(geometryWith([](auto& p) {
+                  p.makeup = -12.0;
+                  p.threshold = -60.0;
+                  p.ratio = 20.0;
+              })
                   .handlePosition(DynamicsGeometry::makeup)
                   .y,
               viewHeight - 46.0f);
@@ -133,12 +129,10 @@ TEST(DynamicsGeometry, HandlesSitOnTheCurveWhereTheLawPutsThem)
     EXPECT_EQ(g.handlePosition(-1), juce::Point<float>());
 
     // Contour +50 moves the attack handle to 1.414 times the attack on its axis.
-    const auto contoured = geometryWith(
-        [](auto& p)
-        {
-            p.contour = 50.0;
-            p.attack = 20.0;
-        });
+    const auto contoured = geometryWith([](auto& p) {
+        p.contour = 50.0;
+        p.attack = 20.0;
+    });
     EXPECT_NEAR(contoured.handlePosition(DynamicsGeometry::attack).x, contoured.attackAxisX(20.0 * std::sqrt(2.0)),
                 1e-3);
     const float stripTop = viewHeight - 28.0f;
@@ -192,12 +186,15 @@ TEST(DynamicsGeometry, DragsAskForTheValueUnderThePointerOnTheParametersSteps)
     using G = DynamicsGeometry;
     const auto none = [](CompressorParameters&) {};
     const auto contour = [](double c) { return [c](CompressorParameters& p) { p.contour = c; }; };
-    const auto atLevel = [](double in, double out)
-    { return [in, out](const G& g) { return juce::Point<float>(g.xOfLevel(in), g.yOfLevel(out)); }; };
-    const auto atAttack = [](double ms)
-    { return [ms](const G& g) { return juce::Point<float>(g.attackAxisX(ms), 120.0f); }; };
-    const auto atRelease = [](double ms)
-    { return [ms](const G& g) { return juce::Point<float>(g.releaseAxisX(ms), 120.0f); }; };
+    const auto atLevel = [](double in, double out) {
+        return [in, out](const G& g) { return juce::Point<float>(g.xOfLevel(in), g.yOfLevel(out)); };
+    };
+    const auto atAttack = [](double ms) {
+        return [ms](const G& g) { return juce::Point<float>(g.attackAxisX(ms), 120.0f); };
+    };
+    const auto atRelease = [](double ms) {
+        return [ms](const G& g) { return juce::Point<float>(g.releaseAxisX(ms), 120.0f); };
+    };
     const Case cases[] = {
         { "threshold", none, G::threshold, atLevel(-20.03, 0.0), -20.0 },
         { "threshold below its range", none, G::threshold, atLevel(-70.0, 0.0), -60.0 },

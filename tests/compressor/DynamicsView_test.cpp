@@ -54,7 +54,7 @@ struct ViewFixture : ::testing::Test
 {
     QN01Processor processor;
     std::unique_ptr<DynamicsView> view = makeView();
-    GestureCounter gestures{ processor };
+    GestureCounter gestures { processor };
     std::vector<size_t> selected;
 
     std::unique_ptr<DynamicsView> makeView()

@@ -26,8 +26,7 @@ Audio<Sample> makeAudio(int channels, int length, const std::function<double(int
     return audio;
 }
 
-inline std::unique_ptr<CompressorEngine> preparedEngine(double sampleRate, int channels,
-                                                        const CompressorParameters& p)
+inline std::unique_ptr<CompressorEngine> preparedEngine(double sampleRate, int channels, const CompressorParameters& p)
 {
     auto engine = std::make_unique<CompressorEngine>();
     engine->prepare(sampleRate, channels, p);
@@ -36,8 +35,8 @@ inline std::unique_ptr<CompressorEngine> preparedEngine(double sampleRate, int c
 
 // Runs audio through the engine in place, block by block; block sizes cycle through sizes.
 template <typename Sample>
-void run(CompressorEngine& engine, const CompressorParameters& p, Audio<Sample>& audio,
-         const std::vector<int>& sizes, Audio<Sample>* key = nullptr, bool hostBypassed = false)
+void run(CompressorEngine& engine, const CompressorParameters& p, Audio<Sample>& audio, const std::vector<int>& sizes,
+         Audio<Sample>* key = nullptr, bool hostBypassed = false)
 {
     const int length = static_cast<int>(audio[0].size());
     size_t which = 0;

@@ -40,9 +40,9 @@ TEST(QN01ABCompare, EachSlotKeepsTheLastSoundHeardInIt)
 {
     QN01Processor processor;
     setPlain(processor, "threshold", -20.0f);
-    processor.switchAB();                      // B, a copy of A
-    setPlain(processor, "threshold", -40.0f);  // B changes
-    processor.switchAB();                      // A again
+    processor.switchAB();                     // B, a copy of A
+    setPlain(processor, "threshold", -40.0f); // B changes
+    processor.switchAB();                     // A again
     EXPECT_FALSE(processor.getABSlot());
     EXPECT_EQ(plain(processor, "threshold"), -20.0f);
     processor.switchAB();
@@ -71,10 +71,10 @@ TEST(QN01ABCompare, CopyPutsTheLiveSoundIntoTheOtherSlot)
 TEST(QN01ABCompare, BypassStaysAndSafetyClipFollowsTheSound)
 {
     QN01Processor processor;
-    processor.switchAB();                       // B
+    processor.switchAB(); // B
     setPlain(processor, "safetyClip", 1.0f);
     setPlain(processor, "bypass", 1.0f);
-    processor.switchAB();                       // A: safety clip off again
+    processor.switchAB(); // A: safety clip off again
     EXPECT_EQ(plain(processor, "safetyClip"), 0.0f);
     EXPECT_EQ(plain(processor, "bypass"), 1.0f);
 }
@@ -125,11 +125,11 @@ TEST(QN01ABCompare, UndoStepsThroughKnobMovesPresetsAndSwitches)
     setPlain(processor, "ratio", 6.0f); // one unnamed step with the threshold
     ASSERT_TRUE(processor.loadPreset(QN01Processor::getFactoryPresets()[0], error, nullptr));
     processor.switchAB();
-    setPlain(processor, "knee", 1.0f);  // a new unnamed step after the switch
+    setPlain(processor, "knee", 1.0f); // a new unnamed step after the switch
     setPlain(processor, "makeup", 3.0f);
 
     processor.undo();
-    EXPECT_EQ(plain(processor, "knee"), 8.0f);   // Lead Level's knee
+    EXPECT_EQ(plain(processor, "knee"), 8.0f); // Lead Level's knee
     EXPECT_EQ(plain(processor, "makeup"), 4.0f);
     EXPECT_EQ(processor.undoManager.getUndoDescription(), "A/B");
     processor.undo();

@@ -42,10 +42,11 @@ TEST_F(OnDisplay, PagesChangeByMarksArrowsAndIcons)
 
     // What each page shows.
     const std::pair<const char*, int> shownOn[] = {
-        { "Safety clip", 0 }, { "VU reference", 0 }, { "Dynamics curve", 1 }, { "Stereo link", 2 },
-        { "Smooth peak", 2 }, { "Sidechain listen", 2 }, { "SC HPF slope", 2 }, { "Colour view", 3 },
-        { "Drive comp", 3 }, { "Previous preset", 4 }, { "Window size", 5 }, { "Manual", 5 }, { "Preset name", 6 },
-        { "SAVE", 6 }, { "Preset folder", 6 },
+        { "Safety clip", 0 },     { "VU reference", 0 }, { "Dynamics curve", 1 },
+        { "Stereo link", 2 },     { "Smooth peak", 2 },  { "Sidechain listen", 2 },
+        { "SC HPF slope", 2 },    { "Colour view", 3 },  { "Drive comp", 3 },
+        { "Previous preset", 4 }, { "Window size", 5 },  { "Manual", 5 },
+        { "Preset name", 6 },     { "SAVE", 6 },         { "Preset folder", 6 },
     };
     for (int p = 0; p <= 6; ++p)
     {
@@ -68,10 +69,17 @@ TEST_F(OnDisplay, TouchedControlsBringTheirPageUnlessLocked)
         const char* readoutStart;
     };
     const Case cases[] = {
-        { "Threshold", 1, "THRESHOLD   " }, { "Attack", 1, "ATTACK   " },   { "Contour", 1, "CONTOUR   " },
-        { "SC HPF", 2, "SC HPF   " },       { "SC Gain", 2, "SC GAIN   " }, { "Drive", 3, "DRIVE   " },
-        { "Warmth", 3, "WARMTH   " },       { "Output", 0, "OUTPUT   " },   { "Mix", 0, "MIX   " },
-        { "Input trim", 0, "INPUT TRIM   " }, { "SidechainSource", 2, "SIDECHAIN   " },
+        { "Threshold", 1, "THRESHOLD   " },
+        { "Attack", 1, "ATTACK   " },
+        { "Contour", 1, "CONTOUR   " },
+        { "SC HPF", 2, "SC HPF   " },
+        { "SC Gain", 2, "SC GAIN   " },
+        { "Drive", 3, "DRIVE   " },
+        { "Warmth", 3, "WARMTH   " },
+        { "Output", 0, "OUTPUT   " },
+        { "Mix", 0, "MIX   " },
+        { "Input trim", 0, "INPUT TRIM   " },
+        { "SidechainSource", 2, "SIDECHAIN   " },
         { "Adaptive recovery", 1, "ADAPTIVE RECOVERY   " },
     };
     const auto touch = [this](const char* name) {

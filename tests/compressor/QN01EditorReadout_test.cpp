@@ -110,7 +110,7 @@ TEST_F(OnDisplay, TypedValuesAreOneUndoStepEach)
         EXPECT_EQ(editorField->getText(), juce::String(c.before, 2));
         editorField->setText(c.typed);
         editorField->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
-        ASSERT_TRUE(waitFor([&] { return !entry.isVisible(); })) << "Return commits and closes the entry";
+        ASSERT_TRUE(waitFor([&] { return ! entry.isVisible(); })) << "Return commits and closes the entry";
 
         EXPECT_FLOAT_EQ(plain(c.id), c.after);
         EXPECT_EQ(readoutText(), c.readout);
@@ -131,7 +131,7 @@ TEST_F(OnDisplay, InvalidEntryGivesWayOnlyToItsControl)
         dynamic_cast<qn01::RightClickSlider&>(child(control)).onRightClick();
         entry.getCurrentTextEditor()->setText(text);
         entry.getCurrentTextEditor()->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
-        ASSERT_TRUE(waitFor([&] { return !entry.isVisible(); }));
+        ASSERT_TRUE(waitFor([&] { return ! entry.isVisible(); }));
     };
 
     typeInto("Knee", "soft");
@@ -180,7 +180,7 @@ TEST_F(OnDisplay, SwitchesWriteTheirReadoutAtOnce)
         if (auto* lever = dynamic_cast<qn01::ThumbSwitch*>(&control))
             lever->keyPressed(juce::KeyPress(juce::KeyPress::spaceKey));
         else
-            control.setToggleState(!control.getToggleState(), juce::sendNotificationSync);
+            control.setToggleState(! control.getToggleState(), juce::sendNotificationSync);
         ++steps;
         EXPECT_EQ(readoutText(), c.text);
         EXPECT_FLOAT_EQ(plain(c.id), c.value);
@@ -208,9 +208,12 @@ TEST_F(OnDisplay, OutsideChangesLeaveTheReadoutAlone)
         const char* control;
     };
     const Case cases[] = {
-        { "safetyClip", "Safety clip" },           { "smoothPeak", "Smooth peak" },
-        { "driveComp", "Drive comp" },             { "sidechainSource", "SidechainSource" },
-        { "adaptiveRecovery", "Adaptive recovery" }, { "bypass", "On" },
+        { "safetyClip", "Safety clip" },
+        { "smoothPeak", "Smooth peak" },
+        { "driveComp", "Drive comp" },
+        { "sidechainSource", "SidechainSource" },
+        { "adaptiveRecovery", "Adaptive recovery" },
+        { "bypass", "On" },
     };
     ed().showControlReadout(0);
     const auto shown = readoutText();
@@ -245,7 +248,9 @@ TEST_F(OnDisplay, ReadoutDoubleClickOpensOnlyAControlsEntry)
         { "a message", [](QN01Editor& e) { e.showScreenMessage("COMPARE   B"); }, false },
         { "the input trim", [](QN01Editor& e) { e.showInputTrimReadout(); }, true },
         { "a switch",
-          [](QN01Editor& e) { qn01::test::child(e, "SidechainSource").keyPressed(juce::KeyPress(juce::KeyPress::spaceKey)); },
+          [](QN01Editor& e) {
+              qn01::test::child(e, "SidechainSource").keyPressed(juce::KeyPress(juce::KeyPress::spaceKey));
+          },
           false },
     };
     for (const auto& c : cases)

@@ -63,7 +63,8 @@ inline juce::StringArray menuItemTexts(juce::Component& menu)
     std::function<void(juce::Component&)> walk = [&](juce::Component& parent) {
         for (auto* c : parent.getChildren())
         {
-            if (auto* h = c->getAccessibilityHandler(); h != nullptr && h->getRole() == juce::AccessibilityRole::menuItem)
+            if (auto* h = c->getAccessibilityHandler();
+                h != nullptr && h->getRole() == juce::AccessibilityRole::menuItem)
                 texts.add((h->getCurrentState().isChecked() ? "*" : "") + h->getTitle());
             walk(*c);
         }
@@ -100,7 +101,10 @@ public:
 
     QN01Editor& ed() { return *editor; }
     template <typename Type = juce::Component>
-    Type& child(const juce::String& name) { return qn01::test::child<Type>(*editor, name); }
+    Type& child(const juce::String& name)
+    {
+        return qn01::test::child<Type>(*editor, name);
+    }
     juce::Slider& knob(const juce::String& name) { return child<juce::Slider>(name); }
     juce::String readoutText() { return child<juce::Label>("Modifier value").getText(); }
     float plain(const char* id) { return korvale::test::plain(*processor, id); }

@@ -19,24 +19,40 @@ TEST_F(OnDisplay, ChildrenSitWhereTheFaceplateHasThem)
         juce::Rectangle<int> bounds;
     };
     const Case cases[] = {
-        { "Threshold", { 30, 71, 90, 89 } },      { "Ratio", { 147, 71, 90, 89 } },
-        { "Attack", { 27, 232, 82, 69 } },        { "Release", { 115, 232, 82, 69 } },
-        { "Knee", { 265, 71, 90, 89 } },          { "Makeup", { 204, 232, 82, 69 } },
-        { "SC HPF", { 922, 71, 90, 89 } },        { "Drive", { 441, 212, 82, 69 } },
-        { "Contour", { 347, 212, 82, 69 } },      { "Air", { 630, 212, 82, 69 } },
-        { "SC Gain", { 1040, 71, 90, 89 } },      { "Warmth", { 536, 212, 82, 69 } },
-        { "Output", { 1036, 234, 60, 60 } },      { "Mix", { 725, 212, 82, 69 } },
-        { "Input trim", { 952, 215, 30, 101 } },  { "SidechainSource", { 811, 86, 58, 57 } },
+        { "Threshold", { 30, 71, 90, 89 } },
+        { "Ratio", { 147, 71, 90, 89 } },
+        { "Attack", { 27, 232, 82, 69 } },
+        { "Release", { 115, 232, 82, 69 } },
+        { "Knee", { 265, 71, 90, 89 } },
+        { "Makeup", { 204, 232, 82, 69 } },
+        { "SC HPF", { 922, 71, 90, 89 } },
+        { "Drive", { 441, 212, 82, 69 } },
+        { "Contour", { 347, 212, 82, 69 } },
+        { "Air", { 630, 212, 82, 69 } },
+        { "SC Gain", { 1040, 71, 90, 89 } },
+        { "Warmth", { 536, 212, 82, 69 } },
+        { "Output", { 1036, 234, 60, 60 } },
+        { "Mix", { 725, 212, 82, 69 } },
+        { "Input trim", { 952, 215, 30, 101 } },
+        { "SidechainSource", { 811, 86, 58, 57 } },
         { "Adaptive recovery", { 875, 236, 58, 57 } },
-        { "METER", { 541, 21, 18, 10 } },         { "CHARACTER", { 595, 21, 18, 10 } },
-        { "Previous page", { 401, 96, 16, 24 } }, { "Next page", { 739, 96, 16, 24 } },
-        { "Screen lock", { 717, 31, 16, 16 } },   { "Modifier value", { 421, 171, 170, 20 } },
+        { "METER", { 541, 21, 18, 10 } },
+        { "CHARACTER", { 595, 21, 18, 10 } },
+        { "Previous page", { 401, 96, 16, 24 } },
+        { "Next page", { 739, 96, 16, 24 } },
+        { "Screen lock", { 717, 31, 16, 16 } },
+        { "Modifier value", { 421, 171, 170, 20 } },
         { "Gain value entry", { 421, 171, 170, 20 } },
-        { "About", { 713, 171, 20, 20 } },        { "Undo", { 621, 171, 20, 20 } },
-        { "A/B compare", { 592, 171, 26, 20 } },  { "Safety clip", { 597, 33, 112, 14 } },
-        { "VU reference", { 445, 108, 96, 13 } }, { "Stereo link", { 619, 33, 90, 14 } },
-        { "SC HPF slope", { 623, 63, 110, 12 } }, { "Sidechain listen", { 643, 127, 90, 12 } },
-        { "Preset name", { 485, 57, 248, 18 } },  { "SAVE", { 661, 140, 72, 20 } },
+        { "About", { 713, 171, 20, 20 } },
+        { "Undo", { 621, 171, 20, 20 } },
+        { "A/B compare", { 592, 171, 26, 20 } },
+        { "Safety clip", { 597, 33, 112, 14 } },
+        { "VU reference", { 445, 108, 96, 13 } },
+        { "Stereo link", { 619, 33, 90, 14 } },
+        { "SC HPF slope", { 623, 63, 110, 12 } },
+        { "Sidechain listen", { 643, 127, 90, 12 } },
+        { "Preset name", { 485, 57, 248, 18 } },
+        { "SAVE", { 661, 140, 72, 20 } },
     };
     EXPECT_EQ(ed().getWidth(), 1160);
     EXPECT_EQ(ed().getHeight(), 329);
@@ -79,7 +95,8 @@ TEST_F(OnDisplay, KnobsCarryTheirLookAndReset)
         EXPECT_EQ(slider.getTooltip(), findHelpText(spec.name));
         EXPECT_TRUE(slider.getTooltip().isNotEmpty());
         // The knob's own texts, not the attachment's.
-        EXPECT_EQ(slider.getTextFromValue(spec.defaultValue), QN01Processor::formatParameterValue(spec, spec.defaultValue));
+        EXPECT_EQ(slider.getTextFromValue(spec.defaultValue),
+                  QN01Processor::formatParameterValue(spec, spec.defaultValue));
         EXPECT_TRUE(std::isnan(slider.getValueFromText("not a number")));
     }
 }
@@ -121,29 +138,83 @@ TEST_F(OnDisplay, ReopenedEditorShowsWhatTheProcessorKeeps)
 
 TEST_F(OnDisplay, EveryHelpKeyHasItsText)
 {
-    const char* const keys[] = { "Power", "Value readout", "Undo", "Redo", "Save", "Previous preset", "Next preset",
-                                 "Preset name", "Preset folder", "New folder name", "Save confirmation",
-                                 "Save cancellation", "About", "Screen lock", "Window size", "IN meter", "OUT meter",
-                                 "Manual", "Notices", "Support", "Previous page", "Next page", "Threshold", "Ratio",
-                                 "Knee", "Attack", "Release", "Makeup", "SC HPF", "SC Gain", "Contour", "Drive",
-                                 "Warmth", "Air", "Mix", "Output", "Input trim", "SIDECHAIN switch", "ADAPTIVE switch",
-                                 "Stereo link", "Safety clip", "Smooth peak", "Drive comp", "Sidechain listen",
-                                 "SC HPF slope", "VU face", "VU reference", "Gain-reduction bar", "Dynamics page",
-                                 "Sidechain page", "Character page", "Character AMOUNT readout", "A/B", "Presets" };
+    const char* const keys[] = { "Power",
+                                 "Value readout",
+                                 "Undo",
+                                 "Redo",
+                                 "Save",
+                                 "Previous preset",
+                                 "Next preset",
+                                 "Preset name",
+                                 "Preset folder",
+                                 "New folder name",
+                                 "Save confirmation",
+                                 "Save cancellation",
+                                 "About",
+                                 "Screen lock",
+                                 "Window size",
+                                 "IN meter",
+                                 "OUT meter",
+                                 "Manual",
+                                 "Notices",
+                                 "Support",
+                                 "Previous page",
+                                 "Next page",
+                                 "Threshold",
+                                 "Ratio",
+                                 "Knee",
+                                 "Attack",
+                                 "Release",
+                                 "Makeup",
+                                 "SC HPF",
+                                 "SC Gain",
+                                 "Contour",
+                                 "Drive",
+                                 "Warmth",
+                                 "Air",
+                                 "Mix",
+                                 "Output",
+                                 "Input trim",
+                                 "SIDECHAIN switch",
+                                 "ADAPTIVE switch",
+                                 "Stereo link",
+                                 "Safety clip",
+                                 "Smooth peak",
+                                 "Drive comp",
+                                 "Sidechain listen",
+                                 "SC HPF slope",
+                                 "VU face",
+                                 "VU reference",
+                                 "Gain-reduction bar",
+                                 "Dynamics page",
+                                 "Sidechain page",
+                                 "Character page",
+                                 "Character AMOUNT readout",
+                                 "A/B",
+                                 "Presets" };
     for (const char* key : keys)
         EXPECT_TRUE(findHelpText(key).isNotEmpty()) << key;
     EXPECT_TRUE(findHelpText("threshold").isEmpty()) << "keys match exactly";
     EXPECT_TRUE(findHelpText("").isEmpty());
     EXPECT_TRUE(findHelpText("ADAPTIVE switch").contains(juce::CharPointer_UTF8("3\xc3\x97")));
-    EXPECT_TRUE(findHelpText("Safety clip").contains(juce::CharPointer_UTF8("\xe2\x88\x92" "1 dBFS")));
+    EXPECT_TRUE(findHelpText("Safety clip")
+                    .contains(juce::CharPointer_UTF8("\xe2\x88\x92"
+                                                     "1 dBFS")));
     EXPECT_TRUE(findHelpText("SIDECHAIN switch").contains(juce::CharPointer_UTF8("QN-01\xe2\x80\x99s")));
     EXPECT_TRUE(findHelpText("Threshold").contains("\n\nDouble-click to reset;\nright-click to enter a value."));
 
     // Controls carry their row's text; the arrows their own, which equals their rows.
     const std::pair<const char*, const char*> controls[] = {
-        { "On", "Power" }, { "SidechainSource", "SIDECHAIN switch" }, { "Adaptive recovery", "ADAPTIVE switch" },
-        { "Modifier value", "Value readout" }, { "Screen lock", "Screen lock" }, { "Previous page", "Previous page" },
-        { "Next page", "Next page" }, { "A/B compare", "A/B" }, { "Manual", "Manual" }, { "Input trim", "Input trim" },
+        { "On", "Power" },
+        { "SidechainSource", "SIDECHAIN switch" },
+        { "Adaptive recovery", "ADAPTIVE switch" },
+        { "Modifier value", "Value readout" },
+        { "Screen lock", "Screen lock" },
+        { "Previous page", "Previous page" },
+        { "Next page", "Next page" },
+        { "A/B compare", "A/B" },
+        { "Manual", "Manual" },
+        { "Input trim", "Input trim" },
     };
     for (const auto& [name, key] : controls)
     {
@@ -163,12 +234,18 @@ TEST_F(OnDisplay, PaintedRegionsAnswerTheirTooltips)
         const char* key; // nullptr: no tooltip
     };
     const Case cases[] = {
-        { 0, { 990, 250 }, "IN meter" },        { 5, { 990, 250 }, "IN meter" },
-        { 2, { 1100, 300 }, "OUT meter" },      { 0, { 500, 130 }, "Gain-reduction bar" },
-        { 0, { 660, 160 }, "Gain-reduction bar" }, { 1, { 500, 130 }, nullptr },
-        { 0, { 577, 80 }, "VU face" },          { 0, { 437, 50 }, "VU face" },
-        { 2, { 577, 80 }, "Sidechain page" },   { 3, { 577, 80 }, nullptr },
-        { 0, { 20, 20 }, nullptr },             { 2, { 421, 33 }, "Sidechain page" },
+        { 0, { 990, 250 }, "IN meter" },
+        { 5, { 990, 250 }, "IN meter" },
+        { 2, { 1100, 300 }, "OUT meter" },
+        { 0, { 500, 130 }, "Gain-reduction bar" },
+        { 0, { 660, 160 }, "Gain-reduction bar" },
+        { 1, { 500, 130 }, nullptr },
+        { 0, { 577, 80 }, "VU face" },
+        { 0, { 437, 50 }, "VU face" },
+        { 2, { 577, 80 }, "Sidechain page" },
+        { 3, { 577, 80 }, nullptr },
+        { 0, { 20, 20 }, nullptr },
+        { 2, { 421, 33 }, "Sidechain page" },
         { 2, { 733, 100 }, nullptr },
     };
     for (const auto& c : cases)
@@ -188,7 +265,9 @@ TEST_F(OnDisplay, SnapshotsAtTwoScales)
         SCOPED_TRACE(scale);
         const auto image = ed().createComponentSnapshot(ed().getLocalBounds(), true, scale);
         ASSERT_EQ(image.getWidth(), juce::roundToInt(1160 * scale));
-        const auto at = [&](int x, int y) { return image.getPixelAt(juce::roundToInt(x * scale), juce::roundToInt(y * scale)); };
+        const auto at = [&](int x, int y) {
+            return image.getPixelAt(juce::roundToInt(x * scale), juce::roundToInt(y * scale));
+        };
         // The screen's backlit fill, light blue, between the page widgets.
         const auto screen = at(577, 150);
         EXPECT_GT(screen.getBlue(), 150) << screen.toDisplayString(true);

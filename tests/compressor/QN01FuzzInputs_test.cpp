@@ -89,7 +89,9 @@ TEST(QN01FuzzInputs, HostileDocumentsChangeNothing)
         EXPECT_EQ(qn01::test::plain(processor, "threshold"), readable ? -10.0f : -30.0f) << shape;
 
         juce::String error;
-        const PresetEntry entry { "Fuzz", "Odd", true, {}, juce::String::fromUTF8(bytes.data(), static_cast<int>(bytes.size())) };
+        const PresetEntry entry {
+            "Fuzz", "Odd", true, {}, juce::String::fromUTF8(bytes.data(), static_cast<int>(bytes.size()))
+        };
         EXPECT_FALSE(processor.loadPreset(entry, error, nullptr)) << shape;
         EXPECT_EQ(error == "This is not an QN-01 preset.", ! readable) << shape << ": " << error;
     }

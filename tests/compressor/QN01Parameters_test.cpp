@@ -38,28 +38,21 @@ TEST_P(ValueTexts, HostTextMatches)
     auto* parameter = processor.parameters.getParameter(c.id);
     ASSERT_NE(parameter, nullptr);
     const float normalised = parameter->convertTo0to1(c.value);
-    EXPECT_EQ(parameter->getText(normalised, 64), juce::String(juce::CharPointer_UTF8(c.text))) << c.id << " " << c.value;
+    EXPECT_EQ(parameter->getText(normalised, 64), juce::String(juce::CharPointer_UTF8(c.text)))
+        << c.id << " " << c.value;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ValueTexts, testing::Values(
-    TextCase { "threshold", -18.0f, "-18.0 dB" },
-    TextCase { "ratio", 1.5f, "1.50:1" },
-    TextCase { "ratio", 4.0f, "4.0:1" },
-    TextCase { "ratio", 20.0f, "20.0:1" },
-    TextCase { "attack", 0.5f, "0.50 ms" },
-    TextCase { "attack", 10.0f, "10.0 ms" },
-    TextCase { "release", 100.0f, "100 ms" },
-    TextCase { "release", 2000.0f, "2000 ms" },
-    TextCase { "sidechainHPF", 0.0f, "Off" },
-    TextCase { "sidechainHPF", 120.0f, "120 Hz" },
-    TextCase { "contour", 0.0f, "Neutral" },
-    TextCase { "contour", -25.0f, "Tight 25 %" },
-    TextCase { "contour", 12.5f, "Smooth 12.5 %" },
-    TextCase { "inputTrim", -3.0f, "-3.0 dB" },
-    TextCase { "link", 100.0f, "100 %" },
-    TextCase { "drive", 33.3f, "33.3 %" },
-    TextCase { "output", -24.0f, "-24.0 dB" },
-    TextCase { "mix", 50.0f, "50.0 %" }));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ValueTexts,
+    testing::Values(TextCase { "threshold", -18.0f, "-18.0 dB" }, TextCase { "ratio", 1.5f, "1.50:1" },
+                    TextCase { "ratio", 4.0f, "4.0:1" }, TextCase { "ratio", 20.0f, "20.0:1" },
+                    TextCase { "attack", 0.5f, "0.50 ms" }, TextCase { "attack", 10.0f, "10.0 ms" },
+                    TextCase { "release", 100.0f, "100 ms" }, TextCase { "release", 2000.0f, "2000 ms" },
+                    TextCase { "sidechainHPF", 0.0f, "Off" }, TextCase { "sidechainHPF", 120.0f, "120 Hz" },
+                    TextCase { "contour", 0.0f, "Neutral" }, TextCase { "contour", -25.0f, "Tight 25 %" },
+                    TextCase { "contour", 12.5f, "Smooth 12.5 %" }, TextCase { "inputTrim", -3.0f, "-3.0 dB" },
+                    TextCase { "link", 100.0f, "100 %" }, TextCase { "drive", 33.3f, "33.3 %" },
+                    TextCase { "output", -24.0f, "-24.0 dB" }, TextCase { "mix", 50.0f, "50.0 %" }));
 
 TEST(ParameterFormatter, ReadsValuesBetweenSteps)
 {
@@ -102,32 +95,25 @@ TEST_P(TypedTexts, ValueFromText)
         EXPECT_EQ(value, -999.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TypedTexts, testing::Values(
-    ParseCase { "sidechainHPF", "off", true, 0.0 },
-    ParseCase { "sidechainHPF", " OFF ", true, 0.0 },
-    ParseCase { "sidechainHPF", "120 hz", true, 120.0 },
-    ParseCase { "ratio", "4:1", true, 4.0 },
-    ParseCase { "ratio", "2,5", true, 2.5 },
-    ParseCase { "contour", "neutral", true, 0.0 },
-    ParseCase { "contour", "tight 30", true, -30.0 },
-    ParseCase { "contour", "Tight 30 %", true, -30.0 },
-    ParseCase { "contour", "tight -30", true, -30.0 },
-    ParseCase { "contour", "smooth 10", true, 10.0 },
-    ParseCase { "contour", "smooth -10", true, -10.0 },
-    ParseCase { "contour", "-40 %", true, -40.0 },
-    ParseCase { "threshold", "\xE2\x88\x92" "6 dB", true, -6.0 },
-    ParseCase { "threshold", "-6dB", true, -6.0 },
-    ParseCase { "threshold", "1,5", true, 1.5 },
-    ParseCase { "threshold", "5.", true, 5.0 },
-    ParseCase { "threshold", ".5", true, 0.5 },
-    ParseCase { "attack", "12 MS", true, 12.0 },
-    ParseCase { "threshold", "1e3", false, 0.0 },
-    ParseCase { "threshold", "1.2.3", false, 0.0 },
-    ParseCase { "threshold", "12abc", false, 0.0 },
-    ParseCase { "threshold", "", false, 0.0 },
-    ParseCase { "threshold", ".", false, 0.0 },
-    ParseCase { "threshold", "off", false, 0.0 },
-    ParseCase { "ratio", "neutral", false, 0.0 }));
+INSTANTIATE_TEST_SUITE_P(
+    Table, TypedTexts,
+    testing::Values(ParseCase { "sidechainHPF", "off", true, 0.0 }, ParseCase { "sidechainHPF", " OFF ", true, 0.0 },
+                    ParseCase { "sidechainHPF", "120 hz", true, 120.0 }, ParseCase { "ratio", "4:1", true, 4.0 },
+                    ParseCase { "ratio", "2,5", true, 2.5 }, ParseCase { "contour", "neutral", true, 0.0 },
+                    ParseCase { "contour", "tight 30", true, -30.0 },
+                    ParseCase { "contour", "Tight 30 %", true, -30.0 },
+                    ParseCase { "contour", "tight -30", true, -30.0 }, ParseCase { "contour", "smooth 10", true, 10.0 },
+                    ParseCase { "contour", "smooth -10", true, -10.0 }, ParseCase { "contour", "-40 %", true, -40.0 },
+                    ParseCase { "threshold",
+                                "\xE2\x88\x92"
+                                "6 dB",
+                                true, -6.0 },
+                    ParseCase { "threshold", "-6dB", true, -6.0 }, ParseCase { "threshold", "1,5", true, 1.5 },
+                    ParseCase { "threshold", "5.", true, 5.0 }, ParseCase { "threshold", ".5", true, 0.5 },
+                    ParseCase { "attack", "12 MS", true, 12.0 }, ParseCase { "threshold", "1e3", false, 0.0 },
+                    ParseCase { "threshold", "1.2.3", false, 0.0 }, ParseCase { "threshold", "12abc", false, 0.0 },
+                    ParseCase { "threshold", "", false, 0.0 }, ParseCase { "threshold", ".", false, 0.0 },
+                    ParseCase { "threshold", "off", false, 0.0 }, ParseCase { "ratio", "neutral", false, 0.0 }));
 
 struct FailedParseCase
 {
@@ -149,11 +135,11 @@ TEST_P(FailedHostTexts, FallBackToTheirValue)
     EXPECT_FLOAT_EQ(parameter->convertFrom0to1(normalised), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FailedHostTexts, testing::Values(
-    FailedParseCase { "threshold", 0.0f }, FailedParseCase { "ratio", 4.0f },
-    FailedParseCase { "attack", 10.0f }, FailedParseCase { "release", 100.0f },
-    FailedParseCase { "knee", 6.0f }, FailedParseCase { "mix", 100.0f },
-    FailedParseCase { "inputTrim", 0.0f }, FailedParseCase { "link", 100.0f }));
+INSTANTIATE_TEST_SUITE_P(Table, FailedHostTexts,
+                         testing::Values(FailedParseCase { "threshold", 0.0f }, FailedParseCase { "ratio", 4.0f },
+                                         FailedParseCase { "attack", 10.0f }, FailedParseCase { "release", 100.0f },
+                                         FailedParseCase { "knee", 6.0f }, FailedParseCase { "mix", 100.0f },
+                                         FailedParseCase { "inputTrim", 0.0f }, FailedParseCase { "link", 100.0f }));
 
 TEST(ParameterLayout, HostOrderNamesVersionsAndDefaults)
 {
@@ -165,17 +151,28 @@ TEST(ParameterLayout, HostOrderNamesVersionsAndDefaults)
         float defaultPlain;
     };
     const Expected expected[] = {
-        { "threshold", "Threshold", 1, 0.0f }, { "ratio", "Ratio", 1, 4.0f },
-        { "attack", "Attack", 1, 10.0f }, { "release", "Release", 1, 100.0f },
-        { "knee", "Knee", 1, 6.0f }, { "makeup", "Makeup", 1, 0.0f },
-        { "sidechainHPF", "SC HPF", 1, 0.0f }, { "bypass", "Bypass", 1, 0.0f },
-        { "drive", "Drive", 2, 0.0f }, { "contour", "Contour", 2, 0.0f },
-        { "air", "Air", 2, 0.0f }, { "sidechainGain", "SC Gain", 3, 0.0f },
-        { "sidechainSource", "Sidechain Source", 3, 0.0f }, { "warmth", "Warmth", 4, 0.0f },
-        { "output", "Output", 4, 0.0f }, { "adaptiveRecovery", "Adaptive Recovery", 4, 0.0f },
-        { "inputTrim", "Input Trim", 5, 0.0f }, { "mix", "Mix", 6, 100.0f },
-        { "link", "Stereo Link", 7, 100.0f }, { "safetyClip", "Safety Clip", 7, 0.0f },
-        { "smoothPeak", "Smooth Peak", 8, 1.0f }, { "driveComp", "Drive Comp", 9, 1.0f },
+        { "threshold", "Threshold", 1, 0.0f },
+        { "ratio", "Ratio", 1, 4.0f },
+        { "attack", "Attack", 1, 10.0f },
+        { "release", "Release", 1, 100.0f },
+        { "knee", "Knee", 1, 6.0f },
+        { "makeup", "Makeup", 1, 0.0f },
+        { "sidechainHPF", "SC HPF", 1, 0.0f },
+        { "bypass", "Bypass", 1, 0.0f },
+        { "drive", "Drive", 2, 0.0f },
+        { "contour", "Contour", 2, 0.0f },
+        { "air", "Air", 2, 0.0f },
+        { "sidechainGain", "SC Gain", 3, 0.0f },
+        { "sidechainSource", "Sidechain Source", 3, 0.0f },
+        { "warmth", "Warmth", 4, 0.0f },
+        { "output", "Output", 4, 0.0f },
+        { "adaptiveRecovery", "Adaptive Recovery", 4, 0.0f },
+        { "inputTrim", "Input Trim", 5, 0.0f },
+        { "mix", "Mix", 6, 100.0f },
+        { "link", "Stereo Link", 7, 100.0f },
+        { "safetyClip", "Safety Clip", 7, 0.0f },
+        { "smoothPeak", "Smooth Peak", 8, 1.0f },
+        { "driveComp", "Drive Comp", 9, 1.0f },
         { "sidechainSlope", "SC HPF Slope", 10, 0.0f },
     };
 
@@ -199,10 +196,14 @@ TEST(ParameterLayout, HostOrderNamesVersionsAndDefaults)
 TEST(ParameterLayout, SkewFactorsPutTheCentreMidway)
 {
     QN01Processor processor;
-    const struct { const char* id; float skew; } expected[] = {
-        { "threshold", 1.0f }, { "ratio", 0.3755213f }, { "attack", 0.2998515f },
+    const struct
+    {
+        const char* id;
+        float skew;
+    } expected[] = {
+        { "threshold", 1.0f },     { "ratio", 0.3755213f },  { "attack", 0.2998515f },
         { "release", 0.2950987f }, { "sidechainHPF", 0.5f }, { "output", 1.7095115f },
-        { "mix", 1.0f }, { "inputTrim", 1.0f }, { "link", 1.0f },
+        { "mix", 1.0f },           { "inputTrim", 1.0f },    { "link", 1.0f },
     };
 
     for (const auto& e : expected)
@@ -257,10 +258,10 @@ TEST(ParameterSnapshot, SanitisedReplacesNonFiniteByFallbacksThenClamps)
     const double inf = std::numeric_limits<double>::infinity();
 
     CompressorEngine::Parameters broken;
-    double* numbers[] = { &broken.threshold, &broken.ratio, &broken.attack, &broken.release, &broken.knee,
-                          &broken.makeup, &broken.sidechainHPF, &broken.drive, &broken.contour, &broken.air,
-                          &broken.sidechainGain, &broken.warmth, &broken.output, &broken.inputTrim,
-                          &broken.mix, &broken.link };
+    double* numbers[] = { &broken.threshold, &broken.ratio,     &broken.attack,        &broken.release,
+                          &broken.knee,      &broken.makeup,    &broken.sidechainHPF,  &broken.drive,
+                          &broken.contour,   &broken.air,       &broken.sidechainGain, &broken.warmth,
+                          &broken.output,    &broken.inputTrim, &broken.mix,           &broken.link };
     for (auto* n : numbers)
         *n = nan;
     broken.ratio = inf;
@@ -275,7 +276,8 @@ TEST(ParameterSnapshot, SanitisedReplacesNonFiniteByFallbacksThenClamps)
     EXPECT_EQ(p.knee, 6.0);
     EXPECT_EQ(p.mix, 100.0);
     EXPECT_EQ(p.link, 100.0);
-    for (auto value : { p.makeup, p.sidechainHPF, p.drive, p.contour, p.air, p.sidechainGain, p.warmth, p.output, p.inputTrim })
+    for (auto value :
+         { p.makeup, p.sidechainHPF, p.drive, p.contour, p.air, p.sidechainGain, p.warmth, p.output, p.inputTrim })
         EXPECT_EQ(value, 0.0);
     EXPECT_TRUE(p.bypass);
 

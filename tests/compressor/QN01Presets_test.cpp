@@ -17,11 +17,29 @@ juce::String presetText(const char* version, std::vector<std::pair<const char*, 
                         const std::vector<const char*>& without = {})
 {
     static const korvale::test::IdTexts defaults {
-        { "threshold", "0" }, { "ratio", "4" }, { "attack", "10" }, { "release", "100" }, { "knee", "6" },
-        { "makeup", "0" }, { "sidechainHPF", "0" }, { "bypass", "0" }, { "drive", "0" }, { "contour", "0" },
-        { "air", "0" }, { "sidechainGain", "0" }, { "sidechainSource", "0" }, { "warmth", "0" }, { "output", "0" },
-        { "adaptiveRecovery", "0" }, { "inputTrim", "0" }, { "mix", "100" }, { "link", "100" }, { "safetyClip", "0" },
-        { "smoothPeak", "1" }, { "driveComp", "1" }, { "sidechainSlope", "0" },
+        { "threshold", "0" },
+        { "ratio", "4" },
+        { "attack", "10" },
+        { "release", "100" },
+        { "knee", "6" },
+        { "makeup", "0" },
+        { "sidechainHPF", "0" },
+        { "bypass", "0" },
+        { "drive", "0" },
+        { "contour", "0" },
+        { "air", "0" },
+        { "sidechainGain", "0" },
+        { "sidechainSource", "0" },
+        { "warmth", "0" },
+        { "output", "0" },
+        { "adaptiveRecovery", "0" },
+        { "inputTrim", "0" },
+        { "mix", "100" },
+        { "link", "100" },
+        { "safetyClip", "0" },
+        { "smoothPeak", "1" },
+        { "driveComp", "1" },
+        { "sidechainSlope", "0" },
     };
     return korvale::test::parameterDocument("QN01State", version, defaults, overrides, without, false);
 }
@@ -69,7 +87,8 @@ TEST_F(QN01PresetsTest, EveryFactoryPresetLoadsItsTableValues)
     {
         const auto& row = family.presets[i];
         int limited = -1;
-        ASSERT_TRUE(processor.loadPreset(QN01Processor::getFactoryPresets()[static_cast<int>(i)], error, &limited)) << error;
+        ASSERT_TRUE(processor.loadPreset(QN01Processor::getFactoryPresets()[static_cast<int>(i)], error, &limited))
+            << error;
         EXPECT_EQ(limited, 0) << row.name;
         // Within what the skewed, stepped float parameters can hold ("-0.1" reads -0.10000038).
         for (size_t c = 0; c < family.columns.size(); ++c)
@@ -192,21 +211,22 @@ TEST_P(BadPresets, AreRefusedWithTheirMessageAndChangeNothing)
     EXPECT_NE(processor.undoManager.getUndoDescription(), "Load preset");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BadPresets, testing::Values(
-    BadPreset { "missing file", {}, "This is not an QN-01 preset." },
-    BadPreset { "not XML", "just some text", "This is not an QN-01 preset." },
-    BadPreset { "binary", juce::String::fromUTF8("\x01\x02\xff\xfe"), "This is not an QN-01 preset." },
-    BadPreset { "other root", "<QN02Preset schemaVersion=\"3\"/>", "This is not an QN-01 preset." },
-    BadPreset { "newer", presetText("11", {}), "Unsupported preset version." },
-    BadPreset { "fraction", presetText("9.5", {}), "Unsupported preset version." },
-    BadPreset { "zero", presetText("0", {}), "Unsupported preset version." },
-    BadPreset { "words", presetText("ten", {}), "Unsupported preset version." },
-    BadPreset { "slope missing", presetText("10", {}, { "sidechainSlope" }),
-                "Incomplete or invalid preset: sidechainSlope" },
-    BadPreset { "unreadable value", presetText("10", { { "knee", "6dB" } }),
-                "Incomplete or invalid preset: knee" },
-    BadPreset { "no version, threshold missing", presetText(nullptr, {}, { "threshold" }),
-                "Incomplete or invalid preset: threshold" }));
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadPresets,
+    testing::Values(BadPreset { "missing file", {}, "This is not an QN-01 preset." },
+                    BadPreset { "not XML", "just some text", "This is not an QN-01 preset." },
+                    BadPreset { "binary", juce::String::fromUTF8("\x01\x02\xff\xfe"), "This is not an QN-01 preset." },
+                    BadPreset { "other root", "<QN02Preset schemaVersion=\"3\"/>", "This is not an QN-01 preset." },
+                    BadPreset { "newer", presetText("11", {}), "Unsupported preset version." },
+                    BadPreset { "fraction", presetText("9.5", {}), "Unsupported preset version." },
+                    BadPreset { "zero", presetText("0", {}), "Unsupported preset version." },
+                    BadPreset { "words", presetText("ten", {}), "Unsupported preset version." },
+                    BadPreset { "slope missing", presetText("10", {}, { "sidechainSlope" }),
+                                "Incomplete or invalid preset: sidechainSlope" },
+                    BadPreset { "unreadable value", presetText("10", { { "knee", "6dB" } }),
+                                "Incomplete or invalid preset: knee" },
+                    BadPreset { "no version, threshold missing", presetText(nullptr, {}, { "threshold" }),
+                                "Incomplete or invalid preset: threshold" }));
 
 TEST_F(QN01PresetsTest, StepsThroughTheWholeListAndWrapsAround)
 {
@@ -246,7 +266,8 @@ TEST_F(QN01PresetsTest, ModifiedMeansBeyondATenThousandthOfTheValue)
 
     const std::tuple<const char*, double, bool> cases[] = {
         { "attack", attack + 0.00005, false }, { "release", release + 0.0005, false },
-        { "release", release + 0.002, true }, { "release", release - 0.002, true }, { "attack", attack + 0.0002, true },
+        { "release", release + 0.002, true },  { "release", release - 0.002, true },
+        { "attack", attack + 0.0002, true },
     };
     for (const auto& [id, stored, modified] : cases)
     {
@@ -281,8 +302,9 @@ TEST_F(QN01PresetsTest, SavedFilesHaveTheUserTextFormAndReadBack)
         file.loadFileAsData(block);
         return block.toString();
     }();
-    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<QN01State schemaVersion=\"10\">\r\n"
-                                 "  <PARAM id=\"threshold\" value=\"-30"))
+    EXPECT_TRUE(
+        bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<QN01State schemaVersion=\"10\">\r\n"
+                         "  <PARAM id=\"threshold\" value=\"-30"))
         << bytes;
     EXPECT_TRUE(bytes.endsWith("</QN01State>\r\n"));
     EXPECT_FALSE(bytes.replace("\r\n", "").containsChar('\n'));
@@ -343,9 +365,10 @@ TEST_F(QN01PresetsTest, ARestoredStateCannotAimASaveOutsideThePresetFolder)
     const auto inside = writeUser("Drums/Kick.qn01preset", presetText("10", {}));
     const auto climbing = presetFolder().getFullPathName() + "/Drums/../../../../Documents/victim.qn01preset";
 
-    for (const juce::String& path : { outside.getFullPathName(), climbing, juce::String("/etc/passwd"),
-                                      juce::String("relative/Kick.qn01preset"), juce::String("~/Documents/victim.qn01preset"),
-                                      presetFolder().getFullPathName(), presetFolder().getChildFile("Nope.qn01preset").getFullPathName() })
+    for (const juce::String& path :
+         { outside.getFullPathName(), climbing, juce::String("/etc/passwd"), juce::String("relative/Kick.qn01preset"),
+           juce::String("~/Documents/victim.qn01preset"), presetFolder().getFullPathName(),
+           presetFolder().getChildFile("Nope.qn01preset").getFullPathName() })
     {
         juce::XmlElement document("QN01State");
         document.setAttribute("schemaVersion", "10");

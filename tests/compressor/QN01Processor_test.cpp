@@ -31,18 +31,20 @@ TEST_P(BusLayouts, AcceptsOnlyMatchingMonoOrStereoWithOptionalSidechain)
     EXPECT_EQ(processor.checkBusesLayoutSupported(layout), GetParam().supported) << GetParam().what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BusLayouts, testing::Values(
-    LayoutCase { "stereo, stereo sidechain", { Set::stereo(), Set::stereo() }, { Set::stereo() }, true },
-    LayoutCase { "stereo, mono sidechain", { Set::stereo(), Set::mono() }, { Set::stereo() }, true },
-    LayoutCase { "stereo, sidechain off", { Set::stereo(), Set::disabled() }, { Set::stereo() }, true },
-    LayoutCase { "mono, sidechain off", { Set::mono(), Set::disabled() }, { Set::mono() }, true },
-    LayoutCase { "mono, stereo sidechain", { Set::mono(), Set::stereo() }, { Set::mono() }, true },
-    LayoutCase { "stereo in, mono out", { Set::stereo(), Set::disabled() }, { Set::mono() }, false },
-    LayoutCase { "no sidechain bus", { Set::stereo() }, { Set::stereo() }, false },
-    LayoutCase { "second output bus", { Set::stereo(), Set::disabled() }, { Set::stereo(), Set::stereo() }, false },
-    LayoutCase { "surround main", { Set::create5point1(), Set::disabled() }, { Set::create5point1() }, false },
-    LayoutCase { "main off", { Set::disabled(), Set::disabled() }, { Set::disabled() }, false },
-    LayoutCase { "quad sidechain", { Set::stereo(), Set::quadraphonic() }, { Set::stereo() }, false }));
+INSTANTIATE_TEST_SUITE_P(
+    Table, BusLayouts,
+    testing::Values(
+        LayoutCase { "stereo, stereo sidechain", { Set::stereo(), Set::stereo() }, { Set::stereo() }, true },
+        LayoutCase { "stereo, mono sidechain", { Set::stereo(), Set::mono() }, { Set::stereo() }, true },
+        LayoutCase { "stereo, sidechain off", { Set::stereo(), Set::disabled() }, { Set::stereo() }, true },
+        LayoutCase { "mono, sidechain off", { Set::mono(), Set::disabled() }, { Set::mono() }, true },
+        LayoutCase { "mono, stereo sidechain", { Set::mono(), Set::stereo() }, { Set::mono() }, true },
+        LayoutCase { "stereo in, mono out", { Set::stereo(), Set::disabled() }, { Set::mono() }, false },
+        LayoutCase { "no sidechain bus", { Set::stereo() }, { Set::stereo() }, false },
+        LayoutCase { "second output bus", { Set::stereo(), Set::disabled() }, { Set::stereo(), Set::stereo() }, false },
+        LayoutCase { "surround main", { Set::create5point1(), Set::disabled() }, { Set::create5point1() }, false },
+        LayoutCase { "main off", { Set::disabled(), Set::disabled() }, { Set::disabled() }, false },
+        LayoutCase { "quad sidechain", { Set::stereo(), Set::quadraphonic() }, { Set::stereo() }, false }));
 
 TEST(QN01Processor, DeclaresBusesAndReportsItsFixedFacts)
 {

@@ -15,8 +15,10 @@ void writeWindowSize(const juce::var& value)
 
 TEST(QN01Settings, TheWindowSizeIsReadOnceAndSnapped)
 {
-    const std::pair<juce::var, float> cases[] = { { juce::var(1.5), 1.5f }, { juce::var("1.2505"), 1.25f },
-                                                  { juce::var(1.3), 1.0f }, { juce::var("big"), 1.0f },
+    const std::pair<juce::var, float> cases[] = { { juce::var(1.5), 1.5f },
+                                                  { juce::var("1.2505"), 1.25f },
+                                                  { juce::var(1.3), 1.0f },
+                                                  { juce::var("big"), 1.0f },
                                                   { juce::var(0.75), 0.75f } };
     for (const auto& [stored, expected] : cases)
     {
@@ -66,7 +68,7 @@ TEST(QN01Settings, ChoosingASizeWritesTheSnappedValueForLaterInstances)
 TEST(QN01Settings, VuReferencesSnapToTheirTable)
 {
     const std::pair<double, float> cases[] = { { -18.0, -18.0f }, { -14.0, -14.0f }, { -10.0004, -10.0f },
-                                               { -8.0, -8.0f }, { -12.0, -18.0f }, { -10.002, -18.0f },
+                                               { -8.0, -8.0f },   { -12.0, -18.0f }, { -10.002, -18.0f },
                                                { 0.0, -18.0f } };
     for (const auto& [level, expected] : cases)
         EXPECT_EQ(QN01Processor::snapVuReference(level), expected) << level;

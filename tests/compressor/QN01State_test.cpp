@@ -123,9 +123,10 @@ TEST_P(Migration, GivesExactlyTheDocumentedValues)
 // Everything a version 1 document cannot know, after a restore.
 std::map<std::string, float> laterThanVersion1()
 {
-    return { { "drive", 0 }, { "contour", 0 }, { "air", 0 }, { "sidechainGain", 0 }, { "sidechainSource", 0 },
-             { "warmth", 0 }, { "output", 0 }, { "adaptiveRecovery", 0 }, { "inputTrim", 0 }, { "mix", 100 },
-             { "link", 100 }, { "safetyClip", 0 }, { "smoothPeak", 0 }, { "driveComp", 0 }, { "sidechainSlope", 0 } };
+    return { { "drive", 0 },           { "contour", 0 },   { "air", 0 },           { "sidechainGain", 0 },
+             { "sidechainSource", 0 }, { "warmth", 0 },    { "output", 0 },        { "adaptiveRecovery", 0 },
+             { "inputTrim", 0 },       { "mix", 100 },     { "link", 100 },        { "safetyClip", 0 },
+             { "smoothPeak", 0 },      { "driveComp", 0 }, { "sidechainSlope", 0 } };
 }
 
 std::map<std::string, float> with(std::map<std::string, float> base, const std::map<std::string, float>& more)
@@ -136,24 +137,51 @@ std::map<std::string, float> with(std::map<std::string, float> base, const std::
 }
 
 const std::vector<std::pair<const char*, const char*>> version1Params {
-    { "threshold", "-20" }, { "ratio", "3" }, { "attack", "5" }, { "release", "200" }, { "knee", "3" },
-    { "makeup", "2" }, { "sidechainHPF", "50" }, { "bypass", "0" },
+    { "threshold", "-20" },
+    { "ratio", "3" },
+    { "attack", "5" },
+    { "release", "200" },
+    { "knee", "3" },
+    { "makeup", "2" },
+    { "sidechainHPF", "50" },
+    { "bypass", "0" },
     // Values a version 1 document cannot have had: ignored.
-    { "drive", "50" }, { "mix", "30" }, { "link", "20" }, { "smoothPeak", "1" },
+    { "drive", "50" },
+    { "mix", "30" },
+    { "link", "20" },
+    { "smoothPeak", "1" },
 };
-const std::map<std::string, float> version1Read { { "threshold", -20 }, { "ratio", 3 }, { "attack", 5 },
-                                                  { "release", 200 }, { "knee", 3 }, { "makeup", 2 },
+const std::map<std::string, float> version1Read { { "threshold", -20 },   { "ratio", 3 }, { "attack", 5 },
+                                                  { "release", 200 },     { "knee", 3 },  { "makeup", 2 },
                                                   { "sidechainHPF", 50 }, { "bypass", 0 } };
 
 std::vector<std::pair<const char*, const char*>> allParams(std::vector<std::pair<const char*, const char*>> overrides,
                                                            const std::vector<const char*>& without = {})
 {
     std::vector<std::pair<const char*, const char*>> params {
-        { "threshold", "-20" }, { "ratio", "3" }, { "attack", "5" }, { "release", "200" }, { "knee", "3" },
-        { "makeup", "2" }, { "sidechainHPF", "50" }, { "bypass", "0" }, { "drive", "10" }, { "contour", "-10" },
-        { "air", "5" }, { "sidechainGain", "-2" }, { "sidechainSource", "0" }, { "warmth", "15" },
-        { "output", "-1" }, { "adaptiveRecovery", "0" }, { "inputTrim", "2" }, { "mix", "80" }, { "link", "70" },
-        { "safetyClip", "0" }, { "smoothPeak", "1" }, { "driveComp", "1" }, { "sidechainSlope", "0" },
+        { "threshold", "-20" },
+        { "ratio", "3" },
+        { "attack", "5" },
+        { "release", "200" },
+        { "knee", "3" },
+        { "makeup", "2" },
+        { "sidechainHPF", "50" },
+        { "bypass", "0" },
+        { "drive", "10" },
+        { "contour", "-10" },
+        { "air", "5" },
+        { "sidechainGain", "-2" },
+        { "sidechainSource", "0" },
+        { "warmth", "15" },
+        { "output", "-1" },
+        { "adaptiveRecovery", "0" },
+        { "inputTrim", "2" },
+        { "mix", "80" },
+        { "link", "70" },
+        { "safetyClip", "0" },
+        { "smoothPeak", "1" },
+        { "driveComp", "1" },
+        { "sidechainSlope", "0" },
     };
     for (auto& [id, value] : params)
         for (const auto& [overrideId, overrideValue] : overrides)
@@ -161,60 +189,137 @@ std::vector<std::pair<const char*, const char*>> allParams(std::vector<std::pair
                 value = overrideValue;
     std::vector<std::pair<const char*, const char*>> kept;
     for (const auto& entry : params)
-        if (std::find_if(without.begin(), without.end(), [&](const char* id) { return std::string(id) == entry.first; }) == without.end())
+        if (std::find_if(without.begin(), without.end(), [&](const char* id) { return std::string(id) == entry.first; })
+            == without.end())
             kept.push_back(entry);
     return kept;
 }
 
-const std::map<std::string, float> allRead { { "threshold", -20 }, { "ratio", 3 }, { "attack", 5 }, { "release", 200 },
-                                             { "knee", 3 }, { "makeup", 2 }, { "sidechainHPF", 50 }, { "bypass", 0 },
-                                             { "drive", 10 }, { "contour", -10 }, { "air", 5 }, { "sidechainGain", -2 },
-                                             { "sidechainSource", 0 }, { "warmth", 15 }, { "output", -1 },
-                                             { "adaptiveRecovery", 0 }, { "inputTrim", 2 }, { "mix", 80 },
-                                             { "link", 70 }, { "safetyClip", 0 }, { "smoothPeak", 1 },
-                                             { "driveComp", 1 }, { "sidechainSlope", 0 } };
+const std::map<std::string, float> allRead { { "threshold", -20 },
+                                             { "ratio", 3 },
+                                             { "attack", 5 },
+                                             { "release", 200 },
+                                             { "knee", 3 },
+                                             { "makeup", 2 },
+                                             { "sidechainHPF", 50 },
+                                             { "bypass", 0 },
+                                             { "drive", 10 },
+                                             { "contour", -10 },
+                                             { "air", 5 },
+                                             { "sidechainGain", -2 },
+                                             { "sidechainSource", 0 },
+                                             { "warmth", 15 },
+                                             { "output", -1 },
+                                             { "adaptiveRecovery", 0 },
+                                             { "inputTrim", 2 },
+                                             { "mix", 80 },
+                                             { "link", 70 },
+                                             { "safetyClip", 0 },
+                                             { "smoothPeak", 1 },
+                                             { "driveComp", 1 },
+                                             { "sidechainSlope", 0 } };
 
-INSTANTIATE_TEST_SUITE_P(Table, Migration, testing::Values(
-    MigrationCase { "version 1", { { "schemaVersion", "1" } }, version1Params, with(laterThanVersion1(), version1Read) },
-    MigrationCase { "no version is version 1", {}, version1Params, with(laterThanVersion1(), version1Read) },
-    MigrationCase { "version 4", { { "schemaVersion", "4" } }, allParams({}),
-                    with(allRead, { { "inputTrim", 0 }, { "mix", 100 }, { "link", 100 }, { "safetyClip", 0 },
-                                    { "smoothPeak", 0 }, { "driveComp", 0 }, { "sidechainSlope", 0 } }) },
-    MigrationCase { "version 7 has no smooth peak", { { "schemaVersion", "7" } }, allParams({ { "safetyClip", "1" } }),
-                    with(allRead, { { "safetyClip", 1 }, { "smoothPeak", 0 }, { "driveComp", 0 }, { "sidechainSlope", 0 } }) },
-    MigrationCase { "version 8 missing smooth peak means on", { { "schemaVersion", "8" } }, allParams({}, { "smoothPeak" }),
-                    with(allRead, { { "smoothPeak", 1 }, { "driveComp", 0 }, { "sidechainSlope", 0 } }) },
-    MigrationCase { "version 9 has no slope", { { "schemaVersion", "9" } },
-                    allParams({ { "sidechainSlope", "1" } }, { "driveComp" }),
-                    with(allRead, { { "driveComp", 1 }, { "sidechainSlope", 0 } }) },
-    MigrationCase { "version 10", { { "schemaVersion", "10" } },
-                    allParams({ { "sidechainSlope", "1" }, { "bypass", "1" }, { "sidechainSource", "1" } }),
-                    with(allRead, { { "sidechainSlope", 1 }, { "bypass", 1 }, { "sidechainSource", 1 } }) },
-    MigrationCase { "version 10 with parameters missing", { { "schemaVersion", "10" } },
-                    allParams({}, { "threshold", "bypass", "sidechainSource", "inputTrim", "link", "safetyClip",
-                                    "smoothPeak", "driveComp", "sidechainSlope", "mix" }),
-                    with(allRead, { { "threshold", -30 }, { "bypass", 1 }, { "sidechainSource", 1 }, { "inputTrim", -3 },
-                                    { "link", 100 }, { "safetyClip", 0 }, { "smoothPeak", 1 }, { "driveComp", 1 },
-                                    { "sidechainSlope", 0 }, { "mix", 50 } }) },
-    MigrationCase { "out of range values are clamped", { { "schemaVersion", "10" } },
-                    allParams({ { "threshold", "10" }, { "inputTrim", "-40" }, { "link", "150" }, { "ratio", "0.5" },
-                                { "release", "99999" }, { "contour", "-101" } }),
-                    with(allRead, { { "threshold", 0 }, { "inputTrim", -24 }, { "link", 100 }, { "ratio", 1 },
-                                    { "release", 2000 }, { "contour", -100 } }) },
-    MigrationCase { "unreadable values", { { "schemaVersion", "10" } },
-                    allParams({ { "threshold", "nan" }, { "ratio", "inf" }, { "attack", "abc" }, { "release", "1e3" },
-                                { "knee", "" }, { "inputTrim", "--3" }, { "link", "x" }, { "smoothPeak", "on" },
-                                { "driveComp", "yes" }, { "safetyClip", "true" }, { "sidechainSlope", "?" },
-                                { "bypass", "1,2,3" }, { "adaptiveRecovery", "0x1" } }),
-                    with(allRead, { { "threshold", -30 }, { "ratio", 8 }, { "attack", 20 }, { "release", 300 },
-                                    { "knee", 12 }, { "inputTrim", -3 }, { "link", 100 }, { "smoothPeak", 1 },
-                                    { "driveComp", 1 }, { "safetyClip", 0 }, { "sidechainSlope", 0 }, { "bypass", 1 },
-                                    { "adaptiveRecovery", 1 } }) },
-    MigrationCase { "switches decide at one half", { { "schemaVersion", "10" } },
-                    allParams({ { "sidechainSource", "0.5" }, { "adaptiveRecovery", "0.49" }, { "bypass", " 0,5 " },
-                                { "smoothPeak", "0.4999" }, { "safetyClip", "7" } }),
-                    with(allRead, { { "sidechainSource", 1 }, { "adaptiveRecovery", 0 }, { "bypass", 1 },
-                                    { "smoothPeak", 0 }, { "safetyClip", 1 } }) }));
+INSTANTIATE_TEST_SUITE_P(
+    Table, Migration,
+    testing::Values(
+        MigrationCase {
+            "version 1", { { "schemaVersion", "1" } }, version1Params, with(laterThanVersion1(), version1Read) },
+        MigrationCase { "no version is version 1", {}, version1Params, with(laterThanVersion1(), version1Read) },
+        MigrationCase { "version 4",
+                        { { "schemaVersion", "4" } },
+                        allParams({}),
+                        with(allRead, { { "inputTrim", 0 },
+                                        { "mix", 100 },
+                                        { "link", 100 },
+                                        { "safetyClip", 0 },
+                                        { "smoothPeak", 0 },
+                                        { "driveComp", 0 },
+                                        { "sidechainSlope", 0 } }) },
+        MigrationCase {
+            "version 7 has no smooth peak",
+            { { "schemaVersion", "7" } },
+            allParams({ { "safetyClip", "1" } }),
+            with(allRead, { { "safetyClip", 1 }, { "smoothPeak", 0 }, { "driveComp", 0 }, { "sidechainSlope", 0 } }) },
+        MigrationCase { "version 8 missing smooth peak means on",
+                        { { "schemaVersion", "8" } },
+                        allParams({}, { "smoothPeak" }),
+                        with(allRead, { { "smoothPeak", 1 }, { "driveComp", 0 }, { "sidechainSlope", 0 } }) },
+        MigrationCase { "version 9 has no slope",
+                        { { "schemaVersion", "9" } },
+                        allParams({ { "sidechainSlope", "1" } }, { "driveComp" }),
+                        with(allRead, { { "driveComp", 1 }, { "sidechainSlope", 0 } }) },
+        MigrationCase { "version 10",
+                        { { "schemaVersion", "10" } },
+                        allParams({ { "sidechainSlope", "1" }, { "bypass", "1" }, { "sidechainSource", "1" } }),
+                        with(allRead, { { "sidechainSlope", 1 }, { "bypass", 1 }, { "sidechainSource", 1 } }) },
+        MigrationCase { "version 10 with parameters missing",
+                        { { "schemaVersion", "10" } },
+                        allParams({}, { "threshold", "bypass", "sidechainSource", "inputTrim", "link", "safetyClip",
+                                        "smoothPeak", "driveComp", "sidechainSlope", "mix" }),
+                        with(allRead, { { "threshold", -30 },
+                                        { "bypass", 1 },
+                                        { "sidechainSource", 1 },
+                                        { "inputTrim", -3 },
+                                        { "link", 100 },
+                                        { "safetyClip", 0 },
+                                        { "smoothPeak", 1 },
+                                        { "driveComp", 1 },
+                                        { "sidechainSlope", 0 },
+                                        { "mix", 50 } }) },
+        MigrationCase { "out of range values are clamped",
+                        { { "schemaVersion", "10" } },
+                        allParams({ { "threshold", "10" },
+                                    { "inputTrim", "-40" },
+                                    { "link", "150" },
+                                    { "ratio", "0.5" },
+                                    { "release", "99999" },
+                                    { "contour", "-101" } }),
+                        with(allRead, { { "threshold", 0 },
+                                        { "inputTrim", -24 },
+                                        { "link", 100 },
+                                        { "ratio", 1 },
+                                        { "release", 2000 },
+                                        { "contour", -100 } }) },
+        MigrationCase { "unreadable values",
+                        { { "schemaVersion", "10" } },
+                        allParams({ { "threshold", "nan" },
+                                    { "ratio", "inf" },
+                                    { "attack", "abc" },
+                                    { "release", "1e3" },
+                                    { "knee", "" },
+                                    { "inputTrim", "--3" },
+                                    { "link", "x" },
+                                    { "smoothPeak", "on" },
+                                    { "driveComp", "yes" },
+                                    { "safetyClip", "true" },
+                                    { "sidechainSlope", "?" },
+                                    { "bypass", "1,2,3" },
+                                    { "adaptiveRecovery", "0x1" } }),
+                        with(allRead, { { "threshold", -30 },
+                                        { "ratio", 8 },
+                                        { "attack", 20 },
+                                        { "release", 300 },
+                                        { "knee", 12 },
+                                        { "inputTrim", -3 },
+                                        { "link", 100 },
+                                        { "smoothPeak", 1 },
+                                        { "driveComp", 1 },
+                                        { "safetyClip", 0 },
+                                        { "sidechainSlope", 0 },
+                                        { "bypass", 1 },
+                                        { "adaptiveRecovery", 1 } }) },
+        MigrationCase { "switches decide at one half",
+                        { { "schemaVersion", "10" } },
+                        allParams({ { "sidechainSource", "0.5" },
+                                    { "adaptiveRecovery", "0.49" },
+                                    { "bypass", " 0,5 " },
+                                    { "smoothPeak", "0.4999" },
+                                    { "safetyClip", "7" } }),
+                        with(allRead, { { "sidechainSource", 1 },
+                                        { "adaptiveRecovery", 0 },
+                                        { "bypass", 1 },
+                                        { "smoothPeak", 0 },
+                                        { "safetyClip", 1 } }) }));
 
 // Documents the restore must ignore entirely: live values, settings and undo history stay.
 class RejectedDocument : public testing::TestWithParam<const char*>
@@ -323,16 +428,44 @@ TEST_P(EditorSettings, AreReadAndSnapped)
     EXPECT_EQ(processor.editorScale.load(), c.scale);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EditorSettings, testing::Values(
-    // Absent: page 0, unlocked, colour shape off, VU -18; the scale keeps its value.
-    SettingCase { {}, 0, false, false, -18.0f, 0.75f },
-    SettingCase { { { "editorPage", "2.7" }, { "editorPageLocked", "1" }, { "colourShape", "1" },
-                    { "vuReference", "-10.0004" }, { "editorScale", "1.2505" } }, 2, true, true, -10.0f, 1.25f },
-    SettingCase { { { "editorPage", "9" }, { "vuReference", "-13" }, { "editorScale", "1.3" } }, 3, false, false, -18.0f, 1.0f },
-    SettingCase { { { "editorPage", "-4" }, { "vuReference", "-14" }, { "editorScale", "2" } }, 0, false, false, -14.0f, 2.0f },
-    // Unreadable: page and lock stay, colour shape off, VU falls back, scale stays.
-    SettingCase { { { "editorPage", "two" }, { "editorPageLocked", "yes" }, { "colourShape", "yes" },
-                    { "vuReference", "loud" }, { "editorScale", "big" } }, 1, true, false, -18.0f, 0.75f }));
+INSTANTIATE_TEST_SUITE_P(Table, EditorSettings,
+                         testing::Values(
+                             // Absent: page 0, unlocked, colour shape off, VU -18; the scale keeps its value.
+                             SettingCase { {}, 0, false, false, -18.0f, 0.75f },
+                             SettingCase { { { "editorPage", "2.7" },
+                                             { "editorPageLocked", "1" },
+                                             { "colourShape", "1" },
+                                             { "vuReference", "-10.0004" },
+                                             { "editorScale", "1.2505" } },
+                                           2,
+                                           true,
+                                           true,
+                                           -10.0f,
+                                           1.25f },
+                             SettingCase {
+                                 { { "editorPage", "9" }, { "vuReference", "-13" }, { "editorScale", "1.3" } },
+                                 3,
+                                 false,
+                                 false,
+                                 -18.0f,
+                                 1.0f },
+                             SettingCase { { { "editorPage", "-4" }, { "vuReference", "-14" }, { "editorScale", "2" } },
+                                           0,
+                                           false,
+                                           false,
+                                           -14.0f,
+                                           2.0f },
+                             // Unreadable: page and lock stay, colour shape off, VU falls back, scale stays.
+                             SettingCase { { { "editorPage", "two" },
+                                             { "editorPageLocked", "yes" },
+                                             { "colourShape", "yes" },
+                                             { "vuReference", "loud" },
+                                             { "editorScale", "big" } },
+                                           1,
+                                           true,
+                                           false,
+                                           -18.0f,
+                                           0.75f }));
 
 TEST(QN01State, RestoreReplacesSoundsAndIdentityAndClearsUndo)
 {
@@ -377,9 +510,9 @@ TEST(QN01State, RestoreReplacesSoundsAndIdentityAndClearsUndo)
 
 TEST(QN01State, SchemaVersionsAreWholeNumbersUpToAThousand)
 {
-    const std::pair<const char*, int> cases[] = { { "10", 10 }, { " 3 ", 3 }, { "4.0", 4 }, { "-2", -2 },
-                                                  { "1000", 1000 }, { "1001", -1 }, { "9.5", -1 },
-                                                  { "abc", -1 }, { "", -1 } };
+    const std::pair<const char*, int> cases[] = { { "10", 10 },  { " 3 ", 3 },     { "4.0", 4 },
+                                                  { "-2", -2 },  { "1000", 1000 }, { "1001", -1 },
+                                                  { "9.5", -1 }, { "abc", -1 },    { "", -1 } };
     for (const auto& [text, expected] : cases)
     {
         juce::ValueTree tree("QN01State");

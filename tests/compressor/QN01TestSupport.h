@@ -12,12 +12,12 @@ using namespace korvale::test;
 inline const korvale::test::PlainValues& unusualValues()
 {
     static const korvale::test::PlainValues values {
-        { "threshold", -30.0f }, { "ratio", 8.0f }, { "attack", 20.0f }, { "release", 300.0f }, { "knee", 12.0f },
-        { "makeup", 6.0f }, { "sidechainHPF", 100.0f }, { "bypass", 1.0f }, { "drive", 40.0f }, { "contour", 20.0f },
-        { "air", 30.0f }, { "sidechainGain", 5.0f }, { "sidechainSource", 1.0f }, { "warmth", 25.0f },
-        { "output", -6.0f }, { "adaptiveRecovery", 1.0f }, { "inputTrim", -3.0f }, { "mix", 50.0f },
-        { "link", 40.0f }, { "safetyClip", 1.0f }, { "smoothPeak", 0.0f }, { "driveComp", 0.0f },
-        { "sidechainSlope", 1.0f },
+        { "threshold", -30.0f },     { "ratio", 8.0f },     { "attack", 20.0f },        { "release", 300.0f },
+        { "knee", 12.0f },           { "makeup", 6.0f },    { "sidechainHPF", 100.0f }, { "bypass", 1.0f },
+        { "drive", 40.0f },          { "contour", 20.0f },  { "air", 30.0f },           { "sidechainGain", 5.0f },
+        { "sidechainSource", 1.0f }, { "warmth", 25.0f },   { "output", -6.0f },        { "adaptiveRecovery", 1.0f },
+        { "inputTrim", -3.0f },      { "mix", 50.0f },      { "link", 40.0f },          { "safetyClip", 1.0f },
+        { "smoothPeak", 0.0f },      { "driveComp", 0.0f }, { "sidechainSlope", 1.0f },
     };
     return values;
 }

@@ -10,10 +10,10 @@ namespace
 {
 struct CaptureCase
 {
-    double frequency;  // 0: silence
+    double frequency; // 0: silence
     bool triggered;
     int length;
-    int minimumGap;    // fewest samples between two captures
+    int minimumGap; // fewest samples between two captures
 };
 
 class CaptureTrigger : public testing::TestWithParam<CaptureCase>
@@ -36,7 +36,8 @@ TEST_P(CaptureTrigger, CapturesTwoPeriodsOrFallsBackToTheLatestWindow)
     for (int start = 0; start < 48000; start += 64)
     {
         for (int n = 0; n < 64; ++n)
-            block[static_cast<size_t>(n)] = cc.frequency > 0 ? 0.5 * std::sin(2 * pi * cc.frequency * (start + n) / 48000.0) : 0.0;
+            block[static_cast<size_t>(n)] =
+                cc.frequency > 0 ? 0.5 * std::sin(2 * pi * cc.frequency * (start + n) / 48000.0) : 0.0;
         double* channels[1] = { block.data() };
         engine->updateParameters(p, false);
         engine->process(channels, 1, 64, nullptr, 0);
@@ -62,10 +63,9 @@ TEST_P(CaptureTrigger, CapturesTwoPeriodsOrFallsBackToTheLatestWindow)
     EXPECT_GE(smallestGap + 64, cc.minimumGap); // taken once per 64-sample block
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CaptureTrigger, testing::Values(
-    CaptureCase { 1000.0, true, 96, 1600 },
-    CaptureCase { 20.0, false, 960, 4800 },
-    CaptureCase { 0.0, false, 960, 4800 }));
+INSTANTIATE_TEST_SUITE_P(Table, CaptureTrigger,
+                         testing::Values(CaptureCase { 1000.0, true, 96, 1600 }, CaptureCase { 20.0, false, 960, 4800 },
+                                         CaptureCase { 0.0, false, 960, 4800 }));
 
 TEST(LevelHistory, RecordsTenMillisecondsOfStereoAndDropsWhenFull)
 {
@@ -76,7 +76,8 @@ TEST(LevelHistory, RecordsTenMillisecondsOfStereoAndDropsWhenFull)
     const int generationBefore = engine->resetGeneration;
 
     // 600 records' worth of a 0.5 sine while the view reads nothing.
-    auto audio = makeAudio<float>(2, 600 * 480, [](int c, int n) { return 0.5 * std::sin(2 * pi * 1000 * n / 48000.0 + c); });
+    auto audio =
+        makeAudio<float>(2, 600 * 480, [](int c, int n) { return 0.5 * std::sin(2 * pi * 1000 * n / 48000.0 + c); });
     run(*engine, p, audio, { 333 });
 
     EXPECT_EQ(engine->historyWriteCount.load(), 512u);
@@ -90,7 +91,7 @@ TEST(LevelHistory, RecordsTenMillisecondsOfStereoAndDropsWhenFull)
     EXPECT_NEAR(record.cleanMeanSquare, 0.125, 0.002); // a 0.5 sine over 960 channel samples
     EXPECT_NEAR(record.cleanMax, 0.5f, 0.01f);
     EXPECT_NEAR(record.cleanMin, -0.5f, 0.01f);
-    EXPECT_GT(record.differenceMeanSquare, 0.0); // drive adds something
+    EXPECT_GT(record.differenceMeanSquare, 0.0);    // drive adds something
     EXPECT_LT(record.colouredMax, record.cleanMax); // full drive flattens the peaks
 
     // The view takes everything; new records are stored again.

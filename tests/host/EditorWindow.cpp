@@ -61,12 +61,14 @@ struct EditorWindow::TopLevel : juce::Component
     void childBoundsChanged(juce::Component* child) override
     {
         if (child != nullptr)
-            setSize(std::max(1, child->getBoundsInParent().getRight()), std::max(1, child->getBoundsInParent().getBottom()));
+            setSize(std::max(1, child->getBoundsInParent().getRight()),
+                    std::max(1, child->getBoundsInParent().getBottom()));
     }
 };
 
 EditorWindow::EditorWindow(juce::AudioProcessor& processor, juce::Point<int> design, juce::Point<int> offset)
-    : designSize(design), x(std::make_unique<Connection>())
+    : designSize(design),
+      x(std::make_unique<Connection>())
 {
     if (x->display == nullptr)
     {
@@ -105,14 +107,14 @@ EditorWindow::EditorWindow(juce::AudioProcessor& processor, juce::Point<int> des
     const bool mapped = waitUntil(
         [this] {
             auto* peer = window->getPeer();
-            if (peer == nullptr || !window->isShowing())
+            if (peer == nullptr || ! window->isShowing())
                 return false;
             XWindowAttributes attributes {};
             const auto handle = reinterpret_cast<::Window>(peer->getNativeHandle());
             return XGetWindowAttributes(x->display, handle, &attributes) != 0 && attributes.map_state == IsViewable;
         },
         mapTimeoutMs);
-    if (!mapped)
+    if (! mapped)
         failure = "the window was not mapped";
 }
 
@@ -165,7 +167,8 @@ juce::Point<int> EditorWindow::screenPoint(juce::Point<float> design) const
 {
     const auto area = screenArea();
     const float s = scale();
-    return { area.getX() + juce::roundToInt(std::floor(design.x * s)), area.getY() + juce::roundToInt(std::floor(design.y * s)) };
+    return { area.getX() + juce::roundToInt(std::floor(design.x * s)),
+             area.getY() + juce::roundToInt(std::floor(design.y * s)) };
 }
 
 void EditorWindow::moveTo(juce::Point<float> design) const
@@ -206,8 +209,9 @@ void EditorWindow::sendKey(unsigned long keysym, bool withControl, bool withShif
     if (code == 0)
         return;
     // The keysym on the key's second level needs Shift.
-    const bool shifted = withShift || (XkbKeycodeToKeysym(x->display, code, 0, 0) != keysym
-                                       && XkbKeycodeToKeysym(x->display, code, 0, 1) == keysym);
+    const bool shifted = withShift
+                         || (XkbKeycodeToKeysym(x->display, code, 0, 0) != keysym
+                             && XkbKeycodeToKeysym(x->display, code, 0, 1) == keysym);
     const auto shift = XKeysymToKeycode(x->display, XK_Shift_L);
     const auto control = XKeysymToKeycode(x->display, XK_Control_L);
     if (withControl)
@@ -243,9 +247,9 @@ juce::Image EditorWindow::capture() const
     const auto area = screenArea();
     if (area.isEmpty())
         return {};
-    XImage* shot = XGetImage(x->display, DefaultRootWindow(x->display), area.getX(), area.getY(),
-                             static_cast<unsigned>(area.getWidth()), static_cast<unsigned>(area.getHeight()), AllPlanes,
-                             ZPixmap);
+    XImage* shot =
+        XGetImage(x->display, DefaultRootWindow(x->display), area.getX(), area.getY(),
+                  static_cast<unsigned>(area.getWidth()), static_cast<unsigned>(area.getHeight()), AllPlanes, ZPixmap);
     if (shot == nullptr)
         return {};
 
@@ -261,7 +265,7 @@ juce::Colour EditorWindow::pixelAt(juce::Point<float> design) const
 {
     const auto area = screenArea();
     const auto p = screenPoint(design) - area.getPosition();
-    if (!area.withZeroOrigin().contains(p))
+    if (! area.withZeroOrigin().contains(p))
         return {};
     XImage* shot = XGetImage(x->display, DefaultRootWindow(x->display), area.getX() + p.x, area.getY() + p.y, 1, 1,
                              AllPlanes, ZPixmap);
@@ -275,7 +279,7 @@ juce::Colour EditorWindow::pixelAt(juce::Point<float> design) const
 bool EditorWindow::saveCapture(const juce::File& png) const
 {
     const auto image = capture();
-    if (!image.isValid())
+    if (! image.isValid())
         return false;
     png.deleteFile();
     juce::FileOutputStream out(png);

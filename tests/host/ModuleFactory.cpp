@@ -13,7 +13,7 @@ using namespace Steinberg;
 // The interface id of IPluginFactory2, spelled out so no SDK source must be linked.
 const DECLARE_UID(pluginFactory2Id, 0x0007B650, 0xF24B4C0B, 0xA464EDB9, 0xF00B2ABB)
 
-std::array<juce::uint32, 4> wordsOf(const TUID cid)
+    std::array<juce::uint32, 4> wordsOf(const TUID cid)
 {
     std::array<juce::uint32, 4> words {};
     for (size_t w = 0; w < 4; ++w)
@@ -40,7 +40,7 @@ bool readModuleFactory(const juce::File& bundle, ModuleFactoryInfo& info, juce::
 
     using EntryFunction = bool (*)(void*);
     using ExitFunction = bool (*)();
-    using FactoryFunction = IPluginFactory* (*)();
+    using FactoryFunction = IPluginFactory* (*) ();
     auto entry = reinterpret_cast<EntryFunction>(dlsym(handle, "ModuleEntry"));
     auto exit = reinterpret_cast<ExitFunction>(dlsym(handle, "ModuleExit"));
     auto getFactory = reinterpret_cast<FactoryFunction>(dlsym(handle, "GetPluginFactory"));
@@ -62,7 +62,8 @@ bool readModuleFactory(const juce::File& bundle, ModuleFactoryInfo& info, juce::
         info.email = factoryInfo.email;
 
         IPluginFactory2* factory2 = nullptr;
-        if (factory->queryInterface(pluginFactory2Id, reinterpret_cast<void**>(&factory2)) == kResultOk && factory2 != nullptr)
+        if (factory->queryInterface(pluginFactory2Id, reinterpret_cast<void**>(&factory2)) == kResultOk
+            && factory2 != nullptr)
         {
             for (int32 i = 0; i < factory2->countClasses(); ++i)
             {

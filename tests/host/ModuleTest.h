@@ -69,7 +69,8 @@ inline juce::MemoryBlock wrap(const juce::XmlElement& document)
 // The document the plug-in wrote into a host's record of its state; null when there is none.
 inline std::unique_ptr<juce::XmlElement> pluginDocument(const juce::MemoryBlock& hostState)
 {
-    const auto record = juce::AudioProcessor::getXmlFromBinary(hostState.getData(), static_cast<int>(hostState.getSize()));
+    const auto record =
+        juce::AudioProcessor::getXmlFromBinary(hostState.getData(), static_cast<int>(hostState.getSize()));
     if (record == nullptr || record->getChildByName("IComponent") == nullptr)
         return nullptr;
     juce::MemoryBlock pluginState;

@@ -2,8 +2,8 @@
 
 namespace korvale::test
 {
-std::unique_ptr<PluginHost> PluginHost::load(const juce::String& bundlePath, juce::String& error,
-                                             double sampleRate, int blockSize)
+std::unique_ptr<PluginHost> PluginHost::load(const juce::String& bundlePath, juce::String& error, double sampleRate,
+                                             int blockSize)
 {
     std::unique_ptr<PluginHost> host(new PluginHost());
     juce::OwnedArray<juce::PluginDescription> found;

@@ -65,7 +65,8 @@ juce::AudioBuffer<Sample> drumBuffer(int channels, int length, double sampleRate
 }
 
 template <typename Sample>
-int delayMismatches(const juce::AudioBuffer<Sample>& in, const juce::AudioBuffer<Sample>& out, int channels, int from = 0)
+int delayMismatches(const juce::AudioBuffer<Sample>& in, const juce::AudioBuffer<Sample>& out, int channels,
+                    int from = 0)
 {
     int mismatches = 0;
     for (int c = 0; c < channels; ++c)
@@ -79,7 +80,13 @@ int delayMismatches(const juce::AudioBuffer<Sample>& in, const juce::AudioBuffer
     return mismatches;
 }
 
-enum class Setting { defaults, bypass, hostBypass, mixZero };
+enum class Setting
+{
+    defaults,
+    bypass,
+    hostBypass,
+    mixZero
+};
 
 struct PassCase
 {
@@ -134,14 +141,14 @@ TEST_P(QN01AudioPassThrough, IsTheInputDelayedBitForBitInDouble)
     check<double>(true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, QN01AudioPassThrough, testing::Values(
-    PassCase { Setting::defaults, 8000.0, { 1 } },
-    PassCase { Setting::defaults, 44100.0, { 31 } },
-    PassCase { Setting::defaults, 96000.0, { 4096 } },
-    PassCase { Setting::defaults, 384000.0, { 4096, 1, 31, 600 } },
-    PassCase { Setting::bypass, 44100.0, { 31, 4096 } },
-    PassCase { Setting::hostBypass, 48000.0, { 512 } },
-    PassCase { Setting::mixZero, 96000.0, { 1, 4096, 31 } }));
+INSTANTIATE_TEST_SUITE_P(Table, QN01AudioPassThrough,
+                         testing::Values(PassCase { Setting::defaults, 8000.0, { 1 } },
+                                         PassCase { Setting::defaults, 44100.0, { 31 } },
+                                         PassCase { Setting::defaults, 96000.0, { 4096 } },
+                                         PassCase { Setting::defaults, 384000.0, { 4096, 1, 31, 600 } },
+                                         PassCase { Setting::bypass, 44100.0, { 31, 4096 } },
+                                         PassCase { Setting::hostBypass, 48000.0, { 512 } },
+                                         PassCase { Setting::mixZero, 96000.0, { 1, 4096, 31 } }));
 
 // Static gain reduction of the soft-knee curve, written out independently.
 double curveReduction(double levelDb, double threshold, double ratio, double knee)
@@ -188,7 +195,8 @@ TEST(QN01Audio, SteadyLevelsFollowTheGainCurve)
         ASSERT_TRUE(host->setFromText("attack", "1"));
         ASSERT_TRUE(host->setFromText("release", "10"));
         const double level = std::pow(10.0, lc.levelDb / 20.0);
-        const double reduction = curveReduction(lc.levelDb, std::atof(lc.threshold), std::atof(lc.ratio), std::atof(lc.knee));
+        const double reduction =
+            curveReduction(lc.levelDb, std::atof(lc.threshold), std::atof(lc.ratio), std::atof(lc.knee));
         EXPECT_NEAR(settledOutput(*host, level), level * std::pow(10.0, -reduction / 20.0), 1e-9) << lc.threshold;
     }
 }
@@ -218,7 +226,8 @@ TEST(QN01Audio, DriveCompensationRatiosKeepAQuietSineLevel)
         double ratio;
     };
     // Quiet enough for the curve to stay linear, so the ratio is the compensation gain.
-    for (const auto& dc : { DriveCase { "50", 1.0390246 }, DriveCase { "75", 1.1274903 }, DriveCase { "100", 1.4262181 } })
+    for (const auto& dc :
+         { DriveCase { "50", 1.0390246 }, DriveCase { "75", 1.1274903 }, DriveCase { "100", 1.4262181 } })
     {
         double energy[2] {};
         for (const bool compensated : { false, true })
@@ -292,14 +301,19 @@ TEST(QN01Audio, HostileInputGivesFiniteOutput)
         ASSERT_TRUE(host->setFromText("warmth", "100"));
         ASSERT_TRUE(host->setFromText("air", "100"));
         ASSERT_TRUE(host->prepare(44100.0, 512, doublePrecision));
-        const double values[] = { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                                  -std::numeric_limits<double>::infinity(), 1e30, -1e12, 0.25 };
+        const double values[] = { std::numeric_limits<double>::quiet_NaN(),
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  1e30,
+                                  -1e12,
+                                  0.25 };
         bool finite = true;
         const auto fill = [&](auto& buffer) {
             for (int c = 0; c < 2; ++c)
                 for (int n = 0; n < buffer.getNumSamples(); ++n)
-                    buffer.setSample(c, n, static_cast<std::remove_reference_t<decltype(*buffer.getReadPointer(0))>>(
-                                               n < 3000 ? values[(n + c) % 6] : std::sin(n * 0.02)));
+                    buffer.setSample(c, n,
+                                     static_cast<std::remove_reference_t<decltype(*buffer.getReadPointer(0))>>(
+                                         n < 3000 ? values[(n + c) % 6] : std::sin(n * 0.02)));
         };
         if (doublePrecision)
         {

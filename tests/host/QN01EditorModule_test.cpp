@@ -2,20 +2,20 @@
 // real X pointer and key input at design coordinates, read back from the screen.
 #include "host/BackgroundAudio.h"
 #include "host/EditorWindow.h"
-#include "host/QN01EditorShown.h"
 #include "host/ModuleTest.h"
 #include "host/PluginHost.h"
+#include "host/QN01EditorShown.h"
 #include "support/MessagePump.h"
-#include "support/TemporaryHome.h"
 #include "support/PrivateDisplay.h"
 #include "support/ProcessCacheFolder.h"
+#include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
-#include <vector>
 #include <iterator>
+#include <vector>
 
 namespace
 {
@@ -79,7 +79,7 @@ struct ModuleWithEditor : LoadedModule
         if (host == nullptr)
             return "the module did not load";
         window = std::make_unique<EditorWindow>(host->instance());
-        if (!window->isOpen())
+        if (! window->isOpen())
             return window->error();
         return korvale::test::qn01EditorShows(*window) ? juce::String() : juce::String("the editor did not show");
     }
@@ -122,13 +122,16 @@ TEST(OnDisplay, QN01SwitchClicksUndoOneAtATime)
         bool on;
     };
     const Click clicks[] = {
-        { sourceSwitchDown, "sidechainSource", true }, { sourceSwitchUp, "sidechainSource", false },
-        { adaptiveSwitchUp, "adaptiveRecovery", true }, { adaptiveSwitchDown, "adaptiveRecovery", false },
+        { sourceSwitchDown, "sidechainSource", true },
+        { sourceSwitchUp, "sidechainSource", false },
+        { adaptiveSwitchUp, "adaptiveRecovery", true },
+        { adaptiveSwitchDown, "adaptiveRecovery", false },
         { powerButton, "bypass", true },
     };
     // The three switches' states before each click, and after the last one.
     const auto states = [&] {
-        return std::array<bool, 3> { module.isOn("sidechainSource"), module.isOn("adaptiveRecovery"), module.isOn("bypass") };
+        return std::array<bool, 3> { module.isOn("sidechainSource"), module.isOn("adaptiveRecovery"),
+                                     module.isOn("bypass") };
     };
     std::vector<std::array<bool, 3>> before;
     for (const auto& c : clicks)
@@ -229,8 +232,9 @@ TEST(OnDisplay, QN01FaceplateRightClickChoosesTheWindowSize)
     window.pressKey("Escape");
 
     window.rightClick({ 8.0f, 8.0f });
-    ASSERT_TRUE(window.waitUntil([&] { return std::abs(inkAround(window, underTheMenu) - faceplateInk) > 0.2f * faceplateInk; }))
-        << "no menu";
+    ASSERT_TRUE(window.waitUntil([&] {
+        return std::abs(inkAround(window, underTheMenu) - faceplateInk) > 0.2f * faceplateInk;
+    })) << "no menu";
     // Items after the header, smallest first: the fifth is 200 %.
     for (int i = 0; i < 5; ++i)
         window.pressKey("Down");
@@ -318,7 +322,8 @@ TEST(OnDisplay, QN01MetersFollowTheAudio)
             if (mode.compare_exchange_strong(expected, 1))
                 return 1.0f;
         }
-        return amplitude * static_cast<float>(std::sin(2.0 * juce::MathConstants<double>::pi * 1000.0 * frame / 48000.0));
+        return amplitude
+               * static_cast<float>(std::sin(2.0 * juce::MathConstants<double>::pi * 1000.0 * frame / 48000.0));
     });
     EditorWindow window(host->instance());
     ASSERT_TRUE(window.isOpen()) << window.error();
@@ -339,10 +344,10 @@ TEST(OnDisplay, QN01MetersFollowTheAudio)
     const float h = 0.41887903f, span = 2.0f * h / (std::pow(10.0f, 0.15f) - 0.1f);
     const float rest = (std::pow(10.0f, -22.0f / 20.0f) - 0.1f) * span - h;
     const float zeroVu = 0.9f * span - h;
-    EXPECT_TRUE(window.waitUntil([&] { return needleDarkAt(rest, 100.0f) && !needleDarkAt(zeroVu, 85.0f); }))
+    EXPECT_TRUE(window.waitUntil([&] { return needleDarkAt(rest, 100.0f) && ! needleDarkAt(zeroVu, 85.0f); }))
         << "silence rests the needle";
     mode = 1;
-    EXPECT_TRUE(window.waitUntil([&] { return needleDarkAt(zeroVu, 85.0f) && !needleDarkAt(rest, 100.0f); }))
+    EXPECT_TRUE(window.waitUntil([&] { return needleDarkAt(zeroVu, 85.0f) && ! needleDarkAt(rest, 100.0f); }))
         << "the reference sine reads 0 VU";
 
     const juce::Point<float> clipLamp { 997.7f, 225.4f };

@@ -25,9 +25,15 @@ protected:
 TEST_F(QN01ModuleState, AVersion1ProjectOpensWithItsSoundAndTheLaterControlsNeutral)
 {
     juce::XmlElement document("QN01State");
-    for (const auto& [id, value] : { std::pair { "threshold", "-20" }, { "ratio", "3" }, { "attack", "5" },
-                                     { "release", "200" }, { "knee", "3" }, { "makeup", "2" },
-                                     { "sidechainHPF", "50" }, { "bypass", "0" }, { "mix", "30" } })
+    for (const auto& [id, value] : { std::pair { "threshold", "-20" },
+                                     { "ratio", "3" },
+                                     { "attack", "5" },
+                                     { "release", "200" },
+                                     { "knee", "3" },
+                                     { "makeup", "2" },
+                                     { "sidechainHPF", "50" },
+                                     { "bypass", "0" },
+                                     { "mix", "30" } })
     {
         auto* param = document.createNewChildElement("PARAM");
         param->setAttribute("id", id);
@@ -96,9 +102,11 @@ TEST_F(QN01ModuleState, HostileStatesNeitherCrashNorTakeEffect)
 TEST_F(QN01ModuleState, EveryParameterSurvivesSaveAndRestoreThroughTheHost)
 {
     const std::pair<const char*, const char*> settings[] = {
-        { "threshold", "-41.5" }, { "ratio", "2.5" }, { "attack", "0.5" }, { "release", "777" }, { "knee", "9.9" },
-        { "makeup", "-3" }, { "sidechainHPF", "123" }, { "drive", "12.3" }, { "contour", "-45" }, { "air", "67" },
-        { "sidechainGain", "7.5" }, { "warmth", "33" }, { "output", "-9" }, { "inputTrim", "4.5" }, { "mix", "61" },
+        { "threshold", "-41.5" },  { "ratio", "2.5" },         { "attack", "0.5" },
+        { "release", "777" },      { "knee", "9.9" },          { "makeup", "-3" },
+        { "sidechainHPF", "123" }, { "drive", "12.3" },        { "contour", "-45" },
+        { "air", "67" },           { "sidechainGain", "7.5" }, { "warmth", "33" },
+        { "output", "-9" },        { "inputTrim", "4.5" },     { "mix", "61" },
         { "link", "42" },
     };
     for (const auto& [id, value] : settings)

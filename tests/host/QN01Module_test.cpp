@@ -46,17 +46,28 @@ TEST_F(QN01Module, ExposesTheParametersInHostOrder)
         const char* defaultText;
     };
     const Expected expected[] = {
-        { "threshold", "Threshold", "0.0 dB" }, { "ratio", "Ratio", "4.0:1" },
-        { "attack", "Attack", "10.0 ms" }, { "release", "Release", "100 ms" },
-        { "knee", "Knee", "6.0 dB" }, { "makeup", "Makeup", "0.0 dB" },
-        { "sidechainHPF", "SC HPF", "Off" }, { "bypass", "Bypass", "Off" },
-        { "drive", "Drive", "0.0 %" }, { "contour", "Contour", "Neutral" },
-        { "air", "Air", "0.0 %" }, { "sidechainGain", "SC Gain", "0.0 dB" },
-        { "sidechainSource", "Sidechain Source", "Internal" }, { "warmth", "Warmth", "0.0 %" },
-        { "output", "Output", "0.0 dB" }, { "adaptiveRecovery", "Adaptive Recovery", "Off" },
-        { "inputTrim", "Input Trim", "0.0 dB" }, { "mix", "Mix", "100.0 %" },
-        { "link", "Stereo Link", "100 %" }, { "safetyClip", "Safety Clip", "Off" },
-        { "smoothPeak", "Smooth Peak", "On" }, { "driveComp", "Drive Comp", "On" },
+        { "threshold", "Threshold", "0.0 dB" },
+        { "ratio", "Ratio", "4.0:1" },
+        { "attack", "Attack", "10.0 ms" },
+        { "release", "Release", "100 ms" },
+        { "knee", "Knee", "6.0 dB" },
+        { "makeup", "Makeup", "0.0 dB" },
+        { "sidechainHPF", "SC HPF", "Off" },
+        { "bypass", "Bypass", "Off" },
+        { "drive", "Drive", "0.0 %" },
+        { "contour", "Contour", "Neutral" },
+        { "air", "Air", "0.0 %" },
+        { "sidechainGain", "SC Gain", "0.0 dB" },
+        { "sidechainSource", "Sidechain Source", "Internal" },
+        { "warmth", "Warmth", "0.0 %" },
+        { "output", "Output", "0.0 dB" },
+        { "adaptiveRecovery", "Adaptive Recovery", "Off" },
+        { "inputTrim", "Input Trim", "0.0 dB" },
+        { "mix", "Mix", "100.0 %" },
+        { "link", "Stereo Link", "100 %" },
+        { "safetyClip", "Safety Clip", "Off" },
+        { "smoothPeak", "Smooth Peak", "On" },
+        { "driveComp", "Drive Comp", "On" },
         { "sidechainSlope", "SC HPF Slope", "6 dB/oct" },
     };
 
@@ -67,7 +78,8 @@ TEST_F(QN01Module, ExposesTheParametersInHostOrder)
     {
         auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*>(parameters[i]);
         ASSERT_NE(hosted, nullptr);
-        EXPECT_EQ(hosted->getParameterID(), juce::String(PluginHost::vst3ParameterId(expected[i].id))) << expected[i].id;
+        EXPECT_EQ(hosted->getParameterID(), juce::String(PluginHost::vst3ParameterId(expected[i].id)))
+            << expected[i].id;
         EXPECT_EQ(hosted->getName(64), expected[i].name) << i;
         EXPECT_EQ(hosted->getText(hosted->getValue(), 64), expected[i].defaultText) << expected[i].id;
         EXPECT_FLOAT_EQ(hosted->getDefaultValue(), hosted->getValue()) << expected[i].id;
@@ -109,12 +121,13 @@ TEST_P(QN01ModuleWidths, AcceptsMonoOrStereoMainWithOptionalSidechain)
     EXPECT_EQ(plugin.checkBusesLayoutSupported(layout), GetParam().supported);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, QN01ModuleWidths, testing::Values(
-    WidthCase { juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo(), true },
-    WidthCase { juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono(), true },
-    WidthCase { juce::AudioChannelSet::stereo(), juce::AudioChannelSet::disabled(), true },
-    WidthCase { juce::AudioChannelSet::mono(), juce::AudioChannelSet::disabled(), true },
-    WidthCase { juce::AudioChannelSet::create5point1(), juce::AudioChannelSet::disabled(), false }));
+INSTANTIATE_TEST_SUITE_P(
+    Table, QN01ModuleWidths,
+    testing::Values(WidthCase { juce::AudioChannelSet::stereo(), juce::AudioChannelSet::stereo(), true },
+                    WidthCase { juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono(), true },
+                    WidthCase { juce::AudioChannelSet::stereo(), juce::AudioChannelSet::disabled(), true },
+                    WidthCase { juce::AudioChannelSet::mono(), juce::AudioChannelSet::disabled(), true },
+                    WidthCase { juce::AudioChannelSet::create5point1(), juce::AudioChannelSet::disabled(), false }));
 
 TEST_F(QN01Module, StereoInMonoOutIsRefused)
 {

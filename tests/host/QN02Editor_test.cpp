@@ -23,7 +23,7 @@ using korvale::test::pluginDocument;
 using korvale::test::wrap;
 
 // Design points of the faceplate (1160 x 329).
-const juce::Point<float> background { 20.0f, 200.0f };      // bare faceplate left of STRIKE LENGTH
+const juce::Point<float> background { 20.0f, 200.0f }; // bare faceplate left of STRIKE LENGTH
 const juce::Point<float> undoIcon { 631.0f, 181.0f };
 const juce::Rectangle<float> undoIconArea { 623.0f, 175.0f, 16.0f, 12.0f };
 const juce::Point<float> strikeLengthKnob { 86.0f, 245.0f };
@@ -123,9 +123,9 @@ bool painted(const EditorWindow& window)
 
 testing::AssertionResult openAndPainted(const EditorWindow& window)
 {
-    if (!window.isOpen())
+    if (! window.isOpen())
         return testing::AssertionFailure() << window.error();
-    if (!window.waitUntil([&] { return painted(window); }))
+    if (! window.waitUntil([&] { return painted(window); }))
         return testing::AssertionFailure() << "the editor never painted its screen";
     return testing::AssertionSuccess();
 }
@@ -143,8 +143,8 @@ TEST(OnDisplay, QN02EditorOpensAtTheStoredWindowSize)
         float host;
         float shown;
     } cases[] = {
-        { nullptr, nullptr, 1.0f, 1.0f }, { "1.5", nullptr, 1.0f, 1.5f }, { "2", nullptr, 1.0f, 2.0f },
-        { "0.3", nullptr, 1.0f, 1.0f },   { "wide", nullptr, 1.0f, 1.0f }, { "1.5", "0.75", 1.0f, 0.75f },
+        { nullptr, nullptr, 1.0f, 1.0f },  { "1.5", nullptr, 1.0f, 1.5f },   { "2", nullptr, 1.0f, 2.0f },
+        { "0.3", nullptr, 1.0f, 1.0f },    { "wide", nullptr, 1.0f, 1.0f },  { "1.5", "0.75", 1.0f, 0.75f },
         { "1.5", nullptr, 1.25f, 1.875f }, { nullptr, "1.25", 0.0f, 1.25f },
     };
     for (const auto& c : cases)
@@ -175,7 +175,7 @@ TEST(OnDisplay, QN02EditorWindowSizeMenuFromTheFaceplate)
     auto& host = hosted.host;
     EditorWindow window(host->instance());
     ASSERT_TRUE(openAndPainted(window));
-    ASSERT_TRUE(window.waitUntil([&] { return !menuShown(window); }));
+    ASSERT_TRUE(window.waitUntil([&] { return ! menuShown(window); }));
     window.rightClick(background);
     ASSERT_TRUE(window.waitUntil([&] { return menuShown(window); })) << "no menu at the pointer";
     for (int step = 0; step < 4; ++step)
@@ -199,7 +199,6 @@ TEST(OnDisplay, QN02EditorWindowSizeMenuFromTheFaceplate)
         settle();
     }
     settle();
-
 }
 
 // Closing the editor while its menu is open: the menu goes with it, a late answer changes
@@ -212,7 +211,7 @@ TEST(OnDisplay, QN02EditorClosedWithTheMenuOpen)
     {
         EditorWindow window(hosted.host->instance());
         ASSERT_TRUE(openAndPainted(window));
-        ASSERT_TRUE(window.waitUntil([&] { return !menuShown(window); }));
+        ASSERT_TRUE(window.waitUntil([&] { return ! menuShown(window); }));
         window.rightClick(background);
         ASSERT_TRUE(window.waitUntil([&] { return menuShown(window); }));
         settle();
@@ -224,7 +223,7 @@ TEST(OnDisplay, QN02EditorClosedWithTheMenuOpen)
     // A new editor opens at the unchanged size, with no menu over it.
     EditorWindow again(hosted.host->instance());
     ASSERT_TRUE(openAndPainted(again));
-    ASSERT_TRUE(again.waitUntil([&] { return !menuShown(again); }));
+    ASSERT_TRUE(again.waitUntil([&] { return ! menuShown(again); }));
     EXPECT_TRUE(nearScale(again, 1.0f));
     EXPECT_DOUBLE_EQ(hosted.storedWindowSetting(), 1.0) << hosted.settingsFile().loadFileAsString();
 }
@@ -259,13 +258,15 @@ TEST(OnDisplay, QN02EditorClicksAreUndoneOneStepEachByTheUndoIcon)
         // Nothing to undo yet: the icon shows its faint disabled ink.
         ASSERT_TRUE(window.waitUntil([&] { return darkestIn(window, undoIconArea) > 0.5f; }));
         window.click(c.at);
-        ASSERT_TRUE(window.waitUntil([&] { return std::abs(hosted.value(c.id) - c.after) < 1e-4f; })) << hosted.value(c.id);
+        ASSERT_TRUE(window.waitUntil([&] { return std::abs(hosted.value(c.id) - c.after) < 1e-4f; }))
+            << hosted.value(c.id);
         // The icon darkens from its faint disabled ink on the next tick; then one click undoes
         // exactly this step.
         ASSERT_TRUE(window.waitUntil([&] { return darkestIn(window, undoIconArea) < 0.42f; }))
             << darkestIn(window, undoIconArea);
         window.click(undoIcon);
-        ASSERT_TRUE(window.waitUntil([&] { return std::abs(hosted.value(c.id) - before) < 1e-4f; })) << hosted.value(c.id);
+        ASSERT_TRUE(window.waitUntil([&] { return std::abs(hosted.value(c.id) - before) < 1e-4f; }))
+            << hosted.value(c.id);
     }
 }
 
@@ -342,7 +343,7 @@ TEST(OnDisplay, QN02EditorOpensAndClosesWhileAudioRuns)
                     buffer.setSample(c, i, (random.nextFloat() * 2.0f - 1.0f) * ((i % 64) == 0 ? 0.9f : 0.05f));
             host->process(buffer, 256);
             for (int c = 0; c < 2; ++c)
-                if (!std::isfinite(buffer.getMagnitude(c, 0, 256)))
+                if (! std::isfinite(buffer.getMagnitude(c, 0, 256)))
                     finite = false;
             ++blocks;
         }

@@ -53,8 +53,9 @@ juce::AudioBuffer<Sample> hits(int channels, int samples, double sampleRate)
     const int period = static_cast<int>(0.25 * sampleRate);
     for (int c = 0; c < channels; ++c)
         for (int i = 0; i < samples; ++i)
-            buffer.setSample(c, i, static_cast<Sample>(buffer.getSample(c, i)
-                                                       * std::exp(-static_cast<double>(i % period) / (0.03 * sampleRate))));
+            buffer.setSample(c, i,
+                             static_cast<Sample>(buffer.getSample(c, i)
+                                                 * std::exp(-static_cast<double>(i % period) / (0.03 * sampleRate))));
     return buffer;
 }
 
@@ -79,8 +80,8 @@ TEST_F(QN02Module, ReportsNoLatencyUntilPreparedThenLookaheadPlusDriveStage)
         int latency;
     };
     // ceil(0.004 x rate) + 32, the rate clamped to 8 kHz .. 384 kHz.
-    const Case cases[] = { { 44100.0, 209 }, { 48000.0, 224 }, { 96000.0, 416 }, { 22050.0, 121 },
-                           { 4000.0, 64 },   { 768000.0, 1568 } };
+    const Case cases[] = { { 44100.0, 209 }, { 48000.0, 224 }, { 96000.0, 416 },
+                           { 22050.0, 121 }, { 4000.0, 64 },   { 768000.0, 1568 } };
 
     for (const auto& c : cases)
     {
@@ -108,16 +109,26 @@ TEST_F(QN02Module, ExposesTheParametersInHostOrder)
         const char* label;
     };
     const Expected expected[] = {
-        { "strike", "Strike", "0.0 dB", "dB" },           { "body", "Body", "0.0 dB", "dB" },
-        { "tail", "Tail", "0.0 dB", "dB" },               { "amount", "Amount", "100.0 %", "%" },
-        { "contour", "Contour", "0.0 %", "%" },           { "drive", "Drive", "0.0 %", "%" },
-        { "strikeTime", "Strike length", "20.0 ms", "ms" }, { "bodyTime", "Body length", "90 ms", "ms" },
-        { "tailTime", "Tail reach", "300 ms", "ms" },     { "input", "Input", "0.0 dB", "dB" },
-        { "mix", "Mix", "100.0 %", "%" },                 { "output", "Output", "0.0 dB", "dB" },
-        { "bypass", "Bypass", "Off", "" },                { "focus", "Focus", "Full", "" },
-        { "driveTarget", "Drive Target", "All", "" },     { "externalTrigger", "External Trigger", "Off", "" },
-        { "delta", "Delta", "Off", "" },                  { "safetyClip", "Safety Clip", "Off", "" },
-        { "sensitivity", "Sensitivity", "50 %", "%" },    { "driveComp", "Drive Comp", "On", "" },
+        { "strike", "Strike", "0.0 dB", "dB" },
+        { "body", "Body", "0.0 dB", "dB" },
+        { "tail", "Tail", "0.0 dB", "dB" },
+        { "amount", "Amount", "100.0 %", "%" },
+        { "contour", "Contour", "0.0 %", "%" },
+        { "drive", "Drive", "0.0 %", "%" },
+        { "strikeTime", "Strike length", "20.0 ms", "ms" },
+        { "bodyTime", "Body length", "90 ms", "ms" },
+        { "tailTime", "Tail reach", "300 ms", "ms" },
+        { "input", "Input", "0.0 dB", "dB" },
+        { "mix", "Mix", "100.0 %", "%" },
+        { "output", "Output", "0.0 dB", "dB" },
+        { "bypass", "Bypass", "Off", "" },
+        { "focus", "Focus", "Full", "" },
+        { "driveTarget", "Drive Target", "All", "" },
+        { "externalTrigger", "External Trigger", "Off", "" },
+        { "delta", "Delta", "Off", "" },
+        { "safetyClip", "Safety Clip", "Off", "" },
+        { "sensitivity", "Sensitivity", "50 %", "%" },
+        { "driveComp", "Drive Comp", "On", "" },
     };
 
     const auto& parameters = host->instance().getParameters();
@@ -147,7 +158,7 @@ TEST_F(QN02Module, TextsRoundTripThroughTheController)
     };
     const Case cases[] = {
         { "strikeTime", "12 MS", "12.0 ms" }, { "strikeTime", "abc", "20.0 ms" }, { "body", "-6db", "-6.0 dB" },
-        { "tailTime", "299.6", "300 ms" },    { "sensitivity", "80 %", "80 %" }, { "sensitivity", "x", "50 %" },
+        { "tailTime", "299.6", "300 ms" },    { "sensitivity", "80 %", "80 %" },  { "sensitivity", "x", "50 %" },
     };
 
     for (const auto& c : cases)
@@ -216,13 +227,17 @@ TEST_P(QN02ModuleNeutral, PassesAudioBitExactDelayedByTheLatency)
     expectDelayedPassThrough<double>(*host, true, GetParam().hostBypass);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, QN02ModuleNeutral, testing::Values(
-    NeutralCase { "Defaults", {}, false },
-    NeutralCase { "AmountZero", { { "strike", "12" }, { "body", "-24" }, { "tail", "12" }, { "amount", "0" } }, false },
-    NeutralCase { "MixZero", { { "strike", "12" }, { "body", "-24" }, { "drive", "100" }, { "mix", "0" } }, false },
-    NeutralCase { "BypassParameter", { { "strike", "12" }, { "drive", "100" }, { "bypass", "On" } }, false },
-    NeutralCase { "HostBypass", { { "strike", "12" }, { "output", "-12" } }, true },
-    NeutralCase { "TriggerWithoutBus", { { "strike", "12" }, { "tail", "-24" }, { "externalTrigger", "On" } }, false }),
+INSTANTIATE_TEST_SUITE_P(
+    Table, QN02ModuleNeutral,
+    testing::Values(
+        NeutralCase { "Defaults", {}, false },
+        NeutralCase {
+            "AmountZero", { { "strike", "12" }, { "body", "-24" }, { "tail", "12" }, { "amount", "0" } }, false },
+        NeutralCase { "MixZero", { { "strike", "12" }, { "body", "-24" }, { "drive", "100" }, { "mix", "0" } }, false },
+        NeutralCase { "BypassParameter", { { "strike", "12" }, { "drive", "100" }, { "bypass", "On" } }, false },
+        NeutralCase { "HostBypass", { { "strike", "12" }, { "output", "-12" } }, true },
+        NeutralCase {
+            "TriggerWithoutBus", { { "strike", "12" }, { "tail", "-24" }, { "externalTrigger", "On" } }, false }),
     [](const testing::TestParamInfo<NeutralCase>& info) { return std::string(info.param.name); });
 
 TEST_F(QN02Module, DeltaOnNeutralSettingsIsSilent)
@@ -325,8 +340,8 @@ TEST_F(QN02Module, ExternalTriggerShapesTheTrackAtTheTriggersHits)
     const int strikeMiddle = click + latencyAt48k + 480; // 10 ms into the hit
     EXPECT_NEAR(buffer.getSample(0, strikeMiddle), 0.1 * std::pow(10.0, 12.0 / 20.0), 1.0e-9);
     EXPECT_NEAR(buffer.getSample(1, strikeMiddle), 0.1 * std::pow(10.0, 12.0 / 20.0), 1.0e-9);
-    EXPECT_EQ(buffer.getSample(0, click), 0.1);           // before the hit: untouched
-    EXPECT_EQ(buffer.getSample(0, click + 6000), 0.1);    // after its strike: untouched
+    EXPECT_EQ(buffer.getSample(0, click), 0.1);        // before the hit: untouched
+    EXPECT_EQ(buffer.getSample(0, click + 6000), 0.1); // after its strike: untouched
 }
 
 TEST_F(QN02Module, SafetyClipBendsLevelsAboveMinusOneDbfs)
@@ -339,7 +354,8 @@ TEST_F(QN02Module, SafetyClipBendsLevelsAboveMinusOneDbfs)
         double in, out;
     };
     const double t = 0.8912509381337456, k = 0.10874906186625444;
-    const Case cases[] = { { 2.0, t + k * std::tanh((2.0 - t) / k) }, { -1.5, -(t + k * std::tanh((1.5 - t) / k)) },
+    const Case cases[] = { { 2.0, t + k * std::tanh((2.0 - t) / k) },
+                           { -1.5, -(t + k * std::tanh((1.5 - t) / k)) },
                            { 0.5, 0.5 } };
 
     for (const auto& c : cases)
@@ -415,9 +431,10 @@ TEST_P(QN02ModuleRobustness, OddRatesBlocksAndNonFiniteInputGiveFiniteOutput)
                 << c << " " << i << " " << buffer.getSample(c, i);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, QN02ModuleRobustness, testing::Values(
-    RobustnessCase { 8000.0, 1 }, RobustnessCase { 11025.0, 17 }, RobustnessCase { 44100.0, 1000 },
-    RobustnessCase { 88200.0, 333 }, RobustnessCase { 192000.0, 4096 }));
+INSTANTIATE_TEST_SUITE_P(Table, QN02ModuleRobustness,
+                         testing::Values(RobustnessCase { 8000.0, 1 }, RobustnessCase { 11025.0, 17 },
+                                         RobustnessCase { 44100.0, 1000 }, RobustnessCase { 88200.0, 333 },
+                                         RobustnessCase { 192000.0, 4096 }));
 TEST_F(QN02Module, ProcessingThroughTheModuleAllocatesOnlyInTheWrapper)
 {
     if (! korvale::test::allocationCountingAvailable())

@@ -10,7 +10,6 @@ using korvale::test::hostRecord;
 using korvale::test::pluginDocument;
 using korvale::test::wrap;
 
-
 class QN02ModuleState : public korvale::test::ModuleTest
 {
 protected:
@@ -38,10 +37,10 @@ protected:
 TEST_F(QN02ModuleState, EveryParameterSurvivesSaveAndRestoreThroughTheHost)
 {
     const std::pair<const char*, const char*> settings[] = {
-        { "strike", "-7.5" }, { "body", "3.3" }, { "tail", "-18" }, { "amount", "61" }, { "contour", "-45" },
-        { "drive", "12.3" }, { "strikeTime", "33.3" }, { "bodyTime", "222" }, { "tailTime", "777" },
-        { "input", "-3" }, { "mix", "42" }, { "output", "1.5" }, { "sensitivity", "80" },
-        { "focus", "Mid" }, { "driveTarget", "Tail" },
+        { "strike", "-7.5" },    { "body", "3.3" },   { "tail", "-18" },         { "amount", "61" },
+        { "contour", "-45" },    { "drive", "12.3" }, { "strikeTime", "33.3" },  { "bodyTime", "222" },
+        { "tailTime", "777" },   { "input", "-3" },   { "mix", "42" },           { "output", "1.5" },
+        { "sensitivity", "80" }, { "focus", "Mid" },  { "driveTarget", "Tail" },
     };
     for (const auto& [id, value] : settings)
         ASSERT_TRUE(host->setFromText(id, value)) << id;
@@ -72,10 +71,10 @@ TEST_F(QN02ModuleState, OlderAndOddValuesLoadByTheStateRules)
     EXPECT_EQ(text("bodyTime"), "90 ms");
     EXPECT_EQ(text("mix"), "33.3 %");
     EXPECT_EQ(text("focus"), "High");
-    EXPECT_EQ(text("sensitivity"), "0 %");       // saved before sensitivity existed
+    EXPECT_EQ(text("sensitivity"), "0 %"); // saved before sensitivity existed
     EXPECT_EQ(host->parameter("driveComp")->getValue(), 0.0f);
     EXPECT_EQ(host->parameter("delta")->getValue(), 0.0f);
-    EXPECT_EQ(text("strike"), "6.0 dB");         // not in the document: kept
+    EXPECT_EQ(text("strike"), "6.0 dB"); // not in the document: kept
 }
 
 TEST_F(QN02ModuleState, HostileStatesNeitherCrashNorTakeEffectNorWriteFiles)

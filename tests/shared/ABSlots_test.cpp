@@ -39,8 +39,10 @@ TEST(ABSlots, SlotsReadFromDocumentsAsTextAndAnythingButBIsA)
     EXPECT_FALSE(korvale::ab::findSlot(state, korvale::ab::slotA).isValid());
 
     EXPECT_EQ(korvale::ab::liveSlot(state), korvale::ab::slotA);
-    for (const auto& [stored, live] : { std::pair { juce::var(1), korvale::ab::slotB }, { juce::var(0), korvale::ab::slotA },
-                                        { juce::var(2), korvale::ab::slotA }, { juce::var(-1), korvale::ab::slotA } })
+    for (const auto& [stored, live] : { std::pair { juce::var(1), korvale::ab::slotB },
+                                        { juce::var(0), korvale::ab::slotA },
+                                        { juce::var(2), korvale::ab::slotA },
+                                        { juce::var(-1), korvale::ab::slotA } })
     {
         korvale::ab::setLiveSlot(state, static_cast<int>(stored), nullptr);
         EXPECT_EQ(korvale::ab::liveSlot(state), live) << stored.toString();

@@ -57,7 +57,8 @@ struct PlainSaturator
             zeroRun = y == 0.0 ? std::min(zeroRun + 1, 129) : 0;
             if (phase == 0 && zeroRun < 129)
                 for (int j = 0; j <= 128; ++j)
-                    decimated += design.fir[static_cast<size_t>(j)] * residue[static_cast<size_t>((residueIndex - j + 129) % 129)];
+                    decimated += design.fir[static_cast<size_t>(j)]
+                                 * residue[static_cast<size_t>((residueIndex - j + 129) % 129)];
             residueIndex = (residueIndex + 1) % 129;
         }
         inputIndex = (inputIndex + 1) % 33;
@@ -112,15 +113,13 @@ TEST_P(SaturatorAgainstPlainForm, FollowsItWithinRounding)
     EXPECT_LT(worst, 1e-12);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SaturatorAgainstPlainForm, testing::Values(
-    DriveCase { 1.0, 1.0, 1.0, 0.0, false },
-    DriveCase { 1.0, 1.0, 1.0, 1.0, false },
-    DriveCase { 4.0, 0.5, 0.5, 0.4, false },
-    DriveCase { 1e-4, 1.0, 1.0, 0.7, false },
-    DriveCase { 1.0, -0.5, 1.0, 0.5, false },  // switches on part-way
-    DriveCase { 1.0, 1.0, -0.5, 1.0, false },  // switches off part-way: the tail runs out
-    DriveCase { 2.0, 0.8, 0.8, 0.0, true },
-    DriveCase { 1.0, 1.0, -0.5, 0.0, true }));
+INSTANTIATE_TEST_SUITE_P(
+    Table, SaturatorAgainstPlainForm,
+    testing::Values(DriveCase { 1.0, 1.0, 1.0, 0.0, false }, DriveCase { 1.0, 1.0, 1.0, 1.0, false },
+                    DriveCase { 4.0, 0.5, 0.5, 0.4, false }, DriveCase { 1e-4, 1.0, 1.0, 0.7, false },
+                    DriveCase { 1.0, -0.5, 1.0, 0.5, false }, // switches on part-way
+                    DriveCase { 1.0, 1.0, -0.5, 1.0, false }, // switches off part-way: the tail runs out
+                    DriveCase { 2.0, 0.8, 0.8, 0.0, true }, DriveCase { 1.0, 1.0, -0.5, 0.0, true }));
 
 TEST(OversampledSaturator, WithoutDriveDelaysExactlyThirtyTwoSamples)
 {
@@ -230,7 +229,8 @@ TEST(FastTanhAndExp, StayWithinAFewUnitsInTheLastPlace)
     {
         const double fast = korvale::fastmath::expLanes(korvale::fastmath::Double2 { y, -y })[0];
         const double expected = std::exp(y);
-        worstExpUlps = std::max(worstExpUlps, std::abs(fast - expected) / std::abs(std::nextafter(expected, 2.0 * expected) - expected));
+        worstExpUlps = std::max(worstExpUlps, std::abs(fast - expected)
+                                                  / std::abs(std::nextafter(expected, 2.0 * expected) - expected));
     }
     EXPECT_LE(worstExpUlps, 4.0);
     EXPECT_EQ(korvale::fastmath::expLanes(korvale::fastmath::Double2 { 0.0, 0.0 })[0], 1.0);

@@ -26,33 +26,27 @@ TEST_P(ParseNumberCases, ReadsOnlyWholePlainDecimals)
     EXPECT_EQ(value, c.accepted ? c.expected : 12345.0) << "text: '" << c.text << "'";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ParseNumberCases, testing::Values(
-    ParseCase { "1.5", true, 1.5 },
-    ParseCase { "1,5", true, 1.5 },
-    ParseCase { "5.", true, 5.0 },
-    ParseCase { ".5", true, 0.5 },
-    ParseCase { "-.5", true, -0.5 },
-    ParseCase { "+7", true, 7.0 },
-    ParseCase { " \t\r\n-18 \n", true, -18.0 },
-    ParseCase { "\xE2\x88\x92" "6", true, -6.0 },
-    ParseCase { "007", true, 7.0 },
-    ParseCase { "", false, 0.0 },
-    ParseCase { "   ", false, 0.0 },
-    ParseCase { "-", false, 0.0 },
-    ParseCase { ".", false, 0.0 },
-    ParseCase { ",", false, 0.0 },
-    ParseCase { "1e3", false, 0.0 },
-    ParseCase { "1.2.3", false, 0.0 },
-    ParseCase { "1,2.3", false, 0.0 },
-    ParseCase { "12abc", false, 0.0 },
-    ParseCase { "0x10", false, 0.0 },
-    ParseCase { "1 000", false, 0.0 },
-    ParseCase { "--1", false, 0.0 },
-    ParseCase { "\xE2\x88" "6", false, 0.0 },
-    ParseCase { "\xE2\x80\x93" "6", false, 0.0 },
-    ParseCase { "\v5", false, 0.0 },
-    ParseCase { "inf", false, 0.0 },
-    ParseCase { "nan", false, 0.0 }));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ParseNumberCases,
+    testing::Values(ParseCase { "1.5", true, 1.5 }, ParseCase { "1,5", true, 1.5 }, ParseCase { "5.", true, 5.0 },
+                    ParseCase { ".5", true, 0.5 }, ParseCase { "-.5", true, -0.5 }, ParseCase { "+7", true, 7.0 },
+                    ParseCase { " \t\r\n-18 \n", true, -18.0 },
+                    ParseCase { "\xE2\x88\x92"
+                                "6",
+                                true, -6.0 },
+                    ParseCase { "007", true, 7.0 }, ParseCase { "", false, 0.0 }, ParseCase { "   ", false, 0.0 },
+                    ParseCase { "-", false, 0.0 }, ParseCase { ".", false, 0.0 }, ParseCase { ",", false, 0.0 },
+                    ParseCase { "1e3", false, 0.0 }, ParseCase { "1.2.3", false, 0.0 },
+                    ParseCase { "1,2.3", false, 0.0 }, ParseCase { "12abc", false, 0.0 },
+                    ParseCase { "0x10", false, 0.0 }, ParseCase { "1 000", false, 0.0 },
+                    ParseCase { "--1", false, 0.0 },
+                    ParseCase { "\xE2\x88"
+                                "6",
+                                false, 0.0 },
+                    ParseCase { "\xE2\x80\x93"
+                                "6",
+                                false, 0.0 },
+                    ParseCase { "\v5", false, 0.0 }, ParseCase { "inf", false, 0.0 }, ParseCase { "nan", false, 0.0 }));
 
 TEST(ParseNumber, NullTextFails)
 {

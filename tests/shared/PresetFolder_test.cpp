@@ -11,7 +11,6 @@ namespace
 class PresetFolderTest : public testing::Test
 {
 protected:
-
     void add(const char* relativePath)
     {
         const auto file = folder.getChildFile(relativePath);
@@ -63,8 +62,8 @@ TEST_F(PresetFolderTest, AMissingFolderListsNothing)
 TEST_F(PresetFolderTest, LinksAreFollowedButCyclesEndTheScan)
 {
     add("Drums/Kick.qn01preset");
-    link("Drums/back", "..");           // back to the preset folder itself
-    link("Drums/again", "../Drums");    // to its own folder
+    link("Drums/back", "..");        // back to the preset folder itself
+    link("Drums/again", "../Drums"); // to its own folder
     add("Loop/A/a.qn01preset");
     add("Loop/B/b.qn01preset");
     // Two folders that link to each other twice over: a scan comparing paths as written
@@ -80,7 +79,9 @@ TEST_F(PresetFolderTest, LinksAreFollowedButCyclesEndTheScan)
     ASSERT_TRUE(elsewhere.getChildFile("Shared/s.qn01preset").replaceWithText("<QN01State/>"));
     link("Linked", elsewhere.getFullPathName().toRawUTF8());
     link("Linked2", elsewhere.getFullPathName().toRawUTF8());
-    ASSERT_EQ(::symlink(folder.getFullPathName().toRawUTF8(), elsewhere.getChildFile("Shared/up").getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ(::symlink(folder.getFullPathName().toRawUTF8(),
+                        elsewhere.getChildFile("Shared/up").getFullPathName().toRawUTF8()),
+              0);
 
     const auto found = rows(korvale::findUserPresets(folder, "*.qn01preset"));
     elsewhere.deleteRecursively(false);
@@ -94,16 +95,20 @@ TEST_F(PresetFolderTest, LinksAreFollowedButCyclesEndTheScan)
 TEST(PresetSort, FactoryOrderFollowsTheCategoryList)
 {
     PresetArray presets;
-    for (const auto& [category, name] : { std::pair { "Zeta", "b" }, { "Drums", "Snare" }, { "Alpha", "a" },
-                                          { "Vocals", "Lead 10" }, { "Drums", "kick" }, { "Vocals", "Lead 9" } })
+    for (const auto& [category, name] : { std::pair { "Zeta", "b" },
+                                          { "Drums", "Snare" },
+                                          { "Alpha", "a" },
+                                          { "Vocals", "Lead 10" },
+                                          { "Drums", "kick" },
+                                          { "Vocals", "Lead 9" } })
         presets.add({ category, name, true, {}, {} });
 
     korvale::sortFactoryPresets(presets, { "Vocals", "Drums" });
     juce::StringArray order;
     for (const auto& entry : presets)
         order.add(entry.category + "|" + entry.name);
-    EXPECT_EQ(order, juce::StringArray({ "Vocals|Lead 9", "Vocals|Lead 10", "Drums|kick", "Drums|Snare",
-                                         "Alpha|a", "Zeta|b" }));
+    EXPECT_EQ(order, juce::StringArray(
+                         { "Vocals|Lead 9", "Vocals|Lead 10", "Drums|kick", "Drums|Snare", "Alpha|a", "Zeta|b" }));
 }
 
 TEST(PresetArray, OutOfRangeEntriesAreEmpty)

@@ -40,39 +40,26 @@ TEST_P(SaveTargets, StayInsideThePresetFolder)
     EXPECT_EQ(target.getRelativePathFrom(presetFolder), juce::String::fromUTF8(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SaveTargets, testing::Values(
-    PathCase { "", "Kick", "Kick.qn01preset" },
-    PathCase { "Drums", "Kick", "Drums/Kick.qn01preset" },
-    PathCase { "A/B", "Take 2", "A/B/Take 2.qn01preset" },   // nested categories stay
-    PathCase { "Guitars & Keys", "Warm DI.v2", "Guitars & Keys/Warm DI.v2.qn01preset" },
-    PathCase { "Vocals", "Größe", "Vocals/Größe.qn01preset" },
-    PathCase { "", "", nullptr },
-    PathCase { "", ".", nullptr },
-    PathCase { "", "..", nullptr },
-    PathCase { "", "../x", nullptr },
-    PathCase { "", "a/b", nullptr },
-    PathCase { "", "a\\b", nullptr },
-    PathCase { "", "C:evil", nullptr },
-    PathCase { "", "line\nbreak", nullptr },
-    PathCase { "", "tab\there", nullptr },
-    PathCase { "", "CON", nullptr },
-    PathCase { "", "nul", nullptr },
-    PathCase { "", "com1.backup", nullptr },
-    PathCase { "", "LPT9 ", nullptr },
-    PathCase { "..", "Kick", nullptr },
-    PathCase { "../../..", "bashrc", nullptr },
-    PathCase { "Drums/../..", "Kick", nullptr },
-    PathCase { "Drums/./Live", "Kick", nullptr },
-    PathCase { "/etc", "passwd", nullptr },
-    PathCase { "/", "Kick", nullptr },
-    PathCase { "Drums/", "Kick", nullptr },
-    PathCase { "Drums//Live", "Kick", nullptr },
-    PathCase { "~", "Kick", "~/Kick.qn01preset" },         // a folder named "~", not the home folder
-    PathCase { "", "~root", "~root.qn01preset" },
-    PathCase { "C:\\Windows", "Kick", nullptr },
-    PathCase { "Drums.", "Kick", nullptr },
-    PathCase { "Drums ", "Kick", nullptr },
-    PathCase { "aux", "Kick", nullptr }));
+INSTANTIATE_TEST_SUITE_P(
+    Table, SaveTargets,
+    testing::Values(PathCase { "", "Kick", "Kick.qn01preset" }, PathCase { "Drums", "Kick", "Drums/Kick.qn01preset" },
+                    PathCase { "A/B", "Take 2", "A/B/Take 2.qn01preset" }, // nested categories stay
+                    PathCase { "Guitars & Keys", "Warm DI.v2", "Guitars & Keys/Warm DI.v2.qn01preset" },
+                    PathCase { "Vocals", "Größe", "Vocals/Größe.qn01preset" }, PathCase { "", "", nullptr },
+                    PathCase { "", ".", nullptr }, PathCase { "", "..", nullptr }, PathCase { "", "../x", nullptr },
+                    PathCase { "", "a/b", nullptr }, PathCase { "", "a\\b", nullptr },
+                    PathCase { "", "C:evil", nullptr }, PathCase { "", "line\nbreak", nullptr },
+                    PathCase { "", "tab\there", nullptr }, PathCase { "", "CON", nullptr },
+                    PathCase { "", "nul", nullptr }, PathCase { "", "com1.backup", nullptr },
+                    PathCase { "", "LPT9 ", nullptr }, PathCase { "..", "Kick", nullptr },
+                    PathCase { "../../..", "bashrc", nullptr }, PathCase { "Drums/../..", "Kick", nullptr },
+                    PathCase { "Drums/./Live", "Kick", nullptr }, PathCase { "/etc", "passwd", nullptr },
+                    PathCase { "/", "Kick", nullptr }, PathCase { "Drums/", "Kick", nullptr },
+                    PathCase { "Drums//Live", "Kick", nullptr },
+                    PathCase { "~", "Kick", "~/Kick.qn01preset" }, // a folder named "~", not the home folder
+                    PathCase { "", "~root", "~root.qn01preset" }, PathCase { "C:\\Windows", "Kick", nullptr },
+                    PathCase { "Drums.", "Kick", nullptr }, PathCase { "Drums ", "Kick", nullptr },
+                    PathCase { "aux", "Kick", nullptr }));
 
 class SaveOver : public testing::Test
 {

@@ -9,7 +9,7 @@ namespace
 juce::String nested(int depth)
 {
     return "<?xml version=\"1.0\"?>" + juce::String::repeatedString("<a x=\"1\">", depth)
-         + juce::String::repeatedString("</a>", depth);
+           + juce::String::repeatedString("</a>", depth);
 }
 
 // Well-formed documents read into the same tree JUCE's own reader makes of them: text runs,
@@ -21,10 +21,10 @@ TEST(XmlGuard, WellFormedDocumentsReadAsJuceReadsThem)
         "  <PARAM id=\"threshold\" value=\"-24\"/>\r\n</QN01State>\r\n",
         "<r a='1' b=\"&lt;&amp;&gt;&quot;&apos;&#233;&#x3c;\"><c/><d e=\"\"></d></r>",
         "<r>text <!-- note --> goes on<a/>  \n  <![CDATA[<raw> & ]]><![CDATA[]]>tail &amp; more</r>",
-        "<r name=\"Caf\xc3\xa9 \xf0\x9f\x8e\xb8\"/>",                          // 2- and 4-byte characters
+        "<r name=\"Caf\xc3\xa9 \xf0\x9f\x8e\xb8\"/>",                         // 2- and 4-byte characters
         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r v=\"\xc3\xa9\"/>", // the bytes are UTF-8 whatever it says
         "<!-- before --><r/><!-- after -->",
-        "<r/><a><b>not read",                                                 // what follows the first element
+        "<r/><a><b>not read", // what follows the first element
         "<r/><?after the element?>",
     };
     for (const char* text : documents)
@@ -67,14 +67,13 @@ TEST(XmlGuard, WhatJucesWriterWritesReadsBack)
 
 TEST(XmlGuard, HostileDocumentsAreRefused)
 {
-    const auto laughs = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"ha\">"
-                        + [] {
-                              juce::String entities;
-                              for (char c = 'b'; c <= 'k'; ++c)
-                                  entities << "<!ENTITY " << c << " \"" << juce::String::repeatedString(juce::String("&") + (char) (c - 1) + ";", 10) << "\">";
-                              return entities;
-                          }()
-                        + "]><r v=\"&k;\">&k;</r>";
+    const auto laughs = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY a \"ha\">" + [] {
+        juce::String entities;
+        for (char c = 'b'; c <= 'k'; ++c)
+            entities << "<!ENTITY " << c << " \""
+                     << juce::String::repeatedString(juce::String("&") + (char) (c - 1) + ";", 10) << "\">";
+        return entities;
+    }() + "]><r v=\"&k;\">&k;</r>";
     juce::String manyAttributes("<r");
     for (int i = 0; i <= korvale::mostXmlAttributes; ++i)
         manyAttributes << " a" << i << "=\"1\"";
@@ -89,7 +88,8 @@ TEST(XmlGuard, HostileDocumentsAreRefused)
         { "instruction then text", "<r>\n  <?xml v?>text</r>" },
         { "instruction inside", "<r><?pi?></r>" },
         { "instruction before", "<?pi data?><r/>" },
-        { "invalid UTF-8", juce::String::fromUTF8("<r v=\"\xf0" "abc\"/>") },
+        { "invalid UTF-8", juce::String::fromUTF8("<r v=\"\xf0"
+                                                  "abc\"/>") },
         { "undefined entity", "<r>&e;</r>" },
         { "malformed reference", "<r v=\"&#1\"/>" },
         { "reference to nothing", "<r v=\"&#0;\"/>" },

@@ -80,8 +80,14 @@ extern "C" KORVALE_EXPORTED int posix_memalign(void** out, std::size_t alignment
     return *out != nullptr ? 0 : 12; // ENOMEM
 }
 
-KORVALE_EXPORTED void* operator new(std::size_t size) { return allocateOrThrow(size); }
-KORVALE_EXPORTED void* operator new[](std::size_t size) { return allocateOrThrow(size); }
+KORVALE_EXPORTED void* operator new(std::size_t size)
+{
+    return allocateOrThrow(size);
+}
+KORVALE_EXPORTED void* operator new[](std::size_t size)
+{
+    return allocateOrThrow(size);
+}
 KORVALE_EXPORTED void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
     note();
@@ -100,14 +106,38 @@ KORVALE_EXPORTED void* operator new[](std::size_t size, std::align_val_t alignme
 {
     return allocateAlignedOrThrow(size, alignment);
 }
-KORVALE_EXPORTED void operator delete(void* p) noexcept { __libc_free(p); }
-KORVALE_EXPORTED void operator delete[](void* p) noexcept { __libc_free(p); }
-KORVALE_EXPORTED void operator delete(void* p, std::size_t) noexcept { __libc_free(p); }
-KORVALE_EXPORTED void operator delete[](void* p, std::size_t) noexcept { __libc_free(p); }
-KORVALE_EXPORTED void operator delete(void* p, std::align_val_t) noexcept { __libc_free(p); }
-KORVALE_EXPORTED void operator delete[](void* p, std::align_val_t) noexcept { __libc_free(p); }
-KORVALE_EXPORTED void operator delete(void* p, std::size_t, std::align_val_t) noexcept { __libc_free(p); }
-KORVALE_EXPORTED void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { __libc_free(p); }
+KORVALE_EXPORTED void operator delete(void* p) noexcept
+{
+    __libc_free(p);
+}
+KORVALE_EXPORTED void operator delete[](void* p) noexcept
+{
+    __libc_free(p);
+}
+KORVALE_EXPORTED void operator delete(void* p, std::size_t) noexcept
+{
+    __libc_free(p);
+}
+KORVALE_EXPORTED void operator delete[](void* p, std::size_t) noexcept
+{
+    __libc_free(p);
+}
+KORVALE_EXPORTED void operator delete(void* p, std::align_val_t) noexcept
+{
+    __libc_free(p);
+}
+KORVALE_EXPORTED void operator delete[](void* p, std::align_val_t) noexcept
+{
+    __libc_free(p);
+}
+KORVALE_EXPORTED void operator delete(void* p, std::size_t, std::align_val_t) noexcept
+{
+    __libc_free(p);
+}
+KORVALE_EXPORTED void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
+{
+    __libc_free(p);
+}
 
 #else
 namespace
@@ -124,8 +154,7 @@ bool allocationCountingAvailable()
     return KORVALE_COUNT_ALLOCATIONS != 0;
 }
 
-ScopedAllocationCount::ScopedAllocationCount()
-    : start(allocations)
+ScopedAllocationCount::ScopedAllocationCount() : start(allocations)
 {
     ++armedDepth;
 }

@@ -50,12 +50,14 @@ inline std::vector<HostileDocument> hostileDocuments(const std::string& start, c
         { "plain", start + end, true },
         { "deep nesting", around(deep) },
         { "processing instruction then text", around("<?x?>text") },
-        { "invalid UTF-8", around("<a v=\"\xf0" "abc\"/>") },
+        { "invalid UTF-8", around("<a v=\"\xf0"
+                                  "abc\"/>") },
         { "malformed entity", around("<a v=\"&#1\"/>") },
         { "undefined entity", around("<a>&e;</a>") },
         { "empty tag name", around("<>") },
         { "entity amplification", declaration + laughs + start + "<a>&l10;</a>" + end },
-        { "external entity", declaration + "<!DOCTYPE r [<!ENTITY e SYSTEM \"/etc/passwd\">]>" + start + "<a>&e;</a>" + end },
+        { "external entity",
+          declaration + "<!DOCTYPE r [<!ENTITY e SYSTEM \"/etc/passwd\">]>" + start + "<a>&e;</a>" + end },
         { "over-read input", std::string(static_cast<const char*>(overRead.getData()), overRead.getSize()) },
     };
 }

@@ -17,8 +17,8 @@ namespace korvale::test
 inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs)
 {
     const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeoutMs);
-    while (!done() && juce::Time::getMillisecondCounter() < end)
-        if (!juce::dispatchNextMessageOnSystemQueue(true))
+    while (! done() && juce::Time::getMillisecondCounter() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue(true))
             juce::Thread::sleep(1);
     return done();
 }
@@ -27,6 +27,6 @@ inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs)
 // not run empty within timeoutMs.
 inline bool pumpPendingMessages(int timeoutMs)
 {
-    return pumpUntil([] { return !juce::dispatchNextMessageOnSystemQueue(true); }, timeoutMs);
+    return pumpUntil([] { return ! juce::dispatchNextMessageOnSystemQueue(true); }, timeoutMs);
 }
 } // namespace korvale::test

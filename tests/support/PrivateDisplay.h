@@ -37,16 +37,29 @@ inline bool onDisplay()
 // like a desktop's (the server is started with -noreset, so they outlive this connection).
 inline bool internWindowManagerAtoms()
 {
-    static const char* const names[] = { "KWM_WIN_DECORATION", "WM_CHANGE_STATE", "WM_DELETE_WINDOW", "WM_PROTOCOLS",
-                                         "WM_STATE", "WM_TAKE_FOCUS", "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE",
-                                         "_MOTIF_WM_HINTS", "_NET_FRAME_EXTENTS", "_NET_WM_ALLOWED_ACTIONS",
-                                         "_NET_WM_PING", "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN",
-                                         "_NET_WM_STATE_HIDDEN", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_COMBO",
-                                         "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WORKAREA", "_WIN_HINTS" };
+    static const char* const names[] = { "KWM_WIN_DECORATION",
+                                         "WM_CHANGE_STATE",
+                                         "WM_DELETE_WINDOW",
+                                         "WM_PROTOCOLS",
+                                         "WM_STATE",
+                                         "WM_TAKE_FOCUS",
+                                         "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE",
+                                         "_MOTIF_WM_HINTS",
+                                         "_NET_FRAME_EXTENTS",
+                                         "_NET_WM_ALLOWED_ACTIONS",
+                                         "_NET_WM_PING",
+                                         "_NET_WM_STATE",
+                                         "_NET_WM_STATE_FULLSCREEN",
+                                         "_NET_WM_STATE_HIDDEN",
+                                         "_NET_WM_WINDOW_TYPE",
+                                         "_NET_WM_WINDOW_TYPE_COMBO",
+                                         "_NET_WM_WINDOW_TYPE_NORMAL",
+                                         "_NET_WORKAREA",
+                                         "_WIN_HINTS" };
     void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
     if (xlib == nullptr)
         return false;
-    using OpenDisplay = void* (*)(const char*);
+    using OpenDisplay = void* (*) (const char*);
     using InternAtom = unsigned long (*)(void*, const char*, int);
     using CloseDisplay = int (*)(void*);
     auto openDisplay = reinterpret_cast<OpenDisplay>(dlsym(xlib, "XOpenDisplay"));
@@ -78,14 +91,21 @@ inline void runOnPrivateDisplay(const juce::String& gtestFilter, int timeoutMs =
     const auto serverNumber = juce::String(100 + static_cast<int>(getpid() % 800));
     const auto screen = "-screen 0 " + juce::String(privateScreenWidth) + "x" + juce::String(privateScreenHeight)
                         + "x24 -nolisten tcp -noreset";
-    const juce::StringArray command { "xvfb-run", "-a", "-n", serverNumber, "-s", screen,
-                                      "env", juce::String(onDisplayVariable) + "=1", self.getFullPathName(),
+    const juce::StringArray command { "xvfb-run",
+                                      "-a",
+                                      "-n",
+                                      serverNumber,
+                                      "-s",
+                                      screen,
+                                      "env",
+                                      juce::String(onDisplayVariable) + "=1",
+                                      self.getFullPathName(),
                                       "--gtest_filter=" + gtestFilter };
     juce::ChildProcess run;
     ASSERT_TRUE(run.start(command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
         << "xvfb-run is missing: tools/install-dependencies.sh installs it";
     const bool finished = run.waitForProcessToFinish(timeoutMs);
-    if (!finished)
+    if (! finished)
         run.kill();
     const auto output = run.readAllProcessOutput();
     ASSERT_TRUE(finished) << "the display run did not finish in time\n" << output;
@@ -98,8 +118,8 @@ inline void runOnPrivateDisplay(const juce::String& gtestFilter, int timeoutMs =
 
 // First statement of a display case: skips it outside the display run, fails it when the
 // window-manager atoms could not be made (no X display).
-#define KORVALE_REQUIRE_DISPLAY()                                                                                  \
-    if (!korvale::test::onDisplay())                                                                               \
-        GTEST_SKIP() << "runs under Xvfb from DisplaySuite.UnderXvfb (or set " << korvale::test::onDisplayVariable \
-                     << ")";                                                                                       \
+#define KORVALE_REQUIRE_DISPLAY()                                                                                      \
+    if (! korvale::test::onDisplay())                                                                                  \
+        GTEST_SKIP() << "runs under Xvfb from DisplaySuite.UnderXvfb (or set " << korvale::test::onDisplayVariable     \
+                     << ")";                                                                                           \
     ASSERT_TRUE(korvale::test::windowManagerAtomsReady) << "no X display"

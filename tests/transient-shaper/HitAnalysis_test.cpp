@@ -13,9 +13,11 @@ class PlayingTransport : public juce::AudioPlayHead
 {
 public:
     PlayingTransport(double bpmIn, int numeratorIn, int denominatorIn, double sampleRateIn)
-        : bpm(bpmIn), numerator(numeratorIn), denominator(denominatorIn), sampleRate(sampleRateIn)
-    {
-    }
+        : bpm(bpmIn),
+          numerator(numeratorIn),
+          denominator(denominatorIn),
+          sampleRate(sampleRateIn)
+    {}
 
     juce::Optional<PositionInfo> getPosition() const override
     {

@@ -51,7 +51,7 @@ TEST_F(QN02ABTest, EachSlotKeepsTheLastSoundHeardInIt)
     EXPECT_EQ(processor.getABSlot(), 0);
     EXPECT_EQ(plain(processor, "strike"), 3.0f);
     EXPECT_EQ(plain(processor, "focus"), 0.0f);
-    EXPECT_EQ(plain(processor, "delta"), 1.0f);      // switches a sound leaves alone stay
+    EXPECT_EQ(plain(processor, "delta"), 1.0f); // switches a sound leaves alone stay
     EXPECT_EQ(plain(processor, "safetyClip"), 1.0f);
 
     processor.switchAB();

@@ -111,7 +111,9 @@ TEST(QN02FuzzInputs, HostileDocumentsChangeNothing)
         EXPECT_EQ(plain(processor, "strike"), readable ? 6.0f : -3.0f) << shape;
 
         juce::String error;
-        const PresetEntry entry { "Fuzz", "Odd", true, {}, juce::String::fromUTF8(bytes.data(), static_cast<int>(bytes.size())) };
+        const PresetEntry entry {
+            "Fuzz", "Odd", true, {}, juce::String::fromUTF8(bytes.data(), static_cast<int>(bytes.size()))
+        };
         EXPECT_FALSE(processor.loadPreset(entry, error, nullptr)) << shape;
         EXPECT_EQ(error == "Not an QN-02 preset: Odd", ! readable) << shape << ": " << error;
     }

@@ -25,11 +25,11 @@ TEST(OnDisplay, QN02PanelBindsEachKnobToItsParameter)
         double min, max, defaultValue;
         const char* text;
     } cases[] = {
-        { 0, "strike", -12, 12, 0, "0.0 dB" },       { 1, "body", -24, 12, 0, "0.0 dB" },
-        { 2, "tail", -24, 12, 0, "0.0 dB" },         { 3, "strikeTime", 5, 80, 20, "20.0 ms" },
-        { 4, "bodyTime", 20, 250, 90, "90 ms" },     { 5, "tailTime", 50, 1200, 300, "300 ms" },
-        { 6, "amount", 0, 100, 100, "100.0 %" },     { 7, "mix", 0, 100, 100, "100.0 %" },
-        { 8, "contour", -100, 100, 0, "0.0 %" },     { 9, "drive", 0, 100, 0, "0.0 %" },
+        { 0, "strike", -12, 12, 0, "0.0 dB" },   { 1, "body", -24, 12, 0, "0.0 dB" },
+        { 2, "tail", -24, 12, 0, "0.0 dB" },     { 3, "strikeTime", 5, 80, 20, "20.0 ms" },
+        { 4, "bodyTime", 20, 250, 90, "90 ms" }, { 5, "tailTime", 50, 1200, 300, "300 ms" },
+        { 6, "amount", 0, 100, 100, "100.0 %" }, { 7, "mix", 0, 100, 100, "100.0 %" },
+        { 8, "contour", -100, 100, 0, "0.0 %" }, { 9, "drive", 0, 100, 0, "0.0 %" },
         { 10, "output", -24, 12, 0, "0.0 dB" },
     };
     for (const auto& c : cases)
@@ -97,13 +97,14 @@ TEST(OnDisplay, QN02PanelSwitchClicksAreOneUndoStepEach)
         fixture.setPlain(c.id, c.start);
         fixture.processor->undoManager.clearUndoHistory();
 
-        juce::Button* button = juce::String(c.id) == "delta"             ? static_cast<juce::Button*>(&panel.deltaSwitch)
-                               : juce::String(c.id) == "externalTrigger" ? static_cast<juce::Button*>(&panel.triggerSwitch)
-                               : juce::String(c.id) == "bypass"          ? static_cast<juce::Button*>(&panel.powerButton)
-                               : juce::String(c.id) == "safetyClip"      ? static_cast<juce::Button*>(&panel.safetyClipToggle)
-                                                                         : static_cast<juce::Button*>(&panel.driveCompToggle);
+        juce::Button* button =
+            juce::String(c.id) == "delta"             ? static_cast<juce::Button*>(&panel.deltaSwitch)
+            : juce::String(c.id) == "externalTrigger" ? static_cast<juce::Button*>(&panel.triggerSwitch)
+            : juce::String(c.id) == "bypass"          ? static_cast<juce::Button*>(&panel.powerButton)
+            : juce::String(c.id) == "safetyClip"      ? static_cast<juce::Button*>(&panel.safetyClipToggle)
+                                                      : static_cast<juce::Button*>(&panel.driveCompToggle);
         // What a click does to the button: its state turns, then its hook runs.
-        button->setToggleState(!button->getToggleState(), juce::dontSendNotification);
+        button->setToggleState(! button->getToggleState(), juce::dontSendNotification);
         button->onClick();
 
         EXPECT_FLOAT_EQ(fixture.plain(c.id), c.after);
@@ -222,11 +223,11 @@ TEST(OnDisplay, QN02PanelTooltips)
         juce::Point<int> at;
         const char* key; // nullptr: no tooltip
     } points[] = {
-        { 0, { 986, 218 }, "IN meter" },     { 0, { 1034, 301 }, "IN meter" },   { 0, { 1035, 250 }, nullptr },
-        { 0, { 1093, 218 }, "OUT meter" },   { 0, { 1142, 301 }, "OUT meter" }, { 0, { 1143, 250 }, nullptr },
+        { 0, { 986, 218 }, "IN meter" },       { 0, { 1034, 301 }, "IN meter" },  { 0, { 1035, 250 }, nullptr },
+        { 0, { 1093, 218 }, "OUT meter" },     { 0, { 1142, 301 }, "OUT meter" }, { 0, { 1143, 250 }, nullptr },
         { 0, { 421, 33 }, "Transients page" }, { 1, { 732, 163 }, "Shape page" }, { 2, { 500, 100 }, "Detect page" },
-        { 3, { 600, 60 }, "Colour page" },   { 3, { 733, 100 }, nullptr },       { 4, { 500, 100 }, nullptr },
-        { 5, { 500, 100 }, nullptr },        { 0, { 10, 10 }, nullptr },
+        { 3, { 600, 60 }, "Colour page" },     { 3, { 733, 100 }, nullptr },      { 4, { 500, 100 }, nullptr },
+        { 5, { 500, 100 }, nullptr },          { 0, { 10, 10 }, nullptr },
     };
     for (const auto& p : points)
     {
@@ -236,15 +237,24 @@ TEST(OnDisplay, QN02PanelTooltips)
     }
 
     const std::pair<juce::SettableTooltipClient*, const char*> children[] = {
-        { &panel.focusSelector, "FOCUS selector" },   { &panel.driveTargetSelector, "DRIVE TARGET selector" },
-        { &panel.triggerSwitch, "TRIGGER switch" },   { &panel.deltaSwitch, "DELTA switch" },
-        { &panel.powerButton, "Power" },              { &panel.readout, "Value readout" },
-        { &panel.lockButton, "Screen lock" },         { &panel.undoButton, "Undo" },
-        { &panel.redoButton, "Redo" },                { &panel.abButton, "A/B" },
-        { &panel.windowSizeChoice, "Window size" },   { &panel.sensitivitySetting, "Sensitivity" },
-        { &panel.safetyClipToggle, "Safety clip" },   { &panel.driveCompToggle, "Drive comp" },
-        { &panel.manualLink, "Manual" },              { &panel.supportLink, "Support" },
-        { &panel.presetsButton, "Presets" },          { &panel.nextPresetButton, "Next preset" },
+        { &panel.focusSelector, "FOCUS selector" },
+        { &panel.driveTargetSelector, "DRIVE TARGET selector" },
+        { &panel.triggerSwitch, "TRIGGER switch" },
+        { &panel.deltaSwitch, "DELTA switch" },
+        { &panel.powerButton, "Power" },
+        { &panel.readout, "Value readout" },
+        { &panel.lockButton, "Screen lock" },
+        { &panel.undoButton, "Undo" },
+        { &panel.redoButton, "Redo" },
+        { &panel.abButton, "A/B" },
+        { &panel.windowSizeChoice, "Window size" },
+        { &panel.sensitivitySetting, "Sensitivity" },
+        { &panel.safetyClipToggle, "Safety clip" },
+        { &panel.driveCompToggle, "Drive comp" },
+        { &panel.manualLink, "Manual" },
+        { &panel.supportLink, "Support" },
+        { &panel.presetsButton, "Presets" },
+        { &panel.nextPresetButton, "Next preset" },
     };
     for (const auto& [child, key] : children)
     {

@@ -51,10 +51,10 @@ TEST(OnDisplay, QN02PanelNavigation)
         int page;
         int stored; // the processor's page afterwards
     } cases[] = {
-        { 1, previous, 0, 0 }, { 1, next, 2, 2 },     { 3, next, 0, 0 },     { 0, previous, 3, 3 },
-        { 5, previous, 1, 1 }, { 5, next, 1, 1 },     { 1, presets, 4, 1 },  { 4, presets, 1, 1 },
-        { 1, about, 5, 1 },    { 5, about, 1, 1 },    { 1, save, 6, 1 },     { 6, cancel, 4, 1 },
-        { 1, mark2, 2, 2 },    { 1, set9, 6, 1 },     { 1, setMinus2, 0, 0 },
+        { 1, previous, 0, 0 }, { 1, next, 2, 2 },  { 3, next, 0, 0 },      { 0, previous, 3, 3 },
+        { 5, previous, 1, 1 }, { 5, next, 1, 1 },  { 1, presets, 4, 1 },   { 4, presets, 1, 1 },
+        { 1, about, 5, 1 },    { 5, about, 1, 1 }, { 1, save, 6, 1 },      { 6, cancel, 4, 1 },
+        { 1, mark2, 2, 2 },    { 1, set9, 6, 1 },  { 1, setMinus2, 0, 0 },
     };
     for (const auto& c : cases)
     {
@@ -65,15 +65,33 @@ TEST(OnDisplay, QN02PanelNavigation)
         panel.setPage(c.start);
         switch (c.action)
         {
-        case previous: panel.previousPageButton.onClick(); break;
-        case next: panel.nextPageButton.onClick(); break;
-        case presets: panel.presetsButton.onClick(); break;
-        case about: panel.aboutButton.onClick(); break;
-        case save: panel.saveButton.onClick(); break;
-        case cancel: panel.cancelAction.onClick(); break;
-        case mark2: panel.navMarks[2]->onClick(); break;
-        case set9: panel.setPage(9); break;
-        case setMinus2: panel.setPage(-2); break;
+            case previous:
+                panel.previousPageButton.onClick();
+                break;
+            case next:
+                panel.nextPageButton.onClick();
+                break;
+            case presets:
+                panel.presetsButton.onClick();
+                break;
+            case about:
+                panel.aboutButton.onClick();
+                break;
+            case save:
+                panel.saveButton.onClick();
+                break;
+            case cancel:
+                panel.cancelAction.onClick();
+                break;
+            case mark2:
+                panel.navMarks[2]->onClick();
+                break;
+            case set9:
+                panel.setPage(9);
+                break;
+            case setMinus2:
+                panel.setPage(-2);
+                break;
         }
         EXPECT_EQ(panel.getPage(), c.page);
         EXPECT_EQ(fixture.processor->editorPage.load(), c.stored);
@@ -132,11 +150,8 @@ TEST(OnDisplay, QN02PanelMessagesOutliveTheTickRefresh)
         juce::uint32 raisedAt;
         bool touchControl;
     } cases[] = {
-        { 1000u, false },
-        { 0x7fffff00u, false },
-        { 0xffffff00u, false }, // the deadline lies past the wrap
-        { 0xfffffa00u, false },
-        { 5000u, true },
+        { 1000u, false },       { 0x7fffff00u, false }, { 0xffffff00u, false }, // the deadline lies past the wrap
+        { 0xfffffa00u, false }, { 5000u, true },
     };
     for (const auto& c : cases)
     {

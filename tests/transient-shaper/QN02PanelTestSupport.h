@@ -3,12 +3,12 @@
 // Helpers of the QN-02 panel and editor cases: a processor with an open panel in a fresh
 // HOME, the knob cache in one folder per test process and synthetic mouse events (the kit's). The cases run under Xvfb (QN02PanelDisplay.UnderXvfb).
 #include "support/PrivateDisplay.h"
-#include "ui/KitTestSupport.h"
 #include "support/TemporaryFolder.h"
 #include "support/TemporaryHome.h"
 #include "transient-shaper/QN02Processor.h"
 #include "transient-shaper/editor/QN02Editor.h"
 #include "transient-shaper/editor/QN02RackPanel.h"
+#include "ui/KitTestSupport.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

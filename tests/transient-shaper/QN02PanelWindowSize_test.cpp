@@ -44,7 +44,7 @@ TEST(OnDisplay, QN02EditorScalesByUserAndHostScale)
         float effective;
         const char* choice;
     } cases[] = {
-        { 1.0f, 1.0f, 1.0f, "100 %" }, { 1.5f, 1.0f, 1.5f, "150 %" }, { 0.75f, 2.0f, 1.5f, "75 %" },
+        { 1.0f, 1.0f, 1.0f, "100 %" },  { 1.5f, 1.0f, 1.5f, "150 %" },   { 0.75f, 2.0f, 1.5f, "75 %" },
         { 2.0f, 1.25f, 2.5f, "200 %" }, { 1.25f, 0.0f, 1.25f, "125 %" }, { 1.0f, -2.0f, 1.0f, "100 %" },
     };
     for (const auto& c : cases)
@@ -128,10 +128,10 @@ TEST(OnDisplay, QN02PanelRightPressOnTheFaceplateAsksForTheMenu)
 
     // Pressed on a knob: the knob's own event, which opens value entry instead.
     auto& knob = panel.knobs[0];
-    const auto onKnob = juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), { 40.0f, 40.0f }, right,
-                                         juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &knob, &knob,
-                                         juce::Time::getCurrentTime(), { 40.0f, 40.0f }, juce::Time::getCurrentTime(), 1,
-                                         false);
+    const auto onKnob =
+        juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), { 40.0f, 40.0f }, right,
+                         juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &knob, &knob,
+                         juce::Time::getCurrentTime(), { 40.0f, 40.0f }, juce::Time::getCurrentTime(), 1, false);
     knob.mouseDown(onKnob);
     panel.mouseDown(onKnob.getEventRelativeTo(&panel));
     EXPECT_EQ(requests, 1);

@@ -43,9 +43,11 @@ TEST(QN02Parameters, TypedTextsDropTheirUnitInAnyCase)
         double value;
     };
     const Case cases[] = {
-        { "strikeTime", "12 MS", true, 12.0 }, { "strikeTime", "abc", false, 0.0 }, { "body", "-6db", true, -6.0 },
-        { "body", " 1,5 dB ", true, 1.5 },     { "sensitivity", "80", true, 80.0 }, { "sensitivity", "80 %", true, 80.0 },
-        { "sensitivity", "x", false, 0.0 },    { "mix", "%", false, 0.0 },          { "tailTime", "1e3", false, 0.0 },
+        { "strikeTime", "12 MS", true, 12.0 }, { "strikeTime", "abc", false, 0.0 },
+        { "body", "-6db", true, -6.0 },        { "body", " 1,5 dB ", true, 1.5 },
+        { "sensitivity", "80", true, 80.0 },   { "sensitivity", "80 %", true, 80.0 },
+        { "sensitivity", "x", false, 0.0 },    { "mix", "%", false, 0.0 },
+        { "tailTime", "1e3", false, 0.0 },
     };
     for (const auto& c : cases)
     {
@@ -81,7 +83,8 @@ TEST(QN02Parameters, LayoutPutsDefaultsOrZeroDecibelsAtMidTravelAndMarksVersions
     }
 
     const auto versionOf = [&processor](const char* id) {
-        return dynamic_cast<juce::AudioProcessorParameterWithID*>(processor.parameters.getParameter(id))->getVersionHint();
+        return dynamic_cast<juce::AudioProcessorParameterWithID*>(processor.parameters.getParameter(id))
+            ->getVersionHint();
     };
     for (const char* id : { "safetyClip", "driveComp" })
         EXPECT_EQ(versionOf(id), 2) << id;

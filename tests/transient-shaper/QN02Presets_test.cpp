@@ -13,17 +13,20 @@ namespace
 using namespace qn02::test;
 
 const korvale::test::IdTexts defaultTexts {
-    { "strike", "0" },     { "body", "0" },       { "tail", "0" },        { "amount", "100" },  { "contour", "0" },
-    { "drive", "0" },      { "strikeTime", "20" }, { "bodyTime", "90" },  { "tailTime", "300" }, { "input", "0" },
-    { "mix", "100" },      { "output", "0" },     { "focus", "0" },       { "driveTarget", "0" },
-    { "externalTrigger", "0" }, { "sensitivity", "50" }, { "driveComp", "1" },
+    { "strike", "0" },       { "body", "0" },        { "tail", "0" },
+    { "amount", "100" },     { "contour", "0" },     { "drive", "0" },
+    { "strikeTime", "20" },  { "bodyTime", "90" },   { "tailTime", "300" },
+    { "input", "0" },        { "mix", "100" },       { "output", "0" },
+    { "focus", "0" },        { "driveTarget", "0" }, { "externalTrigger", "0" },
+    { "sensitivity", "50" }, { "driveComp", "1" },
 };
 
 // A user preset text: root "QN02Preset" with the values as attributes, or "QN02State" with
 // PARAM children; version nullptr writes none. Every value at its default but for overrides
 // and the ids left out.
-juce::String documentText(const char* root, const char* version, std::vector<std::pair<const char*, const char*>> overrides,
-                        const std::vector<const char*>& without = {})
+juce::String documentText(const char* root, const char* version,
+                          std::vector<std::pair<const char*, const char*>> overrides,
+                          const std::vector<const char*>& without = {})
 {
     return korvale::test::parameterDocument(root, version, defaultTexts, overrides, without,
                                             std::strcmp(root, "QN02State") != 0);
@@ -55,7 +58,8 @@ TEST_F(QN02PresetsTest, FactoryPresetsListInCategoryOrderWithTheTableValues)
         EXPECT_EQ(entry.category, juce::String(row.category));
         EXPECT_TRUE(entry.isFactory);
         EXPECT_EQ(entry.file, juce::File());
-        EXPECT_TRUE(entry.factoryXml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<QN02Preset schemaVersion=\"3\""));
+        EXPECT_TRUE(entry.factoryXml.startsWith(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<QN02Preset schemaVersion=\"3\""));
         EXPECT_TRUE(entry.factoryXml.endsWith("/>\n"));
 
         const auto xml = juce::parseXML(entry.factoryXml);
@@ -66,7 +70,8 @@ TEST_F(QN02PresetsTest, FactoryPresetsListInCategoryOrderWithTheTableValues)
         for (size_t c = 0; c < family.columns.size(); ++c)
         {
             EXPECT_EQ(xml->getAttributeName(3 + static_cast<int>(c)), family.columns[c]);
-            EXPECT_EQ(xml->getAttributeValue(3 + static_cast<int>(c)), row.values[c]) << row.name << " " << family.columns[c];
+            EXPECT_EQ(xml->getAttributeValue(3 + static_cast<int>(c)), row.values[c])
+                << row.name << " " << family.columns[c];
         }
     }
 
@@ -115,7 +120,7 @@ TEST_F(QN02PresetsTest, LoadingAFactoryPresetSetsTheSoundAsOneStep)
 struct UserFile
 {
     const char* what;
-    juce::String text; // empty: the file does not exist
+    juce::String text;   // empty: the file does not exist
     const char* message; // nullptr: loads
     std::vector<std::pair<const char*, float>> expected;
     int limited = 0;
@@ -162,34 +167,58 @@ TEST_P(UserFiles, LoadByTheirSchemaOrAreRefusedWithTheirMessage)
     EXPECT_NE(processor.undoManager.getUndoDescription(), "Load preset");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, UserFiles, testing::Values(
-    UserFile { "schema 3", presetText("3", { { "strike", "-4.5" }, { "driveComp", "0" } }), nullptr,
-               { { "strike", -4.5f }, { "driveComp", 0.0f }, { "sensitivity", 50.0f }, { "tailTime", 300.0f } } },
-    UserFile { "schema 2 without drive compensation", presetText("2", { { "sensitivity", "20" } }, { "driveComp" }),
-               nullptr, { { "sensitivity", 20.0f }, { "driveComp", 0.0f } } },
-    UserFile { "schema 1 without both", presetText("1", {}, { "sensitivity", "driveComp" }), nullptr,
-               { { "sensitivity", 0.0f }, { "driveComp", 0.0f }, { "bodyTime", 90.0f } } },
-    UserFile { "no schema without both", presetText(nullptr, { { "focus", "3" } }, { "sensitivity", "driveComp" }),
-               nullptr, { { "sensitivity", 0.0f }, { "driveComp", 0.0f }, { "focus", 3.0f } } },
-    UserFile { "an exported state", documentText("QN02State", "1", { { "mix", "25" } }, { "driveComp" }), nullptr,
-               { { "mix", 25.0f }, { "driveComp", 0.0f }, { "sensitivity", 50.0f } } },
-    UserFile { "limited values are clamped, not snapped", presetText("3", { { "mix", "120" }, { "bodyTime", "90.4" },
-                                                                             { "tail", "-30" } }),
-               nullptr, { { "mix", 100.0f }, { "bodyTime", 90.0f }, { "tail", -24.0f } }, 2 },
-    UserFile { "schema 2 without sensitivity", presetText("2", {}, { "sensitivity", "driveComp" }),
-               "Incomplete or invalid preset (sensitivity)", {} },
-    UserFile { "schema 3 without drive compensation", presetText("3", {}, { "driveComp" }),
-               "Incomplete or invalid preset (driveComp)", {} },
-    UserFile { "schema 1 without a knob", presetText("1", {}, { "tailTime" }), "Incomplete or invalid preset (tailTime)", {} },
-    UserFile { "an unreadable value", presetText("3", { { "body", "6dB" } }), "Incomplete or invalid preset (body)", {} },
-    UserFile { "an unreadable sensitivity of schema 1", presetText("1", { { "sensitivity", "x" } }),
-               "Incomplete or invalid preset (sensitivity)", {} },
-    UserFile { "newer", presetText("4"), "Preset from a newer QN-02 (schema 4)", {} },
-    UserFile { "unreadable schema", presetText("three"), "Preset from a newer QN-02 (schema -1)", {} },
-    UserFile { "schema 0", presetText("0"), "Preset from a newer QN-02 (schema -1)", {} },
-    UserFile { "other root", "<QN01State schemaVersion=\"10\"/>", "Not an QN-02 preset", {} },
-    UserFile { "not XML", "strike=4", "Not an QN-02 preset: <path>", {} },
-    UserFile { "missing file", {}, "Not an QN-02 preset: <path>", {} }));
+INSTANTIATE_TEST_SUITE_P(
+    Table, UserFiles,
+    testing::Values(
+        UserFile { "schema 3",
+                   presetText("3", { { "strike", "-4.5" }, { "driveComp", "0" } }),
+                   nullptr,
+                   { { "strike", -4.5f }, { "driveComp", 0.0f }, { "sensitivity", 50.0f }, { "tailTime", 300.0f } } },
+        UserFile { "schema 2 without drive compensation",
+                   presetText("2", { { "sensitivity", "20" } }, { "driveComp" }),
+                   nullptr,
+                   { { "sensitivity", 20.0f }, { "driveComp", 0.0f } } },
+        UserFile { "schema 1 without both",
+                   presetText("1", {}, { "sensitivity", "driveComp" }),
+                   nullptr,
+                   { { "sensitivity", 0.0f }, { "driveComp", 0.0f }, { "bodyTime", 90.0f } } },
+        UserFile { "no schema without both",
+                   presetText(nullptr, { { "focus", "3" } }, { "sensitivity", "driveComp" }),
+                   nullptr,
+                   { { "sensitivity", 0.0f }, { "driveComp", 0.0f }, { "focus", 3.0f } } },
+        UserFile { "an exported state",
+                   documentText("QN02State", "1", { { "mix", "25" } }, { "driveComp" }),
+                   nullptr,
+                   { { "mix", 25.0f }, { "driveComp", 0.0f }, { "sensitivity", 50.0f } } },
+        UserFile { "limited values are clamped, not snapped",
+                   presetText("3", { { "mix", "120" }, { "bodyTime", "90.4" }, { "tail", "-30" } }),
+                   nullptr,
+                   { { "mix", 100.0f }, { "bodyTime", 90.0f }, { "tail", -24.0f } },
+                   2 },
+        UserFile { "schema 2 without sensitivity",
+                   presetText("2", {}, { "sensitivity", "driveComp" }),
+                   "Incomplete or invalid preset (sensitivity)",
+                   {} },
+        UserFile { "schema 3 without drive compensation",
+                   presetText("3", {}, { "driveComp" }),
+                   "Incomplete or invalid preset (driveComp)",
+                   {} },
+        UserFile { "schema 1 without a knob",
+                   presetText("1", {}, { "tailTime" }),
+                   "Incomplete or invalid preset (tailTime)",
+                   {} },
+        UserFile {
+            "an unreadable value", presetText("3", { { "body", "6dB" } }), "Incomplete or invalid preset (body)", {} },
+        UserFile { "an unreadable sensitivity of schema 1",
+                   presetText("1", { { "sensitivity", "x" } }),
+                   "Incomplete or invalid preset (sensitivity)",
+                   {} },
+        UserFile { "newer", presetText("4"), "Preset from a newer QN-02 (schema 4)", {} },
+        UserFile { "unreadable schema", presetText("three"), "Preset from a newer QN-02 (schema -1)", {} },
+        UserFile { "schema 0", presetText("0"), "Preset from a newer QN-02 (schema -1)", {} },
+        UserFile { "other root", "<QN01State schemaVersion=\"10\"/>", "Not an QN-02 preset", {} },
+        UserFile { "not XML", "strike=4", "Not an QN-02 preset: <path>", {} },
+        UserFile { "missing file", {}, "Not an QN-02 preset: <path>", {} }));
 
 TEST_F(QN02PresetsTest, UserFilesFollowTheFactoryListByFolderAndNaturalName)
 {
@@ -261,7 +290,7 @@ TEST_F(QN02PresetsTest, StepsThroughTheWholeListAndWrapsAround)
 
 TEST_F(QN02PresetsTest, ModifiedMeansASoundParameterMovedBeyondATenThousandth)
 {
-    EXPECT_FALSE(processor.isPresetModified()); // no preset
+    EXPECT_FALSE(processor.isPresetModified());                                                // no preset
     ASSERT_TRUE(processor.loadPreset(QN02Processor::getFactoryPresets()[24], error, nullptr)); // Init
     EXPECT_FALSE(processor.isPresetModified());
 
@@ -340,8 +369,8 @@ TEST_F(QN02PresetsTest, AFailedSaveReportsAndChangesNothing)
     const auto fileInTheWay = writeUser("Blocked", "a file where a folder should be");
     const auto original = writeUser("Keep.qn02preset", "original");
 
-    for (const auto& target : { folderInTheWay, fileInTheWay.getChildFile("New.qn02preset"),
-                                presetFolder().getChildFile("Keep.txt") })
+    for (const auto& target :
+         { folderInTheWay, fileInTheWay.getChildFile("New.qn02preset"), presetFolder().getChildFile("Keep.txt") })
     {
         error.clear();
         EXPECT_FALSE(processor.savePreset(target, error));
@@ -365,10 +394,11 @@ TEST_F(QN02PresetsTest, ARestoredStateCannotAimASaveOutsideThePresetFolder)
     const auto inside = writeUser("Drums/Kick.qn02preset", presetText("3"));
     const auto climbing = presetFolder().getFullPathName() + "/Drums/../../../../Documents/victim.qn02preset";
 
-    for (const juce::String& path : { outside.getFullPathName(), climbing, juce::String("/etc/passwd"),
-                                      juce::String("relative/Kick.qn02preset"), juce::String("~/Documents/victim.qn02preset"),
-                                      presetFolder().getFullPathName(), presetFolder().getChildFile("Nope.qn02preset").getFullPathName(),
-                                      presetFolder().getChildFile("Drums").getFullPathName() })
+    for (const juce::String& path :
+         { outside.getFullPathName(), climbing, juce::String("/etc/passwd"), juce::String("relative/Kick.qn02preset"),
+           juce::String("~/Documents/victim.qn02preset"), presetFolder().getFullPathName(),
+           presetFolder().getChildFile("Nope.qn02preset").getFullPathName(),
+           presetFolder().getChildFile("Drums").getFullPathName() })
     {
         juce::XmlElement document("QN02State");
         document.setAttribute("presetName", "../../../Documents/victim");
@@ -384,8 +414,8 @@ TEST_F(QN02PresetsTest, ARestoredStateCannotAimASaveOutsideThePresetFolder)
     }
 
     const std::pair<const char*, const char*> hostileNames[] = {
-        { "", "/etc/x" }, { "", "a\\b" }, { "/abs", "n" }, { "C:", "n" }, { "", "CON" }, { "a/./b", "n" },
-        { "", "" },       { "", ".." },   { "", "tab\tname" }, { "dots.", "n" },
+        { "", "/etc/x" }, { "", "a\\b" }, { "/abs", "n" }, { "C:", "n" },       { "", "CON" },
+        { "a/./b", "n" }, { "", "" },     { "", ".." },    { "", "tab\tname" }, { "dots.", "n" },
     };
     for (const auto& [folder, name] : hostileNames)
         EXPECT_EQ(processor.getSaveTargetFile(folder, name), juce::File()) << folder << " | " << name;

@@ -35,13 +35,15 @@ TEST(QN02Resources, TheModuleCarriesItsOwnSetOnly)
     // No logo and no Archivo typeface; the kit finds typefaces by either name.
     for (const char* absent : { "Korvale_logo_svg", "ArchivoBold_ttf", "QN01_header_svg", "Init_qn01preset" })
         EXPECT_EQ(korvale::findModuleResource(absent).data, nullptr) << absent;
-    EXPECT_EQ(korvale::findModuleResource("Geist-Medium.ttf").size, korvale::findModuleResource("GeistMedium_ttf").size);
+    EXPECT_EQ(korvale::findModuleResource("Geist-Medium.ttf").size,
+              korvale::findModuleResource("GeistMedium_ttf").size);
     EXPECT_GT(korvale::findModuleResource("StainlessFineHorizontal_png").size, 0);
 
     // The factory list holds exactly the 28 preset resources.
     int presetResources = 0;
     for (int i = 0; i < qn02::resources::table().count; ++i)
-        presetResources += juce::String(korvale::resourceFileName(qn02::resources::table(), i)).endsWith(".qn02preset") ? 1 : 0;
+        presetResources +=
+            juce::String(korvale::resourceFileName(qn02::resources::table(), i)).endsWith(".qn02preset") ? 1 : 0;
     EXPECT_EQ(presetResources, 28);
     EXPECT_EQ(QN02Processor::getFactoryPresets().size(), 28);
 }

@@ -86,8 +86,8 @@ TEST_F(QN02StateTest, TheDocumentAlwaysCarriesTheWindowScale)
 
 TEST_F(QN02StateTest, WindowSizeSettingSnapsToTheMenu)
 {
-    const std::pair<juce::var, float> cases[] = { { 1.5, 1.5f }, { 1.2505, 1.25f }, { 1.3, 1.0f }, { "big", 1.0f },
-                                                  { 0.75, 0.75f }, { 2.0004, 2.0f } };
+    const std::pair<juce::var, float> cases[] = { { 1.5, 1.5f },   { 1.2505, 1.25f }, { 1.3, 1.0f },
+                                                  { "big", 1.0f }, { 0.75, 0.75f },   { 2.0004, 2.0f } };
     for (const auto& [stored, expected] : cases)
     {
         QN02Processor::openSettingsFile()->setValue("windowSize", stored);
@@ -135,23 +135,38 @@ TEST_P(RestoreCases, LoadTheValuesTheirRulesGive)
     EXPECT_FALSE(processor.undoManager.canUndo());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RestoreCases, testing::Values(
-    RestoreCase { "clamped", { { "drive", "150" }, { "tailTime", "-5" }, { "strike", "-1000" } },
-                  { { "drive", 100.0f }, { "tailTime", 50.0f }, { "strike", -12.0f } } },
-    RestoreCase { "snapped to the step", { { "drive", "33.333" }, { "bodyTime", "90.4" }, { "sensitivity", "49.5" } },
-                  { { "drive", 33.3f }, { "bodyTime", 90.0f }, { "sensitivity", 50.0f } } },
-    RestoreCase { "whole-number parameters rounded",
-                  { { "focus", "2.6" }, { "driveTarget", "0.4" }, { "externalTrigger", "0.5" }, { "delta", "0.49" } },
-                  { { "focus", 3.0f }, { "driveTarget", 0.0f }, { "externalTrigger", 1.0f }, { "delta", 0.0f } } },
-    RestoreCase { "saved before sensitivity and drive compensation", { { "sensitivity", nullptr }, { "driveComp", nullptr } },
-                  { { "sensitivity", 0.0f }, { "driveComp", 0.0f }, { "strike", 0.0f } } },
-    RestoreCase { "missing switches take their defaults, missing knobs stay",
-                  { { "delta", nullptr }, { "focus", nullptr }, { "safetyClip", nullptr }, { "strike", nullptr },
-                    { "bypass", nullptr } },
-                  { { "delta", 0.0f }, { "focus", 0.0f }, { "safetyClip", 0.0f }, { "strike", 4.5f }, { "bypass", 1.0f },
-                    { "body", 0.0f } } },
-    RestoreCase { "unreadable values stay", { { "mix", "lots" }, { "input", "nan" }, { "tail", "" }, { "output", "1e2" } },
-                  { { "mix", 60.0f }, { "input", -3.0f }, { "tail", 3.0f }, { "output", -1.5f }, { "amount", 100.0f } } }));
+INSTANTIATE_TEST_SUITE_P(
+    Table, RestoreCases,
+    testing::Values(
+        RestoreCase { "clamped",
+                      { { "drive", "150" }, { "tailTime", "-5" }, { "strike", "-1000" } },
+                      { { "drive", 100.0f }, { "tailTime", 50.0f }, { "strike", -12.0f } } },
+        RestoreCase { "snapped to the step",
+                      { { "drive", "33.333" }, { "bodyTime", "90.4" }, { "sensitivity", "49.5" } },
+                      { { "drive", 33.3f }, { "bodyTime", 90.0f }, { "sensitivity", 50.0f } } },
+        RestoreCase {
+            "whole-number parameters rounded",
+            { { "focus", "2.6" }, { "driveTarget", "0.4" }, { "externalTrigger", "0.5" }, { "delta", "0.49" } },
+            { { "focus", 3.0f }, { "driveTarget", 0.0f }, { "externalTrigger", 1.0f }, { "delta", 0.0f } } },
+        RestoreCase { "saved before sensitivity and drive compensation",
+                      { { "sensitivity", nullptr }, { "driveComp", nullptr } },
+                      { { "sensitivity", 0.0f }, { "driveComp", 0.0f }, { "strike", 0.0f } } },
+        RestoreCase { "missing switches take their defaults, missing knobs stay",
+                      { { "delta", nullptr },
+                        { "focus", nullptr },
+                        { "safetyClip", nullptr },
+                        { "strike", nullptr },
+                        { "bypass", nullptr } },
+                      { { "delta", 0.0f },
+                        { "focus", 0.0f },
+                        { "safetyClip", 0.0f },
+                        { "strike", 4.5f },
+                        { "bypass", 1.0f },
+                        { "body", 0.0f } } },
+        RestoreCase {
+            "unreadable values stay",
+            { { "mix", "lots" }, { "input", "nan" }, { "tail", "" }, { "output", "1e2" } },
+            { { "mix", 60.0f }, { "input", -3.0f }, { "tail", 3.0f }, { "output", -1.5f }, { "amount", 100.0f } } }));
 
 TEST_F(QN02StateTest, ForeignBrokenAndOtherVersionStatesChangeNothing)
 {
@@ -210,15 +225,15 @@ TEST_F(QN02StateTest, EditorSettingsAreClampedAndSnapped)
         float expectedScale;
     };
     const Case cases[] = {
-        { "7", "1", "1.3", 3, true, 1.0f },       { "2.9", "0.2", "1.2505", 2, false, 1.25f },
-        { "-4", "0.5", "0", 0, true, 1.25f },     { nullptr, nullptr, nullptr, 0, false, 1.25f },
-        { "x", "y", "z", 0, false, 1.25f },       { "1", "0", "-2", 1, false, 1.25f },
+        { "7", "1", "1.3", 3, true, 1.0f },   { "2.9", "0.2", "1.2505", 2, false, 1.25f },
+        { "-4", "0.5", "0", 0, true, 1.25f }, { nullptr, nullptr, nullptr, 0, false, 1.25f },
+        { "x", "y", "z", 0, false, 1.25f },   { "1", "0", "-2", 1, false, 1.25f },
     };
     for (const auto& c : cases)
     {
         auto document = defaultDocument();
-        for (const auto& [name, value] : { std::pair { "editorPage", c.page }, { "editorPageLocked", c.locked },
-                                           { "editorScale", c.scale } })
+        for (const auto& [name, value] :
+             { std::pair { "editorPage", c.page }, { "editorPageLocked", c.locked }, { "editorScale", c.scale } })
         {
             if (value == nullptr)
                 document->removeAttribute(name);

@@ -100,7 +100,7 @@ TEST(TransientEngine, SegmentWeightsHandOverFromStrikeToBodyToTail)
         double t, strike, body, tail;
     };
     // Handover width min(max(1.5 S, 4 ms), 4 ms + 16 ms x 0.5) = 12 ms; tail fade 95 ms.
-    const Case cases[] = { { 0.0, 1, 0, 0 }, { 0.013, 1, 0, 0 }, { 0.027, 0, 1, 0 }, { 0.100, 0, 1, 0 },
+    const Case cases[] = { { 0.0, 1, 0, 0 },   { 0.013, 1, 0, 0 }, { 0.027, 0, 1, 0 }, { 0.100, 0, 1, 0 },
                            { 0.120, 0, 0, 1 }, { 0.310, 0, 0, 1 }, { 0.411, 0, 0, 0 } };
     for (const auto& c : cases)
     {

@@ -49,7 +49,12 @@ TEST_F(BodyFileTest, RejectsDamagedFilesAndIgnoresTrailingBytes)
         { "wrong magic", [](juce::MemoryBlock& m) { putInt(m, 0, 0x4b4e5158); }, false },
         { "width 39", [](juce::MemoryBlock& m) { putInt(m, 4, 39); }, false },
         { "height 41", [](juce::MemoryBlock& m) { putInt(m, 8, 41); }, false },
-        { "huge size", [](juce::MemoryBlock& m) { putInt(m, 4, 0x7fffffff); putInt(m, 8, 0x7fffffff); }, false },
+        { "huge size",
+          [](juce::MemoryBlock& m) {
+              putInt(m, 4, 0x7fffffff);
+              putInt(m, 8, 0x7fffffff);
+          },
+          false },
         { "one byte short", [](juce::MemoryBlock& m) { m.setSize(m.getSize() - 1); }, false },
         { "header only", [](juce::MemoryBlock& m) { m.setSize(12); }, false },
         { "empty", [](juce::MemoryBlock& m) { m.setSize(0); }, false },

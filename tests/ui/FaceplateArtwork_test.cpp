@@ -118,7 +118,7 @@ TEST(FooterArtwork, CommittedLogoFitsItsBoxWithTheRedMarkFirst)
 TEST(CommittedArtwork, FlatFilledPathsWithTheAccentFirst)
 {
     const std::pair<const char*, const char*> files[] = {
-        { "qn01", "QN01_header.svg" }, { "qn02", "QN02_header.svg" }, { "qn01", "Korvale_footer.svg" },
+        { "qn01", "QN01_header.svg" },    { "qn02", "QN02_header.svg" },  { "qn01", "Korvale_footer.svg" },
         { "qn02", "Korvale_footer.svg" }, { "qn01", "Korvale_logo.svg" }, { "qn01", "undo_arrow.svg" },
         { "qn01", "Save.svg" },
     };
@@ -134,7 +134,8 @@ TEST(CommittedArtwork, FlatFilledPathsWithTheAccentFirst)
             EXPECT_FALSE(child->hasAttribute("transform") || child->hasAttribute("stroke")) << file;
             EXPECT_TRUE(child->getStringAttribute("fill").startsWithChar('#')) << file;
             EXPECT_EQ(child->getNumChildElements(), 0) << file;
-            if (juce::String(file).startsWith("Korvale") && child->getStringAttribute("fill").equalsIgnoreCase("#A62923"))
+            if (juce::String(file).startsWith("Korvale")
+                && child->getStringAttribute("fill").equalsIgnoreCase("#A62923"))
                 EXPECT_EQ(accents++, paths) << file << ": the red paths come first";
             ++paths;
         }
@@ -211,7 +212,8 @@ TEST(HeaderArtwork, CommittedHeadersSitInTheHeaderBand)
             for (const auto& p : group)
             {
                 all = all.getUnion(p.getBounds());
-                EXPECT_FALSE(p.getBounds().intersects(juce::Rectangle<float>(394.0f, 0.0f, 368.0f, 70.0f))) << "over the screen";
+                EXPECT_FALSE(p.getBounds().intersects(juce::Rectangle<float>(394.0f, 0.0f, 368.0f, 70.0f)))
+                    << "over the screen";
             }
         EXPECT_LT(all.getBottom(), 64.0f) << file;
         EXPECT_LT(all.getRight(), 1160.0f - 30.0f) << file;
@@ -240,8 +242,8 @@ TEST(HeaderDecoration, SameVariantSameWearOtherVariantOtherWear)
 
     // The stripe colours come through, and the white model letters carry a trace of steel.
     const auto blue = art.stripes[0][0].getBounds();
-    EXPECT_TRUE(kittest::pixelNear(first, juce::roundToInt(blue.getRight() - 20.0f), juce::roundToInt(blue.getCentreY()),
-                                   juce::Colour(0xff153c66), 40));
+    EXPECT_TRUE(kittest::pixelNear(first, juce::roundToInt(blue.getRight() - 20.0f),
+                                   juce::roundToInt(blue.getCentreY()), juce::Colour(0xff153c66), 40));
 }
 
 // With no artwork there is nothing to wear: no chips, scratches or dimples appear anywhere

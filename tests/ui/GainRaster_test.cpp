@@ -125,8 +125,7 @@ TEST_F(GainRasterFileTest, WritesTheDocumentedLayoutAndReadsItBack)
 TEST_F(GainRasterFileTest, RejectsDamagedFilesAndIgnoresTrailingBytes)
 {
     using knobtest::putInt;
-    const auto setDouble = [](juce::MemoryBlock& m, size_t offset, double value)
-    {
+    const auto setDouble = [](juce::MemoryBlock& m, size_t offset, double value) {
         juce::uint64 bits;
         std::memcpy(&bits, &value, 8);
         bits = juce::ByteOrder::swapIfBigEndian(bits);

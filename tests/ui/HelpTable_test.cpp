@@ -31,14 +31,14 @@ TEST(HelpTable, FirstRowWithExactlyTheKeyInTableOrder)
         juce::String text;
     } cases[] = {
         { "Threshold", "First threshold." },
-        { "Power", "Bypass." },                             // the shared leading row comes first
-        { "Presets", "An editor's own presets row." },      // own rows come before the closing ones
+        { "Power", "Bypass." },                        // the shared leading row comes first
+        { "Presets", "An editor's own presets row." }, // own rows come before the closing ones
         { "A/B", "A/B: click to switch between settings;\nright-click to copy this side to the other." },
         { "Redo", "Redo: restore the edit that was undone." },
         { "Manual", "Manual: open the user manual\non " + qn01::makerSiteName() + "." },
         { "Support", "Support: open the support page.\nEmail " + qn01::makerSupportAddress() + "." },
-        { "IN meter", "Input: shows the peak level after Input Trim, in dBFS. Amber begins at " + minus + "6 dBFS; red at "
-                          + minus + "1 dBFS." },
+        { "IN meter", "Input: shows the peak level after Input Trim, in dBFS. Amber begins at " + minus
+                          + "6 dBFS; red at " + minus + "1 dBFS." },
         { "Times", juce::String(juce::CharPointer_UTF8("Up to 3\xc3\x97, QN-01\xe2\x80\x99s.")) },
         { "power", {} }, // case counts
         { "Threshold ", {} },

@@ -19,9 +19,9 @@ korvale::ResourceBytes korvale::findModuleResource(const char* identifierOrFileN
         juce::MemoryBlock bytes;
         const juce::File fonts(KORVALE_FONT_DIR);
         auto file = fonts.getChildFile(juce::String(name));
-        if (!file.existsAsFile())
+        if (! file.existsAsFile())
             file = fonts.getSiblingFile("qn01").getChildFile("artwork").getChildFile(juce::String(name));
-        if (!file.existsAsFile() || !file.loadFileAsData(bytes))
+        if (! file.existsAsFile() || ! file.loadFileAsData(bytes))
             return {};
         found = loaded.emplace(name, std::move(bytes)).first;
     }

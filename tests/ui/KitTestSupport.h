@@ -78,7 +78,7 @@ inline void pumpMessages(int milliseconds)
 {
     const auto end = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(milliseconds);
     while (juce::Time::getMillisecondCounter() < end)
-        if (!juce::dispatchNextMessageOnSystemQueue(true))
+        if (! juce::dispatchNextMessageOnSystemQueue(true))
             juce::Thread::sleep(1);
 }
 
@@ -92,10 +92,10 @@ public:
     ControlsProcessor()
         : state(*this, nullptr, "KitTest",
                 { std::make_unique<juce::AudioParameterFloat>(
-                      juce::ParameterID { "inputTrim", 1 }, "Input Trim", juce::NormalisableRange<float>(-24.0f, 12.0f, 0.1f),
-                      0.0f, juce::AudioParameterFloatAttributes().withStringFromValueFunction([](float value, int) {
-                          return juce::String(static_cast<double>(value), 1) + " dB";
-                      })),
+                      juce::ParameterID { "inputTrim", 1 }, "Input Trim",
+                      juce::NormalisableRange<float>(-24.0f, 12.0f, 0.1f), 0.0f,
+                      juce::AudioParameterFloatAttributes().withStringFromValueFunction(
+                          [](float value, int) { return juce::String(static_cast<double>(value), 1) + " dB"; })),
                   std::make_unique<juce::AudioParameterFloat>(juce::ParameterID { "ratio", 1 }, "Ratio",
                                                               juce::NormalisableRange<float>(0.0f, 1.0f), 0.5f),
                   std::make_unique<juce::AudioParameterBool>(juce::ParameterID { "adaptive", 1 }, "Adaptive", true) })
@@ -116,7 +116,6 @@ public:
     int gestureBegins = 0;
     int gestureEnds = 0;
     int valueChanges = 0;
-
 
     juce::AudioProcessorValueTreeState state;
 

@@ -60,7 +60,8 @@ TEST(KnobBody, PlainBodyEndsAtItsRim)
 
     for (int j = 0; j < 64; ++j)
         for (int i = 0; i < 64; ++i)
-            EXPECT_EQ(body.getPixelAt(i, j).getAlpha(), (int) std::nearbyint(subsamplesInside(64, i, j, 0.86f) * 255.0 / 9.0))
+            EXPECT_EQ(body.getPixelAt(i, j).getAlpha(),
+                      (int) std::nearbyint(subsamplesInside(64, i, j, 0.86f) * 255.0 / 9.0))
                 << i << ", " << j;
 }
 

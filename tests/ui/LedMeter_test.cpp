@@ -19,10 +19,9 @@ TEST(LedSegments, CountsTheThresholdsALevelReaches)
         int lit;
     };
     const Case cases[] = {
-        { 0.0f, 0 },           { 0.000999f, 0 },        { 0.0010001f, 1 },       { gain(-48.0f), 2 },
-        { gain(-30.0f), 4 },   { gain(-6.0f), 13 },     { gain(-5.5f), 13 },     { gain(-1.01f), 17 },
-        { gain(-1.0f), 18 },   { 1.0f, 18 },            { 4.0f, 18 },            { -1.0f, 0 },
-        { std::nanf(""), 0 },
+        { 0.0f, 0 },         { 0.000999f, 0 },    { 0.0010001f, 1 },    { gain(-48.0f), 2 }, { gain(-30.0f), 4 },
+        { gain(-6.0f), 13 }, { gain(-5.5f), 13 }, { gain(-1.01f), 17 }, { gain(-1.0f), 18 }, { 1.0f, 18 },
+        { 4.0f, 18 },        { -1.0f, 0 },        { std::nanf(""), 0 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(qn01::ledSegmentsLit(c.level), c.lit) << c.level;
@@ -40,15 +39,15 @@ TEST(LedMeterBallistics, BarFallsAt24DbHoldStaysOneSecondThenFallsAt12DbClipLast
 {
     struct Case
     {
-        float after;     // seconds after one full-scale peak
-        float levelDb;   // -inf: at rest
+        float after;   // seconds after one full-scale peak
+        float levelDb; // -inf: at rest
         float holdDb;
         bool clipLit;
     };
     const auto rest = -std::numeric_limits<float>::infinity();
     const Case cases[] = {
-        { 0.0f, 0.0f, 0.0f, true },      { 0.5f, -12.0f, 0.0f, true }, { 1.0f, -24.0f, 0.0f, true },
-        { 1.6f, -38.4f, -7.2f, false },  { 2.0f, -48.0f, -12.0f, false }, { 3.0f, rest, -24.0f, false },
+        { 0.0f, 0.0f, 0.0f, true },     { 0.5f, -12.0f, 0.0f, true },    { 1.0f, -24.0f, 0.0f, true },
+        { 1.6f, -38.4f, -7.2f, false }, { 2.0f, -48.0f, -12.0f, false }, { 3.0f, rest, -24.0f, false },
         { 7.0f, rest, rest, false },
     };
     for (const auto& c : cases)
@@ -56,7 +55,9 @@ TEST(LedMeterBallistics, BarFallsAt24DbHoldStaysOneSecondThenFallsAt12DbClipLast
         LedMeterChannel m;
         m.advance(1.0f, 1.0f / 30.0f);
         run(m, c.after);
-        const auto db = [](float v) { return v > 0.0f ? 20.0f * std::log10(v) : -std::numeric_limits<float>::infinity(); };
+        const auto db = [](float v) {
+            return v > 0.0f ? 20.0f * std::log10(v) : -std::numeric_limits<float>::infinity();
+        };
         if (std::isinf(c.levelDb))
             EXPECT_EQ(m.level, 0.0f) << c.after;
         else
@@ -78,14 +79,14 @@ TEST(LedMeterBallistics, HostileInputsAndIntervals)
     };
     const auto inf = std::numeric_limits<float>::infinity();
     const Case cases[] = {
-        { std::nanf(""), 0.0f, 0.5f, 0.5f, 1.0f },   // NaN reads as silence
-        { inf, 0.0f, 0.5f, 0.5f, 1.0f },             // so does infinity
-        { -2.0f, 0.0f, 0.5f, 0.5f, 1.0f },           // and a negative peak
-        { 0.0f, -1.0f, 0.5f, 0.5f, 1.0f },           // a negative interval moves nothing
-        { 0.0f, std::nanf(""), 0.5f, 0.5f, 1.0f },   // nor does a NaN one
-        { 0.0f, 1.0e6f, 0.0f, 0.0f, 0.0f },          // a long one counts as 60 s: all at rest
-        { 0.7f, 0.0f, 0.7f, 0.7f, 1.0f },            // a new peak above the hold takes it
-        { 1.0f, 0.0f, 1.0f, 1.0f, 1.5f },            // full scale lights the clip lamp
+        { std::nanf(""), 0.0f, 0.5f, 0.5f, 1.0f }, // NaN reads as silence
+        { inf, 0.0f, 0.5f, 0.5f, 1.0f },           // so does infinity
+        { -2.0f, 0.0f, 0.5f, 0.5f, 1.0f },         // and a negative peak
+        { 0.0f, -1.0f, 0.5f, 0.5f, 1.0f },         // a negative interval moves nothing
+        { 0.0f, std::nanf(""), 0.5f, 0.5f, 1.0f }, // nor does a NaN one
+        { 0.0f, 1.0e6f, 0.0f, 0.0f, 0.0f },        // a long one counts as 60 s: all at rest
+        { 0.7f, 0.0f, 0.7f, 0.7f, 1.0f },          // a new peak above the hold takes it
+        { 1.0f, 0.0f, 1.0f, 1.0f, 1.5f },          // full scale lights the clip lamp
     };
     for (const auto& c : cases)
     {
@@ -166,7 +167,8 @@ TEST(LedMeterDrawing, SegmentsLitByLevelAndHoldWithTheirColours)
 
         const LedMeterChannel silent[2] = {};
         const MeterImage quiet(silent, scale);
-        EXPECT_LT(kittest::colourDistance(quiet.segment(0, 17), unlitTop), 8) << quiet.segment(0, 17).toDisplayString(true);
+        EXPECT_LT(kittest::colourDistance(quiet.segment(0, 17), unlitTop), 8)
+            << quiet.segment(0, 17).toDisplayString(true);
         EXPECT_LT(kittest::brightness(quiet.segment(1, 0)), 0.2f);
     }
 }

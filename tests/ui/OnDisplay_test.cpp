@@ -51,10 +51,11 @@ struct HostWindow : juce::Component
         ASSERT_NE(peer, nullptr);
         const auto inPeer = getLocalPoint(&child, local);
         juce::Desktop::setMousePosition(localPointToGlobal(inPeer).roundToInt());
-        juce::ModifierKeys::currentModifiers = juce::ModifierKeys::currentModifiers.withoutMouseButtons().withFlags(buttons.getRawFlags());
-        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, inPeer, juce::ModifierKeys::currentModifiers,
-                               juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-                               juce::Time::currentTimeMillis());
+        juce::ModifierKeys::currentModifiers =
+            juce::ModifierKeys::currentModifiers.withoutMouseButtons().withFlags(buttons.getRawFlags());
+        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, inPeer,
+                               juce::ModifierKeys::currentModifiers, juce::MouseInputSource::defaultPressure,
+                               juce::MouseInputSource::defaultOrientation, juce::Time::currentTimeMillis());
     }
 
     // Moves the pointer over a point of a child; true when JUCE sees it there.
@@ -201,7 +202,7 @@ TEST(OnDisplay, AccessibilityPressAndValues)
 
     // The press action toggles, as space and Return do.
     ASSERT_TRUE(switchHandler->getActions().invoke(juce::AccessibilityActionType::press));
-    ASSERT_TRUE(kittest::pumpUntil([&] { return !thumb.getToggleState(); }, windowSystemTimeoutMs));
+    ASSERT_TRUE(kittest::pumpUntil([&] { return ! thumb.getToggleState(); }, windowSystemTimeoutMs));
     EXPECT_LT(processor.plainValue("adaptive"), 0.5f);
     ASSERT_TRUE(switchHandler->getActions().invoke(juce::AccessibilityActionType::press));
     ASSERT_TRUE(kittest::pumpUntil([&] { return thumb.getToggleState(); }, windowSystemTimeoutMs));
@@ -255,7 +256,7 @@ TEST(OnDisplay, WindowSizeMenuAnswersOnlyAnOpenEditor)
             EXPECT_TRUE(menuArea.expanded(2).contains(host->localPointToGlobal(juce::Point<int>(60, 60))))
                 << menuArea.toString();
 
-        if (!choiceShowing)
+        if (! choiceShowing)
             host.reset();
         // The first selectable row (below the header) is 75 %.
         menu->keyPressed(juce::KeyPress(juce::KeyPress::downKey));

@@ -75,31 +75,52 @@ TEST(PresetBrowsing, ListRowsFromFactoryAndUserPresets)
         int selected; // bySelectedFile: the entry whose file is currentFile
     } cases[] = {
         { "factory only, nothing current", {}, {}, nullptr, "[FACTORY] Vocals(Lead#0 Rap#1) Drums(Kick#2)", -1 },
-        { "factory preset current", {}, { "Rap", "Vocals", true, {} }, nullptr,
-          "[FACTORY] Vocals(Lead#0 Rap#1) Drums(Kick#2)", 1 },
+        { "factory preset current",
+          {},
+          { "Rap", "Vocals", true, {} },
+          nullptr,
+          "[FACTORY] Vocals(Lead#0 Rap#1) Drums(Kick#2)",
+          1 },
         { "nested user categories",
           { "Top.qntest", "Drums/Snare.qntest", "Drums/Live/Tom.qntest", "Drums/Live/Tom.txt" },
-          { "Tom", "Drums/Live", false, {} }, nullptr,
-          "[FACTORY] Vocals(Lead#0 Rap#1) Drums(Kick#2) [USER] User(Top#3) Drums(Snare#4) Drums/Live(Tom#5)", 5 },
+          { "Tom", "Drums/Live", false, {} },
+          nullptr,
+          "[FACTORY] Vocals(Lead#0 Rap#1) Drums(Kick#2) [USER] User(Top#3) Drums(Snare#4) Drums/Live(Tom#5)",
+          5 },
         { "a user preset named like a factory one is told apart by the factory flag",
-          { "Drums/Kick.qntest" }, { "Kick", "Drums", false, {} }, nullptr,
-          "[FACTORY] Vocals(Lead#0 Rap#1) Drums(Kick#2) [USER] Drums(Kick#3)", 3 },
+          { "Drums/Kick.qntest" },
+          { "Kick", "Drums", false, {} },
+          nullptr,
+          "[FACTORY] Vocals(Lead#0 Rap#1) Drums(Kick#2) [USER] Drums(Kick#3)",
+          3 },
         // A sub-folder named "User" has the category of the top level: one folder row, and
         // the current preset's file tells which of two equal names is loaded (whichever of
         // them the list holds first).
-        { "a user folder named User, top-level file current", { "Same.qntest", "User/Same.qntest", "User/Other.qntest" },
-          { "Same", "User", false, {} }, "Same.qntest",
-          "[FACTORY] Vocals(Lead#0 Rap#1) Drums(Kick#2) [USER] User(Other#3 Same#4 Same#5)", bySelectedFile },
-        { "a user folder named User, its file current", { "Same.qntest", "User/Same.qntest", "User/Other.qntest" },
-          { "Same", "User", false, {} }, "User/Same.qntest",
-          "[FACTORY] Vocals(Lead#0 Rap#1) Drums(Kick#2) [USER] User(Other#3 Same#4 Same#5)", bySelectedFile },
-        { "without a file the last equal entry is selected", { "Same.qntest", "User/Same.qntest" },
-          { "Same", "User", false, {} }, nullptr, "[FACTORY] Vocals(Lead#0 Rap#1) Drums(Kick#2) [USER] User(Same#3 Same#4)",
+        { "a user folder named User, top-level file current",
+          { "Same.qntest", "User/Same.qntest", "User/Other.qntest" },
+          { "Same", "User", false, {} },
+          "Same.qntest",
+          "[FACTORY] Vocals(Lead#0 Rap#1) Drums(Kick#2) [USER] User(Other#3 Same#4 Same#5)",
+          bySelectedFile },
+        { "a user folder named User, its file current",
+          { "Same.qntest", "User/Same.qntest", "User/Other.qntest" },
+          { "Same", "User", false, {} },
+          "User/Same.qntest",
+          "[FACTORY] Vocals(Lead#0 Rap#1) Drums(Kick#2) [USER] User(Other#3 Same#4 Same#5)",
+          bySelectedFile },
+        { "without a file the last equal entry is selected",
+          { "Same.qntest", "User/Same.qntest" },
+          { "Same", "User", false, {} },
+          nullptr,
+          "[FACTORY] Vocals(Lead#0 Rap#1) Drums(Kick#2) [USER] User(Same#3 Same#4)",
           4 },
         // Categories differing only in case sort together, their entries interleaved.
         { "categories differing in case keep one row each",
-          { "Drums/a.qntest", "drums/b.qntest", "Drums/c.qntest" }, { "c", "Drums", false, {} }, nullptr,
-          "[FACTORY] Vocals(Lead#0 Rap#1) Drums(Kick#2) [USER] Drums(a#3 c#5) drums(b#4)", 5 },
+          { "Drums/a.qntest", "drums/b.qntest", "Drums/c.qntest" },
+          { "c", "Drums", false, {} },
+          nullptr,
+          "[FACTORY] Vocals(Lead#0 Rap#1) Drums(Kick#2) [USER] Drums(a#3 c#5) drums(b#4)",
+          5 },
     };
 
     for (const auto& c : cases)
@@ -153,7 +174,9 @@ TEST(PresetBrowsing, DisplayName)
         const char* name;
         bool modified;
         const char* shown;
-    } cases[] = { { "", false, "Custom" }, { "", true, "Custom *" }, { "Kick", false, "Kick" }, { "Kick", true, "Kick *" } };
+    } cases[] = {
+        { "", false, "Custom" }, { "", true, "Custom *" }, { "Kick", false, "Kick" }, { "Kick", true, "Kick *" }
+    };
     for (const auto& c : cases)
         EXPECT_EQ(qn01::presetDisplayName(c.name, c.modified), c.shown) << c.name << " " << c.modified;
 }
@@ -169,7 +192,9 @@ TEST(PresetBrowsing, FolderNamesAreCategoriesThenSafeUserFoldersOnce)
     // A link to a folder elsewhere is followed and listed under its own name.
     const auto outside = home.home.path().getChildFile("outside");
     outside.createDirectory();
-    ASSERT_EQ(::symlink(outside.getFullPathName().toRawUTF8(), home.folder().getChildFile("Linked").getFullPathName().toRawUTF8()), 0);
+    ASSERT_EQ(::symlink(outside.getFullPathName().toRawUTF8(),
+                        home.folder().getChildFile("Linked").getFullPathName().toRawUTF8()),
+              0);
 
     const juce::StringArray categories { "Vocals", "Drums", "Guitars & Keys", "../Escape", "Vocals" };
     EXPECT_EQ(qn01::presetFolderNames(categories, home.folder()).joinIntoString("|"),
@@ -222,9 +247,14 @@ TEST(PresetBrowsing, FolderMenuItemsTicksAndChoices)
         bool chosen;
         Kind kind;
         const char* folder;
-    } choices[] = { { 0, false, {}, "" },          { -1, false, {}, "" },        { 3, false, {}, "" },
-                    { 1, true, Kind::topLevel, "" }, { 2, true, Kind::newFolder, "" },
-                    { 10, true, Kind::folder, "Vocals" }, { 12, true, Kind::folder, "Mine" }, { 13, false, {}, "" } };
+    } choices[] = { { 0, false, {}, "" },
+                    { -1, false, {}, "" },
+                    { 3, false, {}, "" },
+                    { 1, true, Kind::topLevel, "" },
+                    { 2, true, Kind::newFolder, "" },
+                    { 10, true, Kind::folder, "Vocals" },
+                    { 12, true, Kind::folder, "Mine" },
+                    { 13, false, {}, "" } };
     for (const auto& c : choices)
     {
         const auto choice = qn01::folderMenuChoiceForItem(c.item, names);
@@ -250,9 +280,12 @@ TEST(PresetBrowsing, SaveIconChoosesPageOrMenu)
         juce::File file;
         Action action;
     } cases[] = {
-        { true, false, kept, Action::leaveSavePage },    { false, true, {}, Action::openSavePage },
-        { false, false, {}, Action::openSavePage },      { false, false, gone, Action::openSavePage },
-        { false, false, home.folder(), Action::openSavePage }, { false, false, kept, Action::offerSaveOver },
+        { true, false, kept, Action::leaveSavePage },
+        { false, true, {}, Action::openSavePage },
+        { false, false, {}, Action::openSavePage },
+        { false, false, gone, Action::openSavePage },
+        { false, false, home.folder(), Action::openSavePage },
+        { false, false, kept, Action::offerSaveOver },
     };
     for (const auto& c : cases)
         EXPECT_EQ(qn01::saveIconAction(c.onSavePage, c.factory, c.file), c.action) << c.file.getFullPathName();

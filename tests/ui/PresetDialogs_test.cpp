@@ -39,7 +39,7 @@ Type* findChild(juce::Component& parent, const std::function<bool(Type&)>& match
 {
     for (auto* child : parent.getChildren())
     {
-        if (auto* typed = dynamic_cast<Type*>(child); typed != nullptr && (!matches || matches(*typed)))
+        if (auto* typed = dynamic_cast<Type*>(child); typed != nullptr && (! matches || matches(*typed)))
             return typed;
         if (auto* inner = findChild<Type>(*child, matches))
             return inner;
@@ -51,9 +51,10 @@ Type* findChild(juce::Component& parent, const std::function<bool(Type&)>& match
 bool clickButton(const juce::String& text)
 {
     auto* window = frontModal();
-    auto* button = window != nullptr
-                       ? findChild<juce::TextButton>(*window, [&text](juce::TextButton& b) { return b.getButtonText() == text; })
-                       : nullptr;
+    auto* button =
+        window != nullptr
+            ? findChild<juce::TextButton>(*window, [&text](juce::TextButton& b) { return b.getButtonText() == text; })
+            : nullptr;
     if (button == nullptr)
         return false;
     button->triggerClick();
@@ -181,12 +182,11 @@ TEST(OnDisplay, PresetMenuChoicesReachOnlyAnOpenEditor)
             anchor.setBounds(10, 10, 100, 20);
             owner->addAndMakeVisible(anchor);
             if (folderMenu)
-                qn01::showPresetFolderMenu(*owner, anchor, { "Drums" }, form, lookAndFeel,
-                                           [&choices](const qn01::FolderMenuChoice& choice) {
-                                               choices.add(choice.kind == qn01::FolderMenuChoice::Kind::topLevel
-                                                               ? "top level"
-                                                               : choice.folder);
-                                           });
+                qn01::showPresetFolderMenu(
+                    *owner, anchor, { "Drums" }, form, lookAndFeel, [&choices](const qn01::FolderMenuChoice& choice) {
+                        choices.add(choice.kind == qn01::FolderMenuChoice::Kind::topLevel ? "top level"
+                                                                                          : choice.folder);
+                    });
             else
                 qn01::showSaveOverMenu(*owner, anchor, "Kick", lookAndFeel,
                                        [&choices](int item) { choices.add(juce::String(item)); });

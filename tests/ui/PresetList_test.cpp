@@ -120,7 +120,7 @@ TEST_F(ListFixture, DoubleClickActsOnTheEntryUnderTheFirstClick)
     list.setFolders(sampleFolders(), 3 + 9); // b: rows b6..b9 shown
     list.onChoose = [this](int preset, bool activated) {
         choices.push_back({ preset, activated });
-        if (!activated)
+        if (! activated)
             list.setFolders(sampleFolders(), preset); // the refresh after loading it
     };
     const auto p = presetRow(0); // b6

@@ -79,7 +79,8 @@ TEST_F(SaveFormTest, OpeningPreFillsAUsableNameAndASafeFolder)
         { { "  Pad  ", "nul", false, {} }, "Pad", "" },
         { { "x<y>z|?*\"", "Drums//Live", false, {} }, "xyz", "" },
         { { "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ", "Bass", false, {} },
-          "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGH", "Bass" },
+          "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGH",
+          "Bass" },
     };
     for (const auto& c : cases)
     {
@@ -144,35 +145,69 @@ TEST_F(SaveFormTest, SaveSequences)
         int writes;
     } cases[] = {
         { "a new name saves at once",
-          { { Do::open }, { Do::name, "Fresh" }, { Do::button, "SAVE" }, { Do::press, "", Outcome::saved } }, 1 },
+          { { Do::open }, { Do::name, "Fresh" }, { Do::button, "SAVE" }, { Do::press, "", Outcome::saved } },
+          1 },
         { "an existing file needs two presses",
-          { { Do::open }, { Do::button, "REPLACE" }, { Do::press, "", Outcome::confirmReplace },
-            { Do::press, "", Outcome::saved } }, 1 },
+          { { Do::open },
+            { Do::button, "REPLACE" },
+            { Do::press, "", Outcome::confirmReplace },
+            { Do::press, "", Outcome::saved } },
+          1 },
         { "an edit between the presses re-arms",
-          { { Do::open }, { Do::press, "", Outcome::confirmReplace }, { Do::name, "Kic" }, { Do::name, "Kick" },
-            { Do::press, "", Outcome::confirmReplace }, { Do::press, "", Outcome::saved } }, 1 },
+          { { Do::open },
+            { Do::press, "", Outcome::confirmReplace },
+            { Do::name, "Kic" },
+            { Do::name, "Kick" },
+            { Do::press, "", Outcome::confirmReplace },
+            { Do::press, "", Outcome::saved } },
+          1 },
         { "another existing name asks again",
-          { { Do::open }, { Do::press, "", Outcome::confirmReplace }, { Do::name, "Snare" },
-            { Do::press, "", Outcome::confirmReplace }, { Do::press, "", Outcome::saved } }, 1 },
+          { { Do::open },
+            { Do::press, "", Outcome::confirmReplace },
+            { Do::name, "Snare" },
+            { Do::press, "", Outcome::confirmReplace },
+            { Do::press, "", Outcome::saved } },
+          1 },
         { "cancel, then reopening needs two presses",
-          { { Do::open }, { Do::press, "", Outcome::confirmReplace }, { Do::leave }, { Do::open },
-            { Do::press, "", Outcome::confirmReplace }, { Do::press, "", Outcome::saved } }, 1 },
+          { { Do::open },
+            { Do::press, "", Outcome::confirmReplace },
+            { Do::leave },
+            { Do::open },
+            { Do::press, "", Outcome::confirmReplace },
+            { Do::press, "", Outcome::saved } },
+          1 },
         { "leaving disarms",
-          { { Do::open }, { Do::press, "", Outcome::confirmReplace }, { Do::leave },
-            { Do::press, "", Outcome::confirmReplace } }, 0 },
+          { { Do::open },
+            { Do::press, "", Outcome::confirmReplace },
+            { Do::leave },
+            { Do::press, "", Outcome::confirmReplace } },
+          0 },
         { "reopening alone disarms too",
-          { { Do::open }, { Do::press, "", Outcome::confirmReplace }, { Do::open },
-            { Do::press, "", Outcome::confirmReplace } }, 0 },
+          { { Do::open },
+            { Do::press, "", Outcome::confirmReplace },
+            { Do::open },
+            { Do::press, "", Outcome::confirmReplace } },
+          0 },
         { "an empty name",
-          { { Do::open }, { Do::name, "   " }, { Do::button, "" }, { Do::press, "", Outcome::needsName } }, 0 },
+          { { Do::open }, { Do::name, "   " }, { Do::button, "" }, { Do::press, "", Outcome::needsName } },
+          0 },
         { "a refused name", { { Do::open }, { Do::name, ".." }, { Do::press, "", Outcome::needsName } }, 0 },
         { "new-folder mode with an empty folder",
-          { { Do::open }, { Do::newFolder, " " }, { Do::button, "" }, { Do::press, "", Outcome::needsName },
-            { Do::newFolder, "Fresh" }, { Do::press, "", Outcome::saved } }, 1 },
+          { { Do::open },
+            { Do::newFolder, " " },
+            { Do::button, "" },
+            { Do::press, "", Outcome::needsName },
+            { Do::newFolder, "Fresh" },
+            { Do::press, "", Outcome::saved } },
+          1 },
         { "a new folder holding the name already",
-          { { Do::open }, { Do::newFolder, "Drums" }, { Do::button, "REPLACE" },
-            { Do::press, "", Outcome::confirmReplace }, { Do::newFolder, "Bass" },
-            { Do::press, "", Outcome::saved } }, 1 },
+          { { Do::open },
+            { Do::newFolder, "Drums" },
+            { Do::button, "REPLACE" },
+            { Do::press, "", Outcome::confirmReplace },
+            { Do::newFolder, "Bass" },
+            { Do::press, "", Outcome::saved } },
+          1 },
     };
 
     for (const auto& c : cases)
@@ -188,14 +223,21 @@ TEST_F(SaveFormTest, SaveSequences)
         {
             switch (step.what)
             {
-                case Do::open: nameText = form.open({ "Kick", "Drums", false, kick }); break;
-                case Do::name: nameText = step.text; form.update(nameText, newFolderText); break;
+                case Do::open:
+                    nameText = form.open({ "Kick", "Drums", false, kick });
+                    break;
+                case Do::name:
+                    nameText = step.text;
+                    form.update(nameText, newFolderText);
+                    break;
                 case Do::newFolder:
                     form.startNewFolder();
                     newFolderText = step.text;
                     form.update(nameText, newFolderText);
                     break;
-                case Do::leave: form.leave(); break;
+                case Do::leave:
+                    form.leave();
+                    break;
                 case Do::button:
                 {
                     const auto button = form.update(nameText, newFolderText);

@@ -80,8 +80,10 @@ TEST(RackLookAndFeel, ButtonBackgroundPerState)
             const int s = static_cast<int>(scale);
             // The gradient runs from y = 0 to the inner bottom (40.5): sample near both ends.
             const float nearTop = 2.5f, nearBottom = 38.5f;
-            EXPECT_TRUE(pixelNear(image, 40 * s, static_cast<int>(nearTop * scale), c.top.interpolatedWith(bottom, nearTop / 40.5f)));
-            EXPECT_TRUE(pixelNear(image, 40 * s, static_cast<int>(nearBottom * scale), c.top.interpolatedWith(bottom, nearBottom / 40.5f)));
+            EXPECT_TRUE(pixelNear(image, 40 * s, static_cast<int>(nearTop * scale),
+                                  c.top.interpolatedWith(bottom, nearTop / 40.5f)));
+            EXPECT_TRUE(pixelNear(image, 40 * s, static_cast<int>(nearBottom * scale),
+                                  c.top.interpolatedWith(bottom, nearBottom / 40.5f)));
             // Outline along the top edge; nothing outside the rounded corner.
             EXPECT_TRUE(pixelNear(image, 40 * s, 0, juce::Colour(0xff101416), 12));
             EXPECT_LT(image.getPixelAt(0, 0).getAlpha(), 100);

@@ -131,7 +131,8 @@ TEST(RotaryKnob, TicksSitOnTheirRadiusAtEveryScale)
         // Tick colour: the engraving at 55 %.
         const auto tick = kittest::pixelAt(plainImage, scale, polar(knobCentre, plainTick + 6.2f, 0.0f));
         ASSERT_GT(tick.getAlpha(), 0);
-        EXPECT_LT(kittest::colourDistance(tick.withAlpha(1.0f), RackPalette::engraving), 12) << tick.toDisplayString(true);
+        EXPECT_LT(kittest::colourDistance(tick.withAlpha(1.0f), RackPalette::engraving), 12)
+            << tick.toDisplayString(true);
 
         // The gain knob: none of those ticks, and its frame from the top-left corner.
         EXPECT_NEAR(inkAcross(gainImage, scale, 0.5f, 58.0f, 62.0f), 0.0f, 0.01f);

@@ -20,9 +20,10 @@ class SelectorProcessor : public korvale::test::StubProcessor, private juce::Aud
 {
 public:
     SelectorProcessor()
-        : state(*this, nullptr, "SelectorTest",
-                { std::make_unique<juce::AudioParameterChoice>(juce::ParameterID { "focus", 1 }, "Focus",
-                                                               juce::StringArray { "Full", "Low", "Mid", "High" }, 0) }),
+        : state(
+            *this, nullptr, "SelectorTest",
+            { std::make_unique<juce::AudioParameterChoice>(juce::ParameterID { "focus", 1 }, "Focus",
+                                                           juce::StringArray { "Full", "Low", "Mid", "High" }, 0) }),
           undo(*this, undoManager)
     {
         state.getParameter("focus")->addListener(this);
@@ -44,7 +45,8 @@ struct BoundSelector
     BoundSelector(bool mirrored, double start) : selector(focusLabels, mirrored)
     {
         selector.setSize(157, 106);
-        attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(processor.state, "focus", selector);
+        attachment =
+            std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(processor.state, "focus", selector);
         selector.setValue(start, juce::sendNotificationSync);
         processor.gestures = 0;
         processor.undoManager.clearUndoHistory();
@@ -68,8 +70,8 @@ enum class Press
     body,             // a click on the knob
     bodyDoubleClick,
     bodyAltClick,
-    justOutside,      // a click 4.5 units beyond the knob's radius
-    bodyDrag          // a drag upwards from the knob
+    justOutside, // a click 4.5 units beyond the knob's radius
+    bodyDrag     // a drag upwards from the knob
 };
 
 void click(juce::Component& c, juce::Point<float> p, juce::ModifierKeys mods = leftButton)
@@ -93,20 +95,33 @@ void perform(qn01::RotarySelector& s, Press press, int target)
     const auto centre = geo.centre();
     switch (press)
     {
-    case Press::label: click(s, label); break;
-    case Press::labelThenDrag:
-        // Far towards the top end of the travel: up and right, or down and left when mirrored.
-        kittest::dragWith(s, label, label + juce::Point<float>(200.0f, -200.0f) * (s.isMirrored() ? -1.0f : 1.0f),
-                          leftButton);
-        break;
-    case Press::labelDoubleClick: doubleClick(s, label); break;
-    case Press::body: click(s, centre + juce::Point<float>(3.0f, 5.0f)); break;
-    case Press::bodyDoubleClick: doubleClick(s, centre); break;
-    case Press::bodyAltClick:
-        click(s, centre, juce::ModifierKeys(juce::ModifierKeys::altModifier | juce::ModifierKeys::leftButtonModifier));
-        break;
-    case Press::justOutside: click(s, centre + juce::Point<float>(0.0f, s.getKnobRadius() + 4.5f)); break;
-    case Press::bodyDrag: kittest::dragWith(s, centre, centre + juce::Point<float>(0.0f, -60.0f), leftButton); break;
+        case Press::label:
+            click(s, label);
+            break;
+        case Press::labelThenDrag:
+            // Far towards the top end of the travel: up and right, or down and left when mirrored.
+            kittest::dragWith(s, label, label + juce::Point<float>(200.0f, -200.0f) * (s.isMirrored() ? -1.0f : 1.0f),
+                              leftButton);
+            break;
+        case Press::labelDoubleClick:
+            doubleClick(s, label);
+            break;
+        case Press::body:
+            click(s, centre + juce::Point<float>(3.0f, 5.0f));
+            break;
+        case Press::bodyDoubleClick:
+            doubleClick(s, centre);
+            break;
+        case Press::bodyAltClick:
+            click(s, centre,
+                  juce::ModifierKeys(juce::ModifierKeys::altModifier | juce::ModifierKeys::leftButtonModifier));
+            break;
+        case Press::justOutside:
+            click(s, centre + juce::Point<float>(0.0f, s.getKnobRadius() + 4.5f));
+            break;
+        case Press::bodyDrag:
+            kittest::dragWith(s, centre, centre + juce::Point<float>(0.0f, -60.0f), leftButton);
+            break;
     }
 }
 } // namespace
@@ -182,8 +197,8 @@ TEST(RotarySelector, PointerShowsTheValue)
         for (float scale : { 1.0f, 2.0f })
             for (int value = 0; value < 4; ++value)
             {
-                SCOPED_TRACE(testing::Message() << "value " << value << (mirrored ? " mirrored" : "") << " at scale "
-                                                << scale);
+                SCOPED_TRACE(testing::Message()
+                             << "value " << value << (mirrored ? " mirrored" : "") << " at scale " << scale);
                 qn01::RotarySelector selector(focusLabels, mirrored);
                 selector.setSize(157, 106);
                 selector.setValue(value);

@@ -122,7 +122,8 @@ TEST(ScreenOverlay, FringeAndGlassLeaveTheScreenReadable)
         host.overlay = true;
         const auto shown = host.createComponentSnapshot(view, true, scale);
         const auto at = [&](const juce::Image& image, float x, float y) {
-            return kittest::pixelAt(image, scale, { x - static_cast<float>(view.getX()), y - static_cast<float>(view.getY()) });
+            return kittest::pixelAt(image, scale,
+                                    { x - static_cast<float>(view.getX()), y - static_cast<float>(view.getY()) });
         };
 
         // Ink stays ink: the middle of the bar and of the child block are still dark (the
@@ -137,8 +138,10 @@ TEST(ScreenOverlay, FringeAndGlassLeaveTheScreenReadable)
         // Right of centre: red just outside the bar's far edge, blue just inside its near edge.
         const auto outer = at(shown, 708.2f, 100.0f), outerPlain = at(plain, 708.2f, 100.0f);
         const auto inner = at(shown, 699.6f, 100.0f), innerPlain = at(plain, 699.6f, 100.0f);
-        EXPECT_GT(redMinusBlue(outer) - redMinusBlue(outerPlain), 0.02f) << outer.toDisplayString(true) << " at " << scale;
-        EXPECT_LT(redMinusBlue(inner) - redMinusBlue(innerPlain), -0.02f) << inner.toDisplayString(true) << " at " << scale;
+        EXPECT_GT(redMinusBlue(outer) - redMinusBlue(outerPlain), 0.02f)
+            << outer.toDisplayString(true) << " at " << scale;
+        EXPECT_LT(redMinusBlue(inner) - redMinusBlue(innerPlain), -0.02f)
+            << inner.toDisplayString(true) << " at " << scale;
         // Left of centre the child block gets the mirror image: red on its left side.
         const auto childOuter = at(shown, 449.6f, 100.0f), childOuterPlain = at(plain, 449.6f, 100.0f);
         EXPECT_GT(redMinusBlue(childOuter) - redMinusBlue(childOuterPlain), 0.02f) << scale;

@@ -41,12 +41,11 @@ TEST(ScreenInk, StrengthFollowsEnabledLitOverAndDown)
         float alpha;
     };
     const Case cases[] = {
-        { false, true, true, true, 0.25f }, { true, true, false, false, 1.0f }, { true, false, false, true, 1.0f },
+        { false, true, true, true, 0.25f }, { true, true, false, false, 1.0f },   { true, false, false, true, 1.0f },
         { true, false, true, false, 0.9f }, { true, false, false, false, 0.68f },
     };
     for (const auto& c : cases)
-        EXPECT_FLOAT_EQ(inkAlpha(c.enabled, c.lit, c.over, c.down), c.alpha)
-            << c.enabled << c.lit << c.over << c.down;
+        EXPECT_FLOAT_EQ(inkAlpha(c.enabled, c.lit, c.over, c.down), c.alpha) << c.enabled << c.lit << c.over << c.down;
 }
 
 // The page arrow's middle is solid ink at the strength of the button's state, at 1x and 2x.

@@ -19,7 +19,8 @@ struct BoundKnob
         knob.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
         knob.setTextBoxStyle(juce::Slider::NoTextBox, true, 0, 0);
         knob.setSize(80, 80);
-        attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(processor.state, "ratio", knob);
+        attachment =
+            std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(processor.state, "ratio", knob);
     }
     ~BoundKnob()
     {
@@ -39,8 +40,8 @@ struct BoundTrim
     BoundTrim() { trim->setSize(28, 96); }
     kittest::ControlsProcessor processor;
     RackLookAndFeel lookAndFeel;
-    std::unique_ptr<qn01::InputTrimControl> trim =
-        std::make_unique<qn01::InputTrimControl>(processor.state, lookAndFeel.monoFont(10.0f), "inputTrim", "Input trim help");
+    std::unique_ptr<qn01::InputTrimControl> trim = std::make_unique<qn01::InputTrimControl>(
+        processor.state, lookAndFeel.monoFont(10.0f), "inputTrim", "Input trim help");
 };
 
 // Up the knob or the trim's slot: both raise the value.

@@ -120,7 +120,7 @@ TEST(ThumbSwitch, LeverSettlesAndItsTimerStops)
     // Left to its real 60 Hz timer, a change settles by itself.
     thumb.keyPressed(juce::KeyPress(juce::KeyPress::downKey));
     kittest::snapshot(thumb, 1.0f);
-    EXPECT_TRUE(kittest::pumpUntil([&] { return !thumb.isAnimating(); }, 3000));
+    EXPECT_TRUE(kittest::pumpUntil([&] { return ! thumb.isAnimating(); }, 3000));
     EXPECT_EQ(thumb.getLeverPosition(), 1.0f);
 }
 
@@ -221,6 +221,10 @@ TEST(PowerButton, BodyGradientOfTheFace)
     }
     const float top = 0.6f, height = 40.0f - 1.2f;
     EXPECT_TRUE(kittest::pixelNear(image, 30, static_cast<int>(top + height / 2.0f), RackPalette::shade19, 4));
-    EXPECT_TRUE(kittest::pixelNear(image, 30, 4, RackPalette::shade20.interpolatedWith(RackPalette::shade19, (4.5f - top) / (height / 2.0f)), 4));
-    EXPECT_TRUE(kittest::pixelNear(image, 30, 35, RackPalette::shade19.interpolatedWith(RackPalette::shade14, (35.5f - top - height / 2.0f) / (height / 2.0f)), 4));
+    EXPECT_TRUE(kittest::pixelNear(
+        image, 30, 4, RackPalette::shade20.interpolatedWith(RackPalette::shade19, (4.5f - top) / (height / 2.0f)), 4));
+    EXPECT_TRUE(kittest::pixelNear(
+        image, 30, 35,
+        RackPalette::shade19.interpolatedWith(RackPalette::shade14, (35.5f - top - height / 2.0f) / (height / 2.0f)),
+        4));
 }

@@ -6,8 +6,7 @@ namespace
 {
 const juce::Rectangle<int> editorArea { 0, 0, 1160, 329 };
 const juce::String shortTip = "Threshold";
-const juce::String longTip =
-    "Level above which the compressor starts to reduce gain; lower it for more compression.";
+const juce::String longTip = "Level above which the compressor starts to reduce gain; lower it for more compression.";
 
 struct Placement : testing::Test
 {
@@ -90,11 +89,20 @@ TEST_F(Placement, StepsAsideFromTheHoveredControl)
     };
     const Case cases[] = {
         { "right of the knob", editorArea, { 100, 100 }, { 90, 90, 60, 60 }, { 162, 112, w, h } },
-        { "left when the right side is pinned back onto it", { 0, 0, 400, 329 }, { 390, 100 }, { 380 - 60, 90, 75, 60 },
+        { "left when the right side is pinned back onto it",
+          { 0, 0, 400, 329 },
+          { 390, 100 },
+          { 380 - 60, 90, 75, 60 },
           { 320 - w - 12, 112, w, h } },
-        { "below when neither side is free", { 0, 0, w + 40, 329 }, { 10, 20 }, { 0, 10, w + 40, 40 },
+        { "below when neither side is free",
+          { 0, 0, w + 40, 329 },
+          { 10, 20 },
+          { 0, 10, w + 40, 40 },
           { 22, 62, w, h } },
-        { "above when the knob sits at the bottom", { 0, 0, w + 40, 120 }, { 10, 100 }, { 0, 80, w + 40, 40 },
+        { "above when the knob sits at the bottom",
+          { 0, 0, w + 40, 120 },
+          { 10, 100 },
+          { 0, 80, w + 40, 40 },
           { 22, 80 - h - 12, w, h } },
     };
     for (const auto& c : cases)

@@ -126,8 +126,8 @@ TEST(WindowSizeMenu, OpenEditorFollowsAStoredSizeBeyondTheTolerance)
         float stored;
         bool adopted;
     } cases[] = {
-        { 1.0f, 2.0f, true }, { 2.0f, 0.75f, true }, { 1.0f, 1.0f, false }, { 1.0f, 1.0009f, false },
-        { 1.0f, 1.0015f, true }, { 1.5f, notANumber, false },
+        { 1.0f, 2.0f, true },     { 2.0f, 0.75f, true },   { 1.0f, 1.0f, false },
+        { 1.0f, 1.0009f, false }, { 1.0f, 1.0015f, true }, { 1.5f, notANumber, false },
     };
     for (const auto& c : cases)
     {
@@ -145,7 +145,8 @@ TEST(WindowSizeMenu, EditorScaleIsUserTimesHostThroughTheBaseClass)
         float userScale;
         float frameworkScale;
     } cases[] = {
-        { 1.5f, 1.25f, 1.875f }, { 0.0f, 2.0f, 2.0f }, { -1.0f, 0.75f, 0.75f }, { notANumber, 1.5f, 1.5f }, { 2.0f, 1.0f, 2.0f },
+        { 1.5f, 1.25f, 1.875f },    { 0.0f, 2.0f, 2.0f }, { -1.0f, 0.75f, 0.75f },
+        { notANumber, 1.5f, 1.5f }, { 2.0f, 1.0f, 2.0f },
     };
     korvale::test::StubProcessor processor;
     for (const auto& c : cases)

@@ -52,7 +52,8 @@ public:
     void mouseDown(const juce::MouseEvent& e) override
     {
         if (e.mods.isRightButtonDown() && e.eventComponent == this)
-            qn01::showWindowSizeMenu(*this, sizeChoice, userScale, lookAndFeel, [this](int item) { applyWindowSize(item); });
+            qn01::showWindowSizeMenu(*this, sizeChoice, userScale, lookAndFeel,
+                                     [this](int item) { applyWindowSize(item); });
     }
 
     void paint(juce::Graphics& g) override { g.fillAll(juce::Colours::darkgrey); }
@@ -94,7 +95,8 @@ TEST(OnDisplay, WindowSizeChosenFromTheMenuResizesAndIsKept)
 
     // Right-click the background, then the fourth size (150 %) by keys.
     window.rightClick({ 300.0f, 250.0f });
-    ASSERT_TRUE(window.waitUntil([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }));
+    ASSERT_TRUE(
+        window.waitUntil([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }));
     for (int i = 0; i < 4; ++i)
         window.pressKey("Down");
     window.pressKey("Return");

@@ -42,8 +42,8 @@ juce::String svgDocument(float width, float height, const std::vector<Element>& 
 {
     juce::String s;
     s << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    s << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height << "\" viewBox=\"0 0 "
-      << width << " " << height << "\">\n";
+    s << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
+      << "\" viewBox=\"0 0 " << width << " " << height << "\">\n";
     for (const auto& e : elements)
     {
         s << "  <path";
@@ -58,7 +58,7 @@ juce::String svgDocument(float width, float height, const std::vector<Element>& 
 juce::Typeface::Ptr loadTypeface(const juce::File& fonts, const char* name)
 {
     juce::MemoryBlock data;
-    if (!fonts.getChildFile(name).loadFileAsData(data))
+    if (! fonts.getChildFile(name).loadFileAsData(data))
         return nullptr;
     return juce::Typeface::createSystemTypefaceFor(data.getData(), data.getSize());
 }
@@ -93,7 +93,8 @@ juce::Path slantedBand(float left, float right, float top, float height, bool sl
 // The header: model letters at the left edge (x 34.5, top 16.5), the word mark and the
 // series line beside them, and at the right the three stripes with their lead-in blocks
 // and the script word above them. Faceplate units; the screen sits between x 399 and 756.
-juce::String makeHeader(const Typefaces& tf, const juce::String& model, const juce::String& word, const juce::String& script)
+juce::String makeHeader(const Typefaces& tf, const juce::String& model, const juce::String& word,
+                        const juce::String& script)
 {
     std::vector<Element> out;
 
@@ -290,7 +291,7 @@ int run(bool check, const juce::File& resources)
         if (check)
         {
             juce::MemoryBlock present;
-            if (!file.loadFileAsData(present) || present != bytes)
+            if (! file.loadFileAsData(present) || present != bytes)
             {
                 std::cerr << "differs from the generator: " << name << "\n";
                 ++differing;
@@ -298,7 +299,7 @@ int run(bool check, const juce::File& resources)
             continue;
         }
         file.getParentDirectory().createDirectory();
-        if (!file.replaceWithData(bytes.getData(), bytes.getSize()))
+        if (! file.replaceWithData(bytes.getData(), bytes.getSize()))
         {
             std::cerr << "could not write " << file.getFullPathName() << "\n";
             return 1;
@@ -312,7 +313,7 @@ int main(int argc, char* argv[])
 {
     const juce::ScopedJuceInitialiser_GUI juce;
     const bool check = argc == 3 && juce::String(argv[1]) == "--check";
-    if (argc != 2 && !check)
+    if (argc != 2 && ! check)
     {
         std::cerr << "usage: generate-faceplate-artwork [--check] <resources folder>\n";
         return 2;

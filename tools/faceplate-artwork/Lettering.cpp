@@ -14,7 +14,7 @@ std::vector<juce::Path> glyphOutlines(const juce::Typeface::Ptr& typeface, const
     {
         juce::Path p;
         arrangement.getGlyph(i).createPath(p);
-        if (!p.isEmpty())
+        if (! p.isEmpty())
             glyphs.push_back(std::move(p));
     }
     return glyphs;
@@ -58,8 +58,12 @@ juce::String svgPathData(const juce::Path& path)
     {
         switch (it.elementType)
         {
-            case juce::Path::Iterator::startNewSubPath: d << "M" << n(it.x1) << " " << n(it.y1); break;
-            case juce::Path::Iterator::lineTo: d << "L" << n(it.x1) << " " << n(it.y1); break;
+            case juce::Path::Iterator::startNewSubPath:
+                d << "M" << n(it.x1) << " " << n(it.y1);
+                break;
+            case juce::Path::Iterator::lineTo:
+                d << "L" << n(it.x1) << " " << n(it.y1);
+                break;
             case juce::Path::Iterator::quadraticTo:
                 d << "Q" << n(it.x1) << " " << n(it.y1) << " " << n(it.x2) << " " << n(it.y2);
                 break;
@@ -67,7 +71,9 @@ juce::String svgPathData(const juce::Path& path)
                 d << "C" << n(it.x1) << " " << n(it.y1) << " " << n(it.x2) << " " << n(it.y2) << " " << n(it.x3) << " "
                   << n(it.y3);
                 break;
-            case juce::Path::Iterator::closePath: d << "Z"; break;
+            case juce::Path::Iterator::closePath:
+                d << "Z";
+                break;
         }
     }
     return d;

@@ -114,7 +114,7 @@ juce::Image makeBrushedSteel(int w, int h, std::uint64_t seed)
             const auto u = static_cast<double>(x) / w;
             const auto v = static_cast<double>(y) / h;
             const auto sheen = 0.018 * std::sin(6.283 * 0.9 * u + phase1) + 0.010 * std::sin(6.283 * 2.3 * u + phase2)
-                             - 0.020 * (v - 0.5);
+                               - 0.020 * (v - 0.5);
             const auto i = static_cast<size_t>(y * w + x);
             lum[i] = 0.735 + sheen + 0.018 * grain[i] + 0.014 * fine[i] + 0.016 * rows[static_cast<size_t>(y)];
         }

@@ -18,8 +18,8 @@ struct Preset
 
 struct Family
 {
-    const char* folder;    // below resources/
-    const char* extension; // file extension of the family's presets
+    const char* folder;               // below resources/
+    const char* extension;            // file extension of the family's presets
     std::vector<const char*> columns; // parameter ids, in the order the texts list them
     std::vector<Preset> presets;      // in list order
     std::string (*render)(const Family&, const Preset&);

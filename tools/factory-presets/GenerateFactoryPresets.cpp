@@ -50,8 +50,8 @@ int main(int argc, char** argv)
         {
             if (preset.values.size() != family->columns.size())
             {
-                std::cerr << preset.name << ": " << preset.values.size() << " values for "
-                          << family->columns.size() << " columns\n";
+                std::cerr << preset.name << ": " << preset.values.size() << " values for " << family->columns.size()
+                          << " columns\n";
                 ++problems;
                 continue;
             }

@@ -17,8 +17,8 @@ std::string escape(const char* text)
 std::string renderQN01(const Family& family, const Preset& preset)
 {
     std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n";
-    text += "<QN01State schemaVersion=\"9\" category=\"" + escape(preset.category) + "\" name=\""
-          + escape(preset.name) + "\">\n";
+    text += "<QN01State schemaVersion=\"9\" category=\"" + escape(preset.category) + "\" name=\"" + escape(preset.name)
+            + "\">\n";
 
     for (size_t i = 0; i < family.columns.size(); ++i)
         text += std::string("  <PARAM id=\"") + family.columns[i] + "\" value=\"" + preset.values[i] + "\"/>\n";

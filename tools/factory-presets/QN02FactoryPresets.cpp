@@ -10,7 +10,7 @@ std::string renderQN02(const Family& family, const Preset& preset)
 {
     std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n";
     text += "<QN02Preset schemaVersion=\"3\" category=\"" + escapeXml(preset.category) + "\" name=\""
-          + escapeXml(preset.name) + "\"";
+            + escapeXml(preset.name) + "\"";
 
     for (size_t i = 0; i < family.columns.size(); ++i)
         text += std::string(" ") + family.columns[i] + "=\"" + preset.values[i] + "\"";

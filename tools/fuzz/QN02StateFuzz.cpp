@@ -28,7 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto folder = QN02Processor::getUserPresetFolder();
     const auto saveOver = processor.getPresetFile();
     const auto saveAs = processor.getSaveTargetFile(processor.getPresetCategory(), processor.getPresetName());
-    if ((saveOver != juce::File() && ! saveOver.isAChildOf(folder)) || (saveAs != juce::File() && ! saveAs.isAChildOf(folder)))
+    if ((saveOver != juce::File() && ! saveOver.isAChildOf(folder))
+        || (saveAs != juce::File() && ! saveAs.isAChildOf(folder)))
         std::abort();
 
     processor.isPresetModified();

@@ -21,8 +21,16 @@ struct Plugin
 };
 
 const Plugin plugins[] = {
-    { "qn01", "QN01_header.svg", 1, { { 75, 115 }, { 192, 115 }, { 310, 115 }, { 967, 115 }, { 1085, 115 } }, { 1065.67f, 263.67f } },
-    { "qn02", "QN02_header.svg", 2, { { 86, 115 }, { 204, 115 }, { 322, 115 }, { 958, 115 }, { 1076, 115 } }, { 1065.67f, 263.67f } },
+    { "qn01",
+      "QN01_header.svg",
+      1,
+      { { 75, 115 }, { 192, 115 }, { 310, 115 }, { 967, 115 }, { 1085, 115 } },
+      { 1065.67f, 263.67f } },
+    { "qn02",
+      "QN02_header.svg",
+      2,
+      { { 86, 115 }, { 204, 115 }, { 322, 115 }, { 958, 115 }, { 1076, 115 } },
+      { 1065.67f, 263.67f } },
 };
 constexpr float primaryRadius = 37.5f; // a 90 x 89 primary knob less its 7-pixel margin
 constexpr float gainRadius = 24.426f;
@@ -70,11 +78,12 @@ void drawMeters(juce::Graphics& g, const RackLookAndFeel& lookAndFeel)
     qn01::drawEditorLedMeters(g, lookAndFeel.monoFont(10.0f), in, out);
 }
 
-juce::Image faceplatePicture(const RackLookAndFeel& lookAndFeel, const Plugin& p, float scale, juce::Rectangle<float> area)
+juce::Image faceplatePicture(const RackLookAndFeel& lookAndFeel, const Plugin& p, float scale,
+                             juce::Rectangle<float> area)
 {
     auto f = loadFaceplate(p);
-    juce::Image image(juce::Image::RGB, juce::roundToInt(area.getWidth() * scale), juce::roundToInt(area.getHeight() * scale),
-                      true);
+    juce::Image image(juce::Image::RGB, juce::roundToInt(area.getWidth() * scale),
+                      juce::roundToInt(area.getHeight() * scale), true);
     juce::Graphics g(image);
     g.setImageResamplingQuality(juce::Graphics::highResamplingQuality);
     g.addTransform(juce::AffineTransform::translation(-area.getX(), -area.getY()).scaled(scale));
@@ -102,17 +111,22 @@ std::vector<Scene> makeFaceplateScenes(const RackLookAndFeel& lookAndFeel)
         for (float scale : { 1.0f, 2.0f })
         {
             const auto s = "-scale" + juce::String(juce::roundToInt(scale));
-            scenes.push_back({ "faceplate-" + id + s + ".png",
-                               [&lookAndFeel, &p, scale] { return faceplatePicture(lookAndFeel, p, scale, { 0, 0, 1160, 329 }); } });
+            scenes.push_back({ "faceplate-" + id + s + ".png", [&lookAndFeel, &p, scale] {
+                                  return faceplatePicture(lookAndFeel, p, scale, { 0, 0, 1160, 329 });
+                              } });
         }
-        scenes.push_back({ "faceplate-" + id + "-header-left-scale2.png",
-                           [&lookAndFeel, &p] { return faceplatePicture(lookAndFeel, p, 2.0f, { 0, 0, 400, 80 }); } });
-        scenes.push_back({ "faceplate-" + id + "-header-right-scale2.png",
-                           [&lookAndFeel, &p] { return faceplatePicture(lookAndFeel, p, 2.0f, { 760, 0, 400, 80 }); } });
-        scenes.push_back({ "faceplate-" + id + "-steel-and-collars-scale2.png",
-                           [&lookAndFeel, &p] { return faceplatePicture(lookAndFeel, p, 2.0f, { 860, 40, 300, 160 }); } });
-        scenes.push_back({ "faceplate-" + id + "-footer-scale2.png",
-                           [&lookAndFeel, &p] { return faceplatePicture(lookAndFeel, p, 2.0f, { 490, 290, 180, 39 }); } });
+        scenes.push_back({ "faceplate-" + id + "-header-left-scale2.png", [&lookAndFeel, &p] {
+                              return faceplatePicture(lookAndFeel, p, 2.0f, { 0, 0, 400, 80 });
+                          } });
+        scenes.push_back({ "faceplate-" + id + "-header-right-scale2.png", [&lookAndFeel, &p] {
+                              return faceplatePicture(lookAndFeel, p, 2.0f, { 760, 0, 400, 80 });
+                          } });
+        scenes.push_back({ "faceplate-" + id + "-steel-and-collars-scale2.png", [&lookAndFeel, &p] {
+                              return faceplatePicture(lookAndFeel, p, 2.0f, { 860, 40, 300, 160 });
+                          } });
+        scenes.push_back({ "faceplate-" + id + "-footer-scale2.png", [&lookAndFeel, &p] {
+                              return faceplatePicture(lookAndFeel, p, 2.0f, { 490, 290, 180, 39 });
+                          } });
     }
     return scenes;
 }

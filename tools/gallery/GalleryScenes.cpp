@@ -90,8 +90,8 @@ juce::Image knobPicture(RackLookAndFeel& lookAndFeel, KnobKind kind, double valu
         // As a faceplate painter draws it: centred on the body, before the knob.
         const bool gain = kind == KnobKind::gain;
         const float gainHalf = 43.0f * 1.38f / 2.0f;
-        const juce::Point<float> centre = gain ? juce::Point<float>(margin + gainHalf, margin + gainHalf)
-                                               : knob.getBounds().toFloat().getCentre();
+        const juce::Point<float> centre =
+            gain ? juce::Point<float>(margin + gainHalf, margin + gainHalf) : knob.getBounds().toFloat().getCentre();
         const float radius = gain ? 17.7f * 1.38f : size * 0.5f - 7.0f;
         under = [centre, radius, shadowKind](juce::Graphics& g) {
             qn01::knob::drawKnobShadow(shadows, g, centre, radius, shadowKind);
@@ -106,7 +106,7 @@ juce::Image thumbPicture(RackLookAndFeel& lookAndFeel, bool down, bool darkDownL
     thumb.setThumbSwitchFont(qn01::mediumFont(11.0f));
     if (darkDownLamp)
         thumb.style.downLampColour = juce::Colours::transparentBlack;
-    thumb.setToggleState(!down, juce::dontSendNotification);
+    thumb.setToggleState(! down, juce::dontSendNotification);
     thumb.setBounds(margin, margin, 58, 72);
     return snapshot(thumb, lookAndFeel, scale);
 }
@@ -161,7 +161,8 @@ juce::Image tooltipPicture(RackLookAndFeel& lookAndFeel, float scale)
 {
     const juce::String text = "Threshold: the level above which the compressor starts to reduce gain.";
     const auto box = lookAndFeel.placeTooltip(text, { 0, 0 }, { 0, 0, 1160, 329 }, {});
-    juce::Image image(juce::Image::ARGB, juce::roundToInt(box.getWidth() * scale), juce::roundToInt(box.getHeight() * scale), true);
+    juce::Image image(juce::Image::ARGB, juce::roundToInt(box.getWidth() * scale),
+                      juce::roundToInt(box.getHeight() * scale), true);
     juce::Graphics g(image);
     g.addTransform(juce::AffineTransform::scale(scale));
     lookAndFeel.drawTooltip(g, text, box.getWidth(), box.getHeight());
@@ -195,11 +196,16 @@ std::vector<Scene> makeScenes(RackLookAndFeel& lf, QN01Processor& processor)
 
     for (auto [kind, name] : { std::pair { KnobKind::plain, "plain" }, std::pair { KnobKind::primary, "primary" } })
     {
-        add(juce::String("knob-") + name + "-min-scale2", [&, kind = kind] { return knobPicture(lf, kind, 0.0, 2.0f, false); });
-        add(juce::String("knob-") + name + "-max-scale2", [&, kind = kind] { return knobPicture(lf, kind, 1.0, 2.0f, false); });
-        add(juce::String("knob-") + name + "-shadow-scale2", [&, kind = kind] { return knobPicture(lf, kind, 0.35, 2.0f, true); });
-        add(juce::String("knob-") + name + "-scale1", [&, kind = kind] { return knobPicture(lf, kind, 0.35, 1.0f, false); });
-        add(juce::String("knob-") + name + "-scale2", [&, kind = kind] { return knobPicture(lf, kind, 0.35, 2.0f, false); });
+        add(juce::String("knob-") + name + "-min-scale2",
+            [&, kind = kind] { return knobPicture(lf, kind, 0.0, 2.0f, false); });
+        add(juce::String("knob-") + name + "-max-scale2",
+            [&, kind = kind] { return knobPicture(lf, kind, 1.0, 2.0f, false); });
+        add(juce::String("knob-") + name + "-shadow-scale2",
+            [&, kind = kind] { return knobPicture(lf, kind, 0.35, 2.0f, true); });
+        add(juce::String("knob-") + name + "-scale1",
+            [&, kind = kind] { return knobPicture(lf, kind, 0.35, 1.0f, false); });
+        add(juce::String("knob-") + name + "-scale2",
+            [&, kind = kind] { return knobPicture(lf, kind, 0.35, 2.0f, false); });
     }
 
     for (float scale : { 1.0f, 2.0f })
@@ -220,8 +226,8 @@ std::vector<Scene> makeScenes(RackLookAndFeel& lf, QN01Processor& processor)
     for (const auto& kind : selectorKinds)
         for (int value = 0; value < 4; ++value)
             for (float scale : { 1.0f, 2.0f })
-                add(juce::String("selector-") + kind.name + "-" + kind.labels[static_cast<std::size_t>(value)].toLowerCase()
-                        + "-" + scaleName(scale),
+                add(juce::String("selector-") + kind.name + "-"
+                        + kind.labels[static_cast<std::size_t>(value)].toLowerCase() + "-" + scaleName(scale),
                     [&, value, scale] { return selectorPicture(lf, kind, value, scale); });
 
     add("button-normal", [&] { return buttonPicture(lf, juce::Button::buttonNormal, 2.0f); });

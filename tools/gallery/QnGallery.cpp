@@ -62,7 +62,7 @@ int main(int argc, char** argv)
 
     juce::ScopedJuceInitialiser_GUI juce;
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile(juce::String::fromUTF8(argv[1]));
-    if (!folder.createDirectory())
+    if (! folder.createDirectory())
     {
         std::cerr << "cannot create " << folder.getFullPathName() << "\n";
         return 1;
@@ -78,7 +78,7 @@ int main(int argc, char** argv)
         const auto prefix = argc == 3 ? juce::String::fromUTF8(argv[2]) : juce::String();
         for (const auto& scene : scenes)
         {
-            if (!scene.fileName.startsWith(prefix))
+            if (! scene.fileName.startsWith(prefix))
                 continue;
             const auto file = folder.getChildFile(scene.fileName);
             const bool written = writePng(scene.render(), file);
@@ -88,7 +88,7 @@ int main(int argc, char** argv)
 
         auto& cache = lookAndFeel.getBodyCache();
         std::cout << "waiting for the knob-body prefetch..." << std::endl;
-        if (!waitForPrefetch(cache))
+        if (! waitForPrefetch(cache))
         {
             std::cerr << "the knob-body prefetch did not finish in time\n";
             ++failures;

@@ -64,14 +64,17 @@ void addFooterWidgets(ScreenHost& host)
     const auto f = ScreenLayout::footer;
     const auto iconY = f.getY();
     const auto right = f.getRight() - 20;
-    host.add(std::make_unique<qn01::screen::IconButton>("About", qn01::makeInfoIcon(), true), { right - 10, iconY, 20, 20 });
+    host.add(std::make_unique<qn01::screen::IconButton>("About", qn01::makeInfoIcon(), true),
+             { right - 10, iconY, 20, 20 });
     auto& presets = host.add(std::make_unique<qn01::screen::IconButton>("Presets", qn01::makeListIcon(), true),
                              { right - 33, iconY, 20, 20 });
     presets.lit = true;
     host.add(std::make_unique<qn01::screen::IconButton>("Save", qn01::makeSaveIcon(), true),
              { right - 56, iconY, 20, 20 });
-    host.add(std::make_unique<qn01::screen::IconButton>("Undo", qn01::makeUndoIcon(), true), { right - 79, iconY, 20, 20 });
-    host.add(std::make_unique<qn01::screen::IconButton>("Redo", qn01::makeRedoIcon(), true), { right - 102, iconY, 20, 20 })
+    host.add(std::make_unique<qn01::screen::IconButton>("Undo", qn01::makeUndoIcon(), true),
+             { right - 79, iconY, 20, 20 });
+    host.add(std::make_unique<qn01::screen::IconButton>("Redo", qn01::makeRedoIcon(), true),
+             { right - 102, iconY, 20, 20 })
         .setEnabled(false);
     auto& ab = host.add(std::make_unique<qn01::screen::ABButton>(), { right - 102 - 29 - 8, iconY, 30, 20 });
     ab.shownSlot = 1;
@@ -81,11 +84,14 @@ void addFooterWidgets(ScreenHost& host)
 void addNavigation(ScreenHost& host, int currentPage)
 {
     const auto b = ScreenLayout::bezel;
-    host.add(std::make_unique<qn01::screen::ArrowButton>("Previous page", false), { b.getX() + 3, b.getY() + 70, 14, 30 });
-    host.add(std::make_unique<qn01::screen::ArrowButton>("Next page", true), { b.getRight() - 17, b.getY() + 70, 14, 30 });
+    host.add(std::make_unique<qn01::screen::ArrowButton>("Previous page", false),
+             { b.getX() + 3, b.getY() + 70, 14, 30 });
+    host.add(std::make_unique<qn01::screen::ArrowButton>("Next page", true),
+             { b.getRight() - 17, b.getY() + 70, 14, 30 });
     const char* names[] = { "METER", "DYNAMICS", "SIDECHAIN", "CHARACTER" };
     for (int i = 0; i < 4; ++i)
-        host.add(std::make_unique<qn01::screen::NavMark>(names[i]), { 545 + 16 * i, 21, 16, 10 }).lit = i == currentPage;
+        host.add(std::make_unique<qn01::screen::NavMark>(names[i]), { 545 + 16 * i, 21, 16, 10 }).lit =
+            i == currentPage;
     auto& lock = host.add(std::make_unique<qn01::screen::LockButton>(), { b.getRight() - 26, b.getY() + 2, 18, 16 });
     lock.setToggleState(true, juce::dontSendNotification);
 }
@@ -134,16 +140,18 @@ juce::Image settingsScreen(RackLookAndFeel& lf, float scale)
     setting.setRange(0.0, 100.0);
     setting.setValue(62.0, juce::dontSendNotification);
     setting.font = mono.withHeight(9.5f);
-    auto& link = host.add(std::make_unique<qn01::screen::ScreenLink>("Manual", "USER MANUAL", juce::URL("https://korvale.audio")),
-                          { c.getX(), c.getY() + 42, 100, 16 });
+    auto& link = host.add(
+        std::make_unique<qn01::screen::ScreenLink>("Manual", "USER MANUAL", juce::URL("https://korvale.audio")),
+        { c.getX(), c.getY() + 42, 100, 16 });
     link.font = mono.withHeight(9.5f);
-    auto& field = host.add(std::make_unique<qn01::screen::ScreenTextField>("Preset name"),
-                           { c.getX(), c.getY() + 66, 130, 16 });
+    auto& field =
+        host.add(std::make_unique<qn01::screen::ScreenTextField>("Preset name"), { c.getX(), c.getY() + 66, 130, 16 });
     field.setFont(mono.withHeight(11.0f));
     field.setText("Vocal Lift 2");
     auto& save = host.add(std::make_unique<qn01::screen::TextAction>("SAVE"), { c.getX(), c.getY() + 92, 56, 18 });
     save.font = mono.withHeight(10.0f);
-    auto& cancel = host.add(std::make_unique<qn01::screen::TextAction>("CANCEL"), { c.getX() + 64, c.getY() + 92, 56, 18 });
+    auto& cancel =
+        host.add(std::make_unique<qn01::screen::TextAction>("CANCEL"), { c.getX() + 64, c.getY() + 92, 56, 18 });
     cancel.font = mono.withHeight(10.0f);
     cancel.setState(juce::Button::buttonDown);
     return render(host, scale);
@@ -193,7 +201,8 @@ juce::Image presetScreen(RackLookAndFeel& lf, float scale, bool scrolled)
     addNavigation(host, -1);
     addFooterWidgets(host);
     const auto c = ScreenLayout::content;
-    auto& list = host.add(std::make_unique<qn01::screen::PresetList>(), { c.getX(), c.getY() + 2, c.getWidth(), 17 * 7 });
+    auto& list =
+        host.add(std::make_unique<qn01::screen::PresetList>(), { c.getX(), c.getY() + 2, c.getWidth(), 17 * 7 });
     list.rowFont = lf.monoFont(11.5f);
     list.headerFont = lf.monoFont(9.5f);
     std::vector<qn01::screen::PresetList::Folder> folders;
@@ -206,15 +215,16 @@ juce::Image presetScreen(RackLookAndFeel& lf, float scale, bool scrolled)
     };
     folders.push_back({ "FACTORY", true, {} });
     folderOf("Bass", { "Bass Weight", "Even Bass", "Tight Pick" });
-    folderOf("Drums", { "Kick Control", "Kick Duck Fast", "Kick Duck Smooth", "NY Drums", "Overheads Gentle", "Room Crush",
-                        "Snare Snap", "Tight Pop", "Dense Modern", "Air and Drive Showcase with a long name" });
+    folderOf("Drums",
+             { "Kick Control", "Kick Duck Fast", "Kick Duck Smooth", "NY Drums", "Overheads Gentle", "Room Crush",
+               "Snare Snap", "Tight Pop", "Dense Modern", "Air and Drive Showcase with a long name" });
     folderOf("Mix Bus", { "Bus Glue", "Gentle Glue", "Stereo Width-Safe" });
     folderOf("Vocals", { "Vocal Lift", "Lead Level", "Rap Upfront", "Smooth Ballad" });
     folders.push_back({ "USER", true, {} });
     folderOf("Mine", { "Live Room", "Podcast" });
     list.setFolders(std::move(folders), scrolled ? 11 : -1);
     list.hoverRow = scrolled ? 7 : 2;
-    list.hoverInFolders = !scrolled;
+    list.hoverInFolders = ! scrolled;
     return render(host, scale);
 }
 
@@ -264,7 +274,8 @@ std::vector<Scene> makeScreenScenes(RackLookAndFeel& lf)
         add("presetlist-long-top" + s, [&lf, scale] { return presetScreen(lf, scale, false); });
         add("presetlist-long-scrolled-to-loaded" + s, [&lf, scale] { return presetScreen(lf, scale, true); });
         add("meter-silent" + s, [&lf, scale] { return meterPicture(lf, -120.0f, -120.0f, -120.0f, false, scale); });
-        add("meter-minus30-hold-minus5" + s, [&lf, scale] { return meterPicture(lf, -30.0f, -36.0f, -5.5f, false, scale); });
+        add("meter-minus30-hold-minus5" + s,
+            [&lf, scale] { return meterPicture(lf, -30.0f, -36.0f, -5.5f, false, scale); });
         add("meter-minus12" + s, [&lf, scale] { return meterPicture(lf, -12.0f, -16.0f, -12.0f, false, scale); });
         add("meter-minus3" + s, [&lf, scale] { return meterPicture(lf, -3.5f, -5.0f, -2.5f, false, scale); });
         add("meter-full-clip" + s, [&lf, scale] { return meterPicture(lf, 0.0f, 0.0f, 0.0f, true, scale); });

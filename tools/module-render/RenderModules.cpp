@@ -24,7 +24,11 @@ double sourceSample(int channel, int i, bool side)
     const double t = i / sampleRate;
     const double beat = std::fmod(t, side ? 0.375 : 0.5);
     const double hit = std::exp(-beat * 18.0) * (side ? 0.7 : 1.6);
-    const auto noise = static_cast<double>((static_cast<unsigned>(i) * 1103515245u + 12345u + static_cast<unsigned>(channel) * 977u) >> 8 & 0xffff) / 32768.0 - 1.0;
+    const auto noise =
+        static_cast<double>(
+            (static_cast<unsigned>(i) * 1103515245u + 12345u + static_cast<unsigned>(channel) * 977u) >> 8 & 0xffff)
+            / 32768.0
+        - 1.0;
     const double tone = std::sin(2.0 * juce::MathConstants<double>::pi * (side ? 90.0 : 55.0 + 30.0 * channel) * t);
     return hit * (0.6 * tone + 0.4 * noise) + 0.05 * std::sin(2.0 * juce::MathConstants<double>::pi * 3000.0 * t);
 }

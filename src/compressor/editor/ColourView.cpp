@@ -29,8 +29,7 @@ ColourView::ColourView(QN01Processor& p) : processor(p)
     engine.capture.captureEnabled.store(false, std::memory_order_relaxed);
     discardHistoryRecords(engine);
     while (fetchCharacterSnapshot(processor, measure.snapshot))
-    {
-    }
+    {}
     engine.capture.captureEnabled.store(true, std::memory_order_relaxed);
     engine.analysisEnabled.store(true, std::memory_order_relaxed);
 }
@@ -94,8 +93,7 @@ void ColourView::paint(juce::Graphics& g)
 {
     const auto w = static_cast<float>(getWidth());
     const auto text = [&](const juce::String& s, float height, juce::Colour colour, juce::Rectangle<float> box,
-                          juce::Justification justification)
-    {
+                          juce::Justification justification) {
         g.setColour(colour);
         g.setFont(font.withHeight(height));
         g.drawText(s, box, justification, true);
@@ -204,14 +202,12 @@ void ColourView::drawTransferCurve(juce::Graphics& g, juce::Rectangle<float> box
 
     const double drive = rawParameter("drive");
     const double warmth = rawParameter("warmth");
-    const auto pointAt = [&](double v)
-    {
+    const auto pointAt = [&](double v) {
         return juce::Point<float>(box.getX() + static_cast<float>((v + 1.0) / 2.0) * box.getWidth(),
                                   box.getCentreY()
                                       - static_cast<float>(characterShape(drive, warmth, v)) * box.getHeight() / 2.0f);
     };
-    const auto curveBetween = [&](double from, double to, int points)
-    {
+    const auto curveBetween = [&](double from, double to, int points) {
         juce::Path path;
         path.startNewSubPath(pointAt(from));
         for (int j = 1; j < points; ++j)

@@ -43,9 +43,9 @@ private:
     float rawParameter(const char* id) const;
 
     QN01Processor& processor;
-    juce::Font font{ 12.5f };
+    juce::Font font { 12.5f };
     CharacterMeasure measure;
-    std::array<AnalysisRecord, CompressorEngine::historySize> pendingRecords{};
+    std::array<AnalysisRecord, CompressorEngine::historySize> pendingRecords {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ColourView)
 };

@@ -27,9 +27,9 @@ struct DynamicsGeometry
     };
 
     // Parameter ids and parameter-table indexes of the handles, in handle order.
-    static constexpr std::array<const char*, handleCount> handleParameterIds{ "threshold", "ratio",  "knee",
-                                                                              "makeup",    "attack", "release" };
-    static constexpr std::array<std::size_t, handleCount> handleParameterIndexes{ 0, 1, 4, 5, 2, 3 };
+    static constexpr std::array<const char*, handleCount> handleParameterIds { "threshold", "ratio",  "knee",
+                                                                               "makeup",    "attack", "release" };
+    static constexpr std::array<std::size_t, handleCount> handleParameterIndexes { 0, 1, 4, 5, 2, 3 };
 
     static constexpr double lowestLevelDb = -72.0;
     static constexpr double levelSpanDb = 84.0;

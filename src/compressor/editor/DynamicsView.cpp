@@ -2,8 +2,8 @@
 
 #include "compressor/QN01Processor.h"
 #include "compressor/editor/QN01HelpTable.h"
-#include "ui/screen/MeterStaleness.h"
 #include "ui/kit/RackPalette.h"
+#include "ui/screen/MeterStaleness.h"
 
 #include <cmath>
 
@@ -45,8 +45,9 @@ void DynamicsView::setFont(const juce::Font& newFont)
 
 CompressorEngine::Parameters DynamicsView::readParameters() const
 {
-    auto raw = [this](const char* id)
-    { return static_cast<double>(processor.parameters.getRawParameterValue(id)->load(std::memory_order_relaxed)); };
+    auto raw = [this](const char* id) {
+        return static_cast<double>(processor.parameters.getRawParameterValue(id)->load(std::memory_order_relaxed));
+    };
     CompressorEngine::Parameters p;
     p.threshold = raw("threshold");
     p.ratio = raw("ratio");
@@ -104,8 +105,9 @@ double DynamicsView::releaseFromX(float x) const
 
 bool DynamicsView::isAudioStaleNow() const
 {
-    return qn01::isMeterReadingStale(juce::Time::getMillisecondCounter(), processor.lastBlockTimeMs.load(std::memory_order_relaxed),
-                        processor.lastBlockDurationMs.load(std::memory_order_relaxed));
+    return qn01::isMeterReadingStale(juce::Time::getMillisecondCounter(),
+                                     processor.lastBlockTimeMs.load(std::memory_order_relaxed),
+                                     processor.lastBlockDurationMs.load(std::memory_order_relaxed));
 }
 
 juce::String DynamicsView::gainReductionText() const

@@ -34,7 +34,7 @@ public:
     // drag step.
     std::function<void(size_t)> onHandleSelected;
     // Texts use this font at their own heights; the editor sets its mono face.
-    juce::Font font{ 9.0f };
+    juce::Font font { 9.0f };
     void setFont(const juce::Font& newFont);
 
     CompressorEngine::Parameters readParameters() const;
@@ -63,7 +63,7 @@ private:
     void paintHandles(juce::Graphics& g, const DynamicsGeometry& geo) const;
 
     QN01Processor& processor;
-    std::array<juce::RangedAudioParameter*, DynamicsGeometry::handleCount> handleParameters{};
+    std::array<juce::RangedAudioParameter*, DynamicsGeometry::handleCount> handleParameters {};
     std::array<std::unique_ptr<juce::ParameterAttachment>, DynamicsGeometry::handleCount> attachments;
     int dragHandle = -1;
     int hoverHandle = -1;

@@ -29,7 +29,6 @@
 #include <functional>
 #include <memory>
 
-
 // The QN-01 editor: the 1160 x 329 faceplate with its knobs, fader, switches and power
 // button around the screen, whose seven pages carry meters, curves, settings, the preset
 // browser, the save form and the web links. Scaled as a whole by the window size times the
@@ -201,7 +200,6 @@ private:
                         juce::Colour colour, juce::Justification justification);
     void drawPageTitle(juce::Graphics& g, const juce::String& text);
 
-
     int hoverKnob = -1;
     ReadoutSource hoverSavedSource = 0;
     juce::String hoverSavedText;
@@ -314,8 +312,8 @@ private:
 const QN01Processor::ParameterSpec& getParameterSpec(size_t index);
 // True for the five knobs drawn large with the fluted body.
 bool isPrimaryKnob(size_t index);
-std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>
-makeSliderAttachment(juce::AudioProcessorValueTreeState& state, const QN01Processor::ParameterSpec& spec, juce::Slider& slider);
+std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> makeSliderAttachment(
+    juce::AudioProcessorValueTreeState& state, const QN01Processor::ParameterSpec& spec, juce::Slider& slider);
 // Width and height of a thumb switch in its default style.
 juce::Point<int> getThumbSwitchSize();
 void setThumbSwitchFont(qn01::ThumbSwitch& thumbSwitch, const juce::Font& font);

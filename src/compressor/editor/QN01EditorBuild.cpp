@@ -35,8 +35,8 @@ bool isPrimaryKnob(size_t index)
     return index == 0 || index == 1 || index == 4 || index == 6 || index == 10;
 }
 
-std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>
-makeSliderAttachment(juce::AudioProcessorValueTreeState& state, const QN01Processor::ParameterSpec& spec, juce::Slider& slider)
+std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> makeSliderAttachment(
+    juce::AudioProcessorValueTreeState& state, const QN01Processor::ParameterSpec& spec, juce::Slider& slider)
 {
     return std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(state, spec.id, slider);
 }
@@ -47,7 +47,8 @@ juce::Point<int> getThumbSwitchSize()
     const auto unit = qn01::ThumbSwitchStyle::pixelsPerUnit;
     // roundToInt rounds halves to even here, as the layout's numbers were derived.
     const auto width = static_cast<int>(std::nearbyint(unit * (style.leverWidth + 2.0f * style.plateMargin))) + 4;
-    const auto height = static_cast<int>(std::nearbyint(unit * (2.0f * style.leverHeight + 2.0f * style.plateMargin) + 30.0f));
+    const auto height =
+        static_cast<int>(std::nearbyint(unit * (2.0f * style.leverHeight + 2.0f * style.plateMargin) + 30.0f));
     return { width, height };
 }
 
@@ -138,9 +139,9 @@ void QN01Editor::resized()
         const bool primary = isPrimaryKnob(i);
         const auto box = primary ? layout::primaryKnobBox : layout::smallKnobBox;
         knobs[i].setBounds(box.translated(centre.centreX, centre.centreY));
-        const int captionY = primary ? centre.centreY + layout::primaryCaptionOffsetY
-                                     : (centre.centreY == layout::lowerRowCentreY ? layout::lowerRowCaptionY
-                                                                                  : layout::otherCaptionY);
+        const int captionY =
+            primary ? centre.centreY + layout::primaryCaptionOffsetY
+                    : (centre.centreY == layout::lowerRowCentreY ? layout::lowerRowCaptionY : layout::otherCaptionY);
         knobCaptions[i].setBounds(centre.centreX - layout::captionWidth / 2, captionY, layout::captionWidth,
                                   layout::captionHeight);
     }
@@ -154,8 +155,8 @@ void QN01Editor::resized()
     knobCaptions[outputKnob].setBounds(layout::outputCaptionBounds);
 
     powerButton.setBounds(layout::powerButtonBounds);
-    powerButton.setTransform(juce::AffineTransform::scale(layout::powerButtonScale)
-                                 .translated(layout::powerButtonX, layout::powerButtonY));
+    powerButton.setTransform(
+        juce::AffineTransform::scale(layout::powerButtonScale).translated(layout::powerButtonX, layout::powerButtonY));
 
     inputTrim->setBounds(layout::inputTrimBounds);
     const auto switchSize = getThumbSwitchSize();
@@ -165,7 +166,8 @@ void QN01Editor::resized()
 
     for (size_t i = 0; i < navMarks.size(); ++i)
         if (navMarks[i] != nullptr)
-            navMarks[i]->setBounds(layout::navMarkBox.withX(layout::navMarkX + layout::navMarkStep * static_cast<int>(i)));
+            navMarks[i]->setBounds(
+                layout::navMarkBox.withX(layout::navMarkX + layout::navMarkStep * static_cast<int>(i)));
 
     previousPageButton.setBounds(layout::previousPageBounds);
     nextPageButton.setBounds(layout::nextPageBounds);

@@ -19,8 +19,20 @@ struct KnobPlace
 };
 
 constexpr std::array<KnobPlace, QN01Editor::knobCount> knobCentres { {
-    { 75, 115 },  { 192, 115 }, { 68, 266 },  { 156, 266 }, { 310, 115 }, { 245, 266 }, { 967, 115 },
-    { 482, 246 }, { 388, 246 }, { 671, 246 }, { 1085, 115 }, { 577, 246 }, { 0, 0 },     { 766, 246 },
+    { 75, 115 },
+    { 192, 115 },
+    { 68, 266 },
+    { 156, 266 },
+    { 310, 115 },
+    { 245, 266 },
+    { 967, 115 },
+    { 482, 246 },
+    { 388, 246 },
+    { 671, 246 },
+    { 1085, 115 },
+    { 577, 246 },
+    { 0, 0 },
+    { 766, 246 },
 } };
 
 // The page a knob belongs to: touching it brings that page unless the screen is locked.
@@ -55,7 +67,8 @@ constexpr int adaptiveSwitchPartnerX = 856;
 constexpr int navMarkX = 541;
 constexpr int navMarkStep = 18;
 inline const juce::Rectangle<int> navMarkBox { 0, 21, 18, 10 };
-constexpr std::array<const char*, QN01Editor::mainPageCount> navMarkNames { "METER", "DYNAMICS", "SIDECHAIN", "CHARACTER" };
+constexpr std::array<const char*, QN01Editor::mainPageCount> navMarkNames { "METER", "DYNAMICS", "SIDECHAIN",
+                                                                            "CHARACTER" };
 
 inline const juce::Rectangle<int> previousPageBounds { 401, 96, 16, 24 };
 inline const juce::Rectangle<int> nextPageBounds { 739, 96, 16, 24 };

@@ -15,7 +15,8 @@ void QN01Editor::setPage(int newPage)
         saveForm.leave();
 
     const bool saving = page == savePage;
-    for (juce::Component* child : std::initializer_list<juce::Component*> { &nameField, &folderChoice, &saveAction, &cancelAction })
+    for (juce::Component* child :
+         std::initializer_list<juce::Component*> { &nameField, &folderChoice, &saveAction, &cancelAction })
         child->setVisible(saving);
     newFolderField.setVisible(saving && newFolderMode);
 
@@ -41,16 +42,19 @@ void QN01Editor::setPage(int newPage)
     dynamicsView.setVisible(page == dynamicsPage);
     safetyClipToggle.setVisible(page == meterPage);
     vuReferenceChoice.setVisible(page == meterPage);
-    for (juce::Component* child : std::initializer_list<juce::Component*> { &linkSetting, &smoothPeakToggle, &listenToggle, &slopeChoice })
+    for (juce::Component* child :
+         std::initializer_list<juce::Component*> { &linkSetting, &smoothPeakToggle, &listenToggle, &slopeChoice })
         child->setVisible(page == sidechainPage);
     driveCompToggle.setVisible(page == characterPage);
     if (page == characterPage)
         driveCompToggle.toFront(false);
-    for (juce::Component* child : std::initializer_list<juce::Component*> { &windowSizeChoice, &manualLink, &noticesLink, &supportLink })
+    for (juce::Component* child :
+         std::initializer_list<juce::Component*> { &windowSizeChoice, &manualLink, &noticesLink, &supportLink })
         child->setVisible(page == aboutPage);
     colourView.setVisible(page == characterPage);
     lockButton.toFront(false);
-    for (juce::Component* child : std::initializer_list<juce::Component*> { &presetList, &previousPresetButton, &nextPresetButton })
+    for (juce::Component* child :
+         std::initializer_list<juce::Component*> { &presetList, &previousPresetButton, &nextPresetButton })
         child->setVisible(page == presetsPage);
 
     if (page == presetsPage)
@@ -74,7 +78,7 @@ void QN01Editor::togglePage(int pageToToggle)
 
 void QN01Editor::setPageIfUnlocked(int newPage)
 {
-    if (!lockButton.getToggleState())
+    if (! lockButton.getToggleState())
         setPage(newPage);
 }
 

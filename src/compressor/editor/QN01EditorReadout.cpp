@@ -47,7 +47,8 @@ void QN01Editor::showControlReadout(size_t knob)
         {
             const double base = knob == attackKnob ? attackContourBase : releaseContourBase;
             text << "  >  "
-                 << QN01Processor::formatParameterValue(getParameterSpec(knob), slider.getValue() * std::pow(base, contour));
+                 << QN01Processor::formatParameterValue(getParameterSpec(knob),
+                                                        slider.getValue() * std::pow(base, contour));
         }
     }
     writeReadout(static_cast<ReadoutSource>(knob), text);
@@ -66,7 +67,7 @@ void QN01Editor::showInputTrimReadout()
 juce::String QN01Editor::sidechainReadoutText() const
 {
     // The source switch's lever is up (INT) while its toggle is off.
-    const bool leverUp = !sourceSwitch.getToggleState();
+    const bool leverUp = ! sourceSwitch.getToggleState();
     return "SIDECHAIN   " + (leverUp ? sourceSwitch.getUpLabel() : sourceSwitch.getDownLabel());
 }
 
@@ -107,7 +108,7 @@ void QN01Editor::showHoverPreview(size_t knob, bool entered)
     if (hoverKnob != static_cast<int>(knob))
         return;
     hoverKnob = -1;
-    if (readoutSource == knob && !knobDragging[knob])
+    if (readoutSource == knob && ! knobDragging[knob])
         writeReadout(hoverSavedSource, hoverSavedText);
 }
 
@@ -158,7 +159,7 @@ void QN01Editor::commitValueEntry()
         value = target.getValueFromText(text);
     }
 
-    if (!std::isfinite(value))
+    if (! std::isfinite(value))
     {
         showInvalidEntry();
     }

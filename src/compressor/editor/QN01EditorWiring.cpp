@@ -57,7 +57,7 @@ void QN01Editor::buildKnobs()
         };
         knob.updateText();
         knob.onValueChange = [this, i] {
-            if (!valueEntryIsTrim && valueEntryKnob == i && !valueEntry.isBeingEdited())
+            if (! valueEntryIsTrim && valueEntryKnob == i && ! valueEntry.isBeingEdited())
                 valueEntry.setText(juce::String(knobs[i].getValue(), 2), juce::dontSendNotification);
             if (knobDragging[i])
                 showControlReadout(i);
@@ -334,9 +334,9 @@ void QN01Editor::buildScreenSettings()
     vuReferenceChoice.onClick = [this] { showVuReferenceMenu(); };
     setVuReference(processor.vuReference.load());
 
-    for (juce::Component* child : std::initializer_list<juce::Component*> {
-             &linkSetting, &safetyClipToggle, &smoothPeakToggle, &driveCompToggle, &listenToggle, &slopeChoice,
-             &windowSizeChoice, &vuReferenceChoice })
+    for (juce::Component* child :
+         std::initializer_list<juce::Component*> { &linkSetting, &safetyClipToggle, &smoothPeakToggle, &driveCompToggle,
+                                                   &listenToggle, &slopeChoice, &windowSizeChoice, &vuReferenceChoice })
         addChildComponent(child);
 
     lockButton.setToggleState(processor.editorPageLocked.load(), juce::dontSendNotification);

@@ -20,7 +20,8 @@ const qn01::HelpEntry qn01HelpRows[] = {
     { "Release", "Release: sets gain reduction recovery speed.\nLonger settings hold compression for longer.\n"
                  "Contour and Adaptive Recovery affect timing." KNOB_HINT },
     { "Makeup", "Makeup: adjusts level after compression\nand before Drive." KNOB_HINT },
-    { "SC HPF", "Sidechain high-pass: reduces bass sensitivity\nin the detector without filtering the audio." KNOB_HINT },
+    { "SC HPF",
+      "Sidechain high-pass: reduces bass sensitivity\nin the detector without filtering the audio." KNOB_HINT },
     { "SC Gain", "Sidechain gain: adjusts level reaching the\ndetector from either INT or EXT. Increase\nto trigger "
                  "more compression." KNOB_HINT },
     { "Contour", "Contour: adjusts timing, knee and detector response together - left for tight/fast compression, "
@@ -31,20 +32,26 @@ const qn01::HelpEntry qn01HelpRows[] = {
     { "Mix", "Mix: blends the original with the\ncompressed and coloured signal." KNOB_HINT },
     { "Output", "Output: adjusts level after Mix\nand before Safety Clip." KNOB_HINT },
     { "Input trim", "Input trim: adjusts level into compression, Drive and the internal detector." },
-    { "SIDECHAIN switch", "Sidechain source: INT listens to this track. EXT listens to the signal routed to QN-01" KORVALE_UTF8_APOSTROPHE "s "
-                          "sidechain input in your host." },
-    { "ADAPTIVE switch", "Adaptive recovery: extends release after\nsustained compression, up to 3" KORVALE_UTF8_TIMES ".\nActive only with "
+    { "SIDECHAIN switch",
+      "Sidechain source: INT listens to this track. EXT listens to the signal routed to QN-01" KORVALE_UTF8_APOSTROPHE
+      "s "
+      "sidechain input in your host." },
+    { "ADAPTIVE switch", "Adaptive recovery: extends release after\nsustained compression, up to 3" KORVALE_UTF8_TIMES
+                         ".\nActive only with "
                          "the INT source." },
     { "Stereo link", "Stereo link: at 100 %, both channels receive the same compression. Lower values let each "
                      "respond more to its own level. External keys remain linked.\n\nDouble-click to reset to 100 %." },
     { "Safety clip", "Safety clip: soft-clips after Mix and Output, keeping the processed output at or below 0 dBFS. "
                      "Levels below " KORVALE_UTF8_MINUS "1 dBFS are unchanged." },
-    { "Smooth peak", "Smooth peak: the detector follows each cycle" KORVALE_UTF8_APOSTROPHE "s peak instead of every sample, so gain reduction "
+    { "Smooth peak", "Smooth peak: the detector follows each cycle" KORVALE_UTF8_APOSTROPHE
+                     "s peak instead of every sample, so gain reduction "
                      "matches the curve and bass does not ripple at fast settings. Release starts about 10 ms later." },
-    { "Drive comp", "Drive comp: restores level after Drive so colour can be judged at equal loudness. Matched for "
-                    "material peaking around " KORVALE_UTF8_MINUS "6 dBFS; louder material still comes down slightly." },
-    { "Sidechain listen", "Sidechain listen: plays the detector key, after SC HPF and SC Gain, instead of the output so "
-                          "the filtering can be heard. Turns off when the window closes; never saved or automated." },
+    { "Drive comp",
+      "Drive comp: restores level after Drive so colour can be judged at equal loudness. Matched for "
+      "material peaking around " KORVALE_UTF8_MINUS "6 dBFS; louder material still comes down slightly." },
+    { "Sidechain listen",
+      "Sidechain listen: plays the detector key, after SC HPF and SC Gain, instead of the output so "
+      "the filtering can be heard. Turns off when the window closes; never saved or automated." },
     { "SC HPF slope", "Sidechain high-pass slope: 6 dB per octave is gentle; 12 dB per octave keeps kick out of the "
                       "detector with less effect on the low mids. Off (0 Hz) is unaffected." },
     { "VU face", "VU: shows the output RMS level relative\nto the VU reference setting." },
@@ -58,8 +65,9 @@ const qn01::HelpEntry qn01HelpRows[] = {
                         "exceeds Threshold. Blue: INT, Red: EXT." },
     { "Character page", "Character: compares clean (grey) and coloured\n(blue) signals, with shading highlighting the\n"
                         "difference. The curve reflects Drive and Warmth.\nMeasured after Mix, before Output." },
-    { "Character AMOUNT readout", "Amount: shows the change relative to the clean signal, including level changes. "
-                                  "The scale runs from 0 % at " KORVALE_UTF8_MINUS "60 dB to 100 % at 0 dB. This is not a THD measurement." },
+    { "Character AMOUNT readout",
+      "Amount: shows the change relative to the clean signal, including level changes. "
+      "The scale runs from 0 % at " KORVALE_UTF8_MINUS "60 dB to 100 % at 0 dB. This is not a THD measurement." },
 };
 
 #undef KNOB_HINT

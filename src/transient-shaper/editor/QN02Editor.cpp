@@ -11,7 +11,9 @@ constexpr int windowSizeMessageMs = 2000;
 } // namespace
 
 QN02Editor::QN02Editor(QN02Processor& p)
-    : juce::AudioProcessorEditor(p), processor(p), panel(std::make_unique<QN02RackPanel>(p))
+    : juce::AudioProcessorEditor(p),
+      processor(p),
+      panel(std::make_unique<QN02RackPanel>(p))
 {
     addAndMakeVisible(*panel);
     setSize(QN02RackPanel::panelWidth, QN02RackPanel::panelHeight);

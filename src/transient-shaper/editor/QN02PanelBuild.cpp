@@ -79,7 +79,7 @@ QN02RackPanel::QN02RackPanel(QN02Processor& p)
     setPage(processor.editorPage.load());
 
     shownControl = 0;
-    if (!valueEntry.isVisible())
+    if (! valueEntry.isVisible())
         valueEntryControl = 0;
     readout.setText(juce::String(controlDisplayNames[0]) + "   " + getControlValueText(0), juce::dontSendNotification);
 
@@ -183,11 +183,12 @@ void QN02RackPanel::buildControls()
         iconX -= 23;
     }
     abButton.setBounds(592, 171, 26, 20);
-    for (juce::Component* c : { static_cast<juce::Component*>(&previousPageButton), static_cast<juce::Component*>(&nextPageButton),
-                                static_cast<juce::Component*>(&lockButton), static_cast<juce::Component*>(&aboutButton),
-                                static_cast<juce::Component*>(&presetsButton), static_cast<juce::Component*>(&saveButton),
-                                static_cast<juce::Component*>(&redoButton), static_cast<juce::Component*>(&undoButton),
-                                static_cast<juce::Component*>(&abButton) })
+    for (juce::Component* c :
+         { static_cast<juce::Component*>(&previousPageButton), static_cast<juce::Component*>(&nextPageButton),
+           static_cast<juce::Component*>(&lockButton), static_cast<juce::Component*>(&aboutButton),
+           static_cast<juce::Component*>(&presetsButton), static_cast<juce::Component*>(&saveButton),
+           static_cast<juce::Component*>(&redoButton), static_cast<juce::Component*>(&undoButton),
+           static_cast<juce::Component*>(&abButton) })
         addAndMakeVisible(c);
 
     // The selectors take the small knobs' radius: CONTOUR's slider area, halved, less its rim.

@@ -131,8 +131,8 @@ void QN02RackPanel::onDriveCompChanged()
 void QN02RackPanel::onSensitivityChanged()
 {
     if (sensitivitySetting.isMouseButtonDown())
-        showMessage(juce::String("SENSITIVITY") + readoutGap + juce::String(juce::roundToInt(sensitivitySetting.getValue()))
-                        + " %",
+        showMessage(juce::String("SENSITIVITY") + readoutGap
+                        + juce::String(juce::roundToInt(sensitivitySetting.getValue())) + " %",
                     shortMessageMs);
 }
 

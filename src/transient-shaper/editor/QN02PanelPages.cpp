@@ -73,8 +73,9 @@ void QN02RackPanel::setPage(int page)
         icon->repaint();
 
     const bool onSave = currentPage == savePresetPage;
-    for (juce::Component* c : { static_cast<juce::Component*>(&presetNameField), static_cast<juce::Component*>(&folderChoice),
-                                static_cast<juce::Component*>(&saveAction), static_cast<juce::Component*>(&cancelAction) })
+    for (juce::Component* c :
+         { static_cast<juce::Component*>(&presetNameField), static_cast<juce::Component*>(&folderChoice),
+           static_cast<juce::Component*>(&saveAction), static_cast<juce::Component*>(&cancelAction) })
         c->setVisible(onSave);
     newFolderField.setVisible(onSave && saveForm.newFolderMode);
     const bool onPresets = currentPage == presetsPage;
@@ -82,8 +83,9 @@ void QN02RackPanel::setPage(int page)
     previousPresetButton.setVisible(onPresets);
     nextPresetButton.setVisible(onPresets);
     const bool onAbout = currentPage == aboutPage;
-    for (juce::Component* c : { static_cast<juce::Component*>(&windowSizeChoice), static_cast<juce::Component*>(&manualLink),
-                                static_cast<juce::Component*>(&noticesLink), static_cast<juce::Component*>(&supportLink) })
+    for (juce::Component* c :
+         { static_cast<juce::Component*>(&windowSizeChoice), static_cast<juce::Component*>(&manualLink),
+           static_cast<juce::Component*>(&noticesLink), static_cast<juce::Component*>(&supportLink) })
         c->setVisible(onAbout);
     safetyClipToggle.setVisible(currentPage == colourPage);
     driveCompToggle.setVisible(currentPage == colourPage);
@@ -159,15 +161,15 @@ void QN02RackPanel::showMessage(const juce::String& text, int durationMs)
 void QN02RackPanel::focusControl(int id, bool userAction)
 {
     shownControl = id;
-    if (!valueEntry.isVisible())
+    if (! valueEntry.isVisible())
         valueEntryControl = id;
     if (userAction)
         messageActive = false;
-    if (!isMessagePending())
+    if (! isMessagePending())
         readout.setText(juce::String(controlDisplayNames[static_cast<std::size_t>(id)]) + readoutGap
                             + getControlValueText(id),
                         juce::dontSendNotification);
-    if (userAction && !lockButton.getToggleState())
+    if (userAction && ! lockButton.getToggleState())
         setPage(controlPageTable[static_cast<std::size_t>(id)]);
 }
 
@@ -177,11 +179,16 @@ juce::String QN02RackPanel::getControlValueText(int id)
         return QN02Processor::formatParameterValue(*spec, processor.parameters.getRawParameterValue(spec->id)->load());
     switch (id)
     {
-    case focusControlId: return getFocusName();
-    case driveTargetControl: return getDriveTargetName();
-    case triggerControl: return processor.parameters.getRawParameterValue("externalTrigger")->load() >= 0.5f ? "EXT" : "INT";
-    case deltaControl: return processor.parameters.getRawParameterValue("delta")->load() >= 0.5f ? "ON" : "OFF";
-    default: return {};
+        case focusControlId:
+            return getFocusName();
+        case driveTargetControl:
+            return getDriveTargetName();
+        case triggerControl:
+            return processor.parameters.getRawParameterValue("externalTrigger")->load() >= 0.5f ? "EXT" : "INT";
+        case deltaControl:
+            return processor.parameters.getRawParameterValue("delta")->load() >= 0.5f ? "ON" : "OFF";
+        default:
+            return {};
     }
 }
 
@@ -225,7 +232,7 @@ void QN02RackPanel::applyTypedValue(int id, const juce::String& text)
         return;
 
     double value = 0.0;
-    if (!QN02Processor::parseParameterText(*spec, text, value))
+    if (! QN02Processor::parseParameterText(*spec, text, value))
     {
         showMessage(juce::String(controlDisplayNames[static_cast<std::size_t>(id)]) + readoutGap + "INVALID ENTRY",
                     shortMessageMs);
@@ -274,7 +281,7 @@ void QN02RackPanel::onKnobHover(int id, bool entering)
         return;
     hoverControl = -1;
     auto* knob = knobFor(id);
-    if (shownControl == id && (knob == nullptr || !knob->isMouseButtonDown()))
+    if (shownControl == id && (knob == nullptr || ! knob->isMouseButtonDown()))
     {
         shownControl = hoverSavedControl;
         readout.setText(hoverSavedText, juce::dontSendNotification);

@@ -23,12 +23,12 @@ const std::array<QN02RackPanel::KnobRow, QN02RackPanel::numKnobs> QN02RackPanel:
 } };
 
 const std::array<const char*, QN02RackPanel::numControls> QN02RackPanel::controlDisplayNames {
-    "STRIKE", "BODY",        "TAIL",  "AMOUNT", "CONTOUR", "DRIVE",        "STRIKE LENGTH", "BODY LENGTH",
-    "TAIL REACH", "INPUT", "MIX", "OUTPUT", "FOCUS", "DRIVE TARGET", "TRIGGER", "DELTA",
+    "STRIKE",     "BODY",  "TAIL", "AMOUNT", "CONTOUR", "DRIVE",        "STRIKE LENGTH", "BODY LENGTH",
+    "TAIL REACH", "INPUT", "MIX",  "OUTPUT", "FOCUS",   "DRIVE TARGET", "TRIGGER",       "DELTA",
 };
 
 const std::array<int, QN02RackPanel::numControls> QN02RackPanel::controlPageTable {
-    shapePage, shapePage,  shapePage,  transientsPage, detectPage, colourPage, shapePage,  shapePage,
+    shapePage, shapePage,      shapePage,      transientsPage, detectPage, colourPage, shapePage,  shapePage,
     shapePage, transientsPage, transientsPage, transientsPage, detectPage, colourPage, detectPage, transientsPage,
 };
 
@@ -50,14 +50,16 @@ const qn01::HelpEntry ownHelpRows[] = {
     { "Mix", "Mix: blends the original dry signal\nwith the shaped and driven signal." DOUBLE_CLICK_HINT },
     { "Output", "Output: adjusts the final level after Mix." DOUBLE_CLICK_HINT },
     { "FOCUS selector", "Focus: selects the frequency range used to detect hits." },
-    { "DRIVE TARGET selector", "Drive target: applies saturation to the whole signal or the Strike, Body or Tail region." },
+    { "DRIVE TARGET selector",
+      "Drive target: applies saturation to the whole signal or the Strike, Body or Tail region." },
     { "TRIGGER switch", "Trigger source: INT detects hits in this track. EXT uses the signal routed to "
                         "QN-02" KORVALE_UTF8_APOSTROPHE "s External Trigger input." },
     { "DELTA switch", "Delta: hear the difference between\nthe processed output and dry signal." },
     { "Safety clip", "Safety clip: soft-clips after Output, keeping the processed output at or below 0 dBFS. "
                      "Levels below " KORVALE_UTF8_MINUS "1 dBFS are unchanged." },
-    { "Sensitivity", "Sensitivity: sets how much quieter than the recent level a hit can be and still be detected. "
-                     "Higher values catch ghost notes and hits under louder sounds.\n\nDouble-click to reset to 50 %." },
+    { "Sensitivity",
+      "Sensitivity: sets how much quieter than the recent level a hit can be and still be detected. "
+      "Higher values catch ghost notes and hits under louder sounds.\n\nDouble-click to reset to 50 %." },
     { "Drive comp", "Drive comp: restores level after Drive, following Drive target, so colour can be judged at "
                     "equal loudness. Matched for material peaking around " KORVALE_UTF8_MINUS "6 dBFS; louder "
                     "material still comes down slightly." },

@@ -35,11 +35,11 @@ void QN02RackPanel::timerCallback()
         activityTicks = std::max(activityTicks - 1, 0);
     }
 
-    if (!valueEntry.isVisible())
+    if (! valueEntry.isVisible())
         valueEntryControl = shownControl;
 
     // Values follow automation and undo, unless a message holds the line.
-    if (!isMessagePending())
+    if (! isMessagePending())
     {
         messageActive = false;
         readout.setText(juce::String(controlDisplayNames[static_cast<std::size_t>(shownControl)]) + "   "
@@ -93,10 +93,9 @@ void QN02RackPanel::timerCallback()
     hitDisplay.copyColumns(analysis);
     hitDisplay.copyFrames(analysis);
     const bool changed = screenNeedsRepaint();
-    for (const auto& area :
-         hitDisplay.repaintAreas({ currentPage == transientsPage || currentPage == detectPage,
-                                   currentPage == shapePage || currentPage == colourPage, changed,
-                                   analysis.playing.load(), activityTicks > 0 }))
+    for (const auto& area : hitDisplay.repaintAreas({ currentPage == transientsPage || currentPage == detectPage,
+                                                      currentPage == shapePage || currentPage == colourPage, changed,
+                                                      analysis.playing.load(), activityTicks > 0 }))
         repaint(area);
 }
 

@@ -179,8 +179,9 @@ void QN02RackPanel::wireScreen()
     addChildComponent(windowSizeChoice);
 
     // The COLOUR page's two settings: each click is one complete gesture of its own.
-    const auto wireToggle = [this](qn01::screen::ScreenToggle& toggle, std::unique_ptr<juce::ParameterAttachment>& attachment,
-                                   const char* id, std::function<void(float)> fromParameter, std::function<void()> onClick) {
+    const auto wireToggle = [this](qn01::screen::ScreenToggle& toggle,
+                                   std::unique_ptr<juce::ParameterAttachment>& attachment, const char* id,
+                                   std::function<void(float)> fromParameter, std::function<void()> onClick) {
         toggle.font = lookAndFeel.monoFont(9.5f);
         attachment = std::make_unique<juce::ParameterAttachment>(parameter(id), std::move(fromParameter),
                                                                  &processor.undoManager);
@@ -189,10 +190,12 @@ void QN02RackPanel::wireScreen()
         toggle.setTooltip(help(toggle.getName().toRawUTF8()));
         addChildComponent(toggle);
     };
-    wireToggle(safetyClipToggle, safetyClipAttachment, "safetyClip", [this](float v) { safetyClipFromParameter(v); },
-               [this] { onSafetyClipChanged(); });
-    wireToggle(driveCompToggle, driveCompAttachment, "driveComp", [this](float v) { driveCompFromParameter(v); },
-               [this] { onDriveCompChanged(); });
+    wireToggle(
+        safetyClipToggle, safetyClipAttachment, "safetyClip", [this](float v) { safetyClipFromParameter(v); },
+        [this] { onSafetyClipChanged(); });
+    wireToggle(
+        driveCompToggle, driveCompAttachment, "driveComp", [this](float v) { driveCompFromParameter(v); },
+        [this] { onDriveCompChanged(); });
 
     sensitivitySetting.font = lookAndFeel.monoFont(9.775f);
     sensitivityAttachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(

@@ -150,8 +150,10 @@ void InputTrimControl::drawCap(juce::Graphics& g, float cx, float cy)
         const float middleTop = top + capEdgeBand;
         const float bottomTop = middleTop + capMiddleBand;
         fillVerticalBand(g, { left, top, capWidth, capEdgeBand }, juce::Colour(0xff2a2d2f), juce::Colour(0xff55595b));
-        fillVerticalBand(g, { left, middleTop, capWidth, capMiddleBand }, juce::Colour(0xff242729), juce::Colour(0xff1b1d1f));
-        fillVerticalBand(g, { left, bottomTop, capWidth, capEdgeBand }, juce::Colour(0xff0c0d0e), juce::Colour(0xff151718));
+        fillVerticalBand(g, { left, middleTop, capWidth, capMiddleBand }, juce::Colour(0xff242729),
+                         juce::Colour(0xff1b1d1f));
+        fillVerticalBand(g, { left, bottomTop, capWidth, capEdgeBand }, juce::Colour(0xff0c0d0e),
+                         juce::Colour(0xff151718));
     }
 
     g.setColour(juce::Colours::black.withAlpha(0.35f));

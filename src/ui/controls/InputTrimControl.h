@@ -22,8 +22,8 @@ public:
         juce::Slider::SliderLayout getSliderLayout(juce::Slider& slider) override;
     };
 
-    InputTrimControl(juce::AudioProcessorValueTreeState& state, juce::Font captionFont,
-                     const juce::String& parameterId, const juce::String& tooltip);
+    InputTrimControl(juce::AudioProcessorValueTreeState& state, juce::Font captionFont, const juce::String& parameterId,
+                     const juce::String& tooltip);
     ~InputTrimControl() override;
 
     // Paint helpers, in the control's 1.2-scaled design space.

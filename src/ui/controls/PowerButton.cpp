@@ -23,8 +23,8 @@ constexpr float glowAlpha = 0.22f;
 juce::Path roundedBody(juce::Rectangle<float> r, float corner, bool roundLeft)
 {
     juce::Path path;
-    path.addRoundedRectangle(r.getX(), r.getY(), r.getWidth(), r.getHeight(), corner, corner,
-                             roundLeft, true, roundLeft, true);
+    path.addRoundedRectangle(r.getX(), r.getY(), r.getWidth(), r.getHeight(), corner, corner, roundLeft, true,
+                             roundLeft, true);
     return path;
 }
 } // namespace
@@ -65,7 +65,7 @@ void PowerButton::drawBody(juce::Graphics& g, juce::Rectangle<float> r, bool rou
     g.setColour(juce::Colours::black.withAlpha(0.4f));
     g.drawLine(x1, top + ih - 0.5f, x2, top + ih - 0.5f, rim);
 
-    if (!roundLeft)
+    if (! roundLeft)
     {
         g.setColour(juce::Colours::white.withAlpha(0.04f));
         g.fillRect(r.getX(), top, 1.0f, ih);
@@ -92,7 +92,8 @@ void PowerButton::paintButton(juce::Graphics& g, bool, bool)
     if (getToggleState())
     {
         g.setColour(RackPalette::powerGreen.withAlpha(glowAlpha));
-        g.strokePath(symbol, juce::PathStrokeType(3.0f * w, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        g.strokePath(symbol,
+                     juce::PathStrokeType(3.0f * w, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
         g.setColour(RackPalette::powerGreen);
         g.strokePath(symbol, juce::PathStrokeType(w));
     }

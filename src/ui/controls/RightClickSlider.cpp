@@ -13,7 +13,7 @@ void RightClickSlider::mouseDown(const juce::MouseEvent& e)
 
 void RightClickSlider::mouseDrag(const juce::MouseEvent& e)
 {
-    if (!pressTakenByHook)
+    if (! pressTakenByHook)
         juce::Slider::mouseDrag(e);
 }
 
@@ -27,7 +27,7 @@ void RightClickSlider::mouseUp(const juce::MouseEvent& e)
 
 void RightClickSlider::mouseDoubleClick(const juce::MouseEvent& e)
 {
-    if (!pressTakenByHook)
+    if (! pressTakenByHook)
         juce::Slider::mouseDoubleClick(e);
 }
 } // namespace qn01

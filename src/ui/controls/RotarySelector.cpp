@@ -32,7 +32,8 @@ juce::Point<float> RotarySelector::Geometry::labelAnchor(int position) const
 {
     const auto a = juce::degreesToRadians(positionDegrees(position));
     const auto c = centre();
-    juce::Point<float> anchor { c.x + std::sin(a) * (radius + labelDistance), c.y - std::cos(a) * (radius + labelDistance) };
+    juce::Point<float> anchor { c.x + std::sin(a) * (radius + labelDistance),
+                                c.y - std::cos(a) * (radius + labelDistance) };
     if (position == 0)
         anchor += { -21.0f, -4.0f };
     else if (mirrored)
@@ -58,7 +59,8 @@ bool RotarySelector::Geometry::knobHit(juce::Point<float> p) const
 }
 
 RotarySelector::RotarySelector(const std::array<juce::String, 4>& labelTexts, bool isMirrored)
-    : labels(labelTexts), mirrored(isMirrored)
+    : labels(labelTexts),
+      mirrored(isMirrored)
 {
     setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
     setTextBoxStyle(juce::Slider::NoTextBox, true, 0, 0);
@@ -112,16 +114,16 @@ void RotarySelector::mouseDrag(const juce::MouseEvent& e)
 {
     // The slider keeps the drag state of an earlier press: a drag after a label press would
     // move the value outside any gesture.
-    if (!labelClick)
+    if (! labelClick)
         juce::Slider::mouseDrag(e);
 }
 
 void RotarySelector::mouseUp(const juce::MouseEvent& e)
 {
     juce::Slider::mouseUp(e);
-    if (labelClick || e.mouseWasDraggedSinceMouseDown() || e.getNumberOfClicks() > 1 || !isEnabled())
+    if (labelClick || e.mouseWasDraggedSinceMouseDown() || e.getNumberOfClicks() > 1 || ! isEnabled())
         return;
-    if (!geometry().knobHit(e.position))
+    if (! geometry().knobHit(e.position))
         return;
     choose(static_cast<double>((juce::roundToInt(getValue()) + 1) % positions));
 }
@@ -129,7 +131,7 @@ void RotarySelector::mouseUp(const juce::MouseEvent& e)
 void RotarySelector::mouseDoubleClick(const juce::MouseEvent& e)
 {
     // The slider resets after the second release; a double-click on a label keeps the label.
-    if (!labelClick)
+    if (! labelClick)
         juce::Slider::mouseDoubleClick(e);
 }
 

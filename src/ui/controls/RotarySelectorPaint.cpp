@@ -40,14 +40,15 @@ void RotarySelector::drawScale(juce::Graphics& g, const Geometry& geo) const
     for (int i = 0; i < 4; ++i)
     {
         const auto degrees = geo.positionDegrees(i);
-        g.drawLine({ alongAngle(c, degrees, radius + tickInner), alongAngle(c, degrees, radius + arcOutset) }, tickWidth);
+        g.drawLine({ alongAngle(c, degrees, radius + tickInner), alongAngle(c, degrees, radius + arcOutset) },
+                   tickWidth);
     }
 
     g.setFont(mediumFont(labelFontHeight));
     g.setColour(RackPalette::engraving.withAlpha(labelAlpha));
     for (int i = 0; i < 4; ++i)
     {
-        const auto justification = i == 0 ? juce::Justification::centredBottom
+        const auto justification = i == 0     ? juce::Justification::centredBottom
                                    : mirrored ? juce::Justification::centredRight
                                               : juce::Justification::centredLeft;
         g.drawText(labels[static_cast<std::size_t>(i)], geo.labelBox(i), justification, true);

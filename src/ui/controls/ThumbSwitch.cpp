@@ -18,7 +18,10 @@ constexpr float settledDistance = 0.001f;
 } // namespace
 
 ThumbSwitch::ThumbSwitch(const juce::String& name, const juce::String& up, const juce::String& down, bool upMeansOn)
-    : juce::Button(name), upLabel(up), downLabel(down), upIsOn(upMeansOn)
+    : juce::Button(name),
+      upLabel(up),
+      downLabel(down),
+      upIsOn(upMeansOn)
 {
     setClickingTogglesState(false);
     // Lets accessibility clients see and set the on/off state.
@@ -71,11 +74,11 @@ void ThumbSwitch::setStateFromUser(bool newState)
 bool ThumbSwitch::keyPressed(const juce::KeyPress& key)
 {
     if (key == juce::KeyPress::spaceKey || key == juce::KeyPress::returnKey)
-        setStateFromUser(!getToggleState());
+        setStateFromUser(! getToggleState());
     else if (key == juce::KeyPress::upKey)
         setStateFromUser(upIsOn);
     else if (key == juce::KeyPress::downKey)
-        setStateFromUser(!upIsOn);
+        setStateFromUser(! upIsOn);
     else
         return juce::Button::keyPressed(key);
     return true;
@@ -95,7 +98,7 @@ void ThumbSwitch::clicked()
     if (clickTriggered)
     {
         pressY = -1.0f;
-        setToggleState(!getToggleState(), juce::dontSendNotification);
+        setToggleState(! getToggleState(), juce::dontSendNotification);
         return;
     }
     // State set elsewhere with a notification (keys, the attachment): nothing to decide.
@@ -103,7 +106,7 @@ void ThumbSwitch::clicked()
         return;
 
     // A mouse click selects the half it lands on; it never toggles.
-    const bool newState = pressY < style.plateCentreY() ? upIsOn : !upIsOn;
+    const bool newState = pressY < style.plateCentreY() ? upIsOn : ! upIsOn;
     pressY = -1.0f;
     setToggleState(newState, juce::dontSendNotification);
 }
@@ -136,7 +139,7 @@ void ThumbSwitch::paintButton(juce::Graphics& g, bool isHighlighted, bool)
         downGlow = t;
     }
     if (std::abs(leverPosition - t) > settledDistance || std::abs(downGlow - t) > settledDistance)
-        if (!isTimerRunning())
+        if (! isTimerRunning())
             startTimerHz(animationHz);
 
     drawThumbSwitch(g, style, { leverPosition, upGlow, downGlow, isHighlighted }, static_cast<float>(getWidth()),

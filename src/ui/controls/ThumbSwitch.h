@@ -50,7 +50,7 @@ private:
     juce::String upLabel;
     juce::String downLabel;
     bool upIsOn;
-    float pressY = -1.0f;      // y of a pending mouse press, negative when none
+    float pressY = -1.0f; // y of a pending mouse press, negative when none
     juce::Font labelFont { 11.0f };
     float leverPosition = -1.0f; // negative until the first paint
     float upGlow = 1.0f;

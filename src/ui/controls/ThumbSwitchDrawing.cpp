@@ -35,8 +35,9 @@ constexpr float plateShadowDrop = 0.35f;
 // darker at the top than at the bottom.
 constexpr float bezelOutside = 1.15f;
 constexpr float bezelInside = 0.15f;
-constexpr Stop bezelLight[] = { { 0.0, 0xff60666a, 0.73f }, { 0.22, 0xff90979a, 0.45f },
-                                { 0.65, 0xffc2c7c9, 0.43f }, { 1.0, 0xfff1f3f3, 0.65f } };
+constexpr Stop bezelLight[] = {
+    { 0.0, 0xff60666a, 0.73f }, { 0.22, 0xff90979a, 0.45f }, { 0.65, 0xffc2c7c9, 0.43f }, { 1.0, 0xfff1f3f3, 0.65f }
+};
 constexpr juce::uint32 plateTopColour = 0xff1d1f21;
 constexpr juce::uint32 plateBottomColour = 0xff17191a;
 // The plate's inner shadows: under the top edge (fading over the shadow depth and this many
@@ -98,13 +99,22 @@ constexpr float bevelLightThickness = 0.6f;
 constexpr float gripShadowAlpha = 0.38f;
 constexpr Stop gripGroove[] = { { 0.0, 0xff55585b, 1.0f }, { 0.45, 0xff313336, 1.0f }, { 1.0, 0xff141516, 1.0f } };
 constexpr float gripLightAlpha = 0.16f;
-constexpr float gripLightInset = 0.6f;  // shares of the grip height
+constexpr float gripLightInset = 0.6f; // shares of the grip height
 constexpr float gripLightDepth = 0.28f;
 constexpr float gripLightThickness = 0.45f;
 
-juce::Colour black(float alpha) { return juce::Colours::black.withAlpha(alpha); }
-juce::Colour white(float alpha) { return juce::Colours::white.withAlpha(alpha); }
-juce::Colour argb(juce::uint32 value, float alpha = 1.0f) { return juce::Colour(value).withAlpha(alpha); }
+juce::Colour black(float alpha)
+{
+    return juce::Colours::black.withAlpha(alpha);
+}
+juce::Colour white(float alpha)
+{
+    return juce::Colours::white.withAlpha(alpha);
+}
+juce::Colour argb(juce::uint32 value, float alpha = 1.0f)
+{
+    return juce::Colour(value).withAlpha(alpha);
+}
 
 void fillCentredRoundedRect(juce::Graphics& g, float cx, float cy, float w, float h, float corner)
 {
@@ -183,7 +193,8 @@ void drawLever(juce::Graphics& g, const ThumbSwitchStyle& style, const ThumbSwit
     {
         const float s = shadow.spread;
         g.setColour(black(shadow.alpha));
-        g.fillRoundedRectangle(lx - s, ly + o - s, std::max(lw + 2.0f * s, 0.0f), std::max(lh + 2.0f * s, 0.0f), s + rc);
+        g.fillRoundedRectangle(lx - s, ly + o - s, std::max(lw + 2.0f * s, 0.0f), std::max(lh + 2.0f * s, 0.0f),
+                               s + rc);
     }
     g.setColour(black(contactAlpha));
     g.fillRoundedRectangle(lx - contactMargin, ly - contactMargin, std::max(lw + 2.0f * contactMargin, 0.0f),
@@ -213,7 +224,7 @@ void drawLever(juce::Graphics& g, const ThumbSwitchStyle& style, const ThumbSwit
         const auto left = juce::roundToInt(lx);
         const auto top = juce::roundToInt(ly);
         g.reduceClipRegion(juce::Rectangle<int>::leftTopRightBottom(left, top, juce::roundToInt(lx + lw),
-                                                                     juce::roundToInt(ly + std::max(b, 0.0f))));
+                                                                    juce::roundToInt(ly + std::max(b, 0.0f))));
         g.setColour(white(look.highlighted ? bevelLightHighlightedAlpha : bevelLightAlpha));
         g.drawRoundedRectangle(lx + bevelLightInset, ly + bevelLightInset, std::max(lw - 2.0f * bevelLightInset, 0.0f),
                                std::max(lh - 2.0f * bevelLightInset, 0.0f), rc - bevelLightInset, bevelLightThickness);
@@ -273,7 +284,8 @@ void drawThumbSwitch(juce::Graphics& g, const ThumbSwitchStyle& style, const Thu
         juce::Graphics::ScopedSaveState inside(g);
         g.reduceClipRegion(platePath);
 
-        g.setGradientFill(juce::ColourGradient(argb(plateTopColour), 0.0f, y0, argb(plateBottomColour), 0.0f, y0 + H, false));
+        g.setGradientFill(
+            juce::ColourGradient(argb(plateTopColour), 0.0f, y0, argb(plateBottomColour), 0.0f, y0 + H, false));
         g.fillRect(plate);
 
         drawLamp(g, style, look, plate, 0);
@@ -305,8 +317,9 @@ void drawThumbSwitch(juce::Graphics& g, const ThumbSwitchStyle& style, const Thu
     g.drawText(upLabel, juce::Rectangle<float>(0.0f, 0.0f, width, ThumbSwitchStyle::labelRowHeight),
                juce::Justification::centred, true);
     g.setColour(RackPalette::engraving.withAlpha(labelBaseAlpha + labelGlowAlpha * look.downGlow));
-    g.drawText(downLabel,
-               juce::Rectangle<float>(0.0f, y0 + H + ThumbSwitchStyle::labelGap, width, ThumbSwitchStyle::labelRowHeight),
-               juce::Justification::centred, true);
+    g.drawText(
+        downLabel,
+        juce::Rectangle<float>(0.0f, y0 + H + ThumbSwitchStyle::labelGap, width, ThumbSwitchStyle::labelRowHeight),
+        juce::Justification::centred, true);
 }
 } // namespace qn01

@@ -9,17 +9,17 @@ struct ThumbSwitchStyle
 {
     static constexpr float pixelsPerUnit = 3.5f;
 
-    float leverWidth = 14.0f;   // also sets the plate width
-    float leverHeight = 3.1f;   // the lever travels by its own height
+    float leverWidth = 14.0f; // also sets the plate width
+    float leverHeight = 3.1f; // the lever travels by its own height
     float leverCorner = 0.9f;
-    float leverBevel = 0.6f;    // lit top bevel and dark side shading
-    float leverLift = 0.1f;     // added to shadowDepth for the lever's shadow offset
-    float plateMargin = 0.75f;  // plate around the lever's travel
-    float shadowDepth = 0.6f;   // the plate's inner top shadow
-    float gripDepth = 0.3f;     // grip groove shadow offset; no grip when 0 or less
+    float leverBevel = 0.6f;   // lit top bevel and dark side shading
+    float leverLift = 0.1f;    // added to shadowDepth for the lever's shadow offset
+    float plateMargin = 0.75f; // plate around the lever's travel
+    float shadowDepth = 0.6f;  // the plate's inner top shadow
+    float gripDepth = 0.3f;    // grip groove shadow offset; no grip when 0 or less
     float gripHeight = 0.7f;
-    float gripWidth = 0.7f;     // fraction of the lever width
-    float lampWidth = 0.95f;    // fraction of the lever width
+    float gripWidth = 0.7f;  // fraction of the lever width
+    float lampWidth = 0.95f; // fraction of the lever width
     float lampHeight = 0.7f;
     // The lamp in the plate's lower half glows when the lever is up, the one in the upper
     // half when it is down. A transparent colour makes a lamp that never glows.

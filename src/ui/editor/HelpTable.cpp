@@ -1,8 +1,8 @@
 #include "ui/editor/HelpTable.h"
 
 // The maker's site name and support address come from the build (MakerLinks).
-#if !defined(KORVALE_MAKER_SITE_NAME) || !defined(KORVALE_MAKER_SUPPORT_ADDRESS)
-  #error "the kit's build defines the maker's site name and support address"
+#if ! defined(KORVALE_MAKER_SITE_NAME) || ! defined(KORVALE_MAKER_SUPPORT_ADDRESS)
+#error "the kit's build defines the maker's site name and support address"
 #endif
 namespace qn01
 {

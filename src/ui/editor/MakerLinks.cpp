@@ -1,7 +1,7 @@
 #include "ui/editor/MakerLinks.h"
 
-#if !defined(KORVALE_MAKER_WEB_HOST) || !defined(KORVALE_MAKER_SITE_NAME) || !defined(KORVALE_MAKER_SUPPORT_ADDRESS)
-  #error "the kit's build defines the maker's web host, site name and support address"
+#if ! defined(KORVALE_MAKER_WEB_HOST) || ! defined(KORVALE_MAKER_SITE_NAME) || ! defined(KORVALE_MAKER_SUPPORT_ADDRESS)
+#error "the kit's build defines the maker's web host, site name and support address"
 #endif
 
 namespace qn01

@@ -92,7 +92,8 @@ void handlePresetFileResult(juce::Component& owner, const juce::File& chosen, bo
             break;
         case PresetFileChoice::Action::askReplace:
             if (handlers.askReplace && handlers.write)
-                handlers.askReplace(owner, choice.file, kind, [write = handlers.write, file = choice.file] { write(file); });
+                handlers.askReplace(owner, choice.file, kind,
+                                    [write = handlers.write, file = choice.file] { write(file); });
             break;
     }
 }

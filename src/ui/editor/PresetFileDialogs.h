@@ -35,9 +35,9 @@ struct PresetFileChoice
 {
     enum class Action
     {
-        load,       // load file
-        write,      // write file (the dialog already asked about replacing it)
-        askReplace  // file exists and was not what the user picked: ask before writing it
+        load,      // load file
+        write,     // write file (the dialog already asked about replacing it)
+        askReplace // file exists and was not what the user picked: ask before writing it
     };
 
     Action action = Action::load;

@@ -23,8 +23,8 @@ juce::StringArray presetFolderNames(const juce::StringArray& factoryCategories, 
         if (korvale::isSafePresetFolder(category))
             names.addIfNotAlreadyThere(category);
 
-    auto folders = userPresetFolder.findChildFiles(juce::File::findDirectories, false, "*",
-                                                   juce::File::FollowSymlinks::yes);
+    auto folders =
+        userPresetFolder.findChildFiles(juce::File::findDirectories, false, "*", juce::File::FollowSymlinks::yes);
     std::sort(folders.begin(), folders.end(), [](const juce::File& a, const juce::File& b) {
         return a.getFileName().compareNatural(b.getFileName(), false) < 0;
     });
@@ -98,11 +98,10 @@ void showSaveOverMenu(juce::Component& editor, juce::Component& saveButton, cons
                       juce::LookAndFeel& lookAndFeel, std::function<void(int itemId)> onChosen)
 {
     makeSaveOverMenu(presetName, lookAndFeel)
-        .showMenuAsync(menuOptions(editor, saveButton),
-                       [alive = juce::Component::SafePointer<juce::Component>(&editor),
-                        chosen = std::move(onChosen)](int itemId) {
-                           if (alive != nullptr && chosen && (itemId == saveOverItem || itemId == saveAsItem))
-                               chosen(itemId);
-                       });
+        .showMenuAsync(menuOptions(editor, saveButton), [alive = juce::Component::SafePointer<juce::Component>(&editor),
+                                                         chosen = std::move(onChosen)](int itemId) {
+            if (alive != nullptr && chosen && (itemId == saveOverItem || itemId == saveAsItem))
+                chosen(itemId);
+        });
 }
 } // namespace qn01

@@ -64,9 +64,15 @@ void PresetSaveForm::apply(const FolderMenuChoice& choice)
 {
     switch (choice.kind)
     {
-        case FolderMenuChoice::Kind::topLevel: chooseFolder({}); break;
-        case FolderMenuChoice::Kind::folder: chooseFolder(choice.folder); break;
-        case FolderMenuChoice::Kind::newFolder: startNewFolder(); break;
+        case FolderMenuChoice::Kind::topLevel:
+            chooseFolder({});
+            break;
+        case FolderMenuChoice::Kind::folder:
+            chooseFolder(choice.folder);
+            break;
+        case FolderMenuChoice::Kind::newFolder:
+            startNewFolder();
+            break;
     }
 }
 

@@ -59,7 +59,7 @@ void showWindowSizeMenu(juce::Component& editor, juce::Component& sizeChoice, fl
     makeWindowSizeMenu(userScale, lookAndFeel)
         .showMenuAsync(options, [alive = juce::Component::SafePointer<juce::Component>(&editor),
                                  chosen = std::move(onChosen)](int itemId) {
-            if (alive == nullptr || windowScaleForItem(itemId) <= 0.0f || !chosen)
+            if (alive == nullptr || windowScaleForItem(itemId) <= 0.0f || ! chosen)
                 return;
             chosen(itemId);
         });
@@ -76,7 +76,7 @@ float chooseWindowSize(float scale, std::atomic<float>& processorScale, void (*w
 
 bool adoptStoredWindowSize(float& userScale, float stored)
 {
-    if (!(std::abs(static_cast<double>(stored) - static_cast<double>(userScale)) > korvale::windowScaleTolerance))
+    if (! (std::abs(static_cast<double>(stored) - static_cast<double>(userScale)) > korvale::windowScaleTolerance))
         return false;
     userScale = stored;
     return true;

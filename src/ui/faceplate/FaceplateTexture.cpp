@@ -15,8 +15,8 @@ juce::Image makeFaceplateTexture(const void* data, int size)
     juce::Graphics g(image);
     g.setImageResamplingQuality(juce::Graphics::highResamplingQuality);
 
-    const auto source = data != nullptr && size > 0 ? juce::ImageFileFormat::loadFrom(data, static_cast<size_t>(size))
-                                                     : juce::Image();
+    const auto source =
+        data != nullptr && size > 0 ? juce::ImageFileFormat::loadFrom(data, static_cast<size_t>(size)) : juce::Image();
     if (source.isValid())
     {
         const auto ch = juce::roundToInt(static_cast<double>(source.getWidth()) * faceplateHeight / faceplateWidth);
@@ -24,8 +24,8 @@ juce::Image makeFaceplateTexture(const void* data, int size)
         g.drawImage(source, 0, 0, faceplateWidth, faceplateHeight, 0, cy, source.getWidth(), ch);
     }
 
-    juce::ColourGradient shade(juce::Colours::black.withAlpha(0.095f), 0.0f, 0.0f, juce::Colours::transparentBlack, 0.0f,
-                               topShadeHeight, false);
+    juce::ColourGradient shade(juce::Colours::black.withAlpha(0.095f), 0.0f, 0.0f, juce::Colours::transparentBlack,
+                               0.0f, topShadeHeight, false);
     shade.addColour(0.25, juce::Colours::black.withAlpha(0.062f));
     shade.addColour(0.65, juce::Colours::black.withAlpha(0.018f));
     g.setGradientFill(shade);

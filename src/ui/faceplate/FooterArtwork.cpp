@@ -32,7 +32,8 @@ void loadFooterArtwork(PathPair& out, const void* data, int size)
     out.outline.applyTransform(fit);
     out.accent.applyTransform(fit);
     const auto centre = out.outline.getBounds().getCentre();
-    const auto shift = juce::AffineTransform::translation(footerBox.getCentreX() - centre.x, footerBox.getCentreY() - centre.y);
+    const auto shift =
+        juce::AffineTransform::translation(footerBox.getCentreX() - centre.x, footerBox.getCentreY() - centre.y);
     out.outline.applyTransform(shift);
     out.accent.applyTransform(shift);
 }

@@ -79,12 +79,13 @@ void drawHeaderArtwork(HeaderArtwork& art, juce::Graphics& g, const juce::Affine
     w.applyTransform(t);
     drawHeaderPaths(g, m, juce::Colour(0xffeef0ec), juce::Colour(0xfffcfcfa), engraving, texture,
                     HeaderPathStyle::modelLetters());
-    drawHeaderPaths(g, w, juce::Colour(0xff22272a), juce::Colour(0xff3a4145), engraving, texture, HeaderPathStyle::wordMark());
+    drawHeaderPaths(g, w, juce::Colour(0xff22272a), juce::Colour(0xff3a4145), engraving, texture,
+                    HeaderPathStyle::wordMark());
     drawHeaderDecoration(art, g, t, m, w, texture, variant);
 }
 
-void drawHeaderPaths(juce::Graphics& g, const juce::Path& P, juce::Colour top, juce::Colour bottom, juce::Colour engraving,
-                     const juce::Image& texture, const HeaderPathStyle& s)
+void drawHeaderPaths(juce::Graphics& g, const juce::Path& P, juce::Colour top, juce::Colour bottom,
+                     juce::Colour engraving, const juce::Image& texture, const HeaderPathStyle& s)
 {
     if (P.isEmpty())
         return;

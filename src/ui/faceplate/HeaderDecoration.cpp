@@ -129,7 +129,8 @@ void drawScratches(juce::Graphics& g, juce::Rectangle<float> A, juce::Random& ra
     }
 }
 
-void drawDimples(juce::Graphics& g, juce::Rectangle<float> A, const juce::Path& m, const juce::Path& w, juce::Random& random)
+void drawDimples(juce::Graphics& g, juce::Rectangle<float> A, const juce::Path& m, const juce::Path& w,
+                 juce::Random& random)
 {
     int drawn = 0;
     for (int attempt = 0; attempt < dimpleAttempts && drawn < maxDimples; ++attempt)
@@ -150,8 +151,8 @@ void drawDimples(juce::Graphics& g, juce::Rectangle<float> A, const juce::Path& 
 }
 } // namespace
 
-void drawHeaderDecoration(const HeaderArtwork& art, juce::Graphics& g, const juce::AffineTransform& t, const juce::Path& m,
-                          const juce::Path& w, const juce::Image& texture, int variant)
+void drawHeaderDecoration(const HeaderArtwork& art, juce::Graphics& g, const juce::AffineTransform& t,
+                          const juce::Path& m, const juce::Path& w, const juce::Image& texture, int variant)
 {
     juce::Random random(decorationSeed + variant);
 
@@ -177,7 +178,8 @@ void drawHeaderDecoration(const HeaderArtwork& art, juce::Graphics& g, const juc
     }
 
     // Worn spots on the letters.
-    for (const auto& [P, v] : { std::pair<const juce::Path&, float>(m, 38.0f), std::pair<const juce::Path&, float>(w, 60.0f) })
+    for (const auto& [P, v] :
+         { std::pair<const juce::Path&, float>(m, 38.0f), std::pair<const juce::Path&, float>(w, 60.0f) })
     {
         for (const auto& mark : walk(P, v, random))
         {

@@ -11,8 +11,8 @@ void drawKnobCollar(juce::Graphics& g, juce::Point<float> centre, float r)
 
     // A soft shadow ring around the collar.
     const auto R = r + 3.6f;
-    juce::ColourGradient shadow(juce::Colours::black.withAlpha(0.24f), centre.x, centre.y, juce::Colours::transparentBlack,
-                                centre.x + R, centre.y, true);
+    juce::ColourGradient shadow(juce::Colours::black.withAlpha(0.24f), centre.x, centre.y,
+                                juce::Colours::transparentBlack, centre.x + R, centre.y, true);
     shadow.addColour((r + 1.9f) / R, juce::Colours::black.withAlpha(0.24f));
     shadow.addColour((r + 2.5f) / R, juce::Colours::black.withAlpha(0.09f));
     g.setGradientFill(shadow);

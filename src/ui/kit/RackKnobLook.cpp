@@ -61,7 +61,8 @@ void RackLookAndFeel::drawRotarySlider(juce::Graphics& g, int x, int y, int widt
     if (isGainKnob(slider))
     {
         juce::Graphics::ScopedSaveState state(g);
-        g.addTransform(juce::AffineTransform::scale(gainKnobScale).translated(static_cast<float>(x), static_cast<float>(y)));
+        g.addTransform(
+            juce::AffineTransform::scale(gainKnobScale).translated(static_cast<float>(x), static_cast<float>(y)));
         qn01::knob::drawGainKnob(*frameBank, g, 0, 0, gainKnobUnits, gainKnobUnits, sliderPos, rotaryStartAngle,
                                  rotaryEndAngle);
         return;

@@ -53,8 +53,7 @@ void RackLookAndFeel::drawButtonBackground(juce::Graphics& g, juce::Button& butt
                                            bool isHighlighted, bool isDown)
 {
     const auto bounds = button.getLocalBounds().toFloat();
-    const juce::Rectangle<float> r(bounds.getX() + 0.5f, bounds.getY() + 0.5f,
-                                   std::max(bounds.getWidth() - 1.0f, 0.0f),
+    const juce::Rectangle<float> r(bounds.getX() + 0.5f, bounds.getY() + 0.5f, std::max(bounds.getWidth() - 1.0f, 0.0f),
                                    std::max(bounds.getHeight() - 1.0f, 0.0f));
 
     const auto top = isDown ? buttonTopDown : isHighlighted ? buttonTopHighlighted : buttonTopNormal;

@@ -39,8 +39,8 @@ public:
 
     // Where a tooltip of this text goes for the mouse at mousePos inside area, keeping off
     // avoid when it can (all in the tooltip parent's coordinates).
-    juce::Rectangle<int> placeTooltip(const juce::String& text, juce::Point<int> mousePos,
-                                      juce::Rectangle<int> area, juce::Rectangle<int> avoid) const;
+    juce::Rectangle<int> placeTooltip(const juce::String& text, juce::Point<int> mousePos, juce::Rectangle<int> area,
+                                      juce::Rectangle<int> avoid) const;
     juce::TextLayout layoutTooltipText(const juce::String& text, float maxWidth) const;
 
     void drawButtonBackground(juce::Graphics& g, juce::Button& button, const juce::Colour& backgroundColour,

@@ -31,7 +31,7 @@ juce::Rectangle<int> constrainInto(juce::Rectangle<int> box, juce::Rectangle<int
 
 bool overlaps(juce::Rectangle<int> a, juce::Rectangle<int> b)
 {
-    return !a.isEmpty() && a.intersects(b);
+    return ! a.isEmpty() && a.intersects(b);
 }
 } // namespace
 
@@ -56,11 +56,13 @@ juce::Rectangle<int> RackLookAndFeel::placeTooltip(const juce::String& text, juc
     const int h = static_cast<int>(std::ceil(layout.getHeight())) + verticalPadding;
 
     // Open away from the side of the area the mouse is on.
-    const int x = mousePos.x > area.getX() + area.getWidth() / 2 ? mousePos.x - w - tooltipGap : mousePos.x + tooltipGap;
-    const int y = mousePos.y > area.getY() + area.getHeight() / 2 ? mousePos.y - h - tooltipGap : mousePos.y + tooltipGap;
+    const int x =
+        mousePos.x > area.getX() + area.getWidth() / 2 ? mousePos.x - w - tooltipGap : mousePos.x + tooltipGap;
+    const int y =
+        mousePos.y > area.getY() + area.getHeight() / 2 ? mousePos.y - h - tooltipGap : mousePos.y + tooltipGap;
 
     const auto preferred = constrainInto({ x, y, w, h }, area);
-    if (avoid.isEmpty() || !overlaps(preferred, avoid))
+    if (avoid.isEmpty() || ! overlaps(preferred, avoid))
         return preferred;
 
     // Beside the control, then below or above it.
@@ -71,7 +73,7 @@ juce::Rectangle<int> RackLookAndFeel::placeTooltip(const juce::String& text, juc
     for (auto corner : candidates)
     {
         const auto box = constrainInto({ corner.x, corner.y, w, h }, area);
-        if (!overlaps(box, avoid))
+        if (! overlaps(box, avoid))
             return box;
     }
     return preferred;
@@ -83,8 +85,7 @@ juce::Rectangle<int> RackLookAndFeel::getTooltipBounds(const juce::String& text,
     juce::Rectangle<int> avoid;
     auto* hovered = juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse();
 
-    if (hovered != nullptr && tooltipHost != nullptr
-        && (hovered == tooltipHost || tooltipHost->isParentOf(hovered)))
+    if (hovered != nullptr && tooltipHost != nullptr && (hovered == tooltipHost || tooltipHost->isParentOf(hovered)))
     {
         // Large areas (the screen, the editor itself) are not worth stepping around.
         const auto bounds = tooltipHost->getLocalArea(hovered, hovered->getLocalBounds());

@@ -39,9 +39,7 @@ float phaseRadians(int phase)
 }
 
 // One worker, low priority: prefetching must never compete with the host's audio or UI.
-BodyCache::BodyCache() : pool(1, 0, juce::Thread::Priority::low)
-{
-}
+BodyCache::BodyCache() : pool(1, 0, juce::Thread::Priority::low) {}
 
 BodyCache::~BodyCache()
 {
@@ -51,8 +49,7 @@ BodyCache::~BodyCache()
 
 void BodyCache::addWorkerJob(std::function<void()> job)
 {
-    pool.addJob([job = std::move(job)]
-    {
+    pool.addJob([job = std::move(job)] {
         // 7.0.5's pool cannot name its thread, so each job names it for debuggers and tools.
         juce::Thread::setCurrentThreadName(workerName);
         job();

@@ -39,14 +39,12 @@ juce::Image readBodyFile(const juce::File& file, int size)
 
 bool writeBodyFile(const juce::File& file, const juce::Image& img)
 {
-    if (! img.isValid() || img.getFormat() != juce::Image::ARGB
-        || ! file.getParentDirectory().createDirectory())
+    if (! img.isValid() || img.getFormat() != juce::Image::ARGB || ! file.getParentDirectory().createDirectory())
         return false;
 
     const juce::Image::BitmapData pixels(img, juce::Image::BitmapData::readOnly);
 
-    return writeCompressedFileAtomically(file, bodyCompressionLevel, [&](juce::OutputStream& out)
-    {
+    return writeCompressedFileAtomically(file, bodyCompressionLevel, [&](juce::OutputStream& out) {
         bool ok = out.writeInt(bodyFileMagic) && out.writeInt(pixels.width) && out.writeInt(pixels.height);
 
         for (int y = 0; ok && y < pixels.height; ++y)

@@ -49,7 +49,9 @@ ShadedColour shadeSampleAtAngle(const RasterSample& s, double angle, const GainK
 }
 
 TurnedShading::TurnedShading(double angle, const GainKnobParams& params)
-    : turned(params), cosA(std::cos(angle)), sinA(std::sin(angle))
+    : turned(params),
+      cosA(std::cos(angle)),
+      sinA(std::sin(angle))
 {
     turned.rotation = angle;
 }
@@ -62,9 +64,8 @@ ShadedColour TurnedShading::shade(const RasterSample& s) const
         return stored;
 
     // The grip band is lit again so its ridges turn; everything else keeps its light.
-    const ShadedColour lit = markingBandMask(s, turned) > 0.0
-                                 ? shadeGainSample(s, { 0.0, 0.0, 1.0 }, turned, s.lightVisibility)
-                                 : stored;
+    const ShadedColour lit =
+        markingBandMask(s, turned) > 0.0 ? shadeGainSample(s, { 0.0, 0.0, 1.0 }, turned, s.lightVisibility) : stored;
     ShadedColour c = lit;
 
     const double g = s.y * cosA + s.x * sinA; // along the pointer (+y, the top, at angle 0)
@@ -95,8 +96,8 @@ std::shared_ptr<FrameBank> FrameBank::create(GainRaster&& raster)
 
 int FrameBank::frameIndexFor(double angle)
 {
-    const double degrees = std::remainder(angle, 2.0 * juce::MathConstants<double>::pi) * 180.0
-                           / juce::MathConstants<double>::pi;
+    const double degrees =
+        std::remainder(angle, 2.0 * juce::MathConstants<double>::pi) * 180.0 / juce::MathConstants<double>::pi;
     return std::clamp((int) std::nearbyint((degrees + 180.0) / 360.0 * steps), 0, steps);
 }
 
@@ -131,10 +132,9 @@ juce::Image FrameBank::shadeFrame(const GainRaster& raster, double angle, int th
     const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::writeOnly);
 
     const qn01::knob::TurnedShading shading(angle, raster.params);
-    const auto toByte = [](double v) { return (juce::uint8) (int) (std::clamp(v, 0.0, 1.0) * 255.0 + 0.5); };
+    const auto toByte = [](double v) { return (juce::uint8)(int) (std::clamp(v, 0.0, 1.0) * 255.0 + 0.5); };
 
-    qn01::knob::forEachRow(size, threads, [&](int y)
-    {
+    qn01::knob::forEachRow(size, threads, [&](int y) {
         for (int x = 0; x < size; ++x)
         {
             double r = 0.0, gr = 0.0, b = 0.0, a = 0.0;
@@ -144,8 +144,8 @@ juce::Image FrameBank::shadeFrame(const GainRaster& raster, double angle, int th
                 for (int column = 2 * x; column <= 2 * x + 1; ++column)
                 {
                     const auto& s = raster.samples[(size_t) row * (size_t) n + (size_t) column];
-                    const auto c = s.alpha != 0.0 ? shading.shade(s)
-                                                   : qn01::knob::ShadedColour { 0.0, 0.0, 0.0, s.mask };
+                    const auto c =
+                        s.alpha != 0.0 ? shading.shade(s) : qn01::knob::ShadedColour { 0.0, 0.0, 0.0, s.mask };
                     r += c.red * c.alpha;
                     gr += c.green * c.alpha;
                     b += c.blue * c.alpha;

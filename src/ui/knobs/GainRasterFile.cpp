@@ -116,8 +116,8 @@ std::vector<RasterSample> readGainRaster(juce::InputStream& compressed)
 
     for (auto& s : samples)
     {
-        for (double* field : { &s.distance, &s.x, &s.y, &s.z, &s.nx, &s.ny, &s.nz, &s.red, &s.green, &s.blue,
-                               &s.alpha, &s.mask, &s.lightVisibility })
+        for (double* field : { &s.distance, &s.x, &s.y, &s.z, &s.nx, &s.ny, &s.nz, &s.red, &s.green, &s.blue, &s.alpha,
+                               &s.mask, &s.lightVisibility })
         {
             *field = takeDouble(in);
 
@@ -151,8 +151,7 @@ bool writeGainRaster(const juce::File& file, const std::vector<RasterSample>& sa
 {
     const auto payload = encodeRasterSamples(samples);
 
-    return writeCompressedFileAtomically(file, rasterCompressionLevel, [&](juce::OutputStream& out)
-    {
+    return writeCompressedFileAtomically(file, rasterCompressionLevel, [&](juce::OutputStream& out) {
         return out.writeInt(rasterFileMagic) && out.writeInt(rasterFileVersion) && out.writeInt((int) samples.size())
                && out.write(payload.getData(), payload.getSize()) && out.writeInt(rasterEndMarker);
     });

@@ -33,10 +33,21 @@ struct ProfilePoint
 
 // The knob's outline from the foot to the top (knob radii); consecutive points bound the
 // cone frustums of a surface of revolution about z.
-constexpr std::array<ProfilePoint, 15> gainProfile { {
-    { 1.0, 0.022 }, { 1.0, 0.037 }, { 0.992, 0.058 }, { 0.963, 0.082 }, { 0.792, 0.132 },
-    { 0.734, 0.155 }, { 0.721, 0.18 }, { 0.642, 0.77 }, { 0.624, 0.878 }, { 0.618, 0.916 },
-    { 0.608, 0.944 }, { 0.594, 0.961 }, { 0.574, 0.963 }, { 0.55, 0.946 }, { 0.545, 0.935 } } };
+constexpr std::array<ProfilePoint, 15> gainProfile { { { 1.0, 0.022 },
+                                                       { 1.0, 0.037 },
+                                                       { 0.992, 0.058 },
+                                                       { 0.963, 0.082 },
+                                                       { 0.792, 0.132 },
+                                                       { 0.734, 0.155 },
+                                                       { 0.721, 0.18 },
+                                                       { 0.642, 0.77 },
+                                                       { 0.624, 0.878 },
+                                                       { 0.618, 0.916 },
+                                                       { 0.608, 0.944 },
+                                                       { 0.594, 0.961 },
+                                                       { 0.574, 0.963 },
+                                                       { 0.55, 0.946 },
+                                                       { 0.545, 0.935 } } };
 
 double dot(const Vec3& a, const Vec3& b)
 {
@@ -65,8 +76,8 @@ uint32_t lowbias32(uint32_t h)
     return h;
 }
 
-void acceptConeHit(RasterSample& hit, double t, const Vec3& o, const Vec3& d, double k, bool falling,
-                   double zLow, double zHigh)
+void acceptConeHit(RasterSample& hit, double t, const Vec3& o, const Vec3& d, double k, bool falling, double zLow,
+                   double zHigh)
 {
     if (! (t > 0.0 && t < hit.distance))
         return;
@@ -265,8 +276,7 @@ GainRaster traceGainKnob(int size, const GainKnobParams& params, int threads)
     const int n = 2 * raster.size;
     raster.samples = makeRasterSamples((size_t) n * (size_t) n);
 
-    forEachRow(n, threads, [&](int row)
-    {
+    forEachRow(n, threads, [&](int row) {
         const double v = (1.0 - (row + 0.5) / n * 2.0) * params.scale;
 
         for (int column = 0; column < n; ++column)

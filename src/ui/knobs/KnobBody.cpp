@@ -50,10 +50,12 @@ class BodyShader
 {
 public:
     BodyShader(int styleToUse, int size, float phaseToUse)
-        : style(styleToUse), phase(phaseToUse), half((float) size / 2.0f), e(1.0f / half),
+        : style(styleToUse),
+          phase(phaseToUse),
+          half((float) size / 2.0f),
+          e(1.0f / half),
           zones(styleToUse == flutedStyle ? flutedZones : plainZones)
-    {
-    }
+    {}
 
     // Returns the pixel's colour and alpha, or a transparent pixel when no subsample is inside.
     juce::Colour shadePixel(int i, int j) const
@@ -83,8 +85,7 @@ public:
         if (k == 0)
             return juce::Colour();
 
-        const auto channel = [k](float total)
-        {
+        const auto channel = [k](float total) {
             return (juce::uint8) std::clamp(std::nearbyint((double) total / k), 0.0, 255.0);
         };
 
@@ -93,10 +94,7 @@ public:
     }
 
 private:
-    float heightAt(float x, float y) const
-    {
-        return bodyProfile(style, x, y, phase).height;
-    }
+    float heightAt(float x, float y) const { return bodyProfile(style, x, y, phase).height; }
 
     void addSubsample(Rgb& sum, float x, float y, const HeightSample& p, float dither) const
     {
@@ -116,8 +114,8 @@ private:
             return;
         }
 
-        const float avg4 = (heightAt(x + cavityReach, y) + heightAt(x - cavityReach, y)
-                            + heightAt(x, y + cavityReach) + heightAt(x, y - cavityReach))
+        const float avg4 = (heightAt(x + cavityReach, y) + heightAt(x - cavityReach, y) + heightAt(x, y + cavityReach)
+                            + heightAt(x, y - cavityReach))
                            / 4.0f;
         const float up = std::max(-y / std::max(radius, 0.001f), 0.0f);
         const float rimTop = std::pow(std::max(1.0f - 1.0f / len, 0.0f), 1.5f) * up;
@@ -142,7 +140,8 @@ private:
             const float glint = std::exp(-(glintOffset * glintOffset));
 
             float value = 13.0f * up * up * up * glint
-                          + occ * (3.0f * std::pow(d2, 6.0f) * (1.0f - shadow) + 44.0f * d1 * (1.0f - 0.7f * shadow)
+                          + occ
+                                * (3.0f * std::pow(d2, 6.0f) * (1.0f - shadow) + 44.0f * d1 * (1.0f - 0.7f * shadow)
                                    + 12.0f + 9.0f * rimTop + 1.1f * grain);
 
             if (inBand)
@@ -183,8 +182,8 @@ private:
         const float ringGrain = valueNoise(240.0f * radius, 1.7f) - 0.5f;
         const float fineGrain = valueNoise(900.0f * radius, 5.3f) - 0.5f;
 
-        float value = 78.0f + 58.0f * ak + 120.0f * sp + (20.0f * ak + 13.0f) * ringGrain + 5.0f * fineGrain
-                      - 12.0f * keyY * y;
+        float value =
+            78.0f + 58.0f * ak + 120.0f * sp + (20.0f * ak + 13.0f) * ringGrain + 5.0f * fineGrain - 12.0f * keyY * y;
 
         if (radius < centreDot)
             value *= 0.55f + 0.45f * radius / centreDot;
@@ -192,8 +191,7 @@ private:
         if (radius > zones.capEdge)
         {
             // The cap's edge is lit like a bevel.
-            const float t = smoothstep(
-                clamp01((radius - zones.capEdge) / (zones.bandStart - zones.capEdge) * 1.6f));
+            const float t = smoothstep(clamp01((radius - zones.capEdge) / (zones.bandStart - zones.capEdge) * 1.6f));
             value = t * (175.0f * std::pow(d1, 2.2f) + 52.0f + 60.0f * std::pow(d2, 30.0f)) + (1.0f - t) * value;
         }
 
@@ -223,8 +221,7 @@ juce::Image renderBody(int style, int size, float phase, int threads)
     // Row helpers run on other threads: the stop request is asked of the caller's job.
     auto* const job = juce::ThreadPoolJob::getCurrentThreadPoolJob();
 
-    const bool finished = forEachRow(size, threads, [&](int j)
-    {
+    const bool finished = forEachRow(size, threads, [&](int j) {
         if (job != nullptr && job->shouldExit())
             return false;
 

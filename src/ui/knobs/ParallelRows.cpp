@@ -17,8 +17,7 @@ bool forEachRow(int rows, int threads, const std::function<bool(int row)>& rende
     std::atomic<int> nextRow { 0 };
     std::atomic<bool> stopped { false };
 
-    auto work = [&]
-    {
+    auto work = [&] {
         while (! stopped.load(std::memory_order_relaxed))
         {
             const int row = nextRow.fetch_add(1, std::memory_order_relaxed);

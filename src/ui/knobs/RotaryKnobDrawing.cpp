@@ -59,7 +59,8 @@ std::vector<ShadowStep> shadowSteps(int kind)
         case flutedKnobShadow:
             return { { 1.0, 0.025 }, { 0.975, 0.05 }, { 0.91, 0.1 }, { 0.805, 0.13 }, { 0.785, 0.38 }, { 0.75, 0.7 } };
         case gainKnobShadow:
-            return { { 1.0, 0.0 }, { 0.98, 0.075 }, { 0.9, 0.13 }, { 0.85, 0.137 }, { 0.7, 0.22 }, { 0.55, 0.275 }, { 0.48, 0.3 } };
+            return { { 1.0, 0.0 },  { 0.98, 0.075 }, { 0.9, 0.13 }, { 0.85, 0.137 },
+                     { 0.7, 0.22 }, { 0.55, 0.275 }, { 0.48, 0.3 } };
         default:
             return { { 0.86, 0.025 }, { 0.7, 0.066 }, { 0.676, 0.066 }, { 0.528, 0.92 } };
     }
@@ -81,7 +82,8 @@ void drawPlainBase(juce::Graphics& g, juce::Point<float> c, float radius, float 
 void drawFlutedBase(juce::Graphics& g, juce::Point<float> c, float radius, float u)
 {
     const auto skirt = squareAround(c, radius + 0.6f * u);
-    g.setGradientFill(juce::ColourGradient(argb(0xff303332), c.x, c.y - radius, argb(0xff171a1a), c.x, c.y + radius, false));
+    g.setGradientFill(
+        juce::ColourGradient(argb(0xff303332), c.x, c.y - radius, argb(0xff171a1a), c.x, c.y + radius, false));
     g.fillEllipse(skirt);
     g.setColour(argb(0xff101212));
     g.drawEllipse(skirt, 0.6f * u);
@@ -110,8 +112,8 @@ void drawPlainPointer(juce::Graphics& g, juce::Point<float> c, float radius, flo
     // Highlight below and right of the cut, then the cut itself.
     g.setColour(juce::Colours::white.withAlpha(0.22f));
     g.fillPath(slot, juce::AffineTransform::translation(0.3f * u, 0.45f * u));
-    g.setGradientFill(juce::ColourGradient(argb(0xff060708), c.x, c.y - 0.5f * radius,
-                                           argb(0xff1a1e20), c.x, c.y + 0.5f * radius, false));
+    g.setGradientFill(juce::ColourGradient(argb(0xff060708), c.x, c.y - 0.5f * radius, argb(0xff1a1e20), c.x,
+                                           c.y + 0.5f * radius, false));
     g.fillPath(slot);
 
     // The painted line at the edge: shadow, body, and a bright core.
@@ -207,7 +209,8 @@ void drawGainKnob(ovrane::knob::FrameBank& bank, juce::Graphics& g, int x, int y
     const juce::Point<float> c(static_cast<float>(x) + 3.0f + iw / 2.0f, static_cast<float>(y) + 3.0f + ih / 2.0f);
     const float r = std::min(iw, ih) / 2.0f - 0.8f;
 
-    bank.drawFrame(g, squareAround(c, r * gainFrameScale), static_cast<double>(knobAngle(sliderPos, startAngle, endAngle)), 1.0f);
+    bank.drawFrame(g, squareAround(c, r * gainFrameScale),
+                   static_cast<double>(knobAngle(sliderPos, startAngle, endAngle)), 1.0f);
 
     // A fixed highlight arc over the top, brightest at twelve o'clock.
     constexpr int segments = 36;
@@ -231,7 +234,7 @@ void drawKnobShadow(ShadowCache& cache, juce::Graphics& g, juce::Point<float> ce
     const int size = juce::jlimit(minShadowPixels, maxShadowPixels, roundHalfEven(radius * 10.0f * scale));
 
     auto& image = cache[{ kind, size }];
-    if (!image.isValid())
+    if (! image.isValid())
         image = renderKnobShadow(kind, size);
 
     juce::Graphics::ScopedSaveState state(g);

@@ -14,7 +14,7 @@ constexpr float dotPitch = 2.5f;     // distance between underline dots
 
 float inkAlpha(bool enabled, bool lit, bool over, bool down)
 {
-    if (!enabled)
+    if (! enabled)
         return disabledInk;
     if (down || lit)
         return 1.0f;

@@ -57,7 +57,7 @@ void drawSegment(juce::Graphics& g, float x, float y, float threshold, bool lit,
     g.fillRoundedRectangle(seg, 0.2f);
     g.setColour(juce::Colours::white.withAlpha(0.035f));
     g.fillRect(juce::Rectangle<float>(x, y, segmentWidth, 0.25f));
-    if (!lit)
+    if (! lit)
         return;
 
     g.setColour(k.withAlpha(0.09f));
@@ -90,7 +90,8 @@ void drawLedMeter(juce::Graphics& g, juce::Rectangle<float> box, bool labelsRigh
     // Housing: a shadow, a bevelled frame and the dark window the segments sit in.
     g.setColour(juce::Colours::black.withAlpha(0.25f));
     g.fillRoundedRectangle(-8.85f, -0.05f, 18.1f, 60.3f, 1.6f);
-    g.setGradientFill(juce::ColourGradient(juce::Colour(0xff101212), -8.4f, 0.0f, juce::Colour(0xff464a49), 8.4f, 59.0f, false));
+    g.setGradientFill(
+        juce::ColourGradient(juce::Colour(0xff101212), -8.4f, 0.0f, juce::Colour(0xff464a49), 8.4f, 59.0f, false));
     g.fillRoundedRectangle(-8.4f, 0.0f, 16.8f, 59.0f, 1.3f);
     g.setColour(juce::Colour(0xff090c0d));
     g.fillRoundedRectangle(-7.8f, 0.6f, 15.6f, 57.8f, 1.0f);

@@ -43,7 +43,7 @@ struct LedMeterSegments
     std::array<Channel, 2> channels {};
 
     bool operator==(const LedMeterSegments& other) const { return channels == other.channels; }
-    bool operator!=(const LedMeterSegments& other) const { return !(*this == other); }
+    bool operator!=(const LedMeterSegments& other) const { return ! (*this == other); }
 };
 
 namespace qn01

@@ -6,10 +6,10 @@ namespace
 {
 constexpr float barFallDbPerSecond = 24.0f;
 constexpr float holdFallDbPerSecond = 12.0f;
-constexpr float holdTime = 1.0f;   // seconds a new peak is held
-constexpr float clipTime = 1.5f;   // seconds the clip lamp stays lit
+constexpr float holdTime = 1.0f; // seconds a new peak is held
+constexpr float clipTime = 1.5f; // seconds the clip lamp stays lit
 constexpr float longestStep = 60.0f;
-constexpr float silence = 0.001f;  // -60 dB, the lowest segment: below it the meter rests at 0
+constexpr float silence = 0.001f; // -60 dB, the lowest segment: below it the meter rests at 0
 } // namespace
 
 float meterGain(float db)
@@ -19,7 +19,7 @@ float meterGain(float db)
 
 void LedMeterChannel::advance(float peak, float dt)
 {
-    const auto d = !std::isfinite(dt) || dt < 0.0f ? 0.0f : std::min(dt, longestStep);
+    const auto d = ! std::isfinite(dt) || dt < 0.0f ? 0.0f : std::min(dt, longestStep);
     const auto p = std::isfinite(peak) && peak > 0.0f ? peak : 0.0f;
 
     level = std::max(level * meterGain(-barFallDbPerSecond * d), p);

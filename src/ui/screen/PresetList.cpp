@@ -38,7 +38,7 @@ void PresetList::setFolders(std::vector<Folder>&& newFolders, int current)
     selectedFolder = -1;
 
     const auto rows = static_cast<int>(folders.size());
-    const auto isRealFolder = [&](int i) { return !folders[static_cast<size_t>(i)].isHeader && i != rows - 1; };
+    const auto isRealFolder = [&](int i) { return ! folders[static_cast<size_t>(i)].isHeader && i != rows - 1; };
 
     if (current >= 0)
         for (int i = 0; i < rows; ++i)
@@ -87,7 +87,8 @@ void PresetList::drawScrollBar(juce::Graphics& g, juce::Rectangle<float> column,
     if (total <= visible)
         return;
     const auto thumb = static_cast<float>(visible) * column.getHeight() / static_cast<float>(total);
-    const auto y = (column.getHeight() - thumb) * static_cast<float>(first) / static_cast<float>(std::max(total - visible, 1));
+    const auto y =
+        (column.getHeight() - thumb) * static_cast<float>(first) / static_cast<float>(std::max(total - visible, 1));
     g.setColour(ink(0.35f));
     g.fillRoundedRectangle(column.getRight() + 1.0f, y, 2.0f, thumb, 1.0f);
 }
@@ -153,7 +154,7 @@ void PresetList::paint(juce::Graphics& g)
         const auto index = firstPresetRow + j;
         const auto& entry = entries[static_cast<size_t>(index)];
         const auto y = rh * static_cast<float>(j);
-        if (index == hoverRow && !hoverInFolders)
+        if (index == hoverRow && ! hoverInFolders)
         {
             g.setColour(ink(0.07f));
             g.fillRect(juce::Rectangle<float>(x0, y, W, rh));
@@ -201,15 +202,15 @@ void PresetList::mouseDown(const juce::MouseEvent& e)
 void PresetList::mouseUp(const juce::MouseEvent& e)
 {
     // A mouse-up carries the buttons as they were before the release.
-    const bool leftAlone = e.mods.isLeftButtonDown() && !e.mods.isRightButtonDown() && !e.mods.isMiddleButtonDown();
-    if (!leftAlone || !e.mouseWasClicked() || e.getNumberOfClicks() >= 2)
+    const bool leftAlone = e.mods.isLeftButtonDown() && ! e.mods.isRightButtonDown() && ! e.mods.isMiddleButtonDown();
+    if (! leftAlone || ! e.mouseWasClicked() || e.getNumberOfClicks() >= 2)
         return;
     const bool inFolders = isInFolderColumn(static_cast<float>(e.x));
     const auto row = rowAt(e.y, inFolders);
     if (row < 0 || row != rowAt(e.getMouseDownY(), inFolders))
         return;
 
-    if (!inFolders)
+    if (! inFolders)
     {
         if (selectedFolder >= 0 && onChoose)
             onChoose(folders[static_cast<size_t>(selectedFolder)].entries[static_cast<size_t>(row)].presetIndex, false);

@@ -35,7 +35,8 @@ void ABButton::paintButton(juce::Graphics& g, bool over, bool down)
         g.drawText(i == 0 ? "A" : "B", juce::Rectangle<float>(x, b.getY(), std::max(half, 0.0f), b.getHeight()),
                    juce::Justification::centred, true);
         if (shown)
-            g.fillRect(juce::Rectangle<float>(x + std::max(half, 0.0f) / 2.0f - 3.5f, b.getBottom() - 2.0f, 7.0f, 1.4f));
+            g.fillRect(
+                juce::Rectangle<float>(x + std::max(half, 0.0f) / 2.0f - 3.5f, b.getBottom() - 2.0f, 7.0f, 1.4f));
     }
     g.setColour(ink(0.35f));
     g.fillRect(juce::Rectangle<float>(b.getX() + half - 0.4f, b.getY() + 4.0f, 0.8f, b.getHeight() - 8.0f));
@@ -77,7 +78,9 @@ void StepButton::paintButton(juce::Graphics& g, bool over, bool down)
 }
 
 IconButton::IconButton(const juce::String& name, juce::Path iconPath, bool isFilled)
-    : InkButton(name), icon(std::move(iconPath)), filled(isFilled)
+    : InkButton(name),
+      icon(std::move(iconPath)),
+      filled(isFilled)
 {
     setWantsKeyboardFocus(true);
 }
@@ -87,7 +90,7 @@ void IconButton::paintButton(juce::Graphics& g, bool over, bool down)
     const auto b = getLocalBounds().toFloat();
     const auto c = b.getCentre();
     g.setColour(ink(inkAlphaFor(over, down)));
-    if (!icon.isEmpty())
+    if (! icon.isEmpty())
     {
         auto p = icon;
         p.scaleToFit(c.x - 7.0f, c.y - 6.5f, 14.0f, 11.0f, true);

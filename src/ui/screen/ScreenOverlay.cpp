@@ -8,8 +8,8 @@ namespace qn01
 {
 namespace
 {
-constexpr float magnified = 1.0042f;  // the red ghost: 0.42 % larger about the centre
-constexpr float shrunk = 0.9958f;     // the blue ghost: 0.42 % smaller
+constexpr float magnified = 1.0042f; // the red ghost: 0.42 % larger about the centre
+constexpr float shrunk = 0.9958f;    // the blue ghost: 0.42 % smaller
 constexpr float ghostStrength = 0.55f;
 constexpr float invisibleAlpha = 0.004f; // fringe pixels fainter than this stay clear
 constexpr float marginPixels = 3.0f;     // snapshot margin per unit of scale (beyond the largest offset)
@@ -86,7 +86,8 @@ void filterScreenSnapshot(juce::Graphics& g, const juce::Image& snapshot, juce::
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < n; ++x)
                 alpha[static_cast<size_t>(y * n + x)] =
-                    static_cast<float>(reinterpret_cast<const juce::PixelARGB*>(src.getPixelPointer(x, y))->getAlpha()) / 255.0f;
+                    static_cast<float>(reinterpret_cast<const juce::PixelARGB*>(src.getPixelPointer(x, y))->getAlpha())
+                    / 255.0f;
     }
 
     auto& fringe = fringeImage();
@@ -115,10 +116,10 @@ void filterScreenSnapshot(juce::Graphics& g, const juce::Image& snapshot, juce::
                 if (t < invisibleAlpha)
                     continue;
                 const auto mix = [&](float c1, float c2) { return (b * c1 + r * c2) / (r + b); };
-                const auto colour = juce::Colour::fromFloatRGBA(
-                    mix(shrunkColour.getFloatRed(), magnifiedColour.getFloatRed()),
-                    mix(shrunkColour.getFloatGreen(), magnifiedColour.getFloatGreen()),
-                    mix(shrunkColour.getFloatBlue(), magnifiedColour.getFloatBlue()), t);
+                const auto colour =
+                    juce::Colour::fromFloatRGBA(mix(shrunkColour.getFloatRed(), magnifiedColour.getFloatRed()),
+                                                mix(shrunkColour.getFloatGreen(), magnifiedColour.getFloatGreen()),
+                                                mix(shrunkColour.getFloatBlue(), magnifiedColour.getFloatBlue()), t);
                 *reinterpret_cast<juce::PixelARGB*>(dst.getPixelPointer(x, y)) = colour.getPixelARGB();
             }
         }
@@ -163,19 +164,18 @@ bool drawScreenFringe(juce::Graphics& g, juce::Component& editor, const std::fun
     auto& snapshot = snapshotImage(px1 - px0, py1 - py0);
     {
         juce::Graphics sg(snapshot);
-        sg.addTransform(juce::AffineTransform::translation(-bx, -by)
-                            .scaled(sx, sy)
-                            .translated(static_cast<float>(-px0), static_cast<float>(-py0)));
+        sg.addTransform(juce::AffineTransform::translation(-bx, -by).scaled(sx, sy).translated(
+            static_cast<float>(-px0), static_cast<float>(-py0)));
         if (painter)
             painter(sg);
 
         const auto near = I.expanded(2);
         for (auto* child : editor.getChildren())
         {
-            if (!child->isVisible() || dynamic_cast<juce::TooltipWindow*>(child) != nullptr)
+            if (! child->isVisible() || dynamic_cast<juce::TooltipWindow*>(child) != nullptr)
                 continue;
             const auto cb = child->getBounds();
-            if (cb.isEmpty() || !bezel.contains(cb) || !cb.intersects(near))
+            if (cb.isEmpty() || ! bezel.contains(cb) || ! cb.intersects(near))
                 continue;
             // Clipped to the child as JUCE clips children: a child may fill its whole clip.
             juce::Graphics::ScopedSaveState state(sg);

@@ -15,7 +15,8 @@ float dashAlpha(bool over)
 } // namespace
 
 ScreenChoice::ScreenChoice(const juce::String& name, const juce::String& captionText)
-    : InkButton(name), caption(captionText)
+    : InkButton(name),
+      caption(captionText)
 {
     setWantsKeyboardFocus(true);
 }
@@ -46,8 +47,10 @@ void ScreenChoice::paintButton(juce::Graphics& g, bool over, bool down)
     }
 
     g.setColour(ink(a));
-    g.drawText(caption, juce::Rectangle<float>(b.getX(), b.getY(), std::max(b.getWidth() - (tw + valueGap), 0.0f), b.getHeight()),
-               juce::Justification::centredRight, true);
+    g.drawText(
+        caption,
+        juce::Rectangle<float>(b.getX(), b.getY(), std::max(b.getWidth() - (tw + valueGap), 0.0f), b.getHeight()),
+        juce::Justification::centredRight, true);
     g.setColour(RackPalette::screenInk);
     g.drawText(choiceText, b, juce::Justification::centredRight, true);
     g.setColour(ink(dashAlpha(over)));
@@ -55,7 +58,9 @@ void ScreenChoice::paintButton(juce::Graphics& g, bool over, bool down)
 }
 
 ScreenLink::ScreenLink(const juce::String& name, const juce::String& captionText, juce::URL address)
-    : InkButton(name), caption(captionText), url(std::move(address))
+    : InkButton(name),
+      caption(captionText),
+      url(std::move(address))
 {
     onClick = [this] { url.launchInDefaultBrowser(); };
 }
@@ -71,7 +76,8 @@ void ScreenLink::paintButton(juce::Graphics& g, bool over, bool down)
 }
 
 ScreenToggle::ScreenToggle(const juce::String& name, const juce::String& captionText)
-    : InkButton(name), caption(captionText)
+    : InkButton(name),
+      caption(captionText)
 {
     setClickingTogglesState(true);
     setWantsKeyboardFocus(true);
@@ -86,8 +92,10 @@ void ScreenToggle::paintButton(juce::Graphics& g, bool over, bool down)
     const auto tw = font.getStringWidthFloat(state);
 
     g.setColour(ink(inkAlphaFor(over, down)));
-    g.drawText(caption, juce::Rectangle<float>(b.getX(), b.getY(), std::max(b.getWidth() - (tw + valueGap), 0.0f), b.getHeight()),
-               juce::Justification::centredRight, true);
+    g.drawText(
+        caption,
+        juce::Rectangle<float>(b.getX(), b.getY(), std::max(b.getWidth() - (tw + valueGap), 0.0f), b.getHeight()),
+        juce::Justification::centredRight, true);
     g.setColour(on ? RackPalette::screenInk : ink(over ? 0.75f : 0.5f));
     g.drawText(state, b, juce::Justification::centredRight, true);
     if (on)
