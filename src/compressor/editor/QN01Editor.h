@@ -11,6 +11,7 @@
 #include "ui/controls/RackSlider.h"
 #include "ui/controls/ThumbSwitch.h"
 #include "ui/editor/PresetSaveForm.h"
+#include "ui/editor/PresetSaveWidgets.h"
 #include "ui/faceplate/FaceplateArtwork.h"
 #include "ui/faceplate/FaceplateCache.h"
 #include "ui/kit/RackLookAndFeel.h"
@@ -277,6 +278,7 @@ private:
     juce::String& saveFolder = saveForm.saveFolder;
     bool& newFolderMode = saveForm.newFolderMode;
     juce::File& pendingReplaceFile = saveForm.pendingReplaceFile;
+    qn01::PresetSaveWidgets saveWidgets { saveForm, nameField, newFolderField, folderChoice, saveAction, *this };
     juce::TooltipWindow tooltipWindow { this, 700 };
     qn01::screen::ScreenLink manualLink;
     qn01::screen::ScreenLink noticesLink;

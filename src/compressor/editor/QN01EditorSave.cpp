@@ -4,7 +4,6 @@
 
 #include "ui/editor/PresetFileDialogs.h"
 #include "ui/editor/PresetMenus.h"
-#include "ui/screen/ScreenLayout.h"
 
 namespace
 {
@@ -48,11 +47,7 @@ void QN01Editor::openSavePage()
 
 void QN01Editor::setSaveFolder(const juce::String& folder)
 {
-    saveForm.chooseFolder(folder);
-    newFolderField.setVisible(false);
-    folderChoice.choiceText = saveForm.folderChoiceText();
-    folderChoice.repaint();
-    updateSaveButton();
+    saveWidgets.chooseFolder(folder);
 }
 
 void QN01Editor::showFolderMenu()
@@ -60,39 +55,23 @@ void QN01Editor::showFolderMenu()
     const auto names =
         qn01::presetFolderNames(QN01Processor::getPresetCategories(), QN01Processor::getUserPresetFolder());
     qn01::showPresetFolderMenu(
-        *this, folderChoice, names, saveForm, lookAndFeel, [this](const qn01::FolderMenuChoice& choice) {
-            if (choice.kind != qn01::FolderMenuChoice::Kind::newFolder)
-            {
-                setSaveFolder(choice.kind == qn01::FolderMenuChoice::Kind::folder ? choice.folder : juce::String());
-                return;
-            }
-            saveForm.apply(choice);
-            folderChoice.choiceText = saveForm.folderChoiceText();
-            folderChoice.repaint();
-            newFolderField.setVisible(page == savePage);
-            if (newFolderField.isShowing())
-                newFolderField.grabKeyboardFocus();
-            updateSaveButton();
-        });
+        *this, folderChoice, names, saveForm, lookAndFeel,
+        [this](const qn01::FolderMenuChoice& choice) { saveWidgets.apply(choice, page == savePage); });
 }
 
 juce::File QN01Editor::getSaveTargetFile() const
 {
-    return saveForm.target(nameField.getText(), newFolderField.getText());
+    return saveWidgets.target();
 }
 
 void QN01Editor::updateSaveButton()
 {
-    const auto button = saveForm.update(nameField.getText(), newFolderField.getText());
-    saveAction.setEnabled(button.enabled);
-    saveAction.setButtonText(button.text);
-    repaint(ScreenLayout::bezel);
+    saveWidgets.updateSaveButton();
 }
 
 bool QN01Editor::confirmSave()
 {
-    const auto attempt = saveForm.confirm(
-        nameField.getText(), newFolderField.getText(),
+    const auto attempt = saveWidgets.confirm(
         [this](const juce::File& file, juce::String& error) { return processor.savePreset(file, error); });
     using Outcome = qn01::PresetSaveForm::Outcome;
     switch (attempt.outcome)

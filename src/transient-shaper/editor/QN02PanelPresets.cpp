@@ -6,7 +6,6 @@
 
 #include "transient-shaper/QN02Processor.h"
 #include "ui/editor/PresetBrowsing.h"
-#include "ui/screen/ScreenLayout.h"
 
 namespace
 {
@@ -184,11 +183,7 @@ void QN02RackPanel::openSavePage()
 
 void QN02RackPanel::setSaveFolder(const juce::String& folder)
 {
-    saveForm.chooseFolder(folder);
-    newFolderField.setVisible(false);
-    folderChoice.choiceText = saveForm.folderChoiceText();
-    folderChoice.repaint();
-    updateSaveButton();
+    saveWidgets.chooseFolder(folder);
 }
 
 void QN02RackPanel::showFolderMenu()
@@ -201,38 +196,22 @@ void QN02RackPanel::showFolderMenu()
 
 void QN02RackPanel::onFolderMenuResult(const qn01::FolderMenuChoice& choice)
 {
-    if (choice.kind != qn01::FolderMenuChoice::Kind::newFolder)
-    {
-        setSaveFolder(choice.kind == qn01::FolderMenuChoice::Kind::folder ? choice.folder : juce::String());
-        return;
-    }
-    saveForm.apply(choice);
-    folderChoice.choiceText = saveForm.folderChoiceText();
-    folderChoice.repaint();
-    newFolderField.setVisible(currentPage == savePresetPage);
-    if (newFolderField.isShowing())
-        newFolderField.grabKeyboardFocus();
-    updateSaveButton();
+    saveWidgets.apply(choice, currentPage == savePresetPage);
 }
 
 juce::File QN02RackPanel::getSaveTargetFile() const
 {
-    return saveForm.target(presetNameField.getText(), newFolderField.getText());
+    return saveWidgets.target();
 }
 
 void QN02RackPanel::updateSaveButton()
 {
-    const auto button = saveForm.update(presetNameField.getText(), newFolderField.getText());
-    saveAction.setEnabled(button.enabled);
-    saveAction.setButtonText(button.text);
-    // The page's hint follows the target.
-    repaint(ScreenLayout::bezel);
+    saveWidgets.updateSaveButton();
 }
 
 bool QN02RackPanel::confirmSave()
 {
-    const auto attempt = saveForm.confirm(
-        presetNameField.getText(), newFolderField.getText(),
+    const auto attempt = saveWidgets.confirm(
         [this](const juce::File& file, juce::String& error) { return processor.savePreset(file, error); });
     using Outcome = qn01::PresetSaveForm::Outcome;
     switch (attempt.outcome)

@@ -11,6 +11,7 @@
 #include "ui/controls/ThumbSwitch.h"
 #include "ui/editor/HelpTable.h"
 #include "ui/editor/PresetSaveForm.h"
+#include "ui/editor/PresetSaveWidgets.h"
 #include "ui/faceplate/FaceplateArtwork.h"
 #include "ui/faceplate/FaceplateCache.h"
 #include "ui/kit/RackLookAndFeel.h"
@@ -229,6 +230,7 @@ public:
     qn01::PresetSaveForm saveForm { [&p = processor](const juce::String& folder, const juce::String& name) {
         return p.getSaveTargetFile(folder, name);
     } };
+    qn01::PresetSaveWidgets saveWidgets { saveForm, presetNameField, newFolderField, folderChoice, saveAction, *this };
     std::function<void()> requestWindowSizeMenu;
     std::function<void()> pollEditorScale;
     int hoverControl = -1;

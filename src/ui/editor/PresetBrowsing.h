@@ -23,14 +23,14 @@
 //
 // SAVE PRESET page (PresetSaveForm.h): a PresetSaveForm member built with
 //     [&p](const juce::String& folder, const juce::String& name) { return p.getSaveTargetFile(folder, name); }
+//   and after it a PresetSaveWidgets member (PresetSaveWidgets.h) naming the form and the
+//   page's widgets: saveWidgets { saveForm, nameField, newFolderField, folderChoice, saveAction, *this }.
 //   openSavePage:      nameField.setText(saveForm.open(current), juce::dontSendNotification);
 //                      newFolderField.clear(); then as setSaveFolder; page 6, focus the name.
-//   setSaveFolder(f):  saveForm.chooseFolder(f); hide newFolderField;
-//                      folderChoice.choiceText = saveForm.folderChoiceText(); updateSaveButton().
-//   updateSaveButton:  const auto b = saveForm.update(nameText, newFolderText); saveAction
-//                      enabled = b.enabled, text = b.text; repaint the page-6 hint.
-//   getSaveTargetFile: saveForm.target(nameText, newFolderText) (SAVE, its label, the hint).
-//   confirmSave:       const auto a = saveForm.confirm(nameText, newFolderText,
+//   setSaveFolder(f):  saveWidgets.chooseFolder(f) (folder text, new-folder field hidden, SAVE).
+//   updateSaveButton:  saveWidgets.updateSaveButton() (SAVE or REPLACE, the page-6 hint).
+//   getSaveTargetFile: saveWidgets.target() (SAVE, its label, the hint).
+//   confirmSave:       const auto a = saveWidgets.confirm(
 //                          [&p](const juce::File& f, juce::String& e) { return p.savePreset(f, e); });
 //                      then the editor's message for a.outcome: needsName "ENTER A NAME";
 //                      confirmReplace "REPLACE " + a.target's name without extension,
@@ -39,9 +39,8 @@
 //   leaving page 6 (CANCEL, Escape, the Save icon, any other page): saveForm.leave().
 //   showFolderMenu:    showPresetFolderMenu(*this, folderChoice,
 //                          presetFolderNames(p.getPresetCategories(), p.getUserPresetFolder()),
-//                          saveForm, lookAndFeel, onChosen); onChosen: saveForm.apply(choice),
-//                      then the widgets as setSaveFolder, or for newFolder: folderChoice text
-//                      saveForm.folderChoiceText(), show and focus newFolderField, updateSaveButton().
+//                          saveForm, lookAndFeel, onChosen); onChosen: saveWidgets.apply(choice,
+//                          page == 6) (a new folder shows and focuses its field on page 6).
 //
 // File dialog and alert (PresetFileDialogs.h), with the editor's PresetFileKind:
 //     QN-01 { "QN-01", ".qn01preset", " already exists. Replace it?" }
@@ -56,3 +55,4 @@
 #include "ui/editor/PresetMenus.h"
 #include "ui/editor/PresetRows.h"
 #include "ui/editor/PresetSaveForm.h"
+#include "ui/editor/PresetSaveWidgets.h"

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ui/editor/PresetSaveForm.h"
+#include "ui/screen/ScreenControls.h"
+#include "ui/screen/ScreenTextButtons.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace qn01
+{
+// The SAVE PRESET page's widgets around its PresetSaveForm, kept in step the same way by both
+// editors: the folder choice's text, the new-folder field's visibility and focus, and the SAVE
+// button. The editor holds one as a member declared after the widgets it names, and keeps its
+// own messages and pages.
+struct PresetSaveWidgets
+{
+    PresetSaveForm& form;
+    screen::ScreenTextField& nameField;
+    screen::ScreenTextField& newFolderField;
+    screen::ScreenChoice& folderChoice;
+    screen::TextAction& saveAction;
+    juce::Component& editor; // repainted where the page's hint follows the target
+
+    // The file SAVE would write for the fields' texts.
+    juce::File target() const;
+
+    // An existing folder (empty for the top level): the new-folder field hides.
+    void chooseFolder(const juce::String& folder);
+
+    // A choice from the folder menu. A new folder shows its field, focused, only while the
+    // save page is the one showing.
+    void apply(const FolderMenuChoice& choice, bool onSavePage);
+
+    // SAVE or REPLACE, enabled only for a usable target.
+    void updateSaveButton();
+
+    // SAVE pressed: the form's two-press confirmation and write for the fields' texts.
+    PresetSaveForm::Attempt confirm(const PresetSaveForm::WritePreset& write);
+};
+} // namespace qn01
