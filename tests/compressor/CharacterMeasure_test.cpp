@@ -2,13 +2,12 @@
 // captures, and the reading side of the engine's level history.
 #include "compressor/CompressorEngine.h"
 #include "compressor/editor/CharacterMeasure.h"
-#include "ui/screen/MeterStaleness.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -239,25 +238,6 @@ TEST(CharacterMeasure, ShapeFollowsDriveAndWarmth)
     for (const auto& c : cases)
         EXPECT_NEAR(characterShape(c.drive, c.warmth, c.x), c.expected, 1e-12)
             << c.drive << " " << c.warmth << " " << c.x;
-}
-
-TEST(MeterStaleness, StaleAfterThreeBlocksButNeverBefore250Ms)
-{
-    constexpr std::uint32_t top = std::numeric_limits<std::uint32_t>::max();
-    struct Case
-    {
-        std::uint32_t now, lastBlock, duration;
-        bool stale;
-    };
-    const Case cases[] = {
-        { 1000, 750, 10, false }, { 1000, 749, 10, true },     { 1000, 400, 200, false },
-        { 1000, 399, 200, true }, { 5, top - 100, 10, false }, { 300, top - 100, 10, true },
-        { 1000, 1000, 0, false }, { 1000, 1001, 0, true }, // a stamp from the future: wrapped, stale
-        { 1000, 0, top, false },  { top, 0, top / 3, false },  { top, 0, top / 4, true },
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(qn01::isMeterReadingStale(c.now, c.lastBlock, c.duration), c.stale)
-            << c.now << " " << c.lastBlock << " " << c.duration;
 }
 
 // The reader takes records in order from where it stopped, at most as many as

@@ -245,10 +245,14 @@ TEST(MeterStaleness, AgeAgainstTheLargerOf250MsAndThreeBlocks)
         bool stale;
     };
     const Case cases[] = {
-        { 1000, 750, 10, false },     { 1000, 749, 10, true },           { 1000, 400, 200, false },
-        { 1000, 399, 200, true },     { 5, top - 100, 10, false },       // the counter wrapped: 106 ms old
+        { 1000, 750, 10, false },     { 1000, 749, 10, true },
+        { 1000, 400, 200, false },    { 1000, 399, 200, true },
+        { 5, top - 100, 10, false },                                     // the counter wrapped: 106 ms old
         { 300, top - 100, 10, true }, { 100000, 0, 0x55555556u, false }, // three such blocks overflow 32 bits
-        { 0, 0, 0, false },
+        { 0, 0, 0, false },           { 1000, 1000, 0, false },
+        { 1000, 1001, 0, true }, // a stamp from the future: wrapped, stale
+        { 1000, 0, top, false },      { top, 0, top / 3, false },
+        { top, 0, top / 4, true },
     };
     for (const auto& c : cases)
         EXPECT_EQ(qn01::isMeterReadingStale(c.now, c.lastBlock, c.duration), c.stale)
