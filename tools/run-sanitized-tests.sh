@@ -26,7 +26,7 @@ export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 labels="^($(IFS='|'; echo "${suites[*]}"))\$"
 # The display suites (editors in real windows under a private Xvfb) wait on pixels with time
-# limits sized for a Release build; at -O1 with the sanitizers they run out of time, and what
-# they exercise beyond the Release run is window-system code, not outside input.
+# limits sized for a Release build; at -O1 with the sanitizers they run out of time. The
+# editors they drive are checked by the Release run; the suites' other cases run here.
 HOME="$test_home" ctest --test-dir "$build" -L "$labels" -E 'UnderXvfb$' --output-on-failure --parallel "$jobs" \
     --timeout 900
