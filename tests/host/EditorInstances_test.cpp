@@ -45,15 +45,23 @@ bool painted(const EditorWindow& window, juce::Point<float> probe)
     return window.waitUntil([&] { return korvale::test::brightness(window.pixelAt(probe)) > 0.4f; });
 }
 
-// Instance A's IN meter lights with a -12 dBFS tone and goes dark after silence.
-void expectMeterFollows(const EditorWindow& window, const ModuleCase& c, std::atomic<bool>& tone, const char* when)
+bool meterLit(const EditorWindow& window, const ModuleCase& c)
 {
-    tone = true;
-    EXPECT_TRUE(window.waitUntil([&] { return brightestIn(window, c.lowSegment) > 0.5f; }))
-        << c.name << " " << when << ": the meter stayed dark with the tone";
-    tone = false;
-    EXPECT_TRUE(window.waitUntil([&] { return brightestIn(window, c.lowSegment) < 0.3f; }))
-        << c.name << " " << when << ": the meter stayed lit after the tone";
+    return window.waitUntil([&] { return brightestIn(window, c.lowSegment) > 0.5f; });
+}
+
+bool meterDark(const EditorWindow& window, const ModuleCase& c)
+{
+    return window.waitUntil([&] { return brightestIn(window, c.lowSegment) < 0.3f; });
+}
+
+// Another instance's editor opens below the first one, paints, and closes, as a user does.
+void openAndCloseAnother(juce::AudioProcessor& other, const ModuleCase& c)
+{
+    EditorWindow b(other, { 1160, 329 }, { 20, 400 });
+    ASSERT_TRUE(b.isOpen()) << b.error();
+    ASSERT_TRUE(painted(b, c.paintedProbe));
+    b.close();
 }
 } // namespace
 
@@ -91,18 +99,17 @@ TEST(OnDisplay, ClosingAnotherInstancesEditorLeavesAnOpenEditorLive)
         EditorWindow a(first->instance());
         ASSERT_TRUE(a.isOpen()) << a.error();
         ASSERT_TRUE(painted(a, c.paintedProbe));
-        expectMeterFollows(a, c, tone, "before another editor opened");
+        ASSERT_TRUE(meterDark(a, c)) << "the meter is lit in silence";
+        tone = true;
+        ASSERT_TRUE(meterLit(a, c)) << "the meter stayed dark with the tone";
 
-        // Another instance's editor opens below, paints, and closes; twice, as a user does.
-        for (int round = 0; round < 2; ++round)
-        {
-            EditorWindow b(second->instance(), { 1160, 329 }, { 20, 400 });
-            ASSERT_TRUE(b.isOpen()) << b.error();
-            ASSERT_TRUE(painted(b, c.paintedProbe));
-            b.close();
-            expectMeterFollows(a, c, tone,
-                               round == 0 ? "after the other editor closed" : "after the other editor closed again");
-        }
+        // A frozen editor keeps showing what it last drew: the meter must change after each close.
+        openAndCloseAnother(second->instance(), c);
+        tone = false;
+        EXPECT_TRUE(meterDark(a, c)) << "after the other editor closed, the meter stayed lit in silence";
+        openAndCloseAnother(second->instance(), c);
+        tone = true;
+        EXPECT_TRUE(meterLit(a, c)) << "after the other editor closed again, the meter stayed dark with the tone";
         a.close();
     }
 }
