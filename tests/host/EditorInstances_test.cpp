@@ -1,6 +1,7 @@
 // Several instances of one module in one host, as a mixing session has them: opening and
-// closing another instance's editor must leave an open editor live. Display cases:
-// DisplaySuite.UnderXvfb of this suite runs them.
+// closing another instance's editor must leave an open editor live (JUCE 7.0.5's VST3 wrapper
+// took the whole module off the host's run loop at the first close: cmake/Vst3WrapperRunLoop.cmake).
+// Display cases: DisplaySuite.UnderXvfb of this suite runs them.
 #include "host/BackgroundAudio.h"
 #include "host/EditorWindow.h"
 #include "host/PluginHost.h"
