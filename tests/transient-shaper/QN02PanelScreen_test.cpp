@@ -284,3 +284,31 @@ TEST(OnDisplay, QN02ScreenBarGrid)
         }
     }
 }
+
+// The gain lane's range "+12/−24" is a little wider than its box left of the plot: it shows
+// whole, squeezed, never cut to "+12...". The last figure's upper half reaches into the box's
+// right end, where an ellipsis has only its dots on the baseline.
+TEST(OnDisplay, QN02ScreenGainRangeShowsWhole)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    OpenPanel fixture;
+    auto& panel = fixture.open();
+    for (const auto page : { QN02RackPanel::transientsPage, QN02RackPanel::shapePage })
+        for (float scale : { 1.0f, 2.0f })
+        {
+            panel.setPage(page);
+            const auto image = kittest::snapshot(panel, scale);
+            const float screen = kittest::brightness(probe(image, scale, 436.0f, 70.0f));
+            auto inkPixels = [&](juce::Rectangle<float> area) {
+                int ink = 0;
+                for (float y = area.getY(); y < area.getBottom(); y += 1.0f / scale)
+                    for (float x = area.getX(); x < area.getRight(); x += 1.0f / scale)
+                        ink += kittest::brightness(probe(image, scale, x, y)) < screen - 0.15f;
+                return ink;
+            };
+            const int figureTop = inkPixels({ 443.0f, 141.0f, 4.5f, 3.0f });
+            const int figureBottom = inkPixels({ 443.0f, 145.0f, 4.5f, 3.0f });
+            EXPECT_GE(figureTop, 2 * static_cast<int>(scale)) << "page " << page << ", scale " << scale;
+            EXPECT_GE(figureBottom, 2 * static_cast<int>(scale)) << "page " << page << ", scale " << scale;
+        }
+}
