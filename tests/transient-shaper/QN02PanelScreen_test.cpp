@@ -33,6 +33,34 @@ void writeColumns(QN02RackPanel& panel, int first, int last, BarColumn column, i
         panel.hitDisplay.columns[static_cast<std::size_t>(i)] = column;
     panel.hitDisplay.newestColumn = newest;
 }
+
+// The x about which a faceplate row is mirror-symmetric from inner to outer distance, searched
+// in steps of 0.02 px around guess: the centre of a round bed, read to a fraction of a pixel
+// from the anti-aliased edges of its dark well and steel collar (linear between pixel centres).
+float mirrorCentreX(const juce::Image& image, float scale, float y, float guess, float inner, float outer)
+{
+    const int row = static_cast<int>(y * scale);
+    auto at = [&](float x) { // design x, interpolated between the pixel centres
+        const float p = x * scale - 0.5f;
+        const int i = static_cast<int>(std::floor(p));
+        const float f = p - static_cast<float>(i);
+        return (1.0f - f) * kittest::brightness(image.getPixelAt(i, row))
+               + f * kittest::brightness(image.getPixelAt(i + 1, row));
+    };
+    float best = guess, bestMismatch = std::numeric_limits<float>::max();
+    for (float c = guess - 1.0f; c <= guess + 1.0f; c += 0.02f)
+    {
+        float mismatch = 0.0f;
+        for (float d = inner; d <= outer; d += 0.1f)
+            mismatch += std::pow(at(c + d) - at(c - d), 2.0f);
+        if (mismatch < bestMismatch)
+        {
+            bestMismatch = mismatch;
+            best = c;
+        }
+    }
+    return best;
+}
 } // namespace
 
 // The DETECT page's focus band covers the chosen range of 20 Hz to 20 kHz.
@@ -182,6 +210,13 @@ TEST(OnDisplay, QN02FaceplateProbes)
         EXPECT_GT(redness(probe(image, scale, 320.5f, 320.0f)), 0.15f) << scale;
         EXPECT_GT(redness(probe(image, scale, 834.8f, 320.0f)), 0.15f) << scale;
         EXPECT_LT(std::abs(redness(probe(image, scale, 577.0f, 320.0f))), 0.08f) << scale;
+
+        // The OUTPUT knob's collar is centred 29.67 px right of and below its 60 px area's
+        // top-left (1036, 234), not on the area's centre (1066, 264): across the well's edge
+        // and the collar the faceplate row through the centre mirrors about x 1065.67.
+        ASSERT_EQ(faceplate.getImage().getWidth(), juce::roundToInt(1160.0f * scale));
+        const float centreX = mirrorCentreX(faceplate.getImage(), scale, 263.67f, 1066.0f, 22.0f, 26.3f);
+        EXPECT_NEAR(centreX, 1065.67f, 0.12f) << scale;
     }
     EXPECT_EQ(faceplate.renderCount(), renders + 1); // scale 1 was held, scale 2 rendered once
     kittest::snapshot(panel, 2.0f);
