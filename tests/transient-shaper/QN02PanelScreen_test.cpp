@@ -26,6 +26,16 @@ juce::Colour probe(const juce::Image& image, float scale, float x, float y)
     return kittest::pixelAt(image, scale, { x, y });
 }
 
+// Pixels of a design area clearly darker than the screen's brightness there: text and lines.
+int inkPixels(const juce::Image& image, float scale, juce::Rectangle<float> area, float screen)
+{
+    int ink = 0;
+    for (float y = area.getY(); y < area.getBottom(); y += 1.0f / scale)
+        for (float x = area.getX(); x < area.getRight(); x += 1.0f / scale)
+            ink += kittest::brightness(probe(image, scale, x, y)) < screen - 0.15f;
+    return ink;
+}
+
 // Bar columns from first to last written by hand, the bar's newest column at newest.
 void writeColumns(QN02RackPanel& panel, int first, int last, BarColumn column, int newest)
 {
@@ -142,6 +152,10 @@ TEST(OnDisplay, QN02ScreenColumnsAndCurves)
             const bool onDiagonal = kittest::brightness(probe(image, scale, 720.0f, 80.0f)) < box - 0.15f
                                     && kittest::brightness(probe(image, scale, 670.0f, 130.0f)) < box - 0.15f;
             EXPECT_EQ(onDiagonal, drive == 0.0f) << "drive " << drive << " scale " << scale;
+            // "DRIVE OFF" ends where "DRIVE 100 %" still has its last two characters.
+            const float screen = kittest::brightness(probe(image, scale, 600.0f, 100.0f));
+            const int tailInk = inkPixels(image, scale, { 490.0f, 50.0f, 7.0f, 9.0f }, screen);
+            EXPECT_EQ(tailInk > 2 * scale, drive > 0.0f) << "drive " << drive << " scale " << scale << ": " << tailInk;
         }
     }
 }
@@ -167,6 +181,7 @@ TEST(OnDisplay, QN02ScreenHeaderStatus)
             fixture.processor->keyRouted.store(c.routed);
             auto& panel = fixture.open();
             panel.setPage(QN02RackPanel::detectPage);
+            panel.hitDisplay.newestColumn = 0; // audio arrived: a routed key counts its hits
             const auto image = kittest::snapshot(panel, scale);
             // Blue text: pixels clearly bluer and darker than the screen around them.
             const auto around = probe(image, scale, 600.0f, 70.0f);
@@ -181,6 +196,15 @@ TEST(OnDisplay, QN02ScreenHeaderStatus)
             EXPECT_EQ(bluePixels > 10, c.blue)
                 << c.external << c.routed << c.delta << " scale " << scale << ": " << bluePixels;
 
+            // EXT without a key: DETECT shows its hint instead of the bar, and the hit count
+            // reads "--", whose first dash stands left of where "0 HITS / BAR" starts.
+            const float detectScreen = kittest::brightness(around);
+            const bool hint = c.external && ! c.routed;
+            const int hintInk = inkPixels(image, scale, { 476.0f, 85.0f, 64.0f, 8.0f }, detectScreen);
+            const int dashInk = inkPixels(image, scale, { 672.0f, 153.0f, 3.5f, 8.0f }, detectScreen);
+            EXPECT_EQ(hintInk > 10 * scale, hint) << "hint, scale " << scale << ": " << hintInk;
+            EXPECT_EQ(dashInk > 0, hint) << "hit count, scale " << scale << ": " << dashInk;
+
             // TRANSIENTS labels its output lane "DELTA" instead of "OUT": the longer word
             // reaches past where "OUT" ends.
             panel.setPage(QN02RackPanel::transientsPage);
@@ -194,8 +218,9 @@ TEST(OnDisplay, QN02ScreenHeaderStatus)
         }
 }
 
-// Faceplate: the bay's red feet, the meters dark in silence and lit by level; one render per
-// scale; a repaint of the plot alone draws no meter.
+// Faceplate: the bay's red feet, the meters in their unlit colours in silence and lit by
+// level, the OUTPUT collar's centre; one render per scale; a repaint of the plot alone draws
+// no meter.
 TEST(OnDisplay, QN02FaceplateProbes)
 {
     KORVALE_REQUIRE_DISPLAY();
@@ -210,6 +235,28 @@ TEST(OnDisplay, QN02FaceplateProbes)
         EXPECT_GT(redness(probe(image, scale, 320.5f, 320.0f)), 0.15f) << scale;
         EXPECT_GT(redness(probe(image, scale, 834.8f, 320.0f)), 0.15f) << scale;
         EXPECT_LT(std::abs(redness(probe(image, scale, 577.0f, 320.0f))), 0.08f) << scale;
+
+        // A silent IN meter (left channel): each segment group and the clip lamp in its own
+        // unlit colour, read at the middle of a segment.
+        const struct
+        {
+            juce::Point<float> at;
+            juce::Colour unlit;
+        } meterCases[] = {
+            { { 993.85f, 295.43f }, juce::Colour(0xff1b2a30) }, // lowest
+            { { 993.85f, 244.65f },
+              juce::Colour(0xffffb347).interpolatedWith(juce::Colour(0xff121618), 0.82f) }, // amber group
+            { { 993.85f, 233.77f },
+              juce::Colour(0xffff5a4e).interpolatedWith(juce::Colour(0xff121618), 0.82f) }, // red top
+            { { 997.72f, 225.36f }, juce::Colour(0xff321c1b) },                             // clip lamp
+        };
+        for (const auto& m : meterCases)
+        {
+            const auto p = probe(image, scale, m.at.x, m.at.y);
+            EXPECT_NEAR(p.getRed(), m.unlit.getRed(), 8) << m.at.toString() << " scale " << scale;
+            EXPECT_NEAR(p.getGreen(), m.unlit.getGreen(), 8) << m.at.toString() << " scale " << scale;
+            EXPECT_NEAR(p.getBlue(), m.unlit.getBlue(), 8) << m.at.toString() << " scale " << scale;
+        }
 
         // The OUTPUT knob's collar is centred 29.67 px right of and below its 60 px area's
         // top-left (1036, 234), not on the area's centre (1066, 264): across the well's edge
@@ -334,15 +381,8 @@ TEST(OnDisplay, QN02ScreenGainRangeShowsWhole)
             panel.setPage(page);
             const auto image = kittest::snapshot(panel, scale);
             const float screen = kittest::brightness(probe(image, scale, 436.0f, 70.0f));
-            auto inkPixels = [&](juce::Rectangle<float> area) {
-                int ink = 0;
-                for (float y = area.getY(); y < area.getBottom(); y += 1.0f / scale)
-                    for (float x = area.getX(); x < area.getRight(); x += 1.0f / scale)
-                        ink += kittest::brightness(probe(image, scale, x, y)) < screen - 0.15f;
-                return ink;
-            };
-            const int figureTop = inkPixels({ 443.0f, 141.0f, 4.5f, 3.0f });
-            const int figureBottom = inkPixels({ 443.0f, 145.0f, 4.5f, 3.0f });
+            const int figureTop = inkPixels(image, scale, { 443.0f, 141.0f, 4.5f, 3.0f }, screen);
+            const int figureBottom = inkPixels(image, scale, { 443.0f, 145.0f, 4.5f, 3.0f }, screen);
             EXPECT_GE(figureTop, 2 * static_cast<int>(scale)) << "page " << page << ", scale " << scale;
             EXPECT_GE(figureBottom, 2 * static_cast<int>(scale)) << "page " << page << ", scale " << scale;
         }
