@@ -387,3 +387,40 @@ TEST(OnDisplay, QN02ScreenGainRangeShowsWhole)
             EXPECT_GE(figureBottom, 2 * static_cast<int>(scale)) << "page " << page << ", scale " << scale;
         }
 }
+
+// A reset of the analysis drops the held hit frames: SHAPE says "WAITING FOR HITS" again, in
+// the picture of a panel that never saw a hit.
+TEST(OnDisplay, QN02ScreenShapeWaitsAgainAfterAReset)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    OpenPanel fixture;
+    auto& panel = fixture.open();
+    panel.setPage(QN02RackPanel::shapePage);
+    panel.tick();
+    const juce::Rectangle<int> message { 448, 83, 282, 12 };
+    auto sameMessageArea = [&](const juce::Image& a, const juce::Image& b, float scale) {
+        const auto area = (message.toFloat() * scale).getSmallestIntegerContainer();
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
+                    return false;
+        return true;
+    };
+    const auto waiting1 = kittest::snapshot(panel, 1.0f), waiting2 = kittest::snapshot(panel, 2.0f);
+
+    auto& analysis = fixture.processor->analysis;
+    analysis.configure(48000.0, 0);
+    analysis.active.store(true);
+    analysis.updateTransport(0.0, 120.0, 4.0, true, 512);
+    for (int i = 0; i < 4800; ++i)
+        analysis.pushSample(i, 0.5, 0.5, -3.0, 0.5, i == 0, 1.0);
+    panel.tick();
+    ASSERT_GT(panel.hitDisplay.framesHeld, 0);
+    EXPECT_FALSE(sameMessageArea(kittest::snapshot(panel, 1.0f), waiting1, 1.0f)) << "the hit is not drawn";
+
+    analysis.reset();
+    panel.tick();
+    EXPECT_EQ(panel.hitDisplay.framesHeld, 0);
+    EXPECT_TRUE(sameMessageArea(kittest::snapshot(panel, 1.0f), waiting1, 1.0f));
+    EXPECT_TRUE(sameMessageArea(kittest::snapshot(panel, 2.0f), waiting2, 2.0f));
+}
