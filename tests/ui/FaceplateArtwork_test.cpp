@@ -219,8 +219,10 @@ TEST(HeaderArtwork, CommittedHeadersSitInTheHeaderBand)
                 EXPECT_FALSE(p.getBounds().intersects(juce::Rectangle<float>(394.0f, 0.0f, 368.0f, 70.0f)))
                     << "over the screen";
                 if (p.getBounds().getY() < stripesTop - 0.5f)
+                {
                     EXPECT_FALSE(p.getBounds().intersects(powerButton))
                         << file << ": lettering under the power button at " << p.getBounds().toString();
+                }
             }
         EXPECT_LT(all.getBottom(), 64.0f) << file;
         EXPECT_LT(all.getRight(), 1160.0f - 30.0f) << file;
