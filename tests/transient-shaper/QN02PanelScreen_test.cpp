@@ -2,6 +2,8 @@
 // 1 and 2, and the timer's meter and hit-lamp wiring. The faceplate: QN02PanelFaceplate_test.
 #include "QN02PanelTestSupport.h"
 
+#include "support/MessagePump.h"
+#include "ui/screen/EditorLedMeters.h"
 #include "ui/screen/ScreenLayout.h"
 
 #include <cmath>
@@ -210,6 +212,43 @@ TEST(OnDisplay, QN02TimerMetersAndHitLamp)
     for (int i = 0; i < 10; ++i)
         panel.tick();
     EXPECT_EQ(panel.activityTicks, 0);
+}
+
+// What a shown panel repaints: a transparent child over all others is painted wherever the
+// panel is, and its clip holds the areas repainted together.
+struct RepaintWatcher : juce::Component
+{
+    RepaintWatcher() { setInterceptsMouseClicks(false, false); }
+    void paint(juce::Graphics& g) override
+    {
+        ++paints;
+        const bool in = g.clipRegionIntersects(qn01::ledMeterRepaintArea(qn01::LedMeterSide::input));
+        const bool out = g.clipRegionIntersects(qn01::ledMeterRepaintArea(qn01::LedMeterSide::output));
+        inAlone += in && ! out;
+    }
+    int paints = 0;
+    int inAlone = 0; // paints that touched the IN meter and not the OUT meter
+};
+
+// A level on the IN meter alone repaints the IN meter, without the OUT meter (a full repaint
+// of the window may come between, so the case waits for one that is the IN meter's own).
+TEST(OnDisplay, QN02TimerRepaintsOnlyTheMeterThatChanged)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    OpenPanel fixture;
+    auto& panel = fixture.open();
+    RepaintWatcher watcher;
+    panel.addAndMakeVisible(watcher);
+    watcher.setBounds(panel.getLocalBounds());
+    panel.setVisible(true);
+    panel.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    ASSERT_TRUE(korvale::test::pumpUntil([&] { return watcher.paints > 0; }, 10000)) << "never painted";
+    EXPECT_EQ(watcher.inAlone, 0);
+
+    fixture.processor->inputPeak[0].store(0.5f);
+    EXPECT_TRUE(korvale::test::pumpUntil([&] { return watcher.inAlone > 0; }, 10000))
+        << "the IN meter never repainted on its own";
+    panel.removeFromDesktop();
 }
 
 // The bar's beat lines: 7 beats give seven lines 282/7 px apart, 0.5 beats one line and 20
