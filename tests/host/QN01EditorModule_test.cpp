@@ -5,10 +5,9 @@
 #include "host/ModuleTest.h"
 #include "host/PluginHost.h"
 #include "host/QN01EditorShown.h"
+#include "host/QN01LoadedModule.h"
 #include "support/MessagePump.h"
 #include "support/PrivateDisplay.h"
-#include "support/ProcessCacheFolder.h"
-#include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
@@ -31,29 +30,7 @@ const juce::Point<float> thresholdKnob { 75.0f, 115.0f };
 const juce::Point<float> undoIcon { 631.0f, 181.0f };
 const juce::Point<float> redoIcon { 654.0f, 181.0f };
 
-// A freshly loaded QN-01 module in a HOME of its own; the knob caches shared by the process.
-// (The display cases of this suite are plain OnDisplay tests, so no fixture class.)
-struct LoadedModule
-{
-    LoadedModule()
-    {
-        korvale::test::useProcessCacheFolder();
-        juce::String error;
-        host = korvale::test::PluginHost::load(QN01_VST3_BUNDLE, error);
-        if (host == nullptr)
-            ADD_FAILURE() << error;
-    }
-
-    bool isOn(const char* id) const { return host->parameter(id)->getValue() >= 0.5f; }
-    juce::String text(const char* id) const
-    {
-        auto* parameter = host->parameter(id);
-        return parameter->getText(parameter->getValue(), 64);
-    }
-
-    korvale::test::TemporaryHome home;
-    std::unique_ptr<korvale::test::PluginHost> host;
-};
+using LoadedModule = korvale::test::QN01LoadedModule;
 
 // How much screen ink an icon of the footer shows: its pixels' darkness summed over its box.
 float inkAround(EditorWindow& window, juce::Point<float> centre)
@@ -299,60 +276,4 @@ TEST(OnDisplay, QN01PresetSavedOverAndSteppedInTheWindow)
     window.click(previousPreset);
     EXPECT_TRUE(window.waitUntil([&] { return stateName() != "Kick"; })) << stateName();
     korvale::test::pumpPendingMessages(1000);
-}
-
-// The meters of an open editor driven through the module by audio: silence rests the VU
-// needle, a sine whose RMS is the VU reference (-18 dBFS) reads 0 VU, and one full-scale
-// sample lights the IN meter's clip lamp, which goes dark again.
-TEST(OnDisplay, QN01MetersFollowTheAudio)
-{
-    KORVALE_REQUIRE_DISPLAY();
-    LoadedModule module;
-    ASSERT_NE(module.host, nullptr);
-    auto& host = module.host;
-    ASSERT_TRUE(host->prepare(48000.0, 512));
-    std::atomic<int> mode { 0 }; // 0 silence, 1 the reference sine, 2 the sine with one full-scale sample
-    const float amplitude = std::sqrt(2.0f) * std::pow(10.0f, -18.0f / 20.0f);
-    korvale::test::BackgroundAudio audio(host->instance(), 48000.0, 512, [&](long long frame) {
-        if (mode.load() == 0)
-            return 0.0f;
-        if (mode.load() == 2)
-        {
-            int expected = 2;
-            if (mode.compare_exchange_strong(expected, 1))
-                return 1.0f;
-        }
-        return amplitude
-               * static_cast<float>(std::sin(2.0 * juce::MathConstants<double>::pi * 1000.0 * frame / 48000.0));
-    });
-    EditorWindow window(host->instance());
-    ASSERT_TRUE(window.isOpen()) << window.error();
-    ASSERT_TRUE(korvale::test::qn01EditorShows(window));
-
-    // The needle's pixel on a row of the VU face at an angle (the face's pivot and radius).
-    const auto needleDarkAt = [&](float angle, float y) {
-        const float pivotX = 577.0f, pivotY = 390.683f;
-        const float x = pivotX + (pivotY - y) * std::tan(angle);
-        for (float dx = -2.0f; dx <= 2.0f; dx += 1.0f)
-        {
-            const auto c = window.pixelAt({ x + dx, y });
-            if ((c.getFloatRed() + c.getFloatGreen() + c.getFloatBlue()) / 3.0f < 0.35f)
-                return true;
-        }
-        return false;
-    };
-    const float h = 0.41887903f, span = 2.0f * h / (std::pow(10.0f, 0.15f) - 0.1f);
-    const float rest = (std::pow(10.0f, -22.0f / 20.0f) - 0.1f) * span - h;
-    const float zeroVu = 0.9f * span - h;
-    EXPECT_TRUE(window.waitUntil([&] { return needleDarkAt(rest, 100.0f) && ! needleDarkAt(zeroVu, 85.0f); }))
-        << "silence rests the needle";
-    mode = 1;
-    EXPECT_TRUE(window.waitUntil([&] { return needleDarkAt(zeroVu, 85.0f) && ! needleDarkAt(rest, 100.0f); }))
-        << "the reference sine reads 0 VU";
-
-    const juce::Point<float> clipLamp { 997.7f, 225.4f };
-    EXPECT_TRUE(window.waitUntil([&] { return window.pixelAt(clipLamp).getRed() < 100; }));
-    mode = 2;
-    EXPECT_TRUE(window.waitUntil([&] { return window.pixelAt(clipLamp).getRed() > 150; })) << "the clip lamp lights";
-    EXPECT_TRUE(window.waitUntil([&] { return window.pixelAt(clipLamp).getRed() < 100; })) << "and goes dark";
 }

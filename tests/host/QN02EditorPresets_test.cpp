@@ -173,3 +173,39 @@ TEST(OnDisplay, QN02EditorSavesATypedNameAndReplacesItOnlyOnTheSecondReturn)
     ASSERT_TRUE(window.waitUntil([&] { return strikeIn(file) == -3.0; })) << "not replaced on the second Return";
     settle();
 }
+
+// A state the host restores while PRESETS shows takes the stored page and the lock, but the
+// screen stays on PRESETS, where the user is choosing: the lock following proves the tick
+// that compared the pages has run.
+TEST(OnDisplay, QN02EditorRestoredPageKeepsPresetsShowing)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    HostedPresets hosted;
+    ASSERT_NE(hosted.host, nullptr);
+    auto& host = *hosted.host;
+    EditorWindow window(host.instance());
+    ASSERT_TRUE(openAndPainted(window));
+    window.click(presetsIcon);
+    ASSERT_TRUE(window.waitUntil([&] { return lit(window, presetsIconBar); })) << "PRESETS did not open";
+
+    const juce::Rectangle<float> lockIcon { 719.0f, 33.0f, 12.0f, 12.0f };
+    const auto lockInk = [&] {
+        const auto shot = window.capture();
+        const float s = window.scale();
+        float ink = 0.0f;
+        for (int y = juce::roundToInt(lockIcon.getY() * s); y < juce::roundToInt(lockIcon.getBottom() * s); ++y)
+            for (int x = juce::roundToInt(lockIcon.getX() * s); x < juce::roundToInt(lockIcon.getRight() * s); ++x)
+                ink += 1.0f - brightness(shot.getPixelAt(x, y));
+        return ink;
+    };
+    const float unlockedInk = lockInk();
+    auto document = pluginDocument(host.saveState());
+    ASSERT_NE(document, nullptr);
+    document->setAttribute("editorPage", 1);
+    document->setAttribute("editorPageLocked", 1);
+    host.restoreState(korvale::test::hostRecord(korvale::test::wrap(*document)));
+
+    ASSERT_TRUE(window.waitUntil([&] { return lockInk() > 1.2f * unlockedInk; })) << "the lock did not follow";
+    EXPECT_TRUE(lit(window, presetsIconBar)) << "the restored page replaced PRESETS";
+    EXPECT_EQ(hosted.stateText("editorPage"), "1");
+}

@@ -90,6 +90,8 @@ TEST(QN02HitDisplay, RepaintDecision)
         int lastColumn, newestColumn;
         bool playing, signalNow, signalBefore, screenChanged, activity;
         std::vector<juce::Rectangle<int>> expected;
+        int framesOpened = 0;         // frames the analysis opened, as last copied (0 at the last plot repaint)
+        int frameCountAtLastPlot = 0; // the newest frame's column count then (none is held now)
     };
     const std::vector<Case> cases {
         { "stopped, nothing changed", 0, 10, 10, false, false, false, false, false, {} },
@@ -110,12 +112,17 @@ TEST(QN02HitDisplay, RepaintDecision)
         { "shape page ignores columns", 1, 10, 20, true, true, true, false, false, {} },
         { "activity lamp", 1, 10, 10, false, false, false, false, true, { plot } },
         { "parameter, page or switch", 3, 10, 20, true, true, true, true, false, { bezel } },
+        { "a new frame", 1, 10, 10, false, false, false, false, false, { plot }, 1 },
+        { "a new frame on a bar page", 0, 10, 10, true, false, false, false, false, { plot }, 1 },
+        { "frames dropped", 1, 10, 10, false, false, false, false, false, { plot }, 0, 40 },
+        { "frames page, same frames", 3, 10, 20, true, true, true, false, false, {}, 0, 0 },
     };
     for (const auto& c : cases)
     {
         QN02HitDisplayCopy copy;
         copy.plotRepaintKey = { 0, 0 };
-        copy.plotFrameCountKey = 0;
+        copy.plotFrameCountKey = c.frameCountAtLastPlot;
+        copy.framesOpenedSeen = c.framesOpened;
         copy.lastWriteColumn = c.lastColumn;
         copy.lastColumnsHadSignal = c.signalBefore;
         copy.newestColumn = c.newestColumn;

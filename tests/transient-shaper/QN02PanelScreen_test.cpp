@@ -1,7 +1,9 @@
-// The QN-02 screen pages, meters and faceplate as drawn: pixel probes of the panel's
-// snapshots at scales 1 and 2, and the timer's meter and hit-lamp wiring.
+// The QN-02 screen pages and meters as drawn: pixel probes of the panel's snapshots at scales
+// 1 and 2, and the timer's meter and hit-lamp wiring. The faceplate: QN02PanelFaceplate_test.
 #include "QN02PanelTestSupport.h"
 
+#include "support/MessagePump.h"
+#include "ui/screen/EditorLedMeters.h"
 #include "ui/screen/ScreenLayout.h"
 
 #include <cmath>
@@ -16,14 +18,19 @@ float blueness(juce::Colour c)
     return c.getFloatBlue() - c.getFloatRed();
 }
 
-float redness(juce::Colour c)
-{
-    return c.getFloatRed() - 0.5f * (c.getFloatGreen() + c.getFloatBlue());
-}
-
 juce::Colour probe(const juce::Image& image, float scale, float x, float y)
 {
     return kittest::pixelAt(image, scale, { x, y });
+}
+
+// Pixels of a design area clearly darker than the screen's brightness there: text and lines.
+int inkPixels(const juce::Image& image, float scale, juce::Rectangle<float> area, float screen)
+{
+    int ink = 0;
+    for (float y = area.getY(); y < area.getBottom(); y += 1.0f / scale)
+        for (float x = area.getX(); x < area.getRight(); x += 1.0f / scale)
+            ink += kittest::brightness(probe(image, scale, x, y)) < screen - 0.15f;
+    return ink;
 }
 
 // Bar columns from first to last written by hand, the bar's newest column at newest.
@@ -33,6 +40,7 @@ void writeColumns(QN02RackPanel& panel, int first, int last, BarColumn column, i
         panel.hitDisplay.columns[static_cast<std::size_t>(i)] = column;
     panel.hitDisplay.newestColumn = newest;
 }
+
 } // namespace
 
 // The DETECT page's focus band covers the chosen range of 20 Hz to 20 kHz.
@@ -114,6 +122,10 @@ TEST(OnDisplay, QN02ScreenColumnsAndCurves)
             const bool onDiagonal = kittest::brightness(probe(image, scale, 720.0f, 80.0f)) < box - 0.15f
                                     && kittest::brightness(probe(image, scale, 670.0f, 130.0f)) < box - 0.15f;
             EXPECT_EQ(onDiagonal, drive == 0.0f) << "drive " << drive << " scale " << scale;
+            // "DRIVE OFF" ends where "DRIVE 100 %" still has its last two characters.
+            const float screen = kittest::brightness(probe(image, scale, 600.0f, 100.0f));
+            const int tailInk = inkPixels(image, scale, { 490.0f, 50.0f, 7.0f, 9.0f }, screen);
+            EXPECT_EQ(tailInk > 2 * scale, drive > 0.0f) << "drive " << drive << " scale " << scale << ": " << tailInk;
         }
     }
 }
@@ -139,6 +151,7 @@ TEST(OnDisplay, QN02ScreenHeaderStatus)
             fixture.processor->keyRouted.store(c.routed);
             auto& panel = fixture.open();
             panel.setPage(QN02RackPanel::detectPage);
+            panel.hitDisplay.newestColumn = 0; // audio arrived: a routed key counts its hits
             const auto image = kittest::snapshot(panel, scale);
             // Blue text: pixels clearly bluer and darker than the screen around them.
             const auto around = probe(image, scale, 600.0f, 70.0f);
@@ -153,6 +166,15 @@ TEST(OnDisplay, QN02ScreenHeaderStatus)
             EXPECT_EQ(bluePixels > 10, c.blue)
                 << c.external << c.routed << c.delta << " scale " << scale << ": " << bluePixels;
 
+            // EXT without a key: DETECT shows its hint instead of the bar, and the hit count
+            // reads "--", whose first dash stands left of where "0 HITS / BAR" starts.
+            const float detectScreen = kittest::brightness(around);
+            const bool hint = c.external && ! c.routed;
+            const int hintInk = inkPixels(image, scale, { 476.0f, 85.0f, 64.0f, 8.0f }, detectScreen);
+            const int dashInk = inkPixels(image, scale, { 672.0f, 153.0f, 3.5f, 8.0f }, detectScreen);
+            EXPECT_EQ(hintInk > 10 * scale, hint) << "hint, scale " << scale << ": " << hintInk;
+            EXPECT_EQ(dashInk > 0, hint) << "hit count, scale " << scale << ": " << dashInk;
+
             // TRANSIENTS labels its output lane "DELTA" instead of "OUT": the longer word
             // reaches past where "OUT" ends.
             panel.setPage(QN02RackPanel::transientsPage);
@@ -164,51 +186,6 @@ TEST(OnDisplay, QN02ScreenHeaderStatus)
                     inkPixels += kittest::brightness(probe(lanes, scale, x, y)) < screen - 0.25f;
             EXPECT_EQ(inkPixels > 2, c.delta) << "lane label, scale " << scale << ": " << inkPixels;
         }
-}
-
-// Faceplate: the bay's red feet, the meters dark in silence and lit by level; one render per
-// scale; a repaint of the plot alone draws no meter.
-TEST(OnDisplay, QN02FaceplateProbes)
-{
-    KORVALE_REQUIRE_DISPLAY();
-    OpenPanel fixture;
-    auto& panel = fixture.open();
-    const auto& faceplate = QN02RackPanel::sharedFaceplate();
-    kittest::snapshot(panel, 1.0f);
-    const int renders = faceplate.renderCount();
-    for (float scale : { 1.0f, 2.0f })
-    {
-        const auto image = kittest::snapshot(panel, scale);
-        EXPECT_GT(redness(probe(image, scale, 320.5f, 320.0f)), 0.15f) << scale;
-        EXPECT_GT(redness(probe(image, scale, 834.8f, 320.0f)), 0.15f) << scale;
-        EXPECT_LT(std::abs(redness(probe(image, scale, 577.0f, 320.0f))), 0.08f) << scale;
-    }
-    EXPECT_EQ(faceplate.renderCount(), renders + 1); // scale 1 was held, scale 2 rendered once
-    kittest::snapshot(panel, 2.0f);
-    QN02RackPanel second(*fixture.processor);
-    kittest::snapshot(second, 2.0f);
-    EXPECT_EQ(faceplate.renderCount(), renders + 1); // the second editor draws the same image
-
-    const auto silent = kittest::snapshot(panel, 1.0f);
-    panel.inMeter[0].level = panel.inMeter[1].level = 1.0f;
-    const auto lit = kittest::snapshot(panel, 1.0f);
-    int litPixels = 0;
-    for (int y = 230; y < 300; ++y)
-        for (int x = 987; x < 1008; ++x)
-            litPixels +=
-                kittest::brightness(lit.getPixelAt(x, y)) > kittest::brightness(silent.getPixelAt(x, y)) + 0.2f;
-    EXPECT_GT(litPixels, 100);
-
-    // The plot alone over the silent picture: the meter stays as it was.
-    juce::Image partial = silent.createCopy();
-    {
-        juce::Graphics g(partial);
-        g.reduceClipRegion(juce::Rectangle<int>(419, 49, 316, 116));
-        panel.paintEntireComponent(g, true);
-    }
-    for (int y = 230; y < 300; y += 3)
-        for (int x = 987; x < 1008; x += 2)
-            ASSERT_EQ(partial.getPixelAt(x, y).getARGB(), silent.getPixelAt(x, y).getARGB()) << x << "," << y;
 }
 
 // The timer empties the peak atomics into the meters (a non-finite peak is silence), and
@@ -235,6 +212,43 @@ TEST(OnDisplay, QN02TimerMetersAndHitLamp)
     for (int i = 0; i < 10; ++i)
         panel.tick();
     EXPECT_EQ(panel.activityTicks, 0);
+}
+
+// What a shown panel repaints: a transparent child over all others is painted wherever the
+// panel is, and its clip holds the areas repainted together.
+struct RepaintWatcher : juce::Component
+{
+    RepaintWatcher() { setInterceptsMouseClicks(false, false); }
+    void paint(juce::Graphics& g) override
+    {
+        ++paints;
+        const bool in = g.clipRegionIntersects(qn01::ledMeterRepaintArea(qn01::LedMeterSide::input));
+        const bool out = g.clipRegionIntersects(qn01::ledMeterRepaintArea(qn01::LedMeterSide::output));
+        inAlone += in && ! out;
+    }
+    int paints = 0;
+    int inAlone = 0; // paints that touched the IN meter and not the OUT meter
+};
+
+// A level on the IN meter alone repaints the IN meter, without the OUT meter (a full repaint
+// of the window may come between, so the case waits for one that is the IN meter's own).
+TEST(OnDisplay, QN02TimerRepaintsOnlyTheMeterThatChanged)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    OpenPanel fixture;
+    auto& panel = fixture.open();
+    RepaintWatcher watcher;
+    panel.addAndMakeVisible(watcher);
+    watcher.setBounds(panel.getLocalBounds());
+    panel.setVisible(true);
+    panel.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    ASSERT_TRUE(korvale::test::pumpUntil([&] { return watcher.paints > 0; }, 10000)) << "never painted";
+    EXPECT_EQ(watcher.inAlone, 0);
+
+    fixture.processor->inputPeak[0].store(0.5f);
+    EXPECT_TRUE(korvale::test::pumpUntil([&] { return watcher.inAlone > 0; }, 10000))
+        << "the IN meter never repainted on its own";
+    panel.removeFromDesktop();
 }
 
 // The bar's beat lines: 7 beats give seven lines 282/7 px apart, 0.5 beats one line and 20
@@ -283,4 +297,62 @@ TEST(OnDisplay, QN02ScreenBarGrid)
             }
         }
     }
+}
+
+// The gain lane's range "+12/−24" is a little wider than its box left of the plot: it shows
+// whole, squeezed, never cut to "+12...". The last figure's upper half reaches into the box's
+// right end, where an ellipsis has only its dots on the baseline.
+TEST(OnDisplay, QN02ScreenGainRangeShowsWhole)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    OpenPanel fixture;
+    auto& panel = fixture.open();
+    for (const auto page : { QN02RackPanel::transientsPage, QN02RackPanel::shapePage })
+        for (float scale : { 1.0f, 2.0f })
+        {
+            panel.setPage(page);
+            const auto image = kittest::snapshot(panel, scale);
+            const float screen = kittest::brightness(probe(image, scale, 436.0f, 70.0f));
+            const int figureTop = inkPixels(image, scale, { 443.0f, 141.0f, 4.5f, 3.0f }, screen);
+            const int figureBottom = inkPixels(image, scale, { 443.0f, 145.0f, 4.5f, 3.0f }, screen);
+            EXPECT_GE(figureTop, 2 * static_cast<int>(scale)) << "page " << page << ", scale " << scale;
+            EXPECT_GE(figureBottom, 2 * static_cast<int>(scale)) << "page " << page << ", scale " << scale;
+        }
+}
+
+// A reset of the analysis drops the held hit frames: SHAPE says "WAITING FOR HITS" again, in
+// the picture of a panel that never saw a hit.
+TEST(OnDisplay, QN02ScreenShapeWaitsAgainAfterAReset)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    OpenPanel fixture;
+    auto& panel = fixture.open();
+    panel.setPage(QN02RackPanel::shapePage);
+    panel.tick();
+    const juce::Rectangle<int> message { 448, 83, 282, 12 };
+    auto sameMessageArea = [&](const juce::Image& a, const juce::Image& b, float scale) {
+        const auto area = (message.toFloat() * scale).getSmallestIntegerContainer();
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
+                    return false;
+        return true;
+    };
+    const auto waiting1 = kittest::snapshot(panel, 1.0f), waiting2 = kittest::snapshot(panel, 2.0f);
+
+    auto& analysis = fixture.processor->analysis;
+    analysis.configure(48000.0, 0);
+    analysis.active.store(true);
+    analysis.updateTransport(0.0, 120.0, 4.0, true, 512);
+    for (int i = 0; i < 4800; ++i)
+        analysis.pushSample(i, 0.5, 0.5, -3.0, 0.5, i == 0, 1.0);
+    panel.tick();
+    ASSERT_GT(panel.hitDisplay.framesHeld, 0);
+    EXPECT_FALSE(sameMessageArea(kittest::snapshot(panel, 1.0f), waiting1, 1.0f)) << "the hit is not drawn";
+
+    analysis.reset();
+    panel.tick();
+    EXPECT_EQ(panel.hitDisplay.framesHeld, 0);
+    EXPECT_TRUE(sameMessageArea(kittest::snapshot(panel, 1.0f), waiting1, 1.0f));
+    EXPECT_TRUE(sameMessageArea(kittest::snapshot(panel, 2.0f), waiting2, 2.0f));
 }

@@ -236,6 +236,49 @@ TEST(ScreenText, PageTitleSitsTopLeftOfTheContent)
     }
 }
 
+// A squeezed screen text that fits is drawn exactly as a plain one; one far too wide is
+// squeezed to the minimum and then elided, its ink never past the box; a missed clip skips it.
+TEST(ScreenText, SqueezedTextDrawsPlainWhenItFitsAndStaysInItsBox)
+{
+    RackLookAndFeel lookAndFeel;
+    const juce::Rectangle<float> box { 421.0f, 140.0f, 27.0f, 9.0f };
+    const auto left = juce::Justification::centredLeft;
+    for (const float scale : { 1.0f, 2.0f })
+    {
+        auto picture = [&](bool squeezed, const juce::String& text) {
+            juce::Image image(juce::Image::RGB, juce::roundToInt(1160 * scale), juce::roundToInt(329 * scale), true);
+            image.clear(image.getBounds(), juce::Colours::white);
+            juce::Graphics g(image);
+            g.addTransform(juce::AffineTransform::scale(scale));
+            if (squeezed)
+                qn01::drawSqueezedScreenText(g, lookAndFeel, text, box, 8.0f, juce::Colours::black, left, 0.85f);
+            else
+                qn01::drawScreenText(g, lookAndFeel, text, box, 8.0f, juce::Colours::black, left);
+            return image;
+        };
+        const auto squeezed = picture(true, "+12"), plain = picture(false, "+12");
+        int differing = 0;
+        for (int y = 0; y < plain.getHeight(); ++y)
+            for (int x = 0; x < plain.getWidth(); ++x)
+                differing += squeezed.getPixelAt(x, y) != plain.getPixelAt(x, y);
+        EXPECT_EQ(differing, 0) << scale;
+
+        const auto longText = picture(true, juce::String::repeatedString("W", 20));
+        int inside = 0, outside = 0;
+        const auto area = (box * scale).getSmallestIntegerContainer();
+        for (int y = 0; y < longText.getHeight(); ++y)
+            for (int x = 0; x < longText.getWidth(); ++x)
+                if (kittest::brightness(longText.getPixelAt(x, y)) < 0.9f)
+                    ++(area.contains(x, y) ? inside : outside);
+        EXPECT_GT(inside, 0) << scale;
+        EXPECT_EQ(outside, 0) << scale;
+    }
+    juce::Image image(juce::Image::RGB, 1160, 329, true);
+    juce::Graphics g(image);
+    g.reduceClipRegion(juce::Rectangle<int>(600, 0, 100, 100));
+    EXPECT_FALSE(qn01::drawSqueezedScreenText(g, lookAndFeel, "+12", box, 8.0f, juce::Colours::black, left, 0.85f));
+}
+
 TEST(MeterStaleness, AgeAgainstTheLargerOf250MsAndThreeBlocks)
 {
     constexpr std::uint32_t top = std::numeric_limits<std::uint32_t>::max();

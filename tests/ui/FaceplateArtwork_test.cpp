@@ -192,7 +192,7 @@ TEST(HeaderArtwork, PathsSortedByClassAndStripeFill)
 
 // Our header drawings are in faceplate units where the editors put them: the model letters'
 // left edge at 34.5, the lettering's top at 16.5, everything above the knobs and clear of
-// the screen.
+// the screen, the script clear of the power button.
 TEST(HeaderArtwork, CommittedHeadersSitInTheHeaderBand)
 {
     for (const auto& [module, file] : { std::pair<const char*, const char*>("qn01", "QN01_header.svg"),
@@ -208,12 +208,21 @@ TEST(HeaderArtwork, CommittedHeadersSitInTheHeaderBand)
         EXPECT_NEAR(M.getX(), 34.5f, 0.01f);
         EXPECT_NEAR(M.getUnion(art.word.getBounds()).getY(), 16.5f, 0.01f);
         auto all = M.getUnion(art.word.getBounds()).getUnion(art.series.getBounds());
+        // Both editors' power button, 39 x 27 scaled by 1.2 at (1094.2, 17): the stripes may
+        // run behind it, the script lettering above them must stay readable beside it.
+        const juce::Rectangle<float> powerButton { 1094.2f, 17.0f, 39.0f * 1.2f, 27.0f * 1.2f };
+        const float stripesTop = 43.0f;
         for (const auto& group : art.stripes)
             for (const auto& p : group)
             {
                 all = all.getUnion(p.getBounds());
                 EXPECT_FALSE(p.getBounds().intersects(juce::Rectangle<float>(394.0f, 0.0f, 368.0f, 70.0f)))
                     << "over the screen";
+                if (p.getBounds().getY() < stripesTop - 0.5f)
+                {
+                    EXPECT_FALSE(p.getBounds().intersects(powerButton))
+                        << file << ": lettering under the power button at " << p.getBounds().toString();
+                }
             }
         EXPECT_LT(all.getBottom(), 64.0f) << file;
         EXPECT_LT(all.getRight(), 1160.0f - 30.0f) << file;

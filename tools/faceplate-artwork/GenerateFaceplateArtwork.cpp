@@ -137,11 +137,14 @@ juce::String makeHeader(const Typefaces& tf, const juce::String& model, const ju
             right -= w + 3.2f + b.height;
         }
     }
+    // The script word ends clear of the power button, which both editors place from x 1094.2
+    // (down to y 49.4) over the stripes' right end.
+    const float scriptRight = 1086.0f;
     auto scriptGlyphs = glyphOutlines(tf.bold, script, -0.01f);
     place(scriptGlyphs, 0.0f, 0.0f, 19.0f, 0.24f);
     const auto sb = boundsOf(scriptGlyphs);
     for (auto& g : scriptGlyphs)
-        g.applyTransform(juce::AffineTransform::translation(stripeRight - sb.getRight(), 40.4f - sb.getBottom()));
+        g.applyTransform(juce::AffineTransform::translation(scriptRight - sb.getRight(), 40.4f - sb.getBottom()));
     addGlyphs(out, scriptGlyphs, "script", stripeViolet);
 
     return svgDocument(static_cast<float>(plateWidth), 70.0f, out);

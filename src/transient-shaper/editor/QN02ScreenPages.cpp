@@ -82,14 +82,19 @@ float columnAlpha(int column, int newest)
     return column > newest ? 0.45f : 1.0f;
 }
 
+} // namespace
+
 void drawGainLabels(const ScreenPen& pen)
 {
     pen.text("GAIN", 421, 131, 22, 10, 9, RackPalette::screenBlue, left);
-    pen.text(juce::CharPointer_UTF8("+12/\xe2\x88\x92"
-                                    "24"),
-             421, 140, 27, 9, 8, RackPalette::screenInkDim, left);
+    // The range is a little wider than the room left of the plot: squeezed, not cut to "+12...".
+    constexpr float rangeMinimumHorizontalScale = 0.85f;
+    qn01::drawSqueezedScreenText(pen.g, pen.lookAndFeel,
+                                 juce::CharPointer_UTF8("+12/\xe2\x88\x92"
+                                                        "24"),
+                                 { 421.0f, 140.0f, 27.0f, 9.0f }, 8.0f, RackPalette::screenInkDim, left,
+                                 rangeMinimumHorizontalScale);
 }
-} // namespace
 
 void paintTransientsPage(const ScreenPen& pen, const QN02RackPanel& panel)
 {

@@ -25,6 +25,8 @@ juce::Colour blue(float alpha);
 // The bar's beat lines from y 58 to bottom, with beat numbers below when asked.
 void drawBarGrid(const ScreenPen& pen, float beatsPerBar, float bottom, bool withNumbers);
 void drawHitMarker(const ScreenPen& pen, float x, float alpha, float bottom);
+// The gain lane's name and range at the left of the plot (TRANSIENTS and SHAPE).
+void drawGainLabels(const ScreenPen& pen);
 // The raw sound parameters of the processor.
 ShapeParameters shapeParametersOf(QN02Processor& processor);
 

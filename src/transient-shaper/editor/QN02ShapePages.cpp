@@ -124,10 +124,7 @@ void paintShapePage(const ScreenPen& pen, const QN02RackPanel& panel)
         drawHitFrame(pen, copy.frame(n), span, 1.0f - 0.13f * static_cast<float>(n), n == 0);
 
     pen.text(panel.deltaSwitch.getToggleState() ? "DELTA" : "OUT", 421, 84, 26, 10, 9, RackPalette::screenInk, left);
-    pen.text("GAIN", 421, 131, 22, 10, 9, RackPalette::screenBlue, left);
-    pen.text(juce::CharPointer_UTF8("+12/\xe2\x88\x92"
-                                    "24"),
-             421, 140, 27, 9, 8, RackPalette::screenInkDim, left);
+    drawGainLabels(pen);
     pen.text("MS", 421, 152, 22, 10, 8.5f, RackPalette::screenInkDim, left);
 }
 

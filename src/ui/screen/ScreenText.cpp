@@ -30,6 +30,20 @@ bool drawScreenText(juce::Graphics& g, const RackLookAndFeel& lookAndFeel, const
     return true;
 }
 
+bool drawSqueezedScreenText(juce::Graphics& g, const RackLookAndFeel& lookAndFeel, const juce::String& text,
+                            juce::Rectangle<float> box, float size, juce::Colour colour,
+                            juce::Justification justification, float minimumHorizontalScale)
+{
+    if (! g.clipRegionIntersects(screenTextClipArea(box)))
+        return false;
+    juce::GlyphArrangement glyphs;
+    glyphs.addFittedText(lookAndFeel.monoFont(size * screenTextEnlargement), text, box.getX(), box.getY(),
+                         box.getWidth(), box.getHeight(), justification, 1, minimumHorizontalScale);
+    g.setColour(colour);
+    glyphs.draw(g);
+    return true;
+}
+
 void drawPageTitle(juce::Graphics& g, const RackLookAndFeel& lookAndFeel, const juce::String& text)
 {
     const auto c = ScreenLayout::content.toFloat();

@@ -21,6 +21,13 @@ juce::Rectangle<int> screenTextClipArea(juce::Rectangle<float> box);
 bool drawScreenText(juce::Graphics& g, const RackLookAndFeel& lookAndFeel, const juce::String& text,
                     juce::Rectangle<float> box, float size, juce::Colour colour, juce::Justification justification);
 
+// As drawScreenText, but a text a little too wide for its box is first squeezed sideways,
+// down to minimumHorizontalScale of its width, and only shortened with an ellipsis beyond
+// that. For short labels whose box the neighbouring plot limits, such as a gain lane's range.
+bool drawSqueezedScreenText(juce::Graphics& g, const RackLookAndFeel& lookAndFeel, const juce::String& text,
+                            juce::Rectangle<float> box, float size, juce::Colour colour,
+                            juce::Justification justification, float minimumHorizontalScale);
+
 // The page title at the top left of the screen's content: full ink, mono 12.5, centred-left,
 // leaving the content's last 24 px free for the lock and navigation marks.
 void drawPageTitle(juce::Graphics& g, const RackLookAndFeel& lookAndFeel, const juce::String& text);
