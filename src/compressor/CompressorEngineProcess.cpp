@@ -2,7 +2,6 @@
 
 #include "compressor/CompressorEngineLanes.h"
 #include "compressor/CompressorEngineRecord.h"
-#include "shared/SafetyClip.h"
 #include "shared/WideVectors.h"
 
 #include <algorithm>
@@ -12,8 +11,7 @@ using namespace compressor_lanes;
 
 namespace
 {
-// Filter and detector states below this are flushed; the envelope below envelopeFloor.
-constexpr double flushLevel = 1e-30;
+// The envelope is flushed below this (filter and detector states below flushLevel).
 constexpr double envelopeFloor = 1e-12;
 // Levels below this read as -240 dB.
 constexpr double levelFloor = 1e-12;
@@ -29,36 +27,6 @@ inline double decibels(double x) noexcept
 }
 
 using korvale::sanitisedInput;
-
-// The safety clip on both lanes; most samples lie under its threshold in both.
-inline Lanes safetyClip(Lanes v) noexcept
-{
-    if (! (magnitude(v) > korvale::safetyClipThreshold)[0] && ! (magnitude(v) > korvale::safetyClipThreshold)[1])
-        return v;
-    return Lanes { korvale::safetyClip(v[0]), korvale::safetyClip(v[1]) };
-}
-
-// One trapezoidal one-pole high-pass stage; share = g / (1 + g), 0 when the filter is off.
-inline Lanes highPassStage(Lanes u, Lanes& state, double share) noexcept
-{
-    if (share <= 0.0)
-    {
-        state = u;
-        return u;
-    }
-    const Lanes v = (u - state) * share;
-    const Lanes low = state + v;
-    state = flushedBelow(low + v, flushLevel);
-    return u - low;
-}
-
-// Both stages, blended from 6 to 12 dB per octave by the key-slope ramp.
-inline Lanes keyHighPass(Lanes u, Lanes& first, Lanes& second, double share, double slope) noexcept
-{
-    const Lanes h1 = highPassStage(u, first, share);
-    const Lanes h2 = highPassStage(h1, second, share);
-    return blend(h1, h2, slope);
-}
 
 // Pushes both lanes into a 32-sample line and returns the pair stored 32 calls earlier.
 inline Lanes push(CompressorEngine::StereoDelayLine& line, Lanes value) noexcept
@@ -133,63 +101,113 @@ void CompressorEngine::processBlock(Sample* const* channels, int numChannels, in
     const int activeChannels = std::min(numChannels, channelCount);
     const int keyChannels = key == nullptr ? 0 : std::clamp(numKeyChannels, 0, maxChannels);
 
-    const bool historyRuns = syncAnalysisEnable();
-    const bool captureRuns = capture.captureEnabled.load(std::memory_order_relaxed);
-    if (captureRuns != capture.lastSeenEnabled)
+    BlockTotals totals;
+    totals.historyRuns = syncAnalysisEnable();
+    totals.captureRuns = capture.captureEnabled.load(std::memory_order_relaxed);
+    if (totals.captureRuns != capture.lastSeenEnabled)
     {
         capture.restart();
-        capture.lastSeenEnabled = captureRuns;
+        capture.lastSeenEnabled = totals.captureRuns;
     }
+    const bool display = totals.historyRuns || totals.captureRuns;
 
     inputPeak.fill(0.0);
-    double keyBlockMax = 0.0;
-    double detectorBlockMax = 0.0;
 
     Controls controls;
     deriveControls(controls, ~0u);
 
-    const bool wide = korvale::wideVectorsEnabled();
-    if (activeChannels == 1 && wide)
-        processSamplesWide<Sample, 1>(channels, 0, numSamples, key, keyChannels, historyRuns, captureRuns, controls,
-                                      keyBlockMax, detectorBlockMax);
-    else if (activeChannels == 1)
-        processSamples<Sample, 1>(channels, 0, numSamples, key, keyChannels, historyRuns, captureRuns, controls,
-                                  keyBlockMax, detectorBlockMax);
-    else if (wide)
-        processSamplesWide<Sample, 2>(channels, 0, numSamples, key, keyChannels, historyRuns, captureRuns, controls,
-                                      keyBlockMax, detectorBlockMax);
-    else
-        processSamples<Sample, 2>(channels, 0, numSamples, key, keyChannels, historyRuns, captureRuns, controls,
-                                  keyBlockMax, detectorBlockMax);
+    // While ramps glide the loop steps them every sample; from the sample where the last one
+    // settles on, the rest of the block runs with the controls as constants.
+    for (int n = 0; n < numSamples;)
+    {
+        const bool moving =
+            std::any_of(ramps.begin(), ramps.end(), [](const LinearRamp& r) { return ! r.isSettled(); });
+        const auto run = [&](auto shape) {
+            return runSamples<Sample, decltype(shape)>(channels, activeChannels, n, numSamples, key, keyChannels,
+                                                       controls, totals);
+        };
+        if (moving)
+            n = display ? run(LoopShape<true, true, false> {}) : run(LoopShape<true, false, false> {});
+        else if (plainPathHolds(controls, keyChannels))
+            n = display ? run(LoopShape<false, true, true> {}) : run(LoopShape<false, false, true> {});
+        else
+            n = display ? run(LoopShape<false, true, false> {}) : run(LoopShape<false, false, false> {});
+    }
 
-    keyLevelDb = decibels(keyBlockMax);
-    detectorLevelDb = decibels(detectorBlockMax);
+    keyLevelDb = decibels(totals.keyMax);
+    detectorLevelDb = decibels(totals.detectorMax);
+
+    // Only the last sample's read-out survives the block, so it is worked out once here:
+    // the gain reduction of the crossfaded gain while the bypass fades.
+    const double active = controls.ramp[activeRamp];
+    if (active == 0.0)
+        gainReductionDisplayDb = 0.0;
+    else if (active == 1.0)
+        gainReductionDisplayDb = totals.delayedReduction;
+    else
+        gainReductionDisplayDb = -decibels((1.0 - active) + active * gainOf(-totals.delayedReduction));
+}
+
+bool CompressorEngine::plainPathHolds(const Controls& c, int numKeyChannels) const noexcept
+{
+    const auto& r = c.ramp;
+    const auto silent = [](const KeyFilter& f) { return f.first == 0.0 && f.second == 0.0; };
+    return numKeyChannels == 0 && silent(externalKey[0]) && silent(externalKey[1]) && r[sourceRamp] == 0.0
+           && r[listenRamp] == 0.0 && r[activeRamp] == 1.0 && r[mixRamp] == 1.0 && r[airRamp] == 0.0
+           && r[safetyClipRamp] == 0.0;
+}
+
+template <typename Sample, typename Shape>
+int CompressorEngine::runSamples(Sample* const* channels, int numChannels, int start, int end,
+                                 const Sample* const* key, int numKeyChannels, Controls& controls, BlockTotals& totals)
+{
+    const bool wide = korvale::wideVectorsEnabled();
+    if (numChannels == 1)
+        return wide ? processSamplesWide<Sample, 1, Shape>(channels, start, end, key, numKeyChannels, controls, totals)
+                    : processSamplesPlain<Sample, 1, Shape>(channels, start, end, key, numKeyChannels, controls, totals);
+    return wide ? processSamplesWide<Sample, 2, Shape>(channels, start, end, key, numKeyChannels, controls, totals)
+                : processSamplesPlain<Sample, 2, Shape>(channels, start, end, key, numKeyChannels, controls, totals);
 }
 
 // The same loop compiled for AVX2: three-operand instructions and vector selects, the same
 // operations in the same order (no fused multiply-adds), so the results are bit-identical.
-template <typename Sample, int numChannels>
-KORVALE_WIDE_TARGET void CompressorEngine::processSamplesWide(Sample* const* channels, int start, int end,
-                                                              const Sample* const* key, int numKeyChannels,
-                                                              bool historyRuns, bool captureRuns, Controls& c,
-                                                              double& keyBlockMax, double& detectorBlockMax)
+template <typename Sample, int numChannels, typename Shape>
+KORVALE_WIDE_TARGET int CompressorEngine::processSamplesWide(Sample* const* channels, int start, int end,
+                                                             const Sample* const* key, int numKeyChannels,
+                                                             Controls& controls, BlockTotals& totals)
 {
-    processSamples<Sample, numChannels>(channels, start, end, key, numKeyChannels, historyRuns, captureRuns, c,
-                                        keyBlockMax, detectorBlockMax);
+    return processSamples<Sample, numChannels, Shape>(channels, start, end, key, numKeyChannels, controls, totals);
 }
 
-template <typename Sample, int numChannels>
-KORVALE_LOOP_INLINE void CompressorEngine::processSamples(Sample* const* channels, int start, int end,
-                                                          const Sample* const* key, int numKeyChannels,
-                                                          bool historyRuns, bool captureRuns, Controls& c,
-                                                          double& keyBlockMax, double& detectorBlockMax)
+template <typename Sample, int numChannels, typename Shape>
+int CompressorEngine::processSamplesPlain(Sample* const* channels, int start, int end, const Sample* const* key,
+                                          int numKeyChannels, Controls& controls, BlockTotals& totals)
 {
-    bool moving = std::any_of(ramps.begin(), ramps.end(), [](const LinearRamp& r) { return ! r.isSettled(); });
-    const auto& r = c.ramp;
-    double delayedReduction = 0.0;
+    return processSamples<Sample, numChannels, Shape>(channels, start, end, key, numKeyChannels, controls, totals);
+}
 
-    // Channel state in lanes for the block; a mono block carries a silent second lane that
-    // is never written back.
+template <typename Sample, int numChannels, typename Shape>
+KORVALE_LOOP_INLINE int CompressorEngine::processSamples(Sample* const* channels, int start, int end,
+                                                         const Sample* const* key, int numKeyChannels,
+                                                         Controls& live, BlockTotals& totals)
+{
+    constexpr bool rampsMove = Shape::rampsMove;
+    constexpr bool plain = Shape::plainPath;
+    static_assert(! (rampsMove && plain), "the plain path is for settled runs");
+
+    // Settled, the controls are constants of the run: a private copy that no store in the
+    // loop can reach, so they stay in registers.
+    Controls fixed = live;
+    Controls& c = rampsMove ? live : fixed;
+    const auto& r = c.ramp;
+    const bool historyRuns = Shape::display && totals.historyRuns;
+    const bool captureRuns = Shape::display && totals.captureRuns;
+    double keyBlockMax = totals.keyMax;
+    double detectorBlockMax = totals.detectorMax;
+    double delayedReduction = totals.delayedReduction;
+
+    // Channel state in lanes for the run; a mono run carries a silent second lane that is
+    // never written back.
     Lanes peak = load(inputPeak);
     Lanes internalFirst { internalKey[0].first, internalKey[1].first };
     Lanes internalSecond { internalKey[0].second, internalKey[1].second };
@@ -203,17 +221,24 @@ KORVALE_LOOP_INLINE void CompressorEngine::processSamples(Sample* const* channel
     Lanes air1 = load(airState1);
     Lanes air2 = load(airState2);
     const Lanes zero {};
-    // The display state, kept in registers through the block.
-    PendingRecord record = pending;
-    WaveformCapture::Cursor cursor = capture.cursor;
+    // The display state, kept in registers through the run.
+    PendingRecord record {};
+    WaveformCapture::Cursor cursor {};
+    if constexpr (Shape::display)
+    {
+        record = pending;
+        cursor = capture.cursor;
+    }
 
-    for (int n = start; n < end; ++n)
+    int n = start;
+    for (; n < end; ++n)
     {
         // A. Ramps: only moving ones advance, and only what depends on them is recomputed.
-        if (moving)
+        bool settled = false;
+        if constexpr (rampsMove)
         {
             std::uint32_t changed = 0;
-            moving = false;
+            bool moving = false;
             for (int i = 0; i < rampCount; ++i)
             {
                 auto& ramp = ramps[static_cast<size_t>(i)];
@@ -225,7 +250,16 @@ KORVALE_LOOP_INLINE void CompressorEngine::processSamples(Sample* const* channel
                 }
             }
             deriveControls(c, changed);
+            settled = ! moving;
         }
+
+        // On the plain path these weights are known: blends with them pass one side through.
+        const double source = plain ? 0.0 : r[sourceRamp];
+        const double active = plain ? 1.0 : r[activeRamp];
+        const double mix = plain ? 1.0 : r[mixRamp];
+        const double air = plain ? 0.0 : r[airRamp];
+        const double clip = plain ? 0.0 : r[safetyClipRamp];
+        const double listen = plain ? 0.0 : r[listenRamp];
 
         // B. Input and internal key.
         const Lanes x { sanitisedInput(static_cast<double>(channels[0][n])),
@@ -237,15 +271,18 @@ KORVALE_LOOP_INLINE void CompressorEngine::processSamples(Sample* const* channel
         const double internalMax = std::max(0.0, largest<numChannels>(keyLevel));
 
         // C. External key, always treated as linked. A silent key on settled filters stays
-        // exactly zero, so its filter work is skipped.
-        const Lanes keyIn { numKeyChannels >= 1 ? sanitisedInput(static_cast<double>(key[0][n])) : 0.0,
-                            numKeyChannels >= 2 ? sanitisedInput(static_cast<double>(key[1][n])) : 0.0 };
+        // exactly zero, so its filter work is skipped (the plain path has neither).
         Lanes e {};
-        if (keyIn[0] != 0.0 || keyIn[1] != 0.0 || externalFirst[0] != 0.0 || externalFirst[1] != 0.0
-            || externalSecond[0] != 0.0 || externalSecond[1] != 0.0)
-            e = keyHighPass(keyIn, externalFirst, externalSecond, c.keyFilterShare, r[keySlopeRamp]);
-        const double externalMax = std::max(std::abs(e[0]), std::abs(e[1]));
-        const double source = r[sourceRamp];
+        double externalMax = 0.0;
+        if constexpr (! plain)
+        {
+            const Lanes keyIn { numKeyChannels >= 1 ? sanitisedInput(static_cast<double>(key[0][n])) : 0.0,
+                                numKeyChannels >= 2 ? sanitisedInput(static_cast<double>(key[1][n])) : 0.0 };
+            if (keyIn[0] != 0.0 || keyIn[1] != 0.0 || externalFirst[0] != 0.0 || externalFirst[1] != 0.0
+                || externalSecond[0] != 0.0 || externalSecond[1] != 0.0)
+                e = keyHighPass(keyIn, externalFirst, externalSecond, c.keyFilterShare, r[keySlopeRamp]);
+            externalMax = std::max(std::abs(e[0]), std::abs(e[1]));
+        }
 
         // D. Key level.
         keyBlockMax = std::max(keyBlockMax, blend(internalMax, externalMax, source) * c.sidechainGain);
@@ -310,8 +347,6 @@ KORVALE_LOOP_INLINE void CompressorEngine::processSamples(Sample* const* channel
             channelGain = env == 0.0 ? channelGain : gainsOf(r[makeupRamp] - env);
 
         // G. Audio path.
-        const double active = r[activeRamp];
-        const double mix = r[mixRamp];
         const Lanes driven = xt * channelGain;
         const double sat0 = saturator.processSample(driven[0], 0, r[driveRamp], c.driveGain, r[warmthRamp]);
         const double sat1 =
@@ -324,32 +359,32 @@ KORVALE_LOOP_INLINE void CompressorEngine::processSamples(Sample* const* channel
         const Lanes shelved = airB0 * wet + air1;
         air1 = flushedBelow(airB1 * wet - airA1 * shelved + air2, flushLevel);
         air2 = flushedBelow(airB2 * wet - airA2 * shelved, flushLevel);
-        const Lanes coloured = blend(wet, shelved, r[airRamp]);
+        const Lanes coloured = blend(wet, shelved, air);
 
         const Lanes raw = push(rawDry, x);
         const Lanes trimmed = push(trimmedDry, xt);
 
         Lanes out = blend(trimmed, coloured, mix) * c.outputGain;
-        if (r[safetyClipRamp] != 0.0)
-            out = blend(out, safetyClip(out), r[safetyClipRamp]);
+        if (clip != 0.0)
+            out = blend(out, safetyClip(out), clip);
         out = blend(raw, out, active);
 
-        if (r[listenRamp] != 0.0)
+        if (listen != 0.0)
         {
             // A mono key feeds both channels; a missing one is silence.
             const Lanes external { numKeyChannels >= 1 ? e[0] : 0.0,
                                    numKeyChannels >= 2 ? e[1] : (numKeyChannels == 1 ? e[0] : 0.0) };
             Lanes listened = blend(y, external, source) * c.sidechainGain;
-            if (r[safetyClipRamp] != 0.0)
-                listened = blend(listened, safetyClip(listened), r[safetyClipRamp]);
-            out = blend(out, listened, r[listenRamp]);
+            if (clip != 0.0)
+                listened = blend(listened, safetyClip(listened), clip);
+            out = blend(out, listened, listen);
         }
 
         for (int ch = 0; ch < numChannels; ++ch)
             channels[ch][n] = static_cast<Sample>(out[ch]);
 
         // H. Display data and the delayed gain-reduction read-out.
-        if (historyRuns || captureRuns)
+        if constexpr (Shape::display)
         {
             const Lanes cleanTap = delayedInput * active;
             const Lanes differenceTap = (coloured - delayedInput) * mix * active;
@@ -359,10 +394,19 @@ KORVALE_LOOP_INLINE void CompressorEngine::processSamples(Sample* const* channel
                 capture.push(cursor, cleanTap[0], cleanTap[0] + differenceTap[0]);
         }
         delayedReduction = gainReductionDelay.push(reductionMax);
+
+        if (rampsMove && settled)
+        {
+            ++n;
+            break;
+        }
     }
 
-    pending = record;
-    capture.cursor = cursor;
+    if constexpr (Shape::display)
+    {
+        pending = record;
+        capture.cursor = cursor;
+    }
     store<numChannels>(inputPeak, peak);
     for (int ch = 0; ch < numChannels; ++ch)
     {
@@ -377,14 +421,8 @@ KORVALE_LOOP_INLINE void CompressorEngine::processSamples(Sample* const* channel
     store<numChannels>(envelope, env);
     store<numChannels>(airState1, air1);
     store<numChannels>(airState2, air2);
-
-    // Only the last sample's read-out survives the block, so it is worked out once here:
-    // the gain reduction of the crossfaded gain while the bypass fades.
-    const double active = r[activeRamp];
-    if (active == 0.0)
-        gainReductionDisplayDb = 0.0;
-    else if (active == 1.0)
-        gainReductionDisplayDb = delayedReduction;
-    else
-        gainReductionDisplayDb = -decibels((1.0 - active) + active * gainOf(-delayedReduction));
+    totals.keyMax = keyBlockMax;
+    totals.detectorMax = detectorBlockMax;
+    totals.delayedReduction = delayedReduction;
+    return n;
 }
