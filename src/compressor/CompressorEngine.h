@@ -179,7 +179,9 @@ private:
     // loop's copy of the pending record; inline in the sample loop (CompressorEngineRecord.h).
     // Completing a record, out of it, works on the pending record itself.
     template <int numChannels, typename Lanes>
-    void recordSample(PendingRecord& copy, Lanes clean, Lanes difference, double active) noexcept;
+    void recordSample(PendingRecord& copy, Lanes clean, Lanes difference, double active, int recordLength) noexcept;
+    // Readies the loop's copy of a record that holds no sample yet for recordSample().
+    static void openRecord(PendingRecord& copy) noexcept;
     void completeRecord();
 
     // What one run of the sample loop has to do, fixed for the run, so the loop carries no

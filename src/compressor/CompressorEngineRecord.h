@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <limits>
 
 namespace compressor_record
 {
@@ -24,8 +25,20 @@ inline Lanes sanitisedTaps(Lanes v) noexcept
 }
 } // namespace compressor_record
 
+// A record that holds no channel sample yet gets extremes every sample replaces, so the step
+// below needs no first-sample case.
+inline void CompressorEngine::openRecord(PendingRecord& copy) noexcept
+{
+    if (copy.channelSamples != 0)
+        return;
+    auto& r = copy.record;
+    r.cleanMin = r.colouredMin = std::numeric_limits<float>::infinity();
+    r.cleanMax = r.colouredMax = -std::numeric_limits<float>::infinity();
+}
+
 template <int numChannels, typename Lanes>
-inline void CompressorEngine::recordSample(PendingRecord& copy, Lanes clean, Lanes difference, double active) noexcept
+inline void CompressorEngine::recordSample(PendingRecord& copy, Lanes clean, Lanes difference, double active,
+                                           int recordLength) noexcept
 {
     // Taps are almost always finite and in range: then they pass as they are.
     const auto inRange = (korvale::magnitude(clean) <= compressor_record::tapLimit)
@@ -35,11 +48,6 @@ inline void CompressorEngine::recordSample(PendingRecord& copy, Lanes clean, Lan
     const Lanes differenceValue = plain ? difference : compressor_record::sanitisedTaps(difference);
     const Lanes colouredValue = cleanValue + differenceValue;
     auto& r = copy.record;
-    if (copy.channelSamples == 0)
-    {
-        r.cleanMin = r.cleanMax = static_cast<float>(cleanValue[0]);
-        r.colouredMin = r.colouredMax = static_cast<float>(colouredValue[0]);
-    }
     for (int c = 0; c < numChannels; ++c)
     {
         const auto cleanFloat = static_cast<float>(cleanValue[c]);
@@ -53,10 +61,11 @@ inline void CompressorEngine::recordSample(PendingRecord& copy, Lanes clean, Lan
     }
     copy.channelSamples += numChannels;
     r.allBypassed = r.allBypassed && ! (active > 0.0);
-    if (++copy.samples >= samplesPerRecord)
+    if (++copy.samples >= recordLength)
     {
         pending = copy;
         completeRecord();
         copy = pending;
+        openRecord(copy);
     }
 }

@@ -79,10 +79,13 @@ KORVALE_LOOP_INLINE int CompressorEngine::processSamples(Sample* const* channels
     const Lanes zero {};
     // The display state, kept in registers through the run.
     PendingRecord record {};
+    const int recordLength = samplesPerRecord;
     WaveformCapture::Cursor cursor {};
     if constexpr (Shape::display)
     {
         record = pending;
+        if (historyRuns)
+            openRecord(record);
         cursor = capture.cursor;
     }
 
@@ -245,7 +248,7 @@ KORVALE_LOOP_INLINE int CompressorEngine::processSamples(Sample* const* channels
             const Lanes cleanTap = delayedInput * active;
             const Lanes differenceTap = (coloured - delayedInput) * mix * active;
             if (historyRuns)
-                recordSample<numChannels>(record, cleanTap, differenceTap, active);
+                recordSample<numChannels>(record, cleanTap, differenceTap, active, recordLength);
             if (captureRuns)
                 capture.push(cursor, cleanTap[0], cleanTap[0] + differenceTap[0]);
         }
