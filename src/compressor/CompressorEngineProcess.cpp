@@ -135,13 +135,14 @@ bool CompressorEngine::plainPathHolds(const Controls& c, int numKeyChannels) con
 }
 
 template <typename Sample, typename Shape>
-int CompressorEngine::runSamples(Sample* const* channels, int numChannels, int start, int end,
-                                 const Sample* const* key, int numKeyChannels, Controls& controls, BlockTotals& totals)
+int CompressorEngine::runSamples(Sample* const* channels, int numChannels, int start, int end, const Sample* const* key,
+                                 int numKeyChannels, Controls& controls, BlockTotals& totals)
 {
     const bool wide = korvale::wideVectorsEnabled();
     if (numChannels == 1)
-        return wide ? processSamplesWide<Sample, 1, Shape>(channels, start, end, key, numKeyChannels, controls, totals)
-                    : processSamplesPlain<Sample, 1, Shape>(channels, start, end, key, numKeyChannels, controls, totals);
+        return wide
+                   ? processSamplesWide<Sample, 1, Shape>(channels, start, end, key, numKeyChannels, controls, totals)
+                   : processSamplesPlain<Sample, 1, Shape>(channels, start, end, key, numKeyChannels, controls, totals);
     return wide ? processSamplesWide<Sample, 2, Shape>(channels, start, end, key, numKeyChannels, controls, totals)
                 : processSamplesPlain<Sample, 2, Shape>(channels, start, end, key, numKeyChannels, controls, totals);
 }

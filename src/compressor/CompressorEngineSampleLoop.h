@@ -43,8 +43,8 @@ inline Lanes push(CompressorEngine::StereoDelayLine& line, Lanes value) noexcept
 
 template <typename Sample, int numChannels, typename Shape>
 KORVALE_LOOP_INLINE int CompressorEngine::processSamples(Sample* const* channels, int start, int end,
-                                                         const Sample* const* key, int numKeyChannels,
-                                                         Controls& live, BlockTotals& totals)
+                                                         const Sample* const* key, int numKeyChannels, Controls& live,
+                                                         BlockTotals& totals)
 {
     using namespace compressor_loop;
     constexpr bool rampsMove = Shape::rampsMove;
