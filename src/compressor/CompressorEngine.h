@@ -184,19 +184,27 @@ private:
     static void openRecord(PendingRecord& copy) noexcept;
     void completeRecord();
 
+    // How much of the signal path a settled run can know in advance (see LoopShape).
+    enum class SettledPath
+    {
+        general,     // every blend weighed as it stands
+        internalKey, // internal key only (no external key signal or filter memory), playing
+                     // (not bypassed) and not listening: no external key, source, bypass
+                     // or listen work
+        plain,       // as internalKey, with full mix, no air and no clip: the output is the
+                     // coloured signal times the output gain
+    };
     // What one run of the sample loop has to do, fixed for the run, so the loop carries no
     // step or branch for work it cannot have. rampsMove: some ramp glides, so every sample
-    // steps the ramps and re-derives what depends on them; otherwise the controls are block
-    // constants. display: the level history or the capture runs. plainPath (settled runs
-    // only): internal key with no external key signal or filter memory, no listen, not
-    // bypassed, full mix, no air and no clip, so the key, bypass, listen and output blends
-    // pass their one side through without being evaluated.
-    template <bool rampsMoveInRun, bool displayInRun, bool plainPathInRun>
+    // steps the ramps and re-derives what depends on them; otherwise the controls are run
+    // constants. display: the level history or the capture runs. path: for settled runs,
+    // which blends pass one side through and are not evaluated.
+    template <bool rampsMoveInRun, bool displayInRun, SettledPath pathInRun = SettledPath::general>
     struct LoopShape
     {
         static constexpr bool rampsMove = rampsMoveInRun;
         static constexpr bool display = displayInRun;
-        static constexpr bool plainPath = plainPathInRun;
+        static constexpr SettledPath path = pathInRun;
     };
     // What a run hands on to the next one and to the block's end.
     struct BlockTotals
@@ -211,8 +219,8 @@ private:
     template <typename Sample>
     void processBlock(Sample* const* channels, int numChannels, int numSamples, const Sample* const* key,
                       int numKeyChannels);
-    // Whether a settled block may take the plain path (see LoopShape).
-    bool plainPathHolds(const Controls& c, int numKeyChannels) const noexcept;
+    // The narrowest path a settled run with these controls may take.
+    SettledPath settledPath(const Controls& c, int numKeyChannels) const noexcept;
     // Runs samples start..end in the build (plain or AVX2) and channel count at hand; returns
     // where it stopped: a run with moving ramps stops after the sample where they settle.
     template <typename Sample, typename Shape>

@@ -104,11 +104,24 @@ void CompressorEngine::processBlock(Sample* const* channels, int numChannels, in
                                                        controls, totals);
         };
         if (moving)
-            n = display ? run(LoopShape<true, true, false> {}) : run(LoopShape<true, false, false> {});
-        else if (plainPathHolds(controls, keyChannels))
-            n = display ? run(LoopShape<false, true, true> {}) : run(LoopShape<false, false, true> {});
-        else
-            n = display ? run(LoopShape<false, true, false> {}) : run(LoopShape<false, false, false> {});
+        {
+            n = display ? run(LoopShape<true, true> {}) : run(LoopShape<true, false> {});
+            continue;
+        }
+        switch (settledPath(controls, keyChannels))
+        {
+            case SettledPath::plain:
+                n = display ? run(LoopShape<false, true, SettledPath::plain> {})
+                            : run(LoopShape<false, false, SettledPath::plain> {});
+                break;
+            case SettledPath::internalKey:
+                n = display ? run(LoopShape<false, true, SettledPath::internalKey> {})
+                            : run(LoopShape<false, false, SettledPath::internalKey> {});
+                break;
+            case SettledPath::general:
+                n = display ? run(LoopShape<false, true> {}) : run(LoopShape<false, false> {});
+                break;
+        }
     }
 
     keyLevelDb = decibels(totals.keyMax);
@@ -125,13 +138,16 @@ void CompressorEngine::processBlock(Sample* const* channels, int numChannels, in
         gainReductionDisplayDb = -decibels((1.0 - active) + active * gainOf(-totals.delayedReduction));
 }
 
-bool CompressorEngine::plainPathHolds(const Controls& c, int numKeyChannels) const noexcept
+CompressorEngine::SettledPath CompressorEngine::settledPath(const Controls& c, int numKeyChannels) const noexcept
 {
     const auto& r = c.ramp;
     const auto silent = [](const KeyFilter& f) { return f.first == 0.0 && f.second == 0.0; };
-    return numKeyChannels == 0 && silent(externalKey[0]) && silent(externalKey[1]) && r[sourceRamp] == 0.0
-           && r[listenRamp] == 0.0 && r[activeRamp] == 1.0 && r[mixRamp] == 1.0 && r[airRamp] == 0.0
-           && r[safetyClipRamp] == 0.0;
+    if (numKeyChannels != 0 || ! silent(externalKey[0]) || ! silent(externalKey[1]) || r[sourceRamp] != 0.0
+        || r[listenRamp] != 0.0 || r[activeRamp] != 1.0)
+        return SettledPath::general;
+    if (r[mixRamp] != 1.0 || r[airRamp] != 0.0 || r[safetyClipRamp] != 0.0)
+        return SettledPath::internalKey;
+    return SettledPath::plain;
 }
 
 template <typename Sample, typename Shape>

@@ -47,17 +47,22 @@ inline void CompressorEngine::recordSample(PendingRecord& copy, Lanes clean, Lan
     const Lanes cleanValue = plain ? clean : compressor_record::sanitisedTaps(clean);
     const Lanes differenceValue = plain ? difference : compressor_record::sanitisedTaps(difference);
     const Lanes colouredValue = cleanValue + differenceValue;
+    // Both channels are rounded and squared at once; they enter the record one after the
+    // other, channel 0 first.
+    typedef float FloatPair __attribute__((vector_size(8)));
+    const FloatPair cleanFloats = __builtin_convertvector(cleanValue, FloatPair);
+    const FloatPair colouredFloats = __builtin_convertvector(colouredValue, FloatPair);
+    const Lanes cleanSquares = cleanValue * cleanValue;
+    const Lanes differenceSquares = differenceValue * differenceValue;
     auto& r = copy.record;
     for (int c = 0; c < numChannels; ++c)
     {
-        const auto cleanFloat = static_cast<float>(cleanValue[c]);
-        const auto colouredFloat = static_cast<float>(colouredValue[c]);
-        r.cleanMin = std::min(r.cleanMin, cleanFloat);
-        r.cleanMax = std::max(r.cleanMax, cleanFloat);
-        r.colouredMin = std::min(r.colouredMin, colouredFloat);
-        r.colouredMax = std::max(r.colouredMax, colouredFloat);
-        r.cleanMeanSquare += cleanValue[c] * cleanValue[c];
-        r.differenceMeanSquare += differenceValue[c] * differenceValue[c];
+        r.cleanMin = std::min(r.cleanMin, cleanFloats[c]);
+        r.cleanMax = std::max(r.cleanMax, cleanFloats[c]);
+        r.colouredMin = std::min(r.colouredMin, colouredFloats[c]);
+        r.colouredMax = std::max(r.colouredMax, colouredFloats[c]);
+        r.cleanMeanSquare += cleanSquares[c];
+        r.differenceMeanSquare += differenceSquares[c];
     }
     copy.channelSamples += numChannels;
     r.allBypassed = r.allBypassed && ! (active > 0.0);

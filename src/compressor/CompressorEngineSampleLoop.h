@@ -48,8 +48,9 @@ KORVALE_LOOP_INLINE int CompressorEngine::processSamples(Sample* const* channels
 {
     using namespace compressor_loop;
     constexpr bool rampsMove = Shape::rampsMove;
-    constexpr bool plain = Shape::plainPath;
-    static_assert(! (rampsMove && plain), "the plain path is for settled runs");
+    constexpr bool internalOnly = Shape::path != SettledPath::general;
+    constexpr bool plain = Shape::path == SettledPath::plain;
+    static_assert(! (rampsMove && internalOnly), "only settled runs know their path in advance");
 
     // Settled, the controls are constants of the run: a private copy that no store in the
     // loop can reach, so they stay in registers.
@@ -112,13 +113,13 @@ KORVALE_LOOP_INLINE int CompressorEngine::processSamples(Sample* const* channels
             settled = ! moving;
         }
 
-        // On the plain path these weights are known: blends with them pass one side through.
-        const double source = plain ? 0.0 : r[sourceRamp];
-        const double active = plain ? 1.0 : r[activeRamp];
+        // On the narrower paths these weights are known: blends with them pass one side through.
+        const double source = internalOnly ? 0.0 : r[sourceRamp];
+        const double active = internalOnly ? 1.0 : r[activeRamp];
+        const double listen = internalOnly ? 0.0 : r[listenRamp];
         const double mix = plain ? 1.0 : r[mixRamp];
         const double air = plain ? 0.0 : r[airRamp];
         const double clip = plain ? 0.0 : r[safetyClipRamp];
-        const double listen = plain ? 0.0 : r[listenRamp];
 
         // B. Input and internal key.
         const Lanes x { sanitisedInput(static_cast<double>(channels[0][n])),
@@ -130,10 +131,10 @@ KORVALE_LOOP_INLINE int CompressorEngine::processSamples(Sample* const* channels
         const double internalMax = std::max(0.0, largest<numChannels>(keyLevel));
 
         // C. External key, always treated as linked. A silent key on settled filters stays
-        // exactly zero, so its filter work is skipped (the plain path has neither).
+        // exactly zero, so its filter work is skipped (the narrower paths have neither).
         Lanes e {};
         double externalMax = 0.0;
-        if constexpr (! plain)
+        if constexpr (! internalOnly)
         {
             const Lanes keyIn { numKeyChannels >= 1 ? sanitisedInput(static_cast<double>(key[0][n])) : 0.0,
                                 numKeyChannels >= 2 ? sanitisedInput(static_cast<double>(key[1][n])) : 0.0 };
