@@ -2,6 +2,7 @@
 // character-view tick with a full ring of 512 records and a waiting capture, and what the
 // engine's display work (level history and capture) costs per stereo frame at defaults.
 #include "BenchAudio.h"
+#include "EngineLoop.h"
 
 #include "compressor/QN01Processor.h"
 #include "compressor/editor/ColourView.h"
@@ -16,43 +17,10 @@ namespace
 constexpr int viewWidth = 312;
 constexpr int viewHeight = 131;
 
-// History and capture off (0) or on (1). With them on, the ring is emptied and the capture
-// slot freed after every block, as a view reading at the block rate would, so records and
-// captures are really stored.
+// History and capture off (0) or on (1), read after every block (see EngineLoop.h).
 void EngineDisplayWork(benchmark::State& state)
 {
-    using namespace bench_audio;
-    const bool display = state.range(0) != 0;
-    const auto source = drumLoop();
-    auto audio = source;
-    CompressorParameters p;
-    auto engine = std::make_unique<CompressorEngine>();
-    engine->prepare(sampleRate, 2, p);
-    engine->analysisEnabled = display;
-    engine->capture.captureEnabled = display;
-    const int length = static_cast<int>(audio[0].size());
-    int position = 0;
-    for (auto _ : state)
-    {
-        if (position + blockSize > length)
-        {
-            state.PauseTiming();
-            audio = source;
-            position = 0;
-            state.ResumeTiming();
-        }
-        float* channels[2] = { audio[0].data() + position, audio[1].data() + position };
-        engine->updateParameters(p, false);
-        engine->process(channels, 2, blockSize, nullptr, 0);
-        benchmark::DoNotOptimize(channels[0][0]);
-        if (display)
-        {
-            discardHistoryRecords(*engine);
-            engine->capture.ready.store(false, std::memory_order_release);
-        }
-        position += blockSize;
-    }
-    reportFrames(state, blockSize);
+    bench_engine::runEngine(state, CompressorParameters {}, state.range(0) != 0);
 }
 BENCHMARK(EngineDisplayWork)->ArgName("display")->Arg(0)->Arg(1)->Apply(bench_audio::addStatistics);
 

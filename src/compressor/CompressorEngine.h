@@ -179,21 +179,63 @@ private:
     // loop's copy of the pending record; inline in the sample loop (CompressorEngineRecord.h).
     // Completing a record, out of it, works on the pending record itself.
     template <int numChannels, typename Lanes>
-    void recordSample(PendingRecord& copy, Lanes clean, Lanes difference, double active) noexcept;
+    void recordSample(PendingRecord& copy, Lanes clean, Lanes difference, double active, int recordLength) noexcept;
+    // Readies the loop's copy of a record that holds no sample yet for recordSample().
+    static void openRecord(PendingRecord& copy) noexcept;
     void completeRecord();
+
+    // How much of the signal path a settled run can know in advance (see LoopShape).
+    enum class SettledPath
+    {
+        general,     // every blend weighed as it stands
+        internalKey, // internal key only (no external key signal or filter memory), playing
+                     // (not bypassed) and not listening: no external key, source, bypass
+                     // or listen work
+        plain,       // as internalKey, with full mix, no air and no clip: the output is the
+                     // coloured signal times the output gain
+    };
+    // What one run of the sample loop has to do, fixed for the run, so the loop carries no
+    // step or branch for work it cannot have. rampsMove: some ramp glides, so every sample
+    // steps the ramps and re-derives what depends on them; otherwise the controls are run
+    // constants. display: the level history or the capture runs. path: for settled runs,
+    // which blends pass one side through and are not evaluated.
+    template <bool rampsMoveInRun, bool displayInRun, SettledPath pathInRun = SettledPath::general>
+    struct LoopShape
+    {
+        static constexpr bool rampsMove = rampsMoveInRun;
+        static constexpr bool display = displayInRun;
+        static constexpr SettledPath path = pathInRun;
+    };
+    // What a run hands on to the next one and to the block's end.
+    struct BlockTotals
+    {
+        bool historyRuns = false;
+        bool captureRuns = false;
+        double keyMax = 0.0;
+        double detectorMax = 0.0;
+        double delayedReduction = 0.0; // the gain-reduction read-out of the last sample
+    };
 
     template <typename Sample>
     void processBlock(Sample* const* channels, int numChannels, int numSamples, const Sample* const* key,
                       int numKeyChannels);
-    // The sample loop, inlined into a plain and an AVX2 build of itself (processSamplesWide).
-    template <typename Sample, int numChannels>
-    void processSamplesWide(Sample* const* channels, int start, int end, const Sample* const* key, int numKeyChannels,
-                            bool historyRuns, bool captureRuns, Controls& controls, double& keyBlockMax,
-                            double& detectorBlockMax);
-    template <typename Sample, int numChannels>
-    void processSamples(Sample* const* channels, int start, int end, const Sample* const* key, int numKeyChannels,
-                        bool historyRuns, bool captureRuns, Controls& controls, double& keyBlockMax,
-                        double& detectorBlockMax);
+    // The narrowest path a settled run with these controls may take.
+    SettledPath settledPath(const Controls& c, int numKeyChannels) const noexcept;
+    // Runs samples start..end in the build (plain or AVX2) and channel count at hand; returns
+    // where it stopped: a run with moving ramps stops after the sample where they settle.
+    template <typename Sample, typename Shape>
+    int runSamples(Sample* const* channels, int numChannels, int start, int end, const Sample* const* key,
+                   int numKeyChannels, Controls& controls, BlockTotals& totals);
+    // The sample loop, written once and inlined into a plain and an AVX2 build of itself.
+    template <typename Sample, int numChannels, typename Shape>
+    int processSamplesWide(Sample* const* channels, int start, int end, const Sample* const* key, int numKeyChannels,
+                           Controls& controls, BlockTotals& totals);
+    template <typename Sample, int numChannels, typename Shape>
+    int processSamplesPlain(Sample* const* channels, int start, int end, const Sample* const* key, int numKeyChannels,
+                            Controls& controls, BlockTotals& totals);
+    template <typename Sample, int numChannels, typename Shape>
+    int processSamples(Sample* const* channels, int start, int end, const Sample* const* key, int numKeyChannels,
+                       Controls& controls, BlockTotals& totals);
 };
 
 // The reading side of the level history, for its one consumer (the character view, on the

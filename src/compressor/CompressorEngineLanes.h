@@ -6,6 +6,7 @@
 // double give the same numbers as a channel-by-channel loop would.
 
 #include "shared/FastTanh.h"
+#include "shared/SafetyClip.h"
 #include "shared/StereoLanes.h"
 
 #include <algorithm>
@@ -80,5 +81,38 @@ template <int numChannels>
 inline double largest(Lanes value) noexcept
 {
     return numChannels == 2 ? std::max(value[0], value[1]) : value[0];
+}
+
+// Filter and detector states below this are flushed.
+constexpr double flushLevel = 1e-30;
+
+// The safety clip on both lanes; most samples lie under its threshold in both.
+inline Lanes safetyClip(Lanes v) noexcept
+{
+    if (! (magnitude(v) > korvale::safetyClipThreshold)[0] && ! (magnitude(v) > korvale::safetyClipThreshold)[1])
+        return v;
+    return Lanes { korvale::safetyClip(v[0]), korvale::safetyClip(v[1]) };
+}
+
+// One trapezoidal one-pole high-pass stage; share = g / (1 + g), 0 when the filter is off.
+inline Lanes highPassStage(Lanes u, Lanes& state, double share) noexcept
+{
+    if (share <= 0.0)
+    {
+        state = u;
+        return u;
+    }
+    const Lanes v = (u - state) * share;
+    const Lanes low = state + v;
+    state = flushedBelow(low + v, flushLevel);
+    return u - low;
+}
+
+// Both stages, blended from 6 to 12 dB per octave by the key-slope ramp.
+inline Lanes keyHighPass(Lanes u, Lanes& first, Lanes& second, double share, double slope) noexcept
+{
+    const Lanes h1 = highPassStage(u, first, share);
+    const Lanes h2 = highPassStage(h1, second, share);
+    return blend(h1, h2, slope);
 }
 } // namespace compressor_lanes

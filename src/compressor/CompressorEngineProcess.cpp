@@ -1,75 +1,20 @@
 #include "compressor/CompressorEngine.h"
 
 #include "compressor/CompressorEngineLanes.h"
-#include "compressor/CompressorEngineRecord.h"
-#include "shared/SafetyClip.h"
+#include "compressor/CompressorEngineSampleLoop.h"
 #include "shared/WideVectors.h"
 
 #include <algorithm>
 #include <cmath>
 
 using namespace compressor_lanes;
+using compressor_loop::decibels;
 
 namespace
 {
-// Filter and detector states below this are flushed; the envelope below envelopeFloor.
-constexpr double flushLevel = 1e-30;
-constexpr double envelopeFloor = 1e-12;
-// Levels below this read as -240 dB.
-constexpr double levelFloor = 1e-12;
-// Adaptive recovery reaches its full three-fold slower release at 12 dB average reduction.
-constexpr double adaptiveFullReductionDb = 12.0;
 // A detector level this far (as a factor) under the knee's lower edge certainly reduces
 // nothing, whatever the rounding of its logarithm.
 constexpr double quietMargin = 1.0 - 1e-9;
-
-inline double decibels(double x) noexcept
-{
-    return 20.0 * std::log10(std::max(x, levelFloor));
-}
-
-using korvale::sanitisedInput;
-
-// The safety clip on both lanes; most samples lie under its threshold in both.
-inline Lanes safetyClip(Lanes v) noexcept
-{
-    if (! (magnitude(v) > korvale::safetyClipThreshold)[0] && ! (magnitude(v) > korvale::safetyClipThreshold)[1])
-        return v;
-    return Lanes { korvale::safetyClip(v[0]), korvale::safetyClip(v[1]) };
-}
-
-// One trapezoidal one-pole high-pass stage; share = g / (1 + g), 0 when the filter is off.
-inline Lanes highPassStage(Lanes u, Lanes& state, double share) noexcept
-{
-    if (share <= 0.0)
-    {
-        state = u;
-        return u;
-    }
-    const Lanes v = (u - state) * share;
-    const Lanes low = state + v;
-    state = flushedBelow(low + v, flushLevel);
-    return u - low;
-}
-
-// Both stages, blended from 6 to 12 dB per octave by the key-slope ramp.
-inline Lanes keyHighPass(Lanes u, Lanes& first, Lanes& second, double share, double slope) noexcept
-{
-    const Lanes h1 = highPassStage(u, first, share);
-    const Lanes h2 = highPassStage(h1, second, share);
-    return blend(h1, h2, slope);
-}
-
-// Pushes both lanes into a 32-sample line and returns the pair stored 32 calls earlier.
-inline Lanes push(CompressorEngine::StereoDelayLine& line, Lanes value) noexcept
-{
-    auto& slot = line.samples[static_cast<size_t>(line.index)];
-    const Lanes out { slot[0], slot[1] };
-    slot = { value[0], value[1] };
-    line.index = line.index + 1 == CompressorEngine::latencySamples ? 0 : line.index + 1;
-    return out;
-}
-
 } // namespace
 
 void CompressorEngine::deriveControls(Controls& c, std::uint32_t changed) const
@@ -133,258 +78,104 @@ void CompressorEngine::processBlock(Sample* const* channels, int numChannels, in
     const int activeChannels = std::min(numChannels, channelCount);
     const int keyChannels = key == nullptr ? 0 : std::clamp(numKeyChannels, 0, maxChannels);
 
-    const bool historyRuns = syncAnalysisEnable();
-    const bool captureRuns = capture.captureEnabled.load(std::memory_order_relaxed);
-    if (captureRuns != capture.lastSeenEnabled)
+    BlockTotals totals;
+    totals.historyRuns = syncAnalysisEnable();
+    totals.captureRuns = capture.captureEnabled.load(std::memory_order_relaxed);
+    if (totals.captureRuns != capture.lastSeenEnabled)
     {
         capture.restart();
-        capture.lastSeenEnabled = captureRuns;
+        capture.lastSeenEnabled = totals.captureRuns;
     }
+    const bool display = totals.historyRuns || totals.captureRuns;
 
     inputPeak.fill(0.0);
-    double keyBlockMax = 0.0;
-    double detectorBlockMax = 0.0;
 
     Controls controls;
     deriveControls(controls, ~0u);
 
-    const bool wide = korvale::wideVectorsEnabled();
-    if (activeChannels == 1 && wide)
-        processSamplesWide<Sample, 1>(channels, 0, numSamples, key, keyChannels, historyRuns, captureRuns, controls,
-                                      keyBlockMax, detectorBlockMax);
-    else if (activeChannels == 1)
-        processSamples<Sample, 1>(channels, 0, numSamples, key, keyChannels, historyRuns, captureRuns, controls,
-                                  keyBlockMax, detectorBlockMax);
-    else if (wide)
-        processSamplesWide<Sample, 2>(channels, 0, numSamples, key, keyChannels, historyRuns, captureRuns, controls,
-                                      keyBlockMax, detectorBlockMax);
-    else
-        processSamples<Sample, 2>(channels, 0, numSamples, key, keyChannels, historyRuns, captureRuns, controls,
-                                  keyBlockMax, detectorBlockMax);
+    // While ramps glide the loop steps them every sample; from the sample where the last one
+    // settles on, the rest of the block runs with the controls as constants.
+    for (int n = 0; n < numSamples;)
+    {
+        const bool moving =
+            std::any_of(ramps.begin(), ramps.end(), [](const LinearRamp& r) { return ! r.isSettled(); });
+        const auto run = [&](auto shape) {
+            return runSamples<Sample, decltype(shape)>(channels, activeChannels, n, numSamples, key, keyChannels,
+                                                       controls, totals);
+        };
+        if (moving)
+        {
+            n = display ? run(LoopShape<true, true> {}) : run(LoopShape<true, false> {});
+            continue;
+        }
+        switch (settledPath(controls, keyChannels))
+        {
+            case SettledPath::plain:
+                n = display ? run(LoopShape<false, true, SettledPath::plain> {})
+                            : run(LoopShape<false, false, SettledPath::plain> {});
+                break;
+            case SettledPath::internalKey:
+                n = display ? run(LoopShape<false, true, SettledPath::internalKey> {})
+                            : run(LoopShape<false, false, SettledPath::internalKey> {});
+                break;
+            case SettledPath::general:
+                n = display ? run(LoopShape<false, true> {}) : run(LoopShape<false, false> {});
+                break;
+        }
+    }
 
-    keyLevelDb = decibels(keyBlockMax);
-    detectorLevelDb = decibels(detectorBlockMax);
+    keyLevelDb = decibels(totals.keyMax);
+    detectorLevelDb = decibels(totals.detectorMax);
+
+    // Only the last sample's read-out survives the block, so it is worked out once here:
+    // the gain reduction of the crossfaded gain while the bypass fades.
+    const double active = controls.ramp[activeRamp];
+    if (active == 0.0)
+        gainReductionDisplayDb = 0.0;
+    else if (active == 1.0)
+        gainReductionDisplayDb = totals.delayedReduction;
+    else
+        gainReductionDisplayDb = -decibels((1.0 - active) + active * gainOf(-totals.delayedReduction));
+}
+
+CompressorEngine::SettledPath CompressorEngine::settledPath(const Controls& c, int numKeyChannels) const noexcept
+{
+    const auto& r = c.ramp;
+    const auto silent = [](const KeyFilter& f) { return f.first == 0.0 && f.second == 0.0; };
+    if (numKeyChannels != 0 || ! silent(externalKey[0]) || ! silent(externalKey[1]) || r[sourceRamp] != 0.0
+        || r[listenRamp] != 0.0 || r[activeRamp] != 1.0)
+        return SettledPath::general;
+    if (r[mixRamp] != 1.0 || r[airRamp] != 0.0 || r[safetyClipRamp] != 0.0)
+        return SettledPath::internalKey;
+    return SettledPath::plain;
+}
+
+template <typename Sample, typename Shape>
+int CompressorEngine::runSamples(Sample* const* channels, int numChannels, int start, int end, const Sample* const* key,
+                                 int numKeyChannels, Controls& controls, BlockTotals& totals)
+{
+    const bool wide = korvale::wideVectorsEnabled();
+    if (numChannels == 1)
+        return wide
+                   ? processSamplesWide<Sample, 1, Shape>(channels, start, end, key, numKeyChannels, controls, totals)
+                   : processSamplesPlain<Sample, 1, Shape>(channels, start, end, key, numKeyChannels, controls, totals);
+    return wide ? processSamplesWide<Sample, 2, Shape>(channels, start, end, key, numKeyChannels, controls, totals)
+                : processSamplesPlain<Sample, 2, Shape>(channels, start, end, key, numKeyChannels, controls, totals);
 }
 
 // The same loop compiled for AVX2: three-operand instructions and vector selects, the same
 // operations in the same order (no fused multiply-adds), so the results are bit-identical.
-template <typename Sample, int numChannels>
-KORVALE_WIDE_TARGET void CompressorEngine::processSamplesWide(Sample* const* channels, int start, int end,
-                                                              const Sample* const* key, int numKeyChannels,
-                                                              bool historyRuns, bool captureRuns, Controls& c,
-                                                              double& keyBlockMax, double& detectorBlockMax)
+template <typename Sample, int numChannels, typename Shape>
+KORVALE_WIDE_TARGET int CompressorEngine::processSamplesWide(Sample* const* channels, int start, int end,
+                                                             const Sample* const* key, int numKeyChannels,
+                                                             Controls& controls, BlockTotals& totals)
 {
-    processSamples<Sample, numChannels>(channels, start, end, key, numKeyChannels, historyRuns, captureRuns, c,
-                                        keyBlockMax, detectorBlockMax);
+    return processSamples<Sample, numChannels, Shape>(channels, start, end, key, numKeyChannels, controls, totals);
 }
 
-template <typename Sample, int numChannels>
-KORVALE_LOOP_INLINE void CompressorEngine::processSamples(Sample* const* channels, int start, int end,
-                                                          const Sample* const* key, int numKeyChannels,
-                                                          bool historyRuns, bool captureRuns, Controls& c,
-                                                          double& keyBlockMax, double& detectorBlockMax)
+template <typename Sample, int numChannels, typename Shape>
+int CompressorEngine::processSamplesPlain(Sample* const* channels, int start, int end, const Sample* const* key,
+                                          int numKeyChannels, Controls& controls, BlockTotals& totals)
 {
-    bool moving = std::any_of(ramps.begin(), ramps.end(), [](const LinearRamp& r) { return ! r.isSettled(); });
-    const auto& r = c.ramp;
-    double delayedReduction = 0.0;
-
-    // Channel state in lanes for the block; a mono block carries a silent second lane that
-    // is never written back.
-    Lanes peak = load(inputPeak);
-    Lanes internalFirst { internalKey[0].first, internalKey[1].first };
-    Lanes internalSecond { internalKey[0].second, internalKey[1].second };
-    Lanes externalFirst { externalKey[0].first, externalKey[1].first };
-    Lanes externalSecond { externalKey[0].second, externalKey[1].second };
-    Lanes ms = load(meanSquare);
-    Lanes held = load(heldLevel);
-    Lanes counter = load(holdCounter);
-    Lanes average = load(slowAverage);
-    Lanes env = load(envelope);
-    Lanes air1 = load(airState1);
-    Lanes air2 = load(airState2);
-    const Lanes zero {};
-    // The display state, kept in registers through the block.
-    PendingRecord record = pending;
-    WaveformCapture::Cursor cursor = capture.cursor;
-
-    for (int n = start; n < end; ++n)
-    {
-        // A. Ramps: only moving ones advance, and only what depends on them is recomputed.
-        if (moving)
-        {
-            std::uint32_t changed = 0;
-            moving = false;
-            for (int i = 0; i < rampCount; ++i)
-            {
-                auto& ramp = ramps[static_cast<size_t>(i)];
-                if (ramp.remaining > 0)
-                {
-                    ramp.next();
-                    changed |= 1u << i;
-                    moving = moving || ramp.remaining > 0;
-                }
-            }
-            deriveControls(c, changed);
-        }
-
-        // B. Input and internal key.
-        const Lanes x { sanitisedInput(static_cast<double>(channels[0][n])),
-                        numChannels == 2 ? sanitisedInput(static_cast<double>(channels[numChannels - 1][n])) : 0.0 };
-        const Lanes xt = x * c.trimGain;
-        peak = maxOf(peak, magnitude(xt));
-        const Lanes y = keyHighPass(xt, internalFirst, internalSecond, c.keyFilterShare, r[keySlopeRamp]);
-        const Lanes keyLevel = magnitude(y);
-        const double internalMax = std::max(0.0, largest<numChannels>(keyLevel));
-
-        // C. External key, always treated as linked. A silent key on settled filters stays
-        // exactly zero, so its filter work is skipped.
-        const Lanes keyIn { numKeyChannels >= 1 ? sanitisedInput(static_cast<double>(key[0][n])) : 0.0,
-                            numKeyChannels >= 2 ? sanitisedInput(static_cast<double>(key[1][n])) : 0.0 };
-        Lanes e {};
-        if (keyIn[0] != 0.0 || keyIn[1] != 0.0 || externalFirst[0] != 0.0 || externalFirst[1] != 0.0
-            || externalSecond[0] != 0.0 || externalSecond[1] != 0.0)
-            e = keyHighPass(keyIn, externalFirst, externalSecond, c.keyFilterShare, r[keySlopeRamp]);
-        const double externalMax = std::max(std::abs(e[0]), std::abs(e[1]));
-        const double source = r[sourceRamp];
-
-        // D. Key level.
-        keyBlockMax = std::max(keyBlockMax, blend(internalMax, externalMax, source) * c.sidechainGain);
-
-        // E. Mean-square detector.
-        const Lanes k = blend(keyLevel, bothLanes(externalMax), source) * c.sidechainGain;
-        const Lanes k2 = k * k;
-        ms = flushedBelow(k2 + (ms - k2) * meanSquareCoefficient, flushLevel);
-        const double meanSquareMax = std::max(0.0, largest<numChannels>(ms));
-
-        // F. Detector and gain computer.
-        Lanes d = blend(keyLevel, bothLanes(internalMax), r[linkRamp]);
-        d = blend(d, bothLanes(externalMax), source) * c.sidechainGain;
-
-        // Peak hold: a new peak holds for 10 ms, then releases over 2 ms.
-        const auto rising = d >= held;
-        const auto holding = counter > 0.0;
-        const Lanes released = d + (held - d) * peakReleaseCoefficient;
-        held = rising ? d : (holding ? held : released);
-        counter = rising ? bothLanes(static_cast<double>(holdLength)) : (holding ? counter - 1.0 : counter);
-        held = flushedBelow(held, flushLevel);
-
-        const Lanes peakLevel = blend(d, held, r[smoothPeakRamp]);
-        Lanes level = peakLevel;
-        if (r[contourRamp] != 0.0)
-        {
-            const Lanes linked = maxOf(blend(ms, bothLanes(meanSquareMax), r[linkRamp]), zero);
-            level = blend(peakLevel, Lanes { std::sqrt(linked[0]), std::sqrt(linked[1]) }, r[contourRamp]);
-        }
-        detectorBlockMax = std::max(detectorBlockMax, largest<numChannels>(level));
-
-        // Lanes are built from scalars, not written one by one: a vector load right after
-        // two scalar stores would stall on store forwarding.
-        const auto reductionOf = [&](double channelLevel) {
-            return channelLevel > c.quietLevel
-                       ? computeGainReduction(decibels(channelLevel), r[thresholdRamp], r[slopeRamp], r[kneeRamp])
-                       : 0.0;
-        };
-        const Lanes gr { reductionOf(level[0]), numChannels == 2 ? reductionOf(level[1]) : 0.0 };
-
-        average = flushedBelow(gr + (average - gr) * slowAverageCoefficient, flushLevel);
-
-        Lanes release = bothLanes(r[releaseRamp]);
-        if (c.adaptiveAmount != 0.0)
-        {
-            // The release coefficient to the power 1 / (1 + 2 amount a), both channels in one
-            // exp of the power times its logarithm; a = 0 keeps the coefficient exactly.
-            const Lanes share = average / adaptiveFullReductionDb;
-            const Lanes a = share < 0.0 ? zero : (1.0 < share ? bothLanes(1.0) : share);
-            const Lanes power = 1.0 / (1.0 + 2.0 * c.adaptiveAmount * a);
-            const Lanes raised = a == 0.0 ? release : korvale::fastmath::expLanes(power * c.logRelease);
-            release = raised < adaptiveCapCoefficient ? raised : bothLanes(adaptiveCapCoefficient);
-        }
-
-        env = gr + (env - gr) * (gr > env ? bothLanes(r[attackRamp]) : release);
-        env = flushedBelow(env, envelopeFloor);
-        const double reductionMax = std::max(0.0, largest<numChannels>(env));
-
-        // A channel at rest takes the makeup gain worked out once.
-        Lanes channelGain = bothLanes(c.makeupGain);
-        if (env[0] != 0.0 || (numChannels == 2 && env[1] != 0.0))
-            channelGain = env == 0.0 ? channelGain : gainsOf(r[makeupRamp] - env);
-
-        // G. Audio path.
-        const double active = r[activeRamp];
-        const double mix = r[mixRamp];
-        const Lanes driven = xt * channelGain;
-        const double sat0 = saturator.processSample(driven[0], 0, r[driveRamp], c.driveGain, r[warmthRamp]);
-        const double sat1 =
-            numChannels == 2 ? saturator.processSample(driven[1], 1, r[driveRamp], c.driveGain, r[warmthRamp]) : 0.0;
-        const Lanes sat { sat0, sat1 };
-        const Lanes delayedInput { saturator.channels[0].lastClean,
-                                   numChannels == 2 ? saturator.channels[1].lastClean : 0.0 };
-        const Lanes wet = sat * c.compensation;
-
-        const Lanes shelved = airB0 * wet + air1;
-        air1 = flushedBelow(airB1 * wet - airA1 * shelved + air2, flushLevel);
-        air2 = flushedBelow(airB2 * wet - airA2 * shelved, flushLevel);
-        const Lanes coloured = blend(wet, shelved, r[airRamp]);
-
-        const Lanes raw = push(rawDry, x);
-        const Lanes trimmed = push(trimmedDry, xt);
-
-        Lanes out = blend(trimmed, coloured, mix) * c.outputGain;
-        if (r[safetyClipRamp] != 0.0)
-            out = blend(out, safetyClip(out), r[safetyClipRamp]);
-        out = blend(raw, out, active);
-
-        if (r[listenRamp] != 0.0)
-        {
-            // A mono key feeds both channels; a missing one is silence.
-            const Lanes external { numKeyChannels >= 1 ? e[0] : 0.0,
-                                   numKeyChannels >= 2 ? e[1] : (numKeyChannels == 1 ? e[0] : 0.0) };
-            Lanes listened = blend(y, external, source) * c.sidechainGain;
-            if (r[safetyClipRamp] != 0.0)
-                listened = blend(listened, safetyClip(listened), r[safetyClipRamp]);
-            out = blend(out, listened, r[listenRamp]);
-        }
-
-        for (int ch = 0; ch < numChannels; ++ch)
-            channels[ch][n] = static_cast<Sample>(out[ch]);
-
-        // H. Display data and the delayed gain-reduction read-out.
-        if (historyRuns || captureRuns)
-        {
-            const Lanes cleanTap = delayedInput * active;
-            const Lanes differenceTap = (coloured - delayedInput) * mix * active;
-            if (historyRuns)
-                recordSample<numChannels>(record, cleanTap, differenceTap, active);
-            if (captureRuns)
-                capture.push(cursor, cleanTap[0], cleanTap[0] + differenceTap[0]);
-        }
-        delayedReduction = gainReductionDelay.push(reductionMax);
-    }
-
-    pending = record;
-    capture.cursor = cursor;
-    store<numChannels>(inputPeak, peak);
-    for (int ch = 0; ch < numChannels; ++ch)
-    {
-        internalKey[static_cast<size_t>(ch)] = { internalFirst[ch], internalSecond[ch] };
-        externalKey[static_cast<size_t>(ch)] = { externalFirst[ch], externalSecond[ch] };
-    }
-    externalKey[1] = { externalFirst[1], externalSecond[1] }; // filtered in mono blocks too
-    store<numChannels>(meanSquare, ms);
-    store<numChannels>(heldLevel, held);
-    store<numChannels>(holdCounter, counter);
-    store<numChannels>(slowAverage, average);
-    store<numChannels>(envelope, env);
-    store<numChannels>(airState1, air1);
-    store<numChannels>(airState2, air2);
-
-    // Only the last sample's read-out survives the block, so it is worked out once here:
-    // the gain reduction of the crossfaded gain while the bypass fades.
-    const double active = r[activeRamp];
-    if (active == 0.0)
-        gainReductionDisplayDb = 0.0;
-    else if (active == 1.0)
-        gainReductionDisplayDb = delayedReduction;
-    else
-        gainReductionDisplayDb = -decibels((1.0 - active) + active * gainOf(-delayedReduction));
+    return processSamples<Sample, numChannels, Shape>(channels, start, end, key, numKeyChannels, controls, totals);
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <limits>
 
 namespace compressor_record
 {
@@ -24,8 +25,20 @@ inline Lanes sanitisedTaps(Lanes v) noexcept
 }
 } // namespace compressor_record
 
+// A record that holds no channel sample yet gets extremes every sample replaces, so the step
+// below needs no first-sample case.
+inline void CompressorEngine::openRecord(PendingRecord& copy) noexcept
+{
+    if (copy.channelSamples != 0)
+        return;
+    auto& r = copy.record;
+    r.cleanMin = r.colouredMin = std::numeric_limits<float>::infinity();
+    r.cleanMax = r.colouredMax = -std::numeric_limits<float>::infinity();
+}
+
 template <int numChannels, typename Lanes>
-inline void CompressorEngine::recordSample(PendingRecord& copy, Lanes clean, Lanes difference, double active) noexcept
+inline void CompressorEngine::recordSample(PendingRecord& copy, Lanes clean, Lanes difference, double active,
+                                           int recordLength) noexcept
 {
     // Taps are almost always finite and in range: then they pass as they are.
     const auto inRange = (korvale::magnitude(clean) <= compressor_record::tapLimit)
@@ -34,29 +47,30 @@ inline void CompressorEngine::recordSample(PendingRecord& copy, Lanes clean, Lan
     const Lanes cleanValue = plain ? clean : compressor_record::sanitisedTaps(clean);
     const Lanes differenceValue = plain ? difference : compressor_record::sanitisedTaps(difference);
     const Lanes colouredValue = cleanValue + differenceValue;
+    // Both channels are rounded and squared at once; they enter the record one after the
+    // other, channel 0 first.
+    typedef float FloatPair __attribute__((vector_size(8)));
+    const FloatPair cleanFloats = __builtin_convertvector(cleanValue, FloatPair);
+    const FloatPair colouredFloats = __builtin_convertvector(colouredValue, FloatPair);
+    const Lanes cleanSquares = cleanValue * cleanValue;
+    const Lanes differenceSquares = differenceValue * differenceValue;
     auto& r = copy.record;
-    if (copy.channelSamples == 0)
-    {
-        r.cleanMin = r.cleanMax = static_cast<float>(cleanValue[0]);
-        r.colouredMin = r.colouredMax = static_cast<float>(colouredValue[0]);
-    }
     for (int c = 0; c < numChannels; ++c)
     {
-        const auto cleanFloat = static_cast<float>(cleanValue[c]);
-        const auto colouredFloat = static_cast<float>(colouredValue[c]);
-        r.cleanMin = std::min(r.cleanMin, cleanFloat);
-        r.cleanMax = std::max(r.cleanMax, cleanFloat);
-        r.colouredMin = std::min(r.colouredMin, colouredFloat);
-        r.colouredMax = std::max(r.colouredMax, colouredFloat);
-        r.cleanMeanSquare += cleanValue[c] * cleanValue[c];
-        r.differenceMeanSquare += differenceValue[c] * differenceValue[c];
+        r.cleanMin = std::min(r.cleanMin, cleanFloats[c]);
+        r.cleanMax = std::max(r.cleanMax, cleanFloats[c]);
+        r.colouredMin = std::min(r.colouredMin, colouredFloats[c]);
+        r.colouredMax = std::max(r.colouredMax, colouredFloats[c]);
+        r.cleanMeanSquare += cleanSquares[c];
+        r.differenceMeanSquare += differenceSquares[c];
     }
     copy.channelSamples += numChannels;
     r.allBypassed = r.allBypassed && ! (active > 0.0);
-    if (++copy.samples >= samplesPerRecord)
+    if (++copy.samples >= recordLength)
     {
         pending = copy;
         completeRecord();
         copy = pending;
+        openRecord(copy);
     }
 }
