@@ -1,3 +1,8 @@
+// Vectors of four lanes are only ever handled inside always-inlined functions, so none
+// crosses a call and the ABI note on 32-byte arguments does not apply. The note is off for
+// the whole file, headers included: templates are instantiated at its end.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 #include "shared/OversampledSaturator.h"
 
 #include "shared/FastTanh.h"
@@ -30,13 +35,7 @@ constexpr int loudnessTestLength = 256;
 // States that decay below this are flushed so silence leaves no denormals behind.
 constexpr double flushLevel = 1e-30;
 
-#if defined(__GNUC__)
-using korvale::fastmath::Double2;
-
-// Always inlined, so no 32-byte vector ever crosses a call (the ABI note is moot here).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpsabi"
-typedef double Double4 __attribute__((vector_size(32)));
+using korvale::fastmath::Double4;
 
 KORVALE_ALWAYS_INLINE inline Double4 load4(const double* p) noexcept
 {
@@ -45,45 +44,59 @@ KORVALE_ALWAYS_INLINE inline Double4 load4(const double* p) noexcept
     return v;
 }
 
-// Sum of taps[m] * values[m] over count values (a multiple of 4), in independent lanes so
-// the adds do not wait on each other. Lane m % 8 (or m % 4) always sums the same products
-// in the same order, so the result is the same whatever vector width the compiler uses.
+KORVALE_ALWAYS_INLINE inline void store4(double* p, Double4 v) noexcept
+{
+    std::memcpy(p, &v, sizeof(v));
+}
+
+// Sum of taps[m] * values[m] over count values (a multiple of 8), in eight independent
+// lanes so the adds do not wait on each other. Lane m % 8 always sums the same products in
+// the same order, so the result is the same whatever vector width the compiler uses.
 template <int count>
 KORVALE_ALWAYS_INLINE inline double dot(const double* taps, const double* values) noexcept
 {
-    if constexpr (count % 8 == 0)
+    static_assert(count % 8 == 0);
+    Double4 low = {}, high = {};
+    for (int m = 0; m < count; m += 8)
     {
-        Double4 low = {}, high = {};
-        for (int m = 0; m < count; m += 8)
-        {
-            low += load4(taps + m) * load4(values + m);
-            high += load4(taps + m + 4) * load4(values + m + 4);
-        }
-        const Double2 s = (Double2 { low[0], low[1] } + Double2 { low[2], low[3] })
-                          + (Double2 { high[0], high[1] } + Double2 { high[2], high[3] });
-        return s[0] + s[1];
+        low += load4(taps + m) * load4(values + m);
+        high += load4(taps + m + 4) * load4(values + m + 4);
     }
-    else
-    {
-        Double4 sum = {};
-        for (int m = 0; m < count; m += 4)
-            sum += load4(taps + m) * load4(values + m);
-        const Double2 s = Double2 { sum[0], sum[1] } + Double2 { sum[2], sum[3] };
-        return s[0] + s[1];
-    }
+    using korvale::fastmath::Double2;
+    const Double2 s = (Double2 { low[0], low[1] } + Double2 { low[2], low[3] })
+                      + (Double2 { high[0], high[1] } + Double2 { high[2], high[3] });
+    return s[0] + s[1];
 }
-#pragma GCC diagnostic pop
-#else
-template <int count>
-KORVALE_ALWAYS_INLINE inline double dot(const double* taps, const double* values) noexcept
+
+// The four interpolation phases of one input sample at once: lane i of the result is phase
+// i's sum of taps[i][m] * window[m]. Each phase sums its products in four partial sums, one
+// per window position modulo 4, and adds them as (0 + 2) + (1 + 3); the window is loaded
+// once for all four phases, and the partial sums are transposed so the four results come
+// out side by side, ready for one four-lane tanh.
+template <std::size_t count>
+KORVALE_ALWAYS_INLINE inline Double4 interpolate(const std::array<std::array<double, count>, 4>& taps,
+                                                 const double* window) noexcept
 {
-    double lanes[4] = {};
-    for (int m = 0; m < count; m += 4)
-        for (int l = 0; l < 4; ++l)
-            lanes[l] += taps[m + l] * values[m + l];
-    return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+    static_assert(count % 4 == 0);
+    Double4 p0 = {}, p1 = {}, p2 = {}, p3 = {};
+    for (std::size_t m = 0; m < count; m += 4)
+    {
+        const Double4 v = load4(window + m);
+        p0 += load4(taps[0].data() + m) * v;
+        p1 += load4(taps[1].data() + m) * v;
+        p2 += load4(taps[2].data() + m) * v;
+        p3 += load4(taps[3].data() + m) * v;
+    }
+    const Double4 even01 = __builtin_shufflevector(p0, p1, 0, 4, 2, 6); // p0[0] p1[0] p0[2] p1[2]
+    const Double4 odd01 = __builtin_shufflevector(p0, p1, 1, 5, 3, 7);  // p0[1] p1[1] p0[3] p1[3]
+    const Double4 even23 = __builtin_shufflevector(p2, p3, 0, 4, 2, 6);
+    const Double4 odd23 = __builtin_shufflevector(p2, p3, 1, 5, 3, 7);
+    const Double4 part0 = __builtin_shufflevector(even01, even23, 0, 1, 4, 5);
+    const Double4 part2 = __builtin_shufflevector(even01, even23, 2, 3, 6, 7);
+    const Double4 part1 = __builtin_shufflevector(odd01, odd23, 0, 1, 4, 5);
+    const Double4 part3 = __builtin_shufflevector(odd01, odd23, 2, 3, 6, 7);
+    return (part0 + part2) + (part1 + part3);
 }
-#endif
 
 inline double flushed(double value) noexcept
 {
@@ -207,43 +220,32 @@ KORVALE_ALWAYS_INLINE inline double runStage(OversampledSaturator& s, double x, 
     }
     else
     {
-        double y[oversampling] = {};
+        // The four fourfold-rate residues of this sample. They depend on each other only
+        // through the DC tracker, so everything else runs four lanes wide.
+        Double4 y = {};
 
         if (amount > 0.0)
         {
-            const double* window = state.input.data() + w + 1;
-            double u[oversampling];
-            double t[oversampling];
-            for (int phase = 0; phase < oversampling; ++phase)
+            const Double4 u = interpolate(s.interpolationTaps, state.input.data() + w + 1);
+            const Double4 t = korvale::fastmath::tanhLanes(gain * u);
+            Double4 r = t / gain - u;
+            if constexpr (withWarmth)
             {
-                u[phase] = dot<phaseTaps>(s.interpolationTaps[static_cast<size_t>(phase)].data(), window);
-                t[phase] = gain * u[phase];
-            }
-#if defined(__GNUC__)
-            const korvale::fastmath::Double2 t01 = korvale::fastmath::tanh2(korvale::fastmath::Double2 { t[0], t[1] });
-            const korvale::fastmath::Double2 t23 = korvale::fastmath::tanh2(korvale::fastmath::Double2 { t[2], t[3] });
-            t[0] = t01[0];
-            t[1] = t01[1];
-            t[2] = t23[0];
-            t[3] = t23[1];
-#else
-            korvale::fastmath::tanh4(t);
-#endif
-
-            for (int phase = 0; phase < oversampling; ++phase)
-            {
-                double r = t[phase] / gain - u[phase];
-                if constexpr (withWarmth)
+                // tanh(v + bias) by the addition formula from tanh(v): the biased curve
+                // minus its value at zero, scaled to unit slope, is t / (g (1 + t tanh(bias))).
+                const Double4 q = t / (gain * (1.0 + t * tanhBias)) - u;
+                double dc = state.dc;
+                double dcAfter[oversampling];
+                for (int phase = 0; phase < oversampling; ++phase)
                 {
-                    // tanh(v + bias) by the addition formula from tanh(v): the biased curve
-                    // minus its value at zero, scaled to unit slope, is t / (g (1 + t tanh(bias))).
-                    const double q = t[phase] / (gain * (1.0 + t[phase] * tanhBias)) - u[phase];
-                    state.dc = flushed(q + (state.dc - q) * s.dcCoefficient);
-                    if (warmth != 0.0)
-                        r = r + ((q - state.dc) - r) * warmth;
+                    dc = flushed(q[phase] + (dc - q[phase]) * s.dcCoefficient);
+                    dcAfter[phase] = dc;
                 }
-                y[phase] = r * amount;
+                state.dc = dc;
+                if (warmth != 0.0)
+                    r = r + ((q - load4(dcAfter)) - r) * warmth;
             }
+            y = r * amount;
         }
         else if (withWarmth)
         {
@@ -251,19 +253,23 @@ KORVALE_ALWAYS_INLINE inline double runStage(OversampledSaturator& s, double x, 
                 state.dc = flushed(state.dc * s.dcCoefficient);
         }
 
-        for (int phase = 0; phase < oversampling; ++phase)
-        {
-            const int r = state.residueIndex;
-            state.residue[static_cast<size_t>(r)] = y[phase];
-            state.residue[static_cast<size_t>(r + residueTaps)] = y[phase];
-            state.zeroRun = y[phase] == 0.0 ? std::min(state.zeroRun + 1, firLength) : 0;
+        // The ring advances by four per sample, so the four residues always land side by
+        // side, starting at a multiple of four.
+        static_assert(residueTaps % oversampling == 0 && residueTaps - firLength >= oversampling - 1);
+        const int first = state.residueIndex;
+        store4(state.residue.data() + first, y);
+        store4(state.residue.data() + first + residueTaps, y);
+        state.residueIndex = first + oversampling == residueTaps ? 0 : first + oversampling;
 
-            // Keeping phase 0 of every base sample is the decimation.
-            if (phase == 0 && state.zeroRun < firLength)
-                decimated = dot<residueTaps>(s.decimationTaps.data(), state.residue.data() + r + 1);
-
-            state.residueIndex = r + 1 == residueTaps ? 0 : r + 1;
-        }
+        int zeroRun = y[0] == 0.0 ? std::min(state.zeroRun + 1, firLength) : 0;
+        // Keeping phase 0 of every base sample is the decimation. Its window starts just
+        // after phase 0's residue: the three slots after it already hold phases 1 to 3 in
+        // place of the oldest residues, but those meet zero taps, so the sum is the same.
+        if (zeroRun < firLength)
+            decimated = dot<residueTaps>(s.decimationTaps.data(), state.residue.data() + first + 1);
+        for (int phase = 1; phase < oversampling; ++phase)
+            zeroRun = y[phase] == 0.0 ? std::min(zeroRun + 1, firLength) : 0;
+        state.zeroRun = zeroRun;
     }
 
     const double clean = state.clean[static_cast<size_t>(state.cleanIndex)];
