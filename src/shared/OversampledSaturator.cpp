@@ -49,19 +49,32 @@ KORVALE_ALWAYS_INLINE inline void store4(double* p, Double4 v) noexcept
     std::memcpy(p, &v, sizeof(v));
 }
 
-// Sum of taps[m] * values[m] over count values (a multiple of 8), in eight independent
-// lanes so the adds do not wait on each other. Lane m % 8 always sums the same products in
-// the same order, so the result is the same whatever vector width the compiler uses.
+// The last four values of a window of count values whose newest value has only just been
+// made: the three before it from memory, the newest from lane 0 of newest. A load that takes
+// part of its data from a store still in flight waits until that store is written, so the
+// newest value never makes that round trip.
 template <int count>
-KORVALE_ALWAYS_INLINE inline double dot(const double* taps, const double* values) noexcept
+KORVALE_ALWAYS_INLINE inline Double4 lastFour(const double* window, Double4 newest) noexcept
+{
+    return __builtin_shufflevector(load4(window + count - 5), newest, 1, 2, 3, 4);
+}
+
+// Sum of taps[m] * values[m] over count values (a multiple of 8), the last four values given
+// as last (see lastFour), in eight independent lanes so the adds do not wait on each other.
+// Lane m % 8 always sums the same products in the same order, so the result is the same
+// whatever vector width the compiler uses.
+template <int count>
+KORVALE_ALWAYS_INLINE inline double dot(const double* taps, const double* values, Double4 last) noexcept
 {
     static_assert(count % 8 == 0);
     Double4 low = {}, high = {};
-    for (int m = 0; m < count; m += 8)
+    for (int m = 0; m < count - 8; m += 8)
     {
         low += load4(taps + m) * load4(values + m);
         high += load4(taps + m + 4) * load4(values + m + 4);
     }
+    low += load4(taps + count - 8) * load4(values + count - 8);
+    high += load4(taps + count - 4) * last;
     using korvale::fastmath::Double2;
     const Double2 s = (Double2 { low[0], low[1] } + Double2 { low[2], low[3] })
                       + (Double2 { high[0], high[1] } + Double2 { high[2], high[3] });
@@ -71,17 +84,18 @@ KORVALE_ALWAYS_INLINE inline double dot(const double* taps, const double* values
 // The four interpolation phases of one input sample at once: lane i of the result is phase
 // i's sum of taps[i][m] * window[m]. Each phase sums its products in four partial sums, one
 // per window position modulo 4, and adds them as (0 + 2) + (1 + 3); the window is loaded
-// once for all four phases, and the partial sums are transposed so the four results come
-// out side by side, ready for one four-lane tanh.
+// once for all four phases (its last four values given as last, see lastFour), and the
+// partial sums are transposed so the four results come out side by side, ready for one
+// four-lane tanh.
 template <std::size_t count>
 KORVALE_ALWAYS_INLINE inline Double4 interpolate(const std::array<std::array<double, count>, 4>& taps,
-                                                 const double* window) noexcept
+                                                 const double* window, Double4 last) noexcept
 {
     static_assert(count % 4 == 0);
     Double4 p0 = {}, p1 = {}, p2 = {}, p3 = {};
     for (std::size_t m = 0; m < count; m += 4)
     {
-        const Double4 v = load4(window + m);
+        const Double4 v = m + 4 < count ? load4(window + m) : last;
         p0 += load4(taps[0].data() + m) * v;
         p1 += load4(taps[1].data() + m) * v;
         p2 += load4(taps[2].data() + m) * v;
@@ -226,7 +240,8 @@ KORVALE_ALWAYS_INLINE inline double runStage(OversampledSaturator& s, double x, 
 
         if (amount > 0.0)
         {
-            const Double4 u = interpolate(s.interpolationTaps, state.input.data() + w + 1);
+            const double* window = state.input.data() + w + 1;
+            const Double4 u = interpolate(s.interpolationTaps, window, lastFour<phaseTaps>(window, Double4 { x }));
             const Double4 t = korvale::fastmath::tanhLanes(gain * u);
             Double4 r = t / gain - u;
             if constexpr (withWarmth)
@@ -234,16 +249,14 @@ KORVALE_ALWAYS_INLINE inline double runStage(OversampledSaturator& s, double x, 
                 // tanh(v + bias) by the addition formula from tanh(v): the biased curve
                 // minus its value at zero, scaled to unit slope, is t / (g (1 + t tanh(bias))).
                 const Double4 q = t / (gain * (1.0 + t * tanhBias)) - u;
-                double dc = state.dc;
-                double dcAfter[oversampling];
-                for (int phase = 0; phase < oversampling; ++phase)
-                {
-                    dc = flushed(q[phase] + (dc - q[phase]) * s.dcCoefficient);
-                    dcAfter[phase] = dc;
-                }
-                state.dc = dc;
+                const double c = s.dcCoefficient;
+                const double dc0 = flushed(q[0] + (state.dc - q[0]) * c);
+                const double dc1 = flushed(q[1] + (dc0 - q[1]) * c);
+                const double dc2 = flushed(q[2] + (dc1 - q[2]) * c);
+                const double dc3 = flushed(q[3] + (dc2 - q[3]) * c);
+                state.dc = dc3;
                 if (warmth != 0.0)
-                    r = r + ((q - load4(dcAfter)) - r) * warmth;
+                    r = r + ((q - Double4 { dc0, dc1, dc2, dc3 }) - r) * warmth;
             }
             y = r * amount;
         }
@@ -254,21 +267,23 @@ KORVALE_ALWAYS_INLINE inline double runStage(OversampledSaturator& s, double x, 
         }
 
         // The ring advances by four per sample, so the four residues always land side by
-        // side, starting at a multiple of four.
+        // side, starting at a multiple of four. They are stored after the decimation has read
+        // the ring: its window starts just after phase 0's slot, and the slots of phases 1 to 3
+        // still holding the oldest residues there meets only zero taps.
         static_assert(residueTaps % oversampling == 0 && residueTaps - firLength >= oversampling - 1);
         const int first = state.residueIndex;
+        int zeroRun = y[0] == 0.0 ? std::min(state.zeroRun + 1, firLength) : 0;
+        // Keeping phase 0 of every base sample is the decimation.
+        if (zeroRun < firLength)
+        {
+            const double* window = state.residue.data() + first + 1;
+            decimated = dot<residueTaps>(s.decimationTaps.data(), window, lastFour<residueTaps>(window, y));
+        }
+        for (int phase = 1; phase < oversampling; ++phase)
+            zeroRun = y[phase] == 0.0 ? std::min(zeroRun + 1, firLength) : 0;
         store4(state.residue.data() + first, y);
         store4(state.residue.data() + first + residueTaps, y);
         state.residueIndex = first + oversampling == residueTaps ? 0 : first + oversampling;
-
-        int zeroRun = y[0] == 0.0 ? std::min(state.zeroRun + 1, firLength) : 0;
-        // Keeping phase 0 of every base sample is the decimation. Its window starts just
-        // after phase 0's residue: the three slots after it already hold phases 1 to 3 in
-        // place of the oldest residues, but those meet zero taps, so the sum is the same.
-        if (zeroRun < firLength)
-            decimated = dot<residueTaps>(s.decimationTaps.data(), state.residue.data() + first + 1);
-        for (int phase = 1; phase < oversampling; ++phase)
-            zeroRun = y[phase] == 0.0 ? std::min(zeroRun + 1, firLength) : 0;
         state.zeroRun = zeroRun;
     }
 
