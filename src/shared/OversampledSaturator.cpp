@@ -307,6 +307,14 @@ __attribute__((target("avx2"))) double runWide(OversampledSaturator& s, double x
     return runStage<withWarmth>(s, x, state, amount, gain, warmth);
 }
 #endif
+
+// The plain build, kept out of line so the choice between the two stays a bare jump.
+template <bool withWarmth>
+__attribute__((noinline)) double runPlain(OversampledSaturator& s, double x, OversampledSaturator::Channel& state,
+                                          double amount, double gain, double warmth) noexcept
+{
+    return runStage<withWarmth>(s, x, state, amount, gain, warmth);
+}
 } // namespace
 
 template <bool withWarmth>
@@ -316,7 +324,7 @@ double OversampledSaturator::run(double x, Channel& state, double amount, double
     if (korvale::wideVectorsEnabled())
         return runWide<withWarmth>(*this, x, state, amount, gain, warmth);
 #endif
-    return runStage<withWarmth>(*this, x, state, amount, gain, warmth);
+    return runPlain<withWarmth>(*this, x, state, amount, gain, warmth);
 }
 
 template double OversampledSaturator::run<true>(double, Channel&, double, double, double) noexcept;
