@@ -49,22 +49,19 @@ KORVALE_ALWAYS_INLINE inline void store4(double* p, Double4 v) noexcept
     std::memcpy(p, &v, sizeof(v));
 }
 
-// The last four values of a window of count values whose newest value has only just been
-// made: the three before it from memory, the newest from lane 0 of newest. A load that takes
-// part of its data from a store still in flight waits until that store is written, so the
-// newest value never makes that round trip.
-template <int count>
-KORVALE_ALWAYS_INLINE inline Double4 lastFour(const double* window, Double4 newest) noexcept
-{
-    return __builtin_shufflevector(load4(window + count - 5), newest, 1, 2, 3, 4);
-}
+// A load that takes its data from more than one earlier store, or from part of one, cannot
+// be served from the store buffer: it waits until those stores are written, and a store of
+// the previous call may still be in flight. So the newest values of each filter window are
+// read the way they were written (scalars as scalars, four-lane blocks as blocks) and put
+// together in registers.
 
-// Sum of taps[m] * values[m] over count values (a multiple of 8), the last four values given
-// as last (see lastFour), in eight independent lanes so the adds do not wait on each other.
+// Sum of taps[m] * values[m] over count values (a multiple of 8), the last eight values given
+// as lastButOne and last, in eight independent lanes so the adds do not wait on each other.
 // Lane m % 8 always sums the same products in the same order, so the result is the same
 // whatever vector width the compiler uses.
 template <int count>
-KORVALE_ALWAYS_INLINE inline double dot(const double* taps, const double* values, Double4 last) noexcept
+KORVALE_ALWAYS_INLINE inline double dot(const double* taps, const double* values, Double4 lastButOne,
+                                        Double4 last) noexcept
 {
     static_assert(count % 8 == 0);
     Double4 low = {}, high = {};
@@ -73,7 +70,7 @@ KORVALE_ALWAYS_INLINE inline double dot(const double* taps, const double* values
         low += load4(taps + m) * load4(values + m);
         high += load4(taps + m + 4) * load4(values + m + 4);
     }
-    low += load4(taps + count - 8) * load4(values + count - 8);
+    low += load4(taps + count - 8) * lastButOne;
     high += load4(taps + count - 4) * last;
     using korvale::fastmath::Double2;
     const Double2 s = (Double2 { low[0], low[1] } + Double2 { low[2], low[3] })
@@ -84,7 +81,7 @@ KORVALE_ALWAYS_INLINE inline double dot(const double* taps, const double* values
 // The four interpolation phases of one input sample at once: lane i of the result is phase
 // i's sum of taps[i][m] * window[m]. Each phase sums its products in four partial sums, one
 // per window position modulo 4, and adds them as (0 + 2) + (1 + 3); the window is loaded
-// once for all four phases (its last four values given as last, see lastFour), and the
+// once for all four phases (its last four values given as last), and the
 // partial sums are transposed so the four results come out side by side, ready for one
 // four-lane tanh.
 template <std::size_t count>
@@ -241,7 +238,8 @@ KORVALE_ALWAYS_INLINE inline double runStage(OversampledSaturator& s, double x, 
         if (amount > 0.0)
         {
             const double* window = state.input.data() + w + 1;
-            const Double4 u = interpolate(s.interpolationTaps, window, lastFour<phaseTaps>(window, Double4 { x }));
+            const Double4 newest { window[phaseTaps - 4], window[phaseTaps - 3], window[phaseTaps - 2], x };
+            const Double4 u = interpolate(s.interpolationTaps, window, newest);
             const Double4 t = korvale::fastmath::tanhLanes(gain * u);
             Double4 r = t / gain - u;
             if constexpr (withWarmth)
@@ -273,11 +271,16 @@ KORVALE_ALWAYS_INLINE inline double runStage(OversampledSaturator& s, double x, 
         static_assert(residueTaps % oversampling == 0 && residueTaps - firLength >= oversampling - 1);
         const int first = state.residueIndex;
         int zeroRun = y[0] == 0.0 ? std::min(state.zeroRun + 1, firLength) : 0;
-        // Keeping phase 0 of every base sample is the decimation.
+        // Keeping phase 0 of every base sample is the decimation. Its window ends with the
+        // blocks of the two calls before this one, then phase 0 of this one.
         if (zeroRun < firLength)
         {
-            const double* window = state.residue.data() + first + 1;
-            decimated = dot<residueTaps>(s.decimationTaps.data(), window, lastFour<residueTaps>(window, y));
+            const double* ring = state.residue.data() + first;
+            const Double4 twoBefore = load4(ring + residueTaps - 8);
+            const Double4 oneBefore = load4(ring + residueTaps - 4);
+            decimated = dot<residueTaps>(s.decimationTaps.data(), ring + 1,
+                                         __builtin_shufflevector(twoBefore, oneBefore, 1, 2, 3, 4),
+                                         __builtin_shufflevector(oneBefore, y, 1, 2, 3, 4));
         }
         for (int phase = 1; phase < oversampling; ++phase)
             zeroRun = y[phase] == 0.0 ? std::min(zeroRun + 1, firLength) : 0;
