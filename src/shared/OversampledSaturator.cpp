@@ -81,9 +81,8 @@ KORVALE_ALWAYS_INLINE inline double dot(const double* taps, const double* values
 // The four interpolation phases of one input sample at once: lane i of the result is phase
 // i's sum of taps[i][m] * window[m]. Each phase sums its products in four partial sums, one
 // per window position modulo 4, and adds them as (0 + 2) + (1 + 3); the window is loaded
-// once for all four phases (its last four values given as last), and the
-// partial sums are transposed so the four results come out side by side, ready for one
-// four-lane tanh.
+// once for all four phases (its last four values given as last), and the partial sums are
+// transposed so the four results come out side by side, ready for one four-lane tanh.
 template <std::size_t count>
 KORVALE_ALWAYS_INLINE inline Double4 interpolate(const std::array<std::array<double, count>, 4>& taps,
                                                  const double* window, Double4 last) noexcept
@@ -266,8 +265,8 @@ KORVALE_ALWAYS_INLINE inline double runStage(OversampledSaturator& s, double x, 
 
         // The ring advances by four per sample, so the four residues always land side by
         // side, starting at a multiple of four. They are stored after the decimation has read
-        // the ring: its window starts just after phase 0's slot, and the slots of phases 1 to 3
-        // still holding the oldest residues there meets only zero taps.
+        // the ring. Its window starts just after phase 0's slot; the slots of phases 1 to 3,
+        // which hold the oldest residues until then, meet only zero taps.
         static_assert(residueTaps % oversampling == 0 && residueTaps - firLength >= oversampling - 1);
         const int first = state.residueIndex;
         int zeroRun = y[0] == 0.0 ? std::min(state.zeroRun + 1, firLength) : 0;
