@@ -5,8 +5,8 @@
 
 #include "shared/OversampledSaturator.h"
 
-#include "shared/FastTanh.h"
 #include "shared/MathConstants.h"
+#include "shared/OversampledSaturatorLanes.h"
 #include "shared/WideVectors.h"
 
 #include <algorithm>
@@ -35,19 +35,8 @@ constexpr int loudnessTestLength = 256;
 // States that decay below this are flushed so silence leaves no denormals behind.
 constexpr double flushLevel = 1e-30;
 
-using korvale::fastmath::Double4;
-
-KORVALE_ALWAYS_INLINE inline Double4 load4(const double* p) noexcept
-{
-    Double4 v;
-    std::memcpy(&v, p, sizeof(v));
-    return v;
-}
-
-KORVALE_ALWAYS_INLINE inline void store4(double* p, Double4 v) noexcept
-{
-    std::memcpy(p, &v, sizeof(v));
-}
+using korvale::saturator_lanes::Pair;
+namespace lanes = korvale::saturator_lanes;
 
 // A load that takes its data from more than one earlier store, or from part of one, cannot
 // be served from the store buffer: it waits until those stores are written, and a store of
@@ -59,23 +48,19 @@ KORVALE_ALWAYS_INLINE inline void store4(double* p, Double4 v) noexcept
 // as lastButOne and last, in eight independent lanes so the adds do not wait on each other.
 // Lane m % 8 always sums the same products in the same order, so the result is the same
 // whatever vector width the compiler uses.
-template <int count>
-KORVALE_ALWAYS_INLINE inline double dot(const double* taps, const double* values, Double4 lastButOne,
-                                        Double4 last) noexcept
+template <typename Quad, int count>
+KORVALE_ALWAYS_INLINE inline double dot(const double* taps, const double* values, Quad lastButOne, Quad last) noexcept
 {
     static_assert(count % 8 == 0);
-    Double4 low = {}, high = {};
+    Quad low = {}, high = {};
     for (int m = 0; m < count - 8; m += 8)
     {
-        low += load4(taps + m) * load4(values + m);
-        high += load4(taps + m + 4) * load4(values + m + 4);
+        low += lanes::load<Quad>(taps + m) * lanes::load<Quad>(values + m);
+        high += lanes::load<Quad>(taps + m + 4) * lanes::load<Quad>(values + m + 4);
     }
-    low += load4(taps + count - 8) * lastButOne;
-    high += load4(taps + count - 4) * last;
-    using korvale::fastmath::Double2;
-    const Double2 s = (Double2 { low[0], low[1] } + Double2 { low[2], low[3] })
-                      + (Double2 { high[0], high[1] } + Double2 { high[2], high[3] });
-    return s[0] + s[1];
+    low += lanes::load<Quad>(taps + count - 8) * lastButOne;
+    high += lanes::load<Quad>(taps + count - 4) * last;
+    return lanes::sumOfLanes(low, high);
 }
 
 // The four interpolation phases of one input sample at once: lane i of the result is phase
@@ -83,29 +68,21 @@ KORVALE_ALWAYS_INLINE inline double dot(const double* taps, const double* values
 // per window position modulo 4, and adds them as (0 + 2) + (1 + 3); the window is loaded
 // once for all four phases (its last four values given as last), and the partial sums are
 // transposed so the four results come out side by side, ready for one four-lane tanh.
-template <std::size_t count>
-KORVALE_ALWAYS_INLINE inline Double4 interpolate(const std::array<std::array<double, count>, 4>& taps,
-                                                 const double* window, Double4 last) noexcept
+template <typename Quad, std::size_t count>
+KORVALE_ALWAYS_INLINE inline Quad interpolate(const std::array<std::array<double, count>, 4>& taps,
+                                              const double* window, Quad last) noexcept
 {
     static_assert(count % 4 == 0);
-    Double4 p0 = {}, p1 = {}, p2 = {}, p3 = {};
+    Quad p0 = {}, p1 = {}, p2 = {}, p3 = {};
     for (std::size_t m = 0; m < count; m += 4)
     {
-        const Double4 v = m + 4 < count ? load4(window + m) : last;
-        p0 += load4(taps[0].data() + m) * v;
-        p1 += load4(taps[1].data() + m) * v;
-        p2 += load4(taps[2].data() + m) * v;
-        p3 += load4(taps[3].data() + m) * v;
+        const Quad v = m + 4 < count ? lanes::load<Quad>(window + m) : last;
+        p0 += lanes::load<Quad>(taps[0].data() + m) * v;
+        p1 += lanes::load<Quad>(taps[1].data() + m) * v;
+        p2 += lanes::load<Quad>(taps[2].data() + m) * v;
+        p3 += lanes::load<Quad>(taps[3].data() + m) * v;
     }
-    const Double4 even01 = __builtin_shufflevector(p0, p1, 0, 4, 2, 6); // p0[0] p1[0] p0[2] p1[2]
-    const Double4 odd01 = __builtin_shufflevector(p0, p1, 1, 5, 3, 7);  // p0[1] p1[1] p0[3] p1[3]
-    const Double4 even23 = __builtin_shufflevector(p2, p3, 0, 4, 2, 6);
-    const Double4 odd23 = __builtin_shufflevector(p2, p3, 1, 5, 3, 7);
-    const Double4 part0 = __builtin_shufflevector(even01, even23, 0, 1, 4, 5);
-    const Double4 part2 = __builtin_shufflevector(even01, even23, 2, 3, 6, 7);
-    const Double4 part1 = __builtin_shufflevector(odd01, odd23, 0, 1, 4, 5);
-    const Double4 part3 = __builtin_shufflevector(odd01, odd23, 2, 3, 6, 7);
-    return (part0 + part2) + (part1 + part3);
+    return lanes::laneSums(p0, p1, p2, p3);
 }
 
 inline double flushed(double value) noexcept
@@ -199,8 +176,9 @@ double OversampledSaturator::processSampleSymmetric(double x, int channel, doubl
 
 namespace
 {
-// The stage itself, compiled once per instruction set below.
-template <bool withWarmth>
+// The stage itself, compiled once per instruction set below, with Quad the four-lane form
+// that suits it.
+template <bool withWarmth, typename Quad>
 KORVALE_ALWAYS_INLINE inline double runStage(OversampledSaturator& s, double x, OversampledSaturator::Channel& state,
                                              double amount, double gain, double warmth) noexcept
 {
@@ -232,20 +210,21 @@ KORVALE_ALWAYS_INLINE inline double runStage(OversampledSaturator& s, double x, 
     {
         // The four fourfold-rate residues of this sample. They depend on each other only
         // through the DC tracker, so everything else runs four lanes wide.
-        Double4 y = {};
+        Quad y = {};
 
         if (amount > 0.0)
         {
             const double* window = state.input.data() + w + 1;
-            const Double4 newest { window[phaseTaps - 4], window[phaseTaps - 3], window[phaseTaps - 2], x };
-            const Double4 u = interpolate(s.interpolationTaps, window, newest);
-            const Double4 t = korvale::fastmath::tanhLanes(gain * u);
-            Double4 r = t / gain - u;
+            const Quad newest =
+                lanes::lanes<Quad>(window[phaseTaps - 4], window[phaseTaps - 3], window[phaseTaps - 2], x);
+            const Quad u = interpolate(s.interpolationTaps, window, newest);
+            const Quad t = lanes::tanh(gain * u);
+            Quad r = t / gain - u;
             if constexpr (withWarmth)
             {
                 // tanh(v + bias) by the addition formula from tanh(v): the biased curve
                 // minus its value at zero, scaled to unit slope, is t / (g (1 + t tanh(bias))).
-                const Double4 q = t / (gain * (1.0 + t * tanhBias)) - u;
+                const Quad q = t / (gain * (1.0 + t * tanhBias)) - u;
                 const double c = s.dcCoefficient;
                 const double dc0 = flushed(q[0] + (state.dc - q[0]) * c);
                 const double dc1 = flushed(q[1] + (dc0 - q[1]) * c);
@@ -253,7 +232,7 @@ KORVALE_ALWAYS_INLINE inline double runStage(OversampledSaturator& s, double x, 
                 const double dc3 = flushed(q[3] + (dc2 - q[3]) * c);
                 state.dc = dc3;
                 if (warmth != 0.0)
-                    r = r + ((q - Double4 { dc0, dc1, dc2, dc3 }) - r) * warmth;
+                    r = r + ((q - lanes::lanes<Quad>(dc0, dc1, dc2, dc3)) - r) * warmth;
             }
             y = r * amount;
         }
@@ -275,16 +254,15 @@ KORVALE_ALWAYS_INLINE inline double runStage(OversampledSaturator& s, double x, 
         if (zeroRun < firLength)
         {
             const double* ring = state.residue.data() + first;
-            const Double4 twoBefore = load4(ring + residueTaps - 8);
-            const Double4 oneBefore = load4(ring + residueTaps - 4);
-            decimated = dot<residueTaps>(s.decimationTaps.data(), ring + 1,
-                                         __builtin_shufflevector(twoBefore, oneBefore, 1, 2, 3, 4),
-                                         __builtin_shufflevector(oneBefore, y, 1, 2, 3, 4));
+            const Quad twoBefore = lanes::load<Quad>(ring + residueTaps - 8);
+            const Quad oneBefore = lanes::load<Quad>(ring + residueTaps - 4);
+            decimated = dot<Quad, residueTaps>(s.decimationTaps.data(), ring + 1,
+                                               lanes::shiftedIn(twoBefore, oneBefore), lanes::shiftedIn(oneBefore, y));
         }
         for (int phase = 1; phase < oversampling; ++phase)
             zeroRun = y[phase] == 0.0 ? std::min(zeroRun + 1, firLength) : 0;
-        store4(state.residue.data() + first, y);
-        store4(state.residue.data() + first + residueTaps, y);
+        lanes::store(state.residue.data() + first, y);
+        lanes::store(state.residue.data() + first + residueTaps, y);
         state.residueIndex = first + oversampling == residueTaps ? 0 : first + oversampling;
         state.zeroRun = zeroRun;
     }
@@ -306,7 +284,7 @@ template <bool withWarmth>
 __attribute__((target("avx2"))) double runWide(OversampledSaturator& s, double x, OversampledSaturator::Channel& state,
                                                double amount, double gain, double warmth) noexcept
 {
-    return runStage<withWarmth>(s, x, state, amount, gain, warmth);
+    return runStage<withWarmth, korvale::fastmath::Double4>(s, x, state, amount, gain, warmth);
 }
 #endif
 
@@ -315,7 +293,7 @@ template <bool withWarmth>
 __attribute__((noinline)) double runPlain(OversampledSaturator& s, double x, OversampledSaturator::Channel& state,
                                           double amount, double gain, double warmth) noexcept
 {
-    return runStage<withWarmth>(s, x, state, amount, gain, warmth);
+    return runStage<withWarmth, Pair>(s, x, state, amount, gain, warmth);
 }
 } // namespace
 
