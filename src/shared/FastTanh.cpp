@@ -1,3 +1,6 @@
+// The four-lane tanh is inlined here (see FastTanh.h).
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 #include "shared/FastTanh.h"
 
 #include <cmath>
@@ -7,13 +10,10 @@ namespace korvale::fastmath
 void tanh4(double* values) noexcept
 {
 #if defined(__GNUC__)
-    Double2 first, second;
-    std::memcpy(&first, values, sizeof(first));
-    std::memcpy(&second, values + 2, sizeof(second));
-    first = tanh2(first);
-    second = tanh2(second);
-    std::memcpy(values, &first, sizeof(first));
-    std::memcpy(values + 2, &second, sizeof(second));
+    Double4 lanes;
+    std::memcpy(&lanes, values, sizeof(lanes));
+    lanes = tanhLanes(lanes);
+    std::memcpy(values, &lanes, sizeof(lanes));
 #else
     for (int i = 0; i < 4; ++i)
         values[i] = std::tanh(values[i]);

@@ -14,15 +14,40 @@ void tanh4(double* values) noexcept;
 
 #include <cstring>
 
+// Four lanes: one register with AVX2, two without. The functions below are written once for
+// any lane count and do the same arithmetic per lane, so a value's result does not depend on
+// the width it was computed in. Always inlined, so no 32-byte vector crosses a call: a file
+// that uses the four-lane forms turns off GCC's ABI note (-Wpsabi), which would otherwise
+// fire where the templates are instantiated, at the end of that file.
 namespace korvale::fastmath
 {
 using Double2 = StereoLanes;
 using Int2 = StereoLaneBits;
+typedef double Double4 __attribute__((vector_size(32)));
+typedef std::int64_t Int4 __attribute__((vector_size(32)));
+
+namespace detail
+{
+template <typename Lanes>
+struct LaneBits;
+template <>
+struct LaneBits<Double2>
+{
+    using type = Int2;
+};
+template <>
+struct LaneBits<Double4>
+{
+    using type = Int4;
+};
+} // namespace detail
 
 // Splits y (within -700..700) into k ln2 + r with |r| <= ln2 / 2; returns expm1(r) by its
 // series and sets scale to 2^k.
-__attribute__((always_inline)) inline Double2 expm1Reduced(Double2 y, Double2& scale) noexcept
+template <typename Lanes>
+__attribute__((always_inline)) inline Lanes expm1Reduced(Lanes y, Lanes& scale) noexcept
 {
+    using Bits = typename detail::LaneBits<Lanes>::type;
     constexpr double invLn2 = 1.4426950408889634;
     constexpr double ln2High = 0.693147180369123816490;   // ln 2 with trailing zero bits
     constexpr double ln2Low = 1.90821492927058770002e-10; // ln 2 - ln2High
@@ -35,62 +60,65 @@ __attribute__((always_inline)) inline Double2 expm1Reduced(Double2 y, Double2& s
                      c9 = 2.7557319223985893e-06, c10 = 2.755731922398589e-07, c11 = 2.505210838544172e-08,
                      c12 = 2.08767569878681e-09, c13 = 1.6059043836821613e-10;
 
-    const Double2 zero = y - y;
-    const Double2 shifted = y * invLn2 + roundingShift;
-    const Double2 k = shifted - roundingShift;
-    const Double2 r = (y - k * ln2High) - k * ln2Low;
+    const Lanes zero = y - y;
+    const Lanes shifted = y * invLn2 + roundingShift;
+    const Lanes k = shifted - roundingShift;
+    const Lanes r = (y - k * ln2High) - k * ln2Low;
 
     // Estrin's scheme: short dependency chains instead of one long Horner chain.
-    const Double2 r2 = r * r;
-    const Double2 r4 = r2 * r2;
-    const Double2 r8 = r4 * r4;
-    const Double2 p01 = c1 + r * c2;
-    const Double2 p23 = c3 + r * c4;
-    const Double2 p45 = c5 + r * c6;
-    const Double2 p67 = c7 + r * c8;
-    const Double2 p89 = c9 + r * c10;
-    const Double2 p1011 = c11 + r * c12;
-    const Double2 low = (p01 + r2 * p23) + r4 * (p45 + r2 * p67);
-    const Double2 high = (p89 + r2 * p1011) + r4 * c13;
-    const Double2 expm1R = r * (low + r8 * high);
+    const Lanes r2 = r * r;
+    const Lanes r4 = r2 * r2;
+    const Lanes r8 = r4 * r4;
+    const Lanes p01 = c1 + r * c2;
+    const Lanes p23 = c3 + r * c4;
+    const Lanes p45 = c5 + r * c6;
+    const Lanes p67 = c7 + r * c8;
+    const Lanes p89 = c9 + r * c10;
+    const Lanes p1011 = c11 + r * c12;
+    const Lanes low = (p01 + r2 * p23) + r4 * (p45 + r2 * p67);
+    const Lanes high = (p89 + r2 * p1011) + r4 * c13;
+    const Lanes expm1R = r * (low + r8 * high);
 
-    Int2 shiftedBits;
+    Bits shiftedBits;
     std::memcpy(&shiftedBits, &shifted, sizeof(shiftedBits));
-    const Double2 shiftOnly = zero + roundingShift;
-    Int2 shiftBits;
+    const Lanes shiftOnly = zero + roundingShift;
+    Bits shiftBits;
     std::memcpy(&shiftBits, &shiftOnly, sizeof(shiftBits));
-    const Int2 scaleBits = ((shiftedBits - shiftBits) + 1023) << 52;
+    const Bits scaleBits = ((shiftedBits - shiftBits) + 1023) << 52;
     std::memcpy(&scale, &scaleBits, sizeof(scale));
     return expm1R;
 }
 
-// expm1(y) = 2^k expm1(r) + (2^k - 1) for y in -700..700, two lanes. The k = 0 case is the
+// expm1(y) = 2^k expm1(r) + (2^k - 1) for y in -700..700, per lane. The k = 0 case is the
 // plain series of r, so it keeps full relative accuracy near zero.
-__attribute__((always_inline)) inline Double2 expm1Lanes(Double2 y) noexcept
+template <typename Lanes>
+__attribute__((always_inline)) inline Lanes expm1Lanes(Lanes y) noexcept
 {
-    Double2 scale;
-    const Double2 expm1R = expm1Reduced(y, scale);
+    Lanes scale;
+    const Lanes expm1R = expm1Reduced(y, scale);
     return expm1R * scale + (scale - 1.0);
 }
 
-// exp(y) = 2^k (expm1(r) + 1) for y in -700..700, two lanes; exactly 1 at y = 0.
-__attribute__((always_inline)) inline Double2 expLanes(Double2 y) noexcept
+// exp(y) = 2^k (expm1(r) + 1) for y in -700..700, per lane; exactly 1 at y = 0.
+template <typename Lanes>
+__attribute__((always_inline)) inline Lanes expLanes(Lanes y) noexcept
 {
-    Double2 scale;
-    const Double2 expm1R = expm1Reduced(y, scale);
+    Lanes scale;
+    const Lanes expm1R = expm1Reduced(y, scale);
     return (expm1R + 1.0) * scale;
 }
 
-// tanh(x) = em / (em + 2) with em = expm1(2|x|), two lanes.
-__attribute__((always_inline)) inline Double2 tanh2(Double2 x) noexcept
+// tanh(x) = em / (em + 2) with em = expm1(2|x|), per lane.
+template <typename Lanes>
+__attribute__((always_inline)) inline Lanes tanhLanes(Lanes x) noexcept
 {
     // Beyond 20 tanh rounds to exactly 1; the clamp also keeps 2^k in range.
     constexpr double saturation = 20.0;
-    const Double2 zero = x - x;
-    const Double2 magnitude = x < zero ? -x : x;
-    const Double2 a = magnitude > saturation ? zero + saturation : magnitude;
-    const Double2 em = expm1Lanes(a + a);
-    const Double2 t = em / (em + 2.0);
+    const Lanes zero = x - x;
+    const Lanes magnitude = x < zero ? -x : x;
+    const Lanes a = magnitude > saturation ? zero + saturation : magnitude;
+    const Lanes em = expm1Lanes(a + a);
+    const Lanes t = em / (em + 2.0);
     return x < zero ? -t : t;
 }
 } // namespace korvale::fastmath

@@ -1,7 +1,12 @@
+// Vectors of four lanes are only ever handled inside always-inlined functions, so none
+// crosses a call and the ABI note on 32-byte arguments does not apply. The note is off for
+// the whole file, headers included: templates are instantiated at its end.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 #include "shared/OversampledSaturator.h"
 
-#include "shared/FastTanh.h"
 #include "shared/MathConstants.h"
+#include "shared/OversampledSaturatorLanes.h"
 #include "shared/WideVectors.h"
 
 #include <algorithm>
@@ -30,60 +35,55 @@ constexpr int loudnessTestLength = 256;
 // States that decay below this are flushed so silence leaves no denormals behind.
 constexpr double flushLevel = 1e-30;
 
-#if defined(__GNUC__)
-using korvale::fastmath::Double2;
+using korvale::saturator_lanes::Pair;
+namespace lanes = korvale::saturator_lanes;
 
-// Always inlined, so no 32-byte vector ever crosses a call (the ABI note is moot here).
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpsabi"
-typedef double Double4 __attribute__((vector_size(32)));
+// A load that takes its data from more than one earlier store, or from part of one, cannot
+// be served from the store buffer: it waits until those stores are written, and a store of
+// the previous call may still be in flight. So the newest values of each filter window are
+// read the way they were written (scalars as scalars, four-lane blocks as blocks) and put
+// together in registers.
 
-KORVALE_ALWAYS_INLINE inline Double4 load4(const double* p) noexcept
+// Sum of taps[m] * values[m] over count values (a multiple of 8), the last eight values given
+// as lastButOne and last, in eight independent lanes so the adds do not wait on each other.
+// Lane m % 8 always sums the same products in the same order, so the result is the same
+// whatever vector width the compiler uses.
+template <typename Quad, int count>
+KORVALE_ALWAYS_INLINE inline double dot(const double* taps, const double* values, Quad lastButOne, Quad last) noexcept
 {
-    Double4 v;
-    std::memcpy(&v, p, sizeof(v));
-    return v;
-}
-
-// Sum of taps[m] * values[m] over count values (a multiple of 4), in independent lanes so
-// the adds do not wait on each other. Lane m % 8 (or m % 4) always sums the same products
-// in the same order, so the result is the same whatever vector width the compiler uses.
-template <int count>
-KORVALE_ALWAYS_INLINE inline double dot(const double* taps, const double* values) noexcept
-{
-    if constexpr (count % 8 == 0)
+    static_assert(count % 8 == 0);
+    Quad low = {}, high = {};
+    for (int m = 0; m < count - 8; m += 8)
     {
-        Double4 low = {}, high = {};
-        for (int m = 0; m < count; m += 8)
-        {
-            low += load4(taps + m) * load4(values + m);
-            high += load4(taps + m + 4) * load4(values + m + 4);
-        }
-        const Double2 s = (Double2 { low[0], low[1] } + Double2 { low[2], low[3] })
-                          + (Double2 { high[0], high[1] } + Double2 { high[2], high[3] });
-        return s[0] + s[1];
+        low += lanes::load<Quad>(taps + m) * lanes::load<Quad>(values + m);
+        high += lanes::load<Quad>(taps + m + 4) * lanes::load<Quad>(values + m + 4);
     }
-    else
-    {
-        Double4 sum = {};
-        for (int m = 0; m < count; m += 4)
-            sum += load4(taps + m) * load4(values + m);
-        const Double2 s = Double2 { sum[0], sum[1] } + Double2 { sum[2], sum[3] };
-        return s[0] + s[1];
-    }
+    low += lanes::load<Quad>(taps + count - 8) * lastButOne;
+    high += lanes::load<Quad>(taps + count - 4) * last;
+    return lanes::sumOfLanes(low, high);
 }
-#pragma GCC diagnostic pop
-#else
-template <int count>
-KORVALE_ALWAYS_INLINE inline double dot(const double* taps, const double* values) noexcept
+
+// The four interpolation phases of one input sample at once: lane i of the result is phase
+// i's sum of taps[i][m] * window[m]. Each phase sums its products in four partial sums, one
+// per window position modulo 4, and adds them as (0 + 2) + (1 + 3); the window is loaded
+// once for all four phases (its last four values given as last), and the partial sums are
+// transposed so the four results come out side by side, ready for one four-lane tanh.
+template <typename Quad, std::size_t count>
+KORVALE_ALWAYS_INLINE inline Quad interpolate(const std::array<std::array<double, count>, 4>& taps,
+                                              const double* window, Quad last) noexcept
 {
-    double lanes[4] = {};
-    for (int m = 0; m < count; m += 4)
-        for (int l = 0; l < 4; ++l)
-            lanes[l] += taps[m + l] * values[m + l];
-    return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+    static_assert(count % 4 == 0);
+    Quad p0 = {}, p1 = {}, p2 = {}, p3 = {};
+    for (std::size_t m = 0; m < count; m += 4)
+    {
+        const Quad v = m + 4 < count ? lanes::load<Quad>(window + m) : last;
+        p0 += lanes::load<Quad>(taps[0].data() + m) * v;
+        p1 += lanes::load<Quad>(taps[1].data() + m) * v;
+        p2 += lanes::load<Quad>(taps[2].data() + m) * v;
+        p3 += lanes::load<Quad>(taps[3].data() + m) * v;
+    }
+    return lanes::laneSums(p0, p1, p2, p3);
 }
-#endif
 
 inline double flushed(double value) noexcept
 {
@@ -176,8 +176,9 @@ double OversampledSaturator::processSampleSymmetric(double x, int channel, doubl
 
 namespace
 {
-// The stage itself, compiled once per instruction set below.
-template <bool withWarmth>
+// The stage itself, compiled once per instruction set below, with Quad the four-lane form
+// that suits it.
+template <bool withWarmth, typename Quad>
 KORVALE_ALWAYS_INLINE inline double runStage(OversampledSaturator& s, double x, OversampledSaturator::Channel& state,
                                              double amount, double gain, double warmth) noexcept
 {
@@ -207,43 +208,33 @@ KORVALE_ALWAYS_INLINE inline double runStage(OversampledSaturator& s, double x, 
     }
     else
     {
-        double y[oversampling] = {};
+        // The four fourfold-rate residues of this sample. They depend on each other only
+        // through the DC tracker, so everything else runs four lanes wide.
+        Quad y = {};
 
         if (amount > 0.0)
         {
             const double* window = state.input.data() + w + 1;
-            double u[oversampling];
-            double t[oversampling];
-            for (int phase = 0; phase < oversampling; ++phase)
+            const Quad newest =
+                lanes::lanes<Quad>(window[phaseTaps - 4], window[phaseTaps - 3], window[phaseTaps - 2], x);
+            const Quad u = interpolate(s.interpolationTaps, window, newest);
+            const Quad t = lanes::tanh(gain * u);
+            Quad r = t / gain - u;
+            if constexpr (withWarmth)
             {
-                u[phase] = dot<phaseTaps>(s.interpolationTaps[static_cast<size_t>(phase)].data(), window);
-                t[phase] = gain * u[phase];
+                // tanh(v + bias) by the addition formula from tanh(v): the biased curve
+                // minus its value at zero, scaled to unit slope, is t / (g (1 + t tanh(bias))).
+                const Quad q = t / (gain * (1.0 + t * tanhBias)) - u;
+                const double c = s.dcCoefficient;
+                const double dc0 = flushed(q[0] + (state.dc - q[0]) * c);
+                const double dc1 = flushed(q[1] + (dc0 - q[1]) * c);
+                const double dc2 = flushed(q[2] + (dc1 - q[2]) * c);
+                const double dc3 = flushed(q[3] + (dc2 - q[3]) * c);
+                state.dc = dc3;
+                if (warmth != 0.0)
+                    r = r + ((q - lanes::lanes<Quad>(dc0, dc1, dc2, dc3)) - r) * warmth;
             }
-#if defined(__GNUC__)
-            const korvale::fastmath::Double2 t01 = korvale::fastmath::tanh2(korvale::fastmath::Double2 { t[0], t[1] });
-            const korvale::fastmath::Double2 t23 = korvale::fastmath::tanh2(korvale::fastmath::Double2 { t[2], t[3] });
-            t[0] = t01[0];
-            t[1] = t01[1];
-            t[2] = t23[0];
-            t[3] = t23[1];
-#else
-            korvale::fastmath::tanh4(t);
-#endif
-
-            for (int phase = 0; phase < oversampling; ++phase)
-            {
-                double r = t[phase] / gain - u[phase];
-                if constexpr (withWarmth)
-                {
-                    // tanh(v + bias) by the addition formula from tanh(v): the biased curve
-                    // minus its value at zero, scaled to unit slope, is t / (g (1 + t tanh(bias))).
-                    const double q = t[phase] / (gain * (1.0 + t[phase] * tanhBias)) - u[phase];
-                    state.dc = flushed(q + (state.dc - q) * s.dcCoefficient);
-                    if (warmth != 0.0)
-                        r = r + ((q - state.dc) - r) * warmth;
-                }
-                y[phase] = r * amount;
-            }
+            y = r * amount;
         }
         else if (withWarmth)
         {
@@ -251,19 +242,29 @@ KORVALE_ALWAYS_INLINE inline double runStage(OversampledSaturator& s, double x, 
                 state.dc = flushed(state.dc * s.dcCoefficient);
         }
 
-        for (int phase = 0; phase < oversampling; ++phase)
+        // The ring advances by four per sample, so the four residues always land side by
+        // side, starting at a multiple of four. They are stored after the decimation has read
+        // the ring. Its window starts just after phase 0's slot; the slots of phases 1 to 3,
+        // which hold the oldest residues until then, meet only zero taps.
+        static_assert(residueTaps % oversampling == 0 && residueTaps - firLength >= oversampling - 1);
+        const int first = state.residueIndex;
+        int zeroRun = y[0] == 0.0 ? std::min(state.zeroRun + 1, firLength) : 0;
+        // Keeping phase 0 of every base sample is the decimation. Its window ends with the
+        // blocks of the two calls before this one, then phase 0 of this one.
+        if (zeroRun < firLength)
         {
-            const int r = state.residueIndex;
-            state.residue[static_cast<size_t>(r)] = y[phase];
-            state.residue[static_cast<size_t>(r + residueTaps)] = y[phase];
-            state.zeroRun = y[phase] == 0.0 ? std::min(state.zeroRun + 1, firLength) : 0;
-
-            // Keeping phase 0 of every base sample is the decimation.
-            if (phase == 0 && state.zeroRun < firLength)
-                decimated = dot<residueTaps>(s.decimationTaps.data(), state.residue.data() + r + 1);
-
-            state.residueIndex = r + 1 == residueTaps ? 0 : r + 1;
+            const double* ring = state.residue.data() + first;
+            const Quad twoBefore = lanes::load<Quad>(ring + residueTaps - 8);
+            const Quad oneBefore = lanes::load<Quad>(ring + residueTaps - 4);
+            decimated = dot<Quad, residueTaps>(s.decimationTaps.data(), ring + 1,
+                                               lanes::shiftedIn(twoBefore, oneBefore), lanes::shiftedIn(oneBefore, y));
         }
+        for (int phase = 1; phase < oversampling; ++phase)
+            zeroRun = y[phase] == 0.0 ? std::min(zeroRun + 1, firLength) : 0;
+        lanes::store(state.residue.data() + first, y);
+        lanes::store(state.residue.data() + first + residueTaps, y);
+        state.residueIndex = first + oversampling == residueTaps ? 0 : first + oversampling;
+        state.zeroRun = zeroRun;
     }
 
     const double clean = state.clean[static_cast<size_t>(state.cleanIndex)];
@@ -283,9 +284,17 @@ template <bool withWarmth>
 __attribute__((target("avx2"))) double runWide(OversampledSaturator& s, double x, OversampledSaturator::Channel& state,
                                                double amount, double gain, double warmth) noexcept
 {
-    return runStage<withWarmth>(s, x, state, amount, gain, warmth);
+    return runStage<withWarmth, korvale::fastmath::Double4>(s, x, state, amount, gain, warmth);
 }
 #endif
+
+// The plain build, kept out of line so the choice between the two stays a bare jump.
+template <bool withWarmth>
+__attribute__((noinline)) double runPlain(OversampledSaturator& s, double x, OversampledSaturator::Channel& state,
+                                          double amount, double gain, double warmth) noexcept
+{
+    return runStage<withWarmth, Pair>(s, x, state, amount, gain, warmth);
+}
 } // namespace
 
 template <bool withWarmth>
@@ -295,7 +304,7 @@ double OversampledSaturator::run(double x, Channel& state, double amount, double
     if (korvale::wideVectorsEnabled())
         return runWide<withWarmth>(*this, x, state, amount, gain, warmth);
 #endif
-    return runStage<withWarmth>(*this, x, state, amount, gain, warmth);
+    return runPlain<withWarmth>(*this, x, state, amount, gain, warmth);
 }
 
 template double OversampledSaturator::run<true>(double, Channel&, double, double, double) noexcept;

@@ -1,11 +1,13 @@
 #include "shared/FastTanh.h"
 #include "shared/OversampledSaturator.h"
+#include "shared/WideVectors.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -111,6 +113,36 @@ TEST_P(SaturatorAgainstPlainForm, FollowsItWithinRounding)
         worst = std::max(worst, std::abs(fast - expected));
     }
     EXPECT_LT(worst, 1e-12);
+}
+
+// The case's run through a fresh stage, with the AVX2 build allowed or not.
+std::vector<double> renderCase(const DriveCase& c, bool wide)
+{
+    korvale::allowWideVectors(wide);
+    OversampledSaturator saturator;
+    saturator.prepare(48000.0);
+    std::vector<double> out;
+    for (int n = 0; n < 6000; ++n)
+    {
+        const double amount = std::clamp(c.amountFrom + (c.amountTo - c.amountFrom) * n / 6000, 0.0, 1.0);
+        const double g = OversampledSaturator::driveGain(amount);
+        const double x = n > 4000 && n < 4500 ? 0.0 : testSignal(n, c.level);
+        out.push_back(c.symmetricEntry ? saturator.processSampleSymmetric(x, 0, amount, g)
+                                       : saturator.processSample(x, 0, amount, g, c.warmth));
+        out.push_back(saturator.channels[0].lastResidue);
+    }
+    korvale::allowWideVectors(true);
+    return out;
+}
+
+// The AVX2 build of the stage gives the plain build's results bit for bit (on a machine
+// without AVX2 both runs take the plain path).
+TEST_P(SaturatorAgainstPlainForm, WideAndPlainBuildsAgreeBitForBit)
+{
+    const auto plain = renderCase(GetParam(), false);
+    const auto wide = renderCase(GetParam(), true);
+    ASSERT_EQ(plain.size(), wide.size());
+    EXPECT_EQ(0, std::memcmp(plain.data(), wide.data(), plain.size() * sizeof(double)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
