@@ -1,0 +1,157 @@
+#include "ui/faceplate/PathShadow.h"
+
+#include <cmath>
+#include <vector>
+
+namespace qn01
+{
+namespace
+{
+constexpr int tilePixels = 32; // a tile's edge in device pixels
+
+// One pass of the three-tap box blur along a line of num values, delta apart: each value
+// becomes the rounded mean of itself and its neighbours, the missing ones outside counting 0.
+void blurLine(juce::uint8* d, int num, int delta)
+{
+    juce::uint32 last = d[0];
+    d[0] = static_cast<juce::uint8>((d[0] + d[delta] + 1) / 3);
+    d += delta;
+    for (int i = num - 2; i > 0; --i)
+    {
+        const juce::uint32 next = d[0];
+        d[0] = static_cast<juce::uint8>((last + d[0] + d[delta] + 1) / 3);
+        d += delta;
+        last = next;
+    }
+    d[0] = static_cast<juce::uint8>((last + d[0] + 1) / 3);
+}
+
+// The same passes down every column at once, a row at a time.
+void blurColumns(juce::uint8* data, int width, int height, int stride, std::vector<juce::uint8>& last)
+{
+    last.assign(data, data + width);
+    for (int x = 0; x < width; ++x)
+        data[x] = static_cast<juce::uint8>((data[x] + data[stride + x] + 1) / 3);
+    for (int y = 1; y < height - 1; ++y)
+    {
+        auto* row = data + y * stride;
+        const auto* below = row + stride;
+        for (int x = 0; x < width; ++x)
+        {
+            const juce::uint32 next = row[x];
+            row[x] = static_cast<juce::uint8>((last[static_cast<size_t>(x)] + row[x] + below[x] + 1) / 3);
+            last[static_cast<size_t>(x)] = static_cast<juce::uint8>(next);
+        }
+    }
+    auto* row = data + (height - 1) * stride;
+    for (int x = 0; x < width; ++x)
+        row[x] = static_cast<juce::uint8>((last[static_cast<size_t>(x)] + row[x] + 1) / 3);
+}
+
+// radius x 2 passes along every row, then as many down every column.
+void blur(juce::Image& image, int radius)
+{
+    const juce::Image::BitmapData bm(image, juce::Image::BitmapData::readWrite);
+    const int passes = 2 * radius;
+    for (int y = 0; y < bm.height; ++y)
+        for (int i = 0; i < passes; ++i)
+            blurLine(bm.getLinePointer(y), bm.width, 1);
+    std::vector<juce::uint8> last;
+    for (int i = 0; i < passes; ++i)
+        blurColumns(bm.data, bm.width, bm.height, bm.lineStride, last);
+}
+
+bool allZero(const juce::Image& mask, juce::Rectangle<int> area)
+{
+    area = area.getIntersection(mask.getBounds());
+    if (area.isEmpty())
+        return true;
+    const juce::Image::BitmapData bm(mask, juce::Image::BitmapData::readOnly);
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+    {
+        const auto* row = bm.getLinePointer(y);
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (row[x] != 0)
+                return false;
+    }
+    return true;
+}
+} // namespace
+
+juce::AffineTransform faceplateToPixels(juce::Graphics& g)
+{
+    return juce::AffineTransform::scale(g.getInternalContext().getPhysicalPixelScaleFactor());
+}
+
+ShadowMask renderShadowMask(juce::Rectangle<int> clipBounds, const juce::DropShadow& shadow, const juce::Path& path)
+{
+    const auto area = (path.getBounds().getSmallestIntegerContainer() + shadow.offset)
+                          .expanded(shadow.radius + 1)
+                          .getIntersection(clipBounds.expanded(shadow.radius + 1));
+    if (area.getWidth() <= 2 || area.getHeight() <= 2)
+        return {};
+    juce::Image mask(juce::Image::SingleChannel, area.getWidth(), area.getHeight(), true);
+    {
+        juce::Graphics m(mask);
+        m.setColour(juce::Colours::white);
+        m.fillPath(path, juce::AffineTransform::translation(static_cast<float>(shadow.offset.x - area.getX()),
+                                                            static_cast<float>(shadow.offset.y - area.getY())));
+    }
+    blur(mask, shadow.radius);
+    return { mask, area.getPosition() };
+}
+
+void drawPathShadow(juce::Graphics& g, const juce::DropShadow& shadow, const juce::Path& path, const juce::Path& clip,
+                    const juce::AffineTransform& toPixels)
+{
+    // The box drawForPath would size its mask by: the clip as it would stand.
+    juce::Rectangle<int> clipBounds;
+    {
+        juce::Graphics::ScopedSaveState state(g);
+        g.reduceClipRegion(clip);
+        if (g.isClipEmpty())
+            return;
+        clipBounds = g.getClipBounds();
+    }
+    const auto mask = renderShadowMask(clipBounds, shadow, path);
+    if (! mask.alpha.isValid())
+        return;
+
+    const auto maskToPixels = juce::AffineTransform::translation(mask.origin.toFloat()).followedBy(toPixels);
+    const auto fromPixels = toPixels.inverted();
+    const auto box = mask.alpha.getBounds()
+                         .toFloat()
+                         .transformedBy(maskToPixels)
+                         .getSmallestIntegerContainer()
+                         .getIntersection(clip.getBounds().transformedBy(toPixels).getSmallestIntegerContainer());
+
+    // Each tile's share of the shadow (the resampled mask through the clip) is drawn into a
+    // pixel-sized tile image, then laid on the graphics pixel for pixel.
+    juce::Graphics::ScopedSaveState state(g);
+    g.setColour(shadow.colour);
+    juce::Image tile(juce::Image::SingleChannel, tilePixels, tilePixels, false);
+    for (int ty = box.getY(); ty < box.getBottom(); ty += tilePixels)
+        for (int tx = box.getX(); tx < box.getRight(); tx += tilePixels)
+        {
+            const juce::Rectangle<float> area(static_cast<float>(tx), static_cast<float>(ty),
+                                              static_cast<float>(tilePixels), static_cast<float>(tilePixels));
+            // The mask pixels this tile samples, with pixels to spare for the filter.
+            const auto sampled = area.transformedBy(fromPixels).getSmallestIntegerContainer().expanded(2) - mask.origin;
+            if (allZero(mask.alpha, sampled))
+                continue;
+            tile.clear(tile.getBounds());
+            {
+                const auto toTile = toPixels.translated(static_cast<float>(-tx), static_cast<float>(-ty));
+                juce::Graphics t(tile);
+                t.reduceClipRegion(clip, toTile);
+                if (t.isClipEmpty())
+                    continue;
+                t.setColour(juce::Colours::white);
+                t.drawImageTransformed(
+                    mask.alpha, juce::AffineTransform::translation(mask.origin.toFloat()).followedBy(toTile), true);
+            }
+            g.drawImageTransformed(tile, juce::AffineTransform::translation(area.getPosition()).followedBy(fromPixels),
+                                   true);
+        }
+}
+} // namespace qn01
