@@ -125,11 +125,12 @@ void drawPathShadow(juce::Graphics& g, const juce::DropShadow& shadow, const juc
                          .getSmallestIntegerContainer()
                          .getIntersection(clip.getBounds().transformedBy(toPixels).getSmallestIntegerContainer());
 
-    // Each tile's share of the shadow (the resampled mask through the clip) is drawn into a
-    // pixel-sized tile image, then laid on the graphics pixel for pixel.
+    // Each tile's share of the shadow (the colour through the resampled mask and the clip) is
+    // drawn into a tile image of whole pixels, then laid on the graphics pixel for pixel: a
+    // plain blit, where filling the graphics through the mask would clip its whole area.
     juce::Graphics::ScopedSaveState state(g);
-    g.setColour(shadow.colour);
-    juce::Image tile(juce::Image::SingleChannel, tilePixels, tilePixels, false);
+    g.setOpacity(1.0f);
+    juce::Image tile(juce::Image::ARGB, tilePixels, tilePixels, false);
     for (int ty = box.getY(); ty < box.getBottom(); ty += tilePixels)
         for (int tx = box.getX(); tx < box.getRight(); tx += tilePixels)
         {
@@ -146,12 +147,11 @@ void drawPathShadow(juce::Graphics& g, const juce::DropShadow& shadow, const juc
                 t.reduceClipRegion(clip, toTile);
                 if (t.isClipEmpty())
                     continue;
-                t.setColour(juce::Colours::white);
+                t.setColour(shadow.colour);
                 t.drawImageTransformed(
                     mask.alpha, juce::AffineTransform::translation(mask.origin.toFloat()).followedBy(toTile), true);
             }
-            g.drawImageTransformed(tile, juce::AffineTransform::translation(area.getPosition()).followedBy(fromPixels),
-                                   true);
+            g.drawImageTransformed(tile, juce::AffineTransform::translation(area.getPosition()).followedBy(fromPixels));
         }
 }
 } // namespace qn01
