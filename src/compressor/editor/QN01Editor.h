@@ -217,7 +217,6 @@ private:
     int lastBodyRenderCount = 0;
     LedMeterSegments inSegments {};
     LedMeterSegments outSegments {};
-    qn01::knob::ShadowCache knobShadowCache;
     qn01::PathPair footerArtwork;
     DynamicsView dynamicsView;
     ColourView colourView;

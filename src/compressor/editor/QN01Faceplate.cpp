@@ -167,8 +167,9 @@ void QN01Editor::renderFaceplate(juce::Graphics& g)
     drawFaceplate(g, faceplateTexture);
     qn01::drawHeaderArtwork(headerArtwork, g, headerTransform, RackPalette::engraving, faceplateTexture, 1);
 
+    const auto toPixels = qn01::faceplateToPixels(g);
     for (auto& knob : knobs)
-        qn01::drawKnobBed(g, knobShadowCache, qn01::knobBedOf(knob));
+        qn01::drawKnobBed(g, qn01::knobBedOf(knob), toPixels);
 
     g.setColour(RackPalette::engraving.withAlpha(0.55f));
     g.fillRect(juce::Rectangle<float>(434.4f, 218.0f, 1.2f, 74.0f));
@@ -187,5 +188,5 @@ void QN01Editor::renderFaceplate(juce::Graphics& g)
     qn01::drawMeterCaptions(g);
 
     qn01::drawTopShading(g, getLocalBounds().toFloat());
-    qn01::drawScreenWindow(g, qn01::faceplateToPixels(g));
+    qn01::drawScreenWindow(g, toPixels);
 }

@@ -136,10 +136,11 @@ void QN02RackPanel::renderFaceplate(juce::Graphics& g)
     g.drawImageAt(faceplateTexture, 0, 0);
     drawLowerBay(g, faceplateTexture);
 
+    const auto toPixels = qn01::faceplateToPixels(g);
     for (auto& knob : knobs)
-        qn01::drawKnobBed(g, knobShadowCache, qn01::knobBedOf(knob));
+        qn01::drawKnobBed(g, qn01::knobBedOf(knob), toPixels);
     for (const auto centre : { juce::Point<float>(427.0f, 255.0f), juce::Point<float>(734.0f, 255.0f) })
-        qn01::drawKnobBed(g, knobShadowCache, { centre, selectorRadius, qn01::knob::gainKnobShadow, true });
+        qn01::drawKnobBed(g, { centre, selectorRadius, qn01::knob::gainKnobShadow, true }, toPixels);
 
     g.setColour(RackPalette::engraving);
     g.setFont(qn01::mediumFont(11.0f));
@@ -150,7 +151,7 @@ void QN02RackPanel::renderFaceplate(juce::Graphics& g)
     qn01::drawFooterLogo(g, footerArtwork);
     qn01::drawMeterCaptions(g);
     qn01::drawTopShading(g, getLocalBounds().toFloat());
-    qn01::drawScreenWindow(g, qn01::faceplateToPixels(g));
+    qn01::drawScreenWindow(g, toPixels);
 }
 
 qn01::FaceplateCache& QN02RackPanel::sharedFaceplate()
