@@ -6,6 +6,7 @@
 #include "ui/faceplate/FaceplateLayers.h"
 #include "ui/faceplate/KnobBeds.h"
 #include "ui/faceplate/PathShadow.h"
+#include "ui/faceplate/TextureCache.h"
 #include "ui/kit/EmbeddedTypefaces.h"
 #include "ui/kit/RackPalette.h"
 #include "ui/screen/ScreenLayout.h"
@@ -101,7 +102,7 @@ void drawBay(juce::Graphics& g, const BayPaths& b, const juce::Image& texture, c
     {
         juce::Graphics::ScopedSaveState clipped(g);
         g.reduceClipRegion(b.bay);
-        g.drawImageAt(texture, -1, 1);
+        qn01::drawFaceplateTexture(g, texture, { -1, 1 }, toPixels);
         g.setGradientFill(vertical(juce::Colours::white.withAlpha(0.035f), 200.0f, argb(0xff72797b, 0.075f), 329.0f));
         g.fillAll();
     }
@@ -163,11 +164,11 @@ void drawFaceplate(juce::Graphics& g, const juce::Image& texture)
 
 void QN01Editor::renderFaceplate(juce::Graphics& g)
 {
-    g.drawImageAt(faceplateTexture, 0, 0);
+    const auto toPixels = qn01::faceplateToPixels(g);
+    qn01::drawFaceplateTexture(g, faceplateTexture, { 0, 0 }, toPixels);
     drawFaceplate(g, faceplateTexture);
     qn01::drawHeaderArtwork(headerArtwork, g, headerTransform, RackPalette::engraving, faceplateTexture, 1);
 
-    const auto toPixels = qn01::faceplateToPixels(g);
     for (auto& knob : knobs)
         qn01::drawKnobBed(g, qn01::knobBedOf(knob), toPixels);
 

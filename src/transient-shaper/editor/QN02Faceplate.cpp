@@ -5,6 +5,7 @@
 #include "ui/faceplate/FaceplateLayers.h"
 #include "ui/faceplate/KnobBeds.h"
 #include "ui/faceplate/PathShadow.h"
+#include "ui/faceplate/TextureCache.h"
 #include "ui/kit/EmbeddedTypefaces.h"
 #include "ui/kit/RackPalette.h"
 #include "ui/screen/ScreenLayout.h"
@@ -86,7 +87,7 @@ void drawLowerBay(juce::Graphics& g, const juce::Image& texture)
         // The floor: the steel again, offset so it reads as recessed.
         juce::Graphics::ScopedSaveState state(g);
         g.reduceClipRegion(inner);
-        g.drawImageAt(texture, -1, 1);
+        qn01::drawFaceplateTexture(g, texture, { -1, 1 }, toPixels);
         g.setGradientFill(
             verticalGradient(juce::Colours::white.withAlpha(0.035f), juce::Colour(0xff72797b).withAlpha(0.075f)));
         g.fillPath(inner);
@@ -133,10 +134,10 @@ void drawLowerBay(juce::Graphics& g, const juce::Image& texture)
 
 void QN02RackPanel::renderFaceplate(juce::Graphics& g)
 {
-    g.drawImageAt(faceplateTexture, 0, 0);
+    const auto toPixels = qn01::faceplateToPixels(g);
+    qn01::drawFaceplateTexture(g, faceplateTexture, { 0, 0 }, toPixels);
     drawLowerBay(g, faceplateTexture);
 
-    const auto toPixels = qn01::faceplateToPixels(g);
     for (auto& knob : knobs)
         qn01::drawKnobBed(g, qn01::knobBedOf(knob), toPixels);
     for (const auto centre : { juce::Point<float>(427.0f, 255.0f), juce::Point<float>(734.0f, 255.0f) })
