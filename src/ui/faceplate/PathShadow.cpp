@@ -1,6 +1,10 @@
 #include "ui/faceplate/PathShadow.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
 #include <vector>
 
 namespace qn01
@@ -76,6 +80,33 @@ bool allZero(const juce::Image& mask, juce::Rectangle<int> area)
     }
     return true;
 }
+
+// Every element of the path, and its fill rule.
+std::int64_t pathHash(const juce::Path& path)
+{
+    std::uint64_t h = path.isUsingNonZeroWinding() ? 1469598103934665603ull : 1099511628211ull;
+    const auto mix = [&h](float v) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        h = (h ^ bits) * 1099511628211ull;
+    };
+    for (juce::Path::Iterator i(path); i.next();)
+    {
+        h = (h ^ static_cast<std::uint64_t>(i.elementType)) * 1099511628211ull;
+        for (const float v : { i.x1, i.y1, i.x2, i.y2, i.x3, i.y3 })
+            mix(v);
+    }
+    return static_cast<std::int64_t>(h);
+}
+
+// Masks by path, radius, offset and box; the faceplates' few, kept for the module (message
+// thread only).
+using MaskKey = std::array<std::int64_t, 8>;
+std::map<MaskKey, juce::Image>& moduleMasks()
+{
+    static std::map<MaskKey, juce::Image> masks;
+    return masks;
+}
 } // namespace
 
 juce::AffineTransform faceplateToPixels(juce::Graphics& g)
@@ -90,6 +121,14 @@ ShadowMask renderShadowMask(juce::Rectangle<int> clipBounds, const juce::DropSha
                           .getIntersection(clipBounds.expanded(shadow.radius + 1));
     if (area.getWidth() <= 2 || area.getHeight() <= 2)
         return {};
+
+    // The mask depends on nothing but these, not on the scale: the module keeps it.
+    const MaskKey key { pathHash(path), shadow.radius, shadow.offset.x, shadow.offset.y,
+                        area.getX(),    area.getY(),   area.getWidth(), area.getHeight() };
+    auto& kept = moduleMasks()[key];
+    if (kept.isValid())
+        return { kept, area.getPosition() };
+
     juce::Image mask(juce::Image::SingleChannel, area.getWidth(), area.getHeight(), true);
     {
         juce::Graphics m(mask);
@@ -98,6 +137,7 @@ ShadowMask renderShadowMask(juce::Rectangle<int> clipBounds, const juce::DropSha
                                                             static_cast<float>(shadow.offset.y - area.getY())));
     }
     blur(mask, shadow.radius);
+    kept = mask;
     return { mask, area.getPosition() };
 }
 

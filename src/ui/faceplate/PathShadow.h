@@ -24,7 +24,8 @@ void drawPathShadow(juce::Graphics& g, const juce::DropShadow& shadow, const juc
 juce::AffineTransform faceplateToPixels(juce::Graphics& g);
 
 // The blurred mask drawForPath draws for a path and a shadow, and where its top-left lands
-// (user coordinates). Invalid when the box is 2 pixels or less.
+// (user coordinates). Invalid when the box is 2 pixels or less. Masks are kept for the module
+// (message thread only): the faceplates draw the same few at every scale.
 struct ShadowMask
 {
     juce::Image alpha;
