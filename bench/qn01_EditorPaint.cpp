@@ -1,5 +1,5 @@
-// The QN-01 editor's painting and timer: the faceplate render (a paint whose physical scale
-// differs from the cached one, minus a warm paint), a whole warm repaint, the screen's own
+// The QN-01 editor's painting and timer: the faceplate render alone and within a paint whose
+// physical scale differs from the cached one (minus a warm paint), a whole warm repaint, the screen's own
 // repaint (the bezel, overlay included) and one timer tick without painting, at scales 1 and
 // 2. Needs an X display: run under xvfb-run.
 #include "EditorOpen.h"
@@ -51,6 +51,30 @@ void QN01PaintWithFaceplateRender(benchmark::State& state)
     state.counters["renders"] = open.editor->getFaceplateRenderCount();
 }
 
+// One render of the static faceplate into a fresh image, as the faceplate cache renders it
+// on a scale change, with the module's shadows and texture copies already made (one render
+// before the loop). Instructions per render under callgrind:
+//     --toggle-collect='*renderFaceplateOnce*', divided by the iterations.
+__attribute__((noinline)) void renderFaceplateOnce(QN01Editor& editor, float scale)
+{
+    juce::Image image(juce::Image::RGB, juce::roundToInt(1160 * scale), juce::roundToInt(329 * scale), true);
+    juce::Graphics g(image);
+    g.addTransform(juce::AffineTransform::scale(scale));
+    editor.renderFaceplateInto(g);
+}
+
+void QN01FaceplateRender(benchmark::State& state)
+{
+    if (! bench_editor::prepareDisplay(state))
+        return;
+    OpenEditor open;
+    const float scale = static_cast<float>(state.range(0));
+    auto image = imageFor(scale);
+    paintInto(*open.editor, image, scale, open.editor->getLocalBounds());
+    for (auto _ : state)
+        renderFaceplateOnce(*open.editor, scale);
+}
+
 void QN01WarmRepaint(benchmark::State& state)
 {
     if (! bench_editor::prepareDisplay(state))
@@ -92,6 +116,7 @@ void QN01TimerTick(benchmark::State& state)
 } // namespace
 
 BENCHMARK(QN01PaintWithFaceplateRender)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(QN01FaceplateRender)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(QN01WarmRepaint)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(QN01ScreenRepaint)
     ->Args({ 1, 0 })

@@ -99,20 +99,27 @@ juce::Image imageAt(float scale)
     return juce::Image(juce::Image::ARGB, juce::roundToInt(1160 * scale), juce::roundToInt(329 * scale), true);
 }
 
-// The static faceplate rendered once (what a scale change costs).
+// The static faceplate rendered once into a fresh image, as the faceplate cache renders it on
+// a scale change, with the module's shadows and texture copies already made (one render
+// before the loop). Instructions per render under callgrind:
+//     --toggle-collect='*renderFaceplateOnce*', divided by the iterations.
+__attribute__((noinline)) void renderFaceplateOnce(QN02RackPanel& panel, float scale)
+{
+    juce::Image image(juce::Image::RGB, juce::roundToInt(1160 * scale), juce::roundToInt(329 * scale), true);
+    juce::Graphics g(image);
+    g.addTransform(juce::AffineTransform::scale(scale));
+    panel.renderFaceplate(g);
+}
+
 void faceplateRender(benchmark::State& state)
 {
     PaintedPanel p;
     const float scale = static_cast<float>(state.range(0));
-    auto image = imageAt(scale);
+    renderFaceplateOnce(*p.panel, scale);
     for (auto _ : state)
-    {
-        juce::Graphics g(image);
-        g.addTransform(juce::AffineTransform::scale(scale));
-        p.panel->renderFaceplate(g);
-    }
+        renderFaceplateOnce(*p.panel, scale);
 }
-BENCHMARK(faceplateRender)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(faceplateRender)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Repaints with warm caches: the screen bezel (a parameter, page or switch change; argument
 // 0) and the whole editor (argument 1), at scale 1 or 2.

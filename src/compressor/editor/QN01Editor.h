@@ -117,6 +117,8 @@ public:
     float getKeyLevelDb() const noexcept { return keyLevelDb; }
     float getKeyLamp() const noexcept { return keyLamp; }
     int getFaceplateRenderCount() const noexcept { return faceplate.renderCount(); }
+    // Renders the static faceplate into g, scaled to its pixels (benchmarks time it).
+    void renderFaceplateInto(juce::Graphics& g) { renderFaceplate(g); }
 
     // Meter geometry of the METER page.
     static VuGeometry getVuGeometry();
