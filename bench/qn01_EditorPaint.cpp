@@ -3,6 +3,7 @@
 // repaint (the bezel, overlay included) and one timer tick without painting, at scales 1 and
 // 2. Needs an X display: run under xvfb-run.
 #include "EditorOpen.h"
+#include "FaceplateRender.h"
 
 #include "compressor/QN01Processor.h"
 #include "compressor/editor/QN01Editor.h"
@@ -51,18 +52,8 @@ void QN01PaintWithFaceplateRender(benchmark::State& state)
     state.counters["renders"] = open.editor->getFaceplateRenderCount();
 }
 
-// One render of the static faceplate into a fresh image, as the faceplate cache renders it
-// on a scale change, with the module's shadows and texture copies already made (one render
-// before the loop). Instructions per render under callgrind:
-//     --toggle-collect='*renderFaceplateOnce*', divided by the iterations.
-__attribute__((noinline)) void renderFaceplateOnce(QN01Editor& editor, float scale)
-{
-    juce::Image image(juce::Image::RGB, juce::roundToInt(1160 * scale), juce::roundToInt(329 * scale), true);
-    juce::Graphics g(image);
-    g.addTransform(juce::AffineTransform::scale(scale));
-    editor.renderFaceplateInto(g);
-}
-
+// The faceplate render alone, with the module's shadows and texture copies already made (by
+// the paint before the loop).
 void QN01FaceplateRender(benchmark::State& state)
 {
     if (! bench_editor::prepareDisplay(state))
@@ -72,7 +63,7 @@ void QN01FaceplateRender(benchmark::State& state)
     auto image = imageFor(scale);
     paintInto(*open.editor, image, scale, open.editor->getLocalBounds());
     for (auto _ : state)
-        renderFaceplateOnce(*open.editor, scale);
+        bench_faceplate::renderFaceplateOnce(scale, [&](juce::Graphics& g) { open.editor->renderFaceplateInto(g); });
 }
 
 void QN01WarmRepaint(benchmark::State& state)

@@ -1,6 +1,7 @@
 // Opening the QN-02 panel: every child built, bound and placed, no painting. The first panel
 // of a process also builds the gain-knob frame bank; the measured ones find it built (warm).
 // And opening its PRESETS page with a large user preset folder.
+#include "FaceplateRender.h"
 #include "support/TemporaryHome.h"
 #include "transient-shaper/QN02Processor.h"
 #include "transient-shaper/editor/QN02RackPanel.h"
@@ -99,25 +100,16 @@ juce::Image imageAt(float scale)
     return juce::Image(juce::Image::ARGB, juce::roundToInt(1160 * scale), juce::roundToInt(329 * scale), true);
 }
 
-// The static faceplate rendered once into a fresh image, as the faceplate cache renders it on
-// a scale change, with the module's shadows and texture copies already made (one render
-// before the loop). Instructions per render under callgrind:
-//     --toggle-collect='*renderFaceplateOnce*', divided by the iterations.
-__attribute__((noinline)) void renderFaceplateOnce(QN02RackPanel& panel, float scale)
-{
-    juce::Image image(juce::Image::RGB, juce::roundToInt(1160 * scale), juce::roundToInt(329 * scale), true);
-    juce::Graphics g(image);
-    g.addTransform(juce::AffineTransform::scale(scale));
-    panel.renderFaceplate(g);
-}
-
+// The static faceplate rendered once (what a scale change costs), with the module's shadows
+// and texture copies already made (one render before the loop).
 void faceplateRender(benchmark::State& state)
 {
     PaintedPanel p;
     const float scale = static_cast<float>(state.range(0));
-    renderFaceplateOnce(*p.panel, scale);
+    const auto render = [&](juce::Graphics& g) { p.panel->renderFaceplate(g); };
+    bench_faceplate::renderFaceplateOnce(scale, render);
     for (auto _ : state)
-        renderFaceplateOnce(*p.panel, scale);
+        bench_faceplate::renderFaceplateOnce(scale, render);
 }
 BENCHMARK(faceplateRender)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(20);
 

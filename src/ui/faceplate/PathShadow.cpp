@@ -177,7 +177,9 @@ void drawPathShadow(juce::Graphics& g, const juce::DropShadow& shadow, const juc
             const juce::Rectangle<float> area(static_cast<float>(tx), static_cast<float>(ty),
                                               static_cast<float>(tilePixels), static_cast<float>(tilePixels));
             // The mask pixels this tile samples, with pixels to spare for the filter.
-            const auto sampled = area.transformedBy(fromPixels).getSmallestIntegerContainer().expanded(2) - mask.origin;
+            const auto sampled =
+                (area.transformedBy(fromPixels).getSmallestIntegerContainer().expanded(2) - mask.origin)
+                    .getIntersection(mask.alpha.getBounds());
             if (allZero(mask.alpha, sampled))
                 continue;
             tile.clear(tile.getBounds());
@@ -188,8 +190,13 @@ void drawPathShadow(juce::Graphics& g, const juce::DropShadow& shadow, const juc
                 if (t.isClipEmpty())
                     continue;
                 t.setColour(shadow.colour);
+                // Only the part of the mask the tile samples: the same pixels, read from a
+                // small image.
                 t.drawImageTransformed(
-                    mask.alpha, juce::AffineTransform::translation(mask.origin.toFloat()).followedBy(toTile), true);
+                    mask.alpha.getClippedImage(sampled),
+                    juce::AffineTransform::translation((mask.origin + sampled.getPosition()).toFloat())
+                        .followedBy(toTile),
+                    true);
             }
             g.drawImageTransformed(tile, juce::AffineTransform::translation(area.getPosition()).followedBy(fromPixels));
         }
