@@ -101,13 +101,14 @@ juce::Image imageAt(float scale)
 }
 
 // The static faceplate rendered once (what a scale change costs), with the module's shadows
-// and texture copies already made (one render before the loop).
+// and texture copies already made (by the paint before the loop).
 void faceplateRender(benchmark::State& state)
 {
     PaintedPanel p;
     const float scale = static_cast<float>(state.range(0));
+    auto image = imageAt(scale);
+    p.paint(image, scale, p.panel->getLocalBounds());
     const auto render = [&](juce::Graphics& g) { p.panel->renderFaceplate(g); };
-    bench_faceplate::renderFaceplateOnce(scale, render);
     for (auto _ : state)
         bench_faceplate::renderFaceplateOnce(scale, render);
 }
