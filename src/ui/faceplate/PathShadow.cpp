@@ -107,6 +107,56 @@ std::map<MaskKey, juce::Image>& moduleMasks()
     static std::map<MaskKey, juce::Image> masks;
     return masks;
 }
+
+// Which tiles of a box the clip covers any pixel of (a pixel to spare each way), from one
+// scan of the clip: the exact clip is then built only for those.
+class TouchedTiles
+{
+public:
+    TouchedTiles(juce::Rectangle<int> box)
+        : origin(box.getPosition()),
+          columns((box.getWidth() + tilePixels - 1) / tilePixels),
+          rows((box.getHeight() + tilePixels - 1) / tilePixels),
+          marks(static_cast<size_t>(columns * rows), false)
+    {}
+
+    bool contains(int x, int y) const
+    {
+        const int column = (x - origin.x) / tilePixels, row = (y - origin.y) / tilePixels;
+        return column >= 0 && row >= 0 && column < columns && row < rows
+               && marks[static_cast<size_t>(row * columns + column)];
+    }
+
+    // EdgeTable::iterate's callbacks.
+    void setEdgeTableYPos(int newY) { y = newY; }
+    void handleEdgeTablePixel(int x, int alpha) { handleEdgeTableLine(x, 1, alpha); }
+    void handleEdgeTablePixelFull(int x) { handleEdgeTableLine(x, 1, 255); }
+    void handleEdgeTableLineFull(int x, int width) { handleEdgeTableLine(x, width, 255); }
+    void handleEdgeTableLine(int x, int width, int alpha)
+    {
+        if (alpha <= 0 || width <= 0)
+            return;
+        const auto first = juce::jmax(0, (x - 1 - origin.x) / tilePixels);
+        const auto last = juce::jmin(columns - 1, (x + width - origin.x) / tilePixels);
+        for (int row = juce::jmax(0, (y - 1 - origin.y) / tilePixels);
+             row <= juce::jmin(rows - 1, (y + 1 - origin.y) / tilePixels); ++row)
+            for (int column = first; column <= last; ++column)
+                marks[static_cast<size_t>(row * columns + column)] = true;
+    }
+
+private:
+    juce::Point<int> origin;
+    int columns, rows, y = 0;
+    std::vector<bool> marks;
+};
+
+TouchedTiles tilesTouched(const juce::Path& clip, const juce::AffineTransform& toPixels, juce::Rectangle<int> box)
+{
+    TouchedTiles tiles(box);
+    juce::EdgeTable coverage(box.expanded(1), clip, toPixels);
+    coverage.iterate(tiles);
+    return tiles;
+}
 } // namespace
 
 juce::AffineTransform faceplateToPixels(juce::Graphics& g)
@@ -168,12 +218,17 @@ void drawPathShadow(juce::Graphics& g, const juce::DropShadow& shadow, const juc
     // Each tile's share of the shadow (the colour through the resampled mask and the clip) is
     // drawn into a tile image of whole pixels, then laid on the graphics pixel for pixel: a
     // plain blit, where filling the graphics through the mask would clip its whole area.
+    if (box.isEmpty())
+        return;
+    const auto touched = tilesTouched(clip, toPixels, box);
     juce::Graphics::ScopedSaveState state(g);
     g.setOpacity(1.0f);
     juce::Image tile(juce::Image::ARGB, tilePixels, tilePixels, false);
     for (int ty = box.getY(); ty < box.getBottom(); ty += tilePixels)
         for (int tx = box.getX(); tx < box.getRight(); tx += tilePixels)
         {
+            if (! touched.contains(tx, ty))
+                continue;
             const juce::Rectangle<float> area(static_cast<float>(tx), static_cast<float>(ty),
                                               static_cast<float>(tilePixels), static_cast<float>(tilePixels));
             // The mask pixels this tile samples, with pixels to spare for the filter.
