@@ -1,8 +1,9 @@
-// The QN-01 editor's painting and timer: the faceplate render (a paint whose physical scale
-// differs from the cached one, minus a warm paint), a whole warm repaint, the screen's own
+// The QN-01 editor's painting and timer: the faceplate render alone and within a paint whose
+// physical scale differs from the cached one (minus a warm paint), a whole warm repaint, the screen's own
 // repaint (the bezel, overlay included) and one timer tick without painting, at scales 1 and
 // 2. Needs an X display: run under xvfb-run.
 #include "EditorOpen.h"
+#include "FaceplateRender.h"
 
 #include "compressor/QN01Processor.h"
 #include "compressor/editor/QN01Editor.h"
@@ -51,6 +52,20 @@ void QN01PaintWithFaceplateRender(benchmark::State& state)
     state.counters["renders"] = open.editor->getFaceplateRenderCount();
 }
 
+// The faceplate render alone, with the module's shadows and texture copies already made (by
+// the paint before the loop).
+void QN01FaceplateRender(benchmark::State& state)
+{
+    if (! bench_editor::prepareDisplay(state))
+        return;
+    OpenEditor open;
+    const float scale = static_cast<float>(state.range(0));
+    auto image = imageFor(scale);
+    paintInto(*open.editor, image, scale, open.editor->getLocalBounds());
+    for (auto _ : state)
+        bench_faceplate::renderFaceplateOnce(scale, [&](juce::Graphics& g) { open.editor->renderFaceplateInto(g); });
+}
+
 void QN01WarmRepaint(benchmark::State& state)
 {
     if (! bench_editor::prepareDisplay(state))
@@ -92,6 +107,7 @@ void QN01TimerTick(benchmark::State& state)
 } // namespace
 
 BENCHMARK(QN01PaintWithFaceplateRender)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(QN01FaceplateRender)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(QN01WarmRepaint)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(QN01ScreenRepaint)
     ->Args({ 1, 0 })

@@ -1,6 +1,7 @@
 // Opening the QN-02 panel: every child built, bound and placed, no painting. The first panel
 // of a process also builds the gain-knob frame bank; the measured ones find it built (warm).
 // And opening its PRESETS page with a large user preset folder.
+#include "FaceplateRender.h"
 #include "support/TemporaryHome.h"
 #include "transient-shaper/QN02Processor.h"
 #include "transient-shaper/editor/QN02RackPanel.h"
@@ -99,20 +100,19 @@ juce::Image imageAt(float scale)
     return juce::Image(juce::Image::ARGB, juce::roundToInt(1160 * scale), juce::roundToInt(329 * scale), true);
 }
 
-// The static faceplate rendered once (what a scale change costs).
+// The static faceplate rendered once (what a scale change costs), with the module's shadows
+// and texture copies already made (by the paint before the loop).
 void faceplateRender(benchmark::State& state)
 {
     PaintedPanel p;
     const float scale = static_cast<float>(state.range(0));
     auto image = imageAt(scale);
+    p.paint(image, scale, p.panel->getLocalBounds());
+    const auto render = [&](juce::Graphics& g) { p.panel->renderFaceplate(g); };
     for (auto _ : state)
-    {
-        juce::Graphics g(image);
-        g.addTransform(juce::AffineTransform::scale(scale));
-        p.panel->renderFaceplate(g);
-    }
+        bench_faceplate::renderFaceplateOnce(scale, render);
 }
-BENCHMARK(faceplateRender)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(faceplateRender)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Repaints with warm caches: the screen bezel (a parameter, page or switch change; argument
 // 0) and the whole editor (argument 1), at scale 1 or 2.

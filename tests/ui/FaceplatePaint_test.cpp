@@ -277,4 +277,41 @@ TEST(FaceplateLayers, MeterCaptionsUnderEachMeter)
         }
     }
 }
+
+// The module's resampled knob shadows, blitted into place, draw what each bed draws directly:
+// beds of every kind at whole, half and odd positions, at integer and fractional scales.
+TEST(KnobBeds, ResampledShadowsDrawLikeTheDirectDrawing)
+{
+    const qn01::KnobBed beds[] = {
+        { { 75.0f, 114.5f }, 37.5f, qn01::knob::flutedKnobShadow, true },
+        { { 300.0f, 114.5f }, 37.5f, qn01::knob::flutedKnobShadow, true }, // the same a whole pixel away
+        { { 525.0f, 260.0f }, 18.0f, qn01::knob::plainKnobShadow, false },
+        { { 626.3f, 260.7f }, 18.0f, qn01::knob::plainKnobShadow, false },
+        { { 1065.67f, 263.67f }, 24.426f, qn01::knob::gainKnobShadow, true },
+    };
+    for (const float scale : { 1.0f, 2.0f, 1.5f })
+    {
+        juce::Image drawn[2];
+        for (int i = 0; i < 2; ++i)
+        {
+            drawn[i] = canvas(scale, juce::Colour(0xffb8bcc0));
+            juce::Graphics g(drawn[i]);
+            g.addTransform(juce::AffineTransform::scale(scale));
+            g.setColour(juce::Colours::white.withAlpha(0.8f)); // a renderer's colour left over: its opacity
+            qn01::knob::ShadowCache shadows;
+            for (const auto& bed : beds)
+                if (i == 0)
+                    qn01::drawKnobBed(g, shadows, bed);
+                else
+                    qn01::drawKnobBed(g, bed, juce::AffineTransform::scale(scale));
+        }
+        int largest = 0;
+        for (int y = 0; y < drawn[0].getHeight(); ++y)
+            for (int x = 0; x < drawn[0].getWidth(); ++x)
+                largest = std::max(largest, kittest::colourDistance(drawn[0].getPixelAt(x, y), drawn[1].getPixelAt(x, y)));
+        EXPECT_LE(largest, 2) << scale;
+        // The shadows are there: darker than the plate beside a knob.
+        EXPECT_LT(probe(drawn[1], scale, { 75.0f, 114.5f + 45.0f }).getRed(), 0xb8) << scale;
+    }
+}
 } // namespace

@@ -117,6 +117,8 @@ public:
     float getKeyLevelDb() const noexcept { return keyLevelDb; }
     float getKeyLamp() const noexcept { return keyLamp; }
     int getFaceplateRenderCount() const noexcept { return faceplate.renderCount(); }
+    // Renders the static faceplate into g, scaled to its pixels (benchmarks time it).
+    void renderFaceplateInto(juce::Graphics& g) { renderFaceplate(g); }
 
     // Meter geometry of the METER page.
     static VuGeometry getVuGeometry();
@@ -217,7 +219,6 @@ private:
     int lastBodyRenderCount = 0;
     LedMeterSegments inSegments {};
     LedMeterSegments outSegments {};
-    qn01::knob::ShadowCache knobShadowCache;
     qn01::PathPair footerArtwork;
     DynamicsView dynamicsView;
     ColourView colourView;

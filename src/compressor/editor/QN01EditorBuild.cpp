@@ -3,6 +3,7 @@
 #include "compressor/editor/QN01EditorLayout.h"
 
 #include "shared/ModuleResources.h"
+#include "ui/faceplate/TextureCache.h"
 #include "ui/controls/ThumbSwitchStyle.h"
 #include "ui/editor/AboutLinks.h"
 #include "ui/editor/EditorIcons.h"
@@ -79,7 +80,7 @@ QN01Editor::QN01Editor(QN01Processor& owner)
     lookAndFeel.tooltipHost = this;
 
     const auto texture = korvale::findModuleResource("StainlessFineHorizontal.png");
-    faceplateTexture = qn01::makeFaceplateTexture(texture.data, texture.size);
+    faceplateTexture = qn01::sharedFaceplateTexture(texture.data, texture.size);
     const auto footer = korvale::findModuleResource("Korvale_footer.svg");
     qn01::loadFooterArtwork(footerArtwork, footer.data, footer.size);
     const auto header = korvale::findModuleResource("QN01_header.svg");

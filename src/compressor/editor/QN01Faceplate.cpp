@@ -5,6 +5,8 @@
 
 #include "ui/faceplate/FaceplateLayers.h"
 #include "ui/faceplate/KnobBeds.h"
+#include "ui/faceplate/PathShadow.h"
+#include "ui/faceplate/TextureCache.h"
 #include "ui/kit/EmbeddedTypefaces.h"
 #include "ui/kit/RackPalette.h"
 #include "ui/screen/ScreenLayout.h"
@@ -91,7 +93,8 @@ BayPaths makeBayPaths()
     return b;
 }
 
-void drawBay(juce::Graphics& g, const BayPaths& b, const juce::Image& texture)
+// toPixels: this bay's coordinates to the render's pixels.
+void drawBay(juce::Graphics& g, const BayPaths& b, const juce::Image& texture, const juce::AffineTransform& toPixels)
 {
     g.setGradientFill(vertical(juce::Colour(0xff6c7376), 160.0f, juce::Colour(0xff7d8487), 329.0f));
     g.fillPath(b.rim);
@@ -99,7 +102,7 @@ void drawBay(juce::Graphics& g, const BayPaths& b, const juce::Image& texture)
     {
         juce::Graphics::ScopedSaveState clipped(g);
         g.reduceClipRegion(b.bay);
-        g.drawImageAt(texture, -1, 1);
+        qn01::drawFaceplateTexture(g, texture, { -1, 1 }, toPixels);
         g.setGradientFill(vertical(juce::Colours::white.withAlpha(0.035f), 200.0f, argb(0xff72797b, 0.075f), 329.0f));
         g.fillAll();
     }
@@ -115,17 +118,10 @@ void drawBay(juce::Graphics& g, const BayPaths& b, const juce::Image& texture)
         g.setGradientFill(shade);
         g.fillAll();
     }
-    {
-        juce::Graphics::ScopedSaveState clipped(g);
-        g.reduceClipRegion(b.rim);
-        juce::DropShadow(juce::Colours::black.withAlpha(0.58f), 1, { 0, 1 }).drawForPath(g, b.panel);
-        juce::DropShadow(juce::Colours::black.withAlpha(0.2f), 2, { 0, 1 }).drawForPath(g, b.panel);
-    }
-    {
-        juce::Graphics::ScopedSaveState clipped(g);
-        g.reduceClipRegion(b.bay);
-        juce::DropShadow(juce::Colours::black.withAlpha(0.3f), 2, { 0, 1 }).drawForPath(g, b.panel);
-    }
+    // The panel's shadows, on the rim and on the bay's floor.
+    qn01::drawPathShadow(g, { juce::Colours::black.withAlpha(0.58f), 1, { 0, 1 } }, b.panel, b.rim, toPixels);
+    qn01::drawPathShadow(g, { juce::Colours::black.withAlpha(0.2f), 2, { 0, 1 } }, b.panel, b.rim, toPixels);
+    qn01::drawPathShadow(g, { juce::Colours::black.withAlpha(0.3f), 2, { 0, 1 } }, b.panel, b.bay, toPixels);
     {
         juce::Graphics::ScopedSaveState clipped(g);
         g.reduceClipRegion(b.panel);
@@ -157,21 +153,24 @@ void drawBay(juce::Graphics& g, const BayPaths& b, const juce::Image& texture)
 void drawFaceplate(juce::Graphics& g, const juce::Image& texture)
 {
     static const BayPaths bay = makeBayPaths();
-    drawBay(g, bay, texture);
+    const auto toPixels = qn01::faceplateToPixels(g);
+    drawBay(g, bay, texture, toPixels);
     // The right-hand bay: the same, mirrored and 6.9 px higher.
+    const juce::AffineTransform mirror(-1.0f, 0.0f, 1160.0f, 0.0f, 1.0f, -6.9f);
     juce::Graphics::ScopedSaveState mirrored(g);
-    g.addTransform(juce::AffineTransform(-1.0f, 0.0f, 1160.0f, 0.0f, 1.0f, -6.9f));
-    drawBay(g, bay, texture);
+    g.addTransform(mirror);
+    drawBay(g, bay, texture, mirror.followedBy(toPixels));
 }
 
 void QN01Editor::renderFaceplate(juce::Graphics& g)
 {
-    g.drawImageAt(faceplateTexture, 0, 0);
+    const auto toPixels = qn01::faceplateToPixels(g);
+    qn01::drawFaceplateTexture(g, faceplateTexture, { 0, 0 }, toPixels);
     drawFaceplate(g, faceplateTexture);
     qn01::drawHeaderArtwork(headerArtwork, g, headerTransform, RackPalette::engraving, faceplateTexture, 1);
 
     for (auto& knob : knobs)
-        qn01::drawKnobBed(g, knobShadowCache, qn01::knobBedOf(knob));
+        qn01::drawKnobBed(g, qn01::knobBedOf(knob), toPixels);
 
     g.setColour(RackPalette::engraving.withAlpha(0.55f));
     g.fillRect(juce::Rectangle<float>(434.4f, 218.0f, 1.2f, 74.0f));
@@ -190,5 +189,5 @@ void QN01Editor::renderFaceplate(juce::Graphics& g)
     qn01::drawMeterCaptions(g);
 
     qn01::drawTopShading(g, getLocalBounds().toFloat());
-    qn01::drawScreenWindow(g);
+    qn01::drawScreenWindow(g, toPixels);
 }

@@ -4,6 +4,8 @@
 
 #include "ui/faceplate/FaceplateLayers.h"
 #include "ui/faceplate/KnobBeds.h"
+#include "ui/faceplate/PathShadow.h"
+#include "ui/faceplate/TextureCache.h"
 #include "ui/kit/EmbeddedTypefaces.h"
 #include "ui/kit/RackPalette.h"
 #include "ui/screen/ScreenLayout.h"
@@ -79,12 +81,13 @@ void drawLowerBay(juce::Graphics& g, const juce::Image& texture)
     outside.addRectangle(-20.0f, -20.0f, 1200.0f, 380.0f);
     outside = cutOut(outside, outline);
     const auto rim = cutOut(outline, inner);
+    const auto toPixels = qn01::faceplateToPixels(g);
 
     {
         // The floor: the steel again, offset so it reads as recessed.
         juce::Graphics::ScopedSaveState state(g);
         g.reduceClipRegion(inner);
-        g.drawImageAt(texture, -1, 1);
+        qn01::drawFaceplateTexture(g, texture, { -1, 1 }, toPixels);
         g.setGradientFill(
             verticalGradient(juce::Colours::white.withAlpha(0.035f), juce::Colour(0xff72797b).withAlpha(0.075f)));
         g.fillPath(inner);
@@ -95,17 +98,10 @@ void drawLowerBay(juce::Graphics& g, const juce::Image& texture)
     drawBayFoot(g, rim, { { { 354.1621f, 238.0f }, { 301.07f, 360.0f }, { 309.78f, 360.0f } } });
     drawBayFoot(g, rim, { { { 800.05566f, 238.0f }, { 854.25f, 360.0f }, { 845.54f, 360.0f } } });
 
-    {
-        juce::Graphics::ScopedSaveState state(g);
-        g.reduceClipRegion(rim);
-        juce::DropShadow(juce::Colours::black.withAlpha(0.58f), 1, { 0, 1 }).drawForPath(g, outside);
-        juce::DropShadow(juce::Colours::black.withAlpha(0.2f), 2, { 0, 1 }).drawForPath(g, outside);
-    }
-    {
-        juce::Graphics::ScopedSaveState state(g);
-        g.reduceClipRegion(inner);
-        juce::DropShadow(juce::Colours::black.withAlpha(0.3f), 2, { 0, 1 }).drawForPath(g, outside);
-    }
+    // The outside's shadows, on the rim and on the floor.
+    qn01::drawPathShadow(g, { juce::Colours::black.withAlpha(0.58f), 1, { 0, 1 } }, outside, rim, toPixels);
+    qn01::drawPathShadow(g, { juce::Colours::black.withAlpha(0.2f), 2, { 0, 1 } }, outside, rim, toPixels);
+    qn01::drawPathShadow(g, { juce::Colours::black.withAlpha(0.3f), 2, { 0, 1 } }, outside, inner, toPixels);
     {
         // The lit outer lip.
         juce::Graphics::ScopedSaveState state(g);
@@ -138,13 +134,14 @@ void drawLowerBay(juce::Graphics& g, const juce::Image& texture)
 
 void QN02RackPanel::renderFaceplate(juce::Graphics& g)
 {
-    g.drawImageAt(faceplateTexture, 0, 0);
+    const auto toPixels = qn01::faceplateToPixels(g);
+    qn01::drawFaceplateTexture(g, faceplateTexture, { 0, 0 }, toPixels);
     drawLowerBay(g, faceplateTexture);
 
     for (auto& knob : knobs)
-        qn01::drawKnobBed(g, knobShadowCache, qn01::knobBedOf(knob));
+        qn01::drawKnobBed(g, qn01::knobBedOf(knob), toPixels);
     for (const auto centre : { juce::Point<float>(427.0f, 255.0f), juce::Point<float>(734.0f, 255.0f) })
-        qn01::drawKnobBed(g, knobShadowCache, { centre, selectorRadius, qn01::knob::gainKnobShadow, true });
+        qn01::drawKnobBed(g, { centre, selectorRadius, qn01::knob::gainKnobShadow, true }, toPixels);
 
     g.setColour(RackPalette::engraving);
     g.setFont(qn01::mediumFont(11.0f));
@@ -155,7 +152,7 @@ void QN02RackPanel::renderFaceplate(juce::Graphics& g)
     qn01::drawFooterLogo(g, footerArtwork);
     qn01::drawMeterCaptions(g);
     qn01::drawTopShading(g, getLocalBounds().toFloat());
-    qn01::drawScreenWindow(g);
+    qn01::drawScreenWindow(g, toPixels);
 }
 
 qn01::FaceplateCache& QN02RackPanel::sharedFaceplate()

@@ -4,6 +4,7 @@
 
 #include "shared/ModuleResources.h"
 #include "transient-shaper/QN02Processor.h"
+#include "ui/faceplate/TextureCache.h"
 #include "ui/editor/AboutLinks.h"
 #include "ui/editor/EditorIcons.h"
 #include "ui/editor/MakerLinks.h"
@@ -102,7 +103,7 @@ QN02RackPanel::~QN02RackPanel()
 void QN02RackPanel::loadArtwork()
 {
     const auto texture = korvale::findModuleResource("StainlessFineHorizontal_png");
-    faceplateTexture = qn01::makeFaceplateTexture(texture.data, texture.size);
+    faceplateTexture = qn01::sharedFaceplateTexture(texture.data, texture.size);
 
     const auto header = korvale::findModuleResource("QN02_header_svg");
     qn01::loadHeaderArtwork(headerArtwork, header.data, header.size);

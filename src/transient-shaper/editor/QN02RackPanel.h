@@ -177,7 +177,6 @@ public:
     std::vector<float> lastParameterValues;
     int lastRepaintPage = -1;
     int lastSwitchFlags = -1;
-    std::map<std::pair<int, int>, juce::Image> knobShadowCache;
 
     std::array<qn01::RackSlider, numKnobs> knobs;
     std::array<juce::Label, numKnobs> knobCaptions;

@@ -228,18 +228,26 @@ void drawGainKnob(ovrane::knob::FrameBank& bank, juce::Graphics& g, int x, int y
     }
 }
 
-void drawKnobShadow(ShadowCache& cache, juce::Graphics& g, juce::Point<float> centre, float radius, int kind)
+const juce::Image& knobShadowImage(ShadowCache& cache, float radius, int kind, float pixelScale)
 {
-    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const int size = juce::jlimit(minShadowPixels, maxShadowPixels, roundHalfEven(radius * 10.0f * scale));
-
+    const int size = juce::jlimit(minShadowPixels, maxShadowPixels, roundHalfEven(radius * 10.0f * pixelScale));
     auto& image = cache[{ kind, size }];
     if (! image.isValid())
         image = renderKnobShadow(kind, size);
+    return image;
+}
 
+juce::Rectangle<float> knobShadowArea(juce::Point<float> centre, float radius)
+{
+    return squareAround(centre, shadowReach * radius);
+}
+
+void drawKnobShadow(ShadowCache& cache, juce::Graphics& g, juce::Point<float> centre, float radius, int kind)
+{
+    const auto& image = knobShadowImage(cache, radius, kind, g.getInternalContext().getPhysicalPixelScaleFactor());
     juce::Graphics::ScopedSaveState state(g);
     g.setImageResamplingQuality(juce::Graphics::highResamplingQuality);
-    g.drawImage(image, squareAround(centre, shadowReach * radius), juce::RectanglePlacement::stretchToFit, false);
+    g.drawImage(image, knobShadowArea(centre, radius), juce::RectanglePlacement::stretchToFit, false);
 }
 
 juce::Image renderKnobShadow(int kind, int size)

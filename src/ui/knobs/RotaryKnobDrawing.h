@@ -53,5 +53,9 @@ void drawGainKnob(ovrane::knob::FrameBank& bank, juce::Graphics& g, int x, int y
 
 // The soft shadow of one knob, covering 2.5 radii each way from its centre.
 void drawKnobShadow(ShadowCache& cache, juce::Graphics& g, juce::Point<float> centre, float radius, int kind);
+// What drawKnobShadow draws: the image for a radius and kind at a physical pixel scale (taken
+// from the cache, rendered into it when missing), stretched over the square it covers.
+const juce::Image& knobShadowImage(ShadowCache& cache, float radius, int kind, float pixelScale);
+juce::Rectangle<float> knobShadowArea(juce::Point<float> centre, float radius);
 juce::Image renderKnobShadow(int kind, int size);
 } // namespace qn01::knob

@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <optional>
+
 // The screen's rectangles in faceplate coordinates, the same in both editors.
 struct ScreenLayout
 {
@@ -17,7 +19,9 @@ struct ScreenLayout
 namespace qn01
 {
 // The screen window under the pages: bezel frame, backlit fill, pixel grid, edge shading.
-void drawScreenWindow(juce::Graphics& g);
+// toPixels (user coordinates to pixels, as qn01::drawPathShadow takes it) lets the frame's
+// shadow skip the pixels it leaves untouched.
+void drawScreenWindow(juce::Graphics& g, std::optional<juce::AffineTransform> toPixels = std::nullopt);
 
 // The glass over the screen: sheen, two reflection streaks, scanlines, vignette and rims.
 void drawScreenGlass(juce::Graphics& g);

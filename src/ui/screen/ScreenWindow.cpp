@@ -1,3 +1,4 @@
+#include "ui/faceplate/PathShadow.h"
 #include "ui/kit/RackPalette.h"
 #include "ui/screen/ScreenLayout.h"
 
@@ -34,7 +35,7 @@ juce::Path screenShape()
     return p;
 }
 
-void drawScreenWindow(juce::Graphics& g)
+void drawScreenWindow(juce::Graphics& g, std::optional<juce::AffineTransform> toPixels)
 {
     const auto& b = bezelArea;
     const auto bx = b.getX(), by = b.getY(), bw = b.getWidth(), bh = b.getHeight();
@@ -42,7 +43,20 @@ void drawScreenWindow(juce::Graphics& g)
     const auto clear = juce::Colours::transparentBlack;
 
     const auto frame = framePath();
-    juce::DropShadow(black.withAlpha(0.17f), 3, { 0, 1 }).drawForPath(g, frame);
+    if (toPixels.has_value())
+    {
+        // The opaque frame covers its shadow inside it (but for its anti-aliased rim): the
+        // shadow only needs drawing around it.
+        juce::Path around;
+        around.addRectangle(frame.getBounds().expanded(8.0f));
+        around.addRectangle(frame.getBounds().reduced(frameCorner + 1.0f));
+        around.setUsingNonZeroWinding(false);
+        drawPathShadow(g, { black.withAlpha(0.17f), 3, { 0, 1 } }, frame, around, *toPixels);
+    }
+    else
+    {
+        juce::DropShadow(black.withAlpha(0.17f), 3, { 0, 1 }).drawForPath(g, frame);
+    }
     g.setGradientFill(juce::ColourGradient(juce::Colour(0xff171b1e), bx + bw / 2.0f, by, RackPalette::shade0A,
                                            bx + bw / 2.0f, by + bh, false));
     g.fillPath(frame);
