@@ -4,10 +4,15 @@
 // Cold: the first editor of the module in the process, with an empty knob cache folder
 // (the gain knob is traced and written, the bodies rendered). The case makes the empty
 // folder itself and refuses to run after the module was loaded by an earlier case, so run
-// each cold case in a process of its own. Warm: later editors of one instance.
+// each cold case in a process of its own. First: the first editor of the module in the
+// process on the cache folder $XDG_CACHE_HOME as it is (filled by an earlier run, the gain
+// raster and bodies are read), also in a process of its own. Warm: later editors of one
+// instance.
 //
+//   export XDG_CACHE_HOME=$(mktemp -d)
 //   for c in QN01EditorColdOpen/scale:1 QN01EditorColdOpen/scale:2 QN02EditorColdOpen/scale:1
-//            QN02EditorColdOpen/scale:2 EditorWarmOpen; do
+//            QN02EditorColdOpen/scale:2 QN01EditorFirstOpen/scale:1 QN02EditorFirstOpen/scale:1
+//            EditorWarmOpen; do
 //       HOME=$(mktemp -d) xvfb-run -a -s "-screen 0 2560x1024x24" build/bench/host_bench --benchmark_filter="$c"
 //   done
 #include "BenchHost.h"
@@ -46,18 +51,24 @@ std::set<std::string>& loadedModules()
     return modules;
 }
 
+enum class Opening
+{
+    cold,  // the module's first editor in the process, on an empty cache folder
+    first, // the module's first editor in the process, on the cache folder as it is
+    later  // after one editor of the instance was opened and closed (untimed)
+};
+
 // Times each iteration's opening of an editor of one instance at the scale of the case's
-// argument (percent / 100) until it shows; cold: the first editor of the module in the
-// process, on an empty cache folder; otherwise one editor has been opened and closed before
-// (untimed).
-void timeOpenings(benchmark::State& state, const Module& module, bool cold)
+// argument (percent / 100) until it shows.
+void timeOpenings(benchmark::State& state, const Module& module, Opening opening)
 {
     if (! bench_editor::prepareDisplay(state))
         return;
+    const bool cold = opening == Opening::cold;
     const bool loadedBefore = ! loadedModules().insert(module.bundle).second;
-    if (cold && loadedBefore)
+    if (opening != Opening::later && loadedBefore)
     {
-        state.SkipWithError("the module was loaded before: run each cold case in a process of its own");
+        state.SkipWithError("the module was loaded before: run each cold and first case in a process of its own");
         return;
     }
     if (cold)
@@ -79,7 +90,7 @@ void timeOpenings(benchmark::State& state, const Module& module, bool cold)
         return;
     }
     std::unique_ptr<EditorWindow> window;
-    if (! cold && openUntilShown(module, *host, window) < 0.0)
+    if (opening == Opening::later && openUntilShown(module, *host, window) < 0.0)
     {
         state.SkipWithError("the editor did not show");
         return;
@@ -101,29 +112,41 @@ void timeOpenings(benchmark::State& state, const Module& module, bool cold)
 
 void QN01EditorColdOpen(benchmark::State& state)
 {
-    timeOpenings(state, bench_editor::qn01, true);
+    timeOpenings(state, bench_editor::qn01, Opening::cold);
+}
+
+void QN01EditorFirstOpen(benchmark::State& state)
+{
+    timeOpenings(state, bench_editor::qn01, Opening::first);
 }
 
 void QN01EditorWarmOpen(benchmark::State& state)
 {
-    timeOpenings(state, bench_editor::qn01, false);
+    timeOpenings(state, bench_editor::qn01, Opening::later);
 }
 
 #ifdef QN02_VST3_BUNDLE
 void QN02EditorColdOpen(benchmark::State& state)
 {
-    timeOpenings(state, bench_editor::qn02, true);
+    timeOpenings(state, bench_editor::qn02, Opening::cold);
+}
+
+void QN02EditorFirstOpen(benchmark::State& state)
+{
+    timeOpenings(state, bench_editor::qn02, Opening::first);
 }
 
 void QN02EditorWarmOpen(benchmark::State& state)
 {
-    timeOpenings(state, bench_editor::qn02, false);
+    timeOpenings(state, bench_editor::qn02, Opening::later);
 }
 
 BENCHMARK(QN02EditorColdOpen)->Apply(bench_editor::inMilliseconds)->ArgName("scale")->Arg(1)->Arg(2)->Iterations(1);
+BENCHMARK(QN02EditorFirstOpen)->Apply(bench_editor::inMilliseconds)->ArgName("scale")->Arg(1)->Arg(2)->Iterations(1);
 BENCHMARK(QN02EditorWarmOpen)->Apply(bench_editor::inMilliseconds)->ArgName("scale")->Arg(1)->Arg(2)->Iterations(20);
 #endif
 } // namespace
 
 BENCHMARK(QN01EditorColdOpen)->Apply(bench_editor::inMilliseconds)->ArgName("scale")->Arg(1)->Arg(2)->Iterations(1);
+BENCHMARK(QN01EditorFirstOpen)->Apply(bench_editor::inMilliseconds)->ArgName("scale")->Arg(1)->Arg(2)->Iterations(1);
 BENCHMARK(QN01EditorWarmOpen)->Apply(bench_editor::inMilliseconds)->ArgName("scale")->Arg(1)->Arg(2)->Iterations(20);
