@@ -190,6 +190,9 @@ void registerLoadCases()
     };
     static const Case cases[] = {
         { "QN01EditorLoad/stopped/scale:1", { bench_editor::qn01, qn01Meter, 1, Audio::none, false } },
+        { "QN01EditorLoad/stopped_sidechain/scale:1", { bench_editor::qn01, qn01Sidechain, 1, Audio::none, false } },
+        { "QN01EditorLoad/stopped_dynamics/scale:1", { bench_editor::qn01, qn01Dynamics, 1, Audio::none, false } },
+        { "QN01EditorLoad/stopped_character/scale:1", { bench_editor::qn01, qn01Character, 1, Audio::none, false } },
         { "QN01EditorLoad/drums_meter/scale:1", { bench_editor::qn01, qn01Meter, 1, Audio::drums, true } },
         { "QN01EditorLoad/drums_sidechain/scale:1", { bench_editor::qn01, qn01Sidechain, 1, Audio::drums, true } },
         { "QN01EditorLoad/drums_dynamics/scale:1", { bench_editor::qn01, qn01Dynamics, 1, Audio::drums, true } },
