@@ -15,7 +15,7 @@
 // BENCH_LOAD_SECONDS sets the stretch (default 5 s per measurement).
 #include "BenchAudio.h"
 #include "BenchHost.h"
-#include "EditorOpen.h"
+#include "HostEditors.h"
 
 #include "host/BackgroundAudio.h"
 #include "support/MessagePump.h"

@@ -13,10 +13,10 @@
 //   for c in QN01EditorColdOpen/scale:1 QN01EditorColdOpen/scale:2 QN02EditorColdOpen/scale:1
 //            QN02EditorColdOpen/scale:2 QN01EditorFirstOpen/scale:1 QN02EditorFirstOpen/scale:1
 //            EditorWarmOpen; do
-//       HOME=$(mktemp -d) xvfb-run -a -s "-screen 0 2560x1024x24" build/bench/host_bench --benchmark_filter="$c"
+//       HOME=$(mktemp -d) xvfb-run -a -s "-screen 0 2560x1024x24 -noreset" build/bench/host_bench --benchmark_filter="$c"
 //   done
 #include "BenchHost.h"
-#include "EditorOpen.h"
+#include "HostEditors.h"
 
 #include "support/TemporaryFolder.h"
 
