@@ -110,43 +110,35 @@ void timeOpenings(benchmark::State& state, const Module& module, Opening opening
     state.counters["window_scale"] = static_cast<double>(state.range(0));
 }
 
-void QN01EditorColdOpen(benchmark::State& state)
+// Registers "<module>Editor<kind>Open/scale:1" and "/scale:2" for both modules.
+void registerOpenCases()
 {
-    timeOpenings(state, bench_editor::qn01, Opening::cold);
-}
-
-void QN01EditorFirstOpen(benchmark::State& state)
-{
-    timeOpenings(state, bench_editor::qn01, Opening::first);
-}
-
-void QN01EditorWarmOpen(benchmark::State& state)
-{
-    timeOpenings(state, bench_editor::qn01, Opening::later);
-}
-
+    struct Case
+    {
+        const char* name;
+        const Module& module;
+        Opening opening;
+        int iterations;
+    };
+    static const Case cases[] = {
+        { "QN01EditorColdOpen", bench_editor::qn01, Opening::cold, 1 },
+        { "QN01EditorFirstOpen", bench_editor::qn01, Opening::first, 1 },
+        { "QN01EditorWarmOpen", bench_editor::qn01, Opening::later, 20 },
 #ifdef QN02_VST3_BUNDLE
-void QN02EditorColdOpen(benchmark::State& state)
-{
-    timeOpenings(state, bench_editor::qn02, Opening::cold);
-}
-
-void QN02EditorFirstOpen(benchmark::State& state)
-{
-    timeOpenings(state, bench_editor::qn02, Opening::first);
-}
-
-void QN02EditorWarmOpen(benchmark::State& state)
-{
-    timeOpenings(state, bench_editor::qn02, Opening::later);
-}
-
-BENCHMARK(QN02EditorColdOpen)->Apply(bench_editor::inMilliseconds)->ArgName("scale")->Arg(1)->Arg(2)->Iterations(1);
-BENCHMARK(QN02EditorFirstOpen)->Apply(bench_editor::inMilliseconds)->ArgName("scale")->Arg(1)->Arg(2)->Iterations(1);
-BENCHMARK(QN02EditorWarmOpen)->Apply(bench_editor::inMilliseconds)->ArgName("scale")->Arg(1)->Arg(2)->Iterations(20);
+        { "QN02EditorColdOpen", bench_editor::qn02, Opening::cold, 1 },
+        { "QN02EditorFirstOpen", bench_editor::qn02, Opening::first, 1 },
+        { "QN02EditorWarmOpen", bench_editor::qn02, Opening::later, 20 },
 #endif
-} // namespace
+    };
+    for (const auto& c : cases)
+        benchmark::RegisterBenchmark(c.name,
+                                     [&c](benchmark::State& state) { timeOpenings(state, c.module, c.opening); })
+            ->Apply(bench_editor::inMilliseconds)
+            ->ArgName("scale")
+            ->Arg(1)
+            ->Arg(2)
+            ->Iterations(c.iterations);
+}
 
-BENCHMARK(QN01EditorColdOpen)->Apply(bench_editor::inMilliseconds)->ArgName("scale")->Arg(1)->Arg(2)->Iterations(1);
-BENCHMARK(QN01EditorFirstOpen)->Apply(bench_editor::inMilliseconds)->ArgName("scale")->Arg(1)->Arg(2)->Iterations(1);
-BENCHMARK(QN01EditorWarmOpen)->Apply(bench_editor::inMilliseconds)->ArgName("scale")->Arg(1)->Arg(2)->Iterations(20);
+const bool registered = (registerOpenCases(), true);
+} // namespace
