@@ -232,3 +232,18 @@ TEST(KnobShadow, RenderedOncePerKindAndSize)
     EXPECT_GT(canvas.getPixelAt(50, 50).getAlpha(), 100);
     EXPECT_EQ(canvas.getPixelAt(5, 5).getAlpha(), 0) << "a 20-pixel knob's shadow reaches 50 pixels out";
 }
+
+// Two editors' caches hold one rendering of the same shadow: a second editor renders none.
+TEST(KnobShadow, SharedByEveryCacheOfTheModule)
+{
+    qn01::knob::ShadowCache first, second;
+    juce::Image canvas(juce::Image::ARGB, 100, 100, true);
+    {
+        juce::Graphics g(canvas);
+        qn01::knob::drawKnobShadow(first, g, { 50.0f, 50.0f }, 7.0f, qn01::knob::flutedKnobShadow);
+        qn01::knob::drawKnobShadow(second, g, { 50.0f, 50.0f }, 7.0f, qn01::knob::flutedKnobShadow);
+    }
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_TRUE(first.begin()->second == second.begin()->second) << "the same pixel data";
+}

@@ -228,6 +228,21 @@ void drawGainKnob(ovrane::knob::FrameBank& bank, juce::Graphics& g, int x, int y
     }
 }
 
+// Shadows rendered by any editor of the module, so a second editor (or a faceplate rendered
+// again at a scale shown before) reuses them: a dozen knob shadows take most of a faceplate
+// render at 200 %. Message thread only, as painting is; a few sizes per scale are kept.
+juce::Image sharedKnobShadow(int kind, int size)
+{
+    static ShadowCache rendered;
+    constexpr std::size_t keptShadows = 64;
+    if (rendered.size() >= keptShadows)
+        rendered.clear();
+    auto& image = rendered[{ kind, size }];
+    if (! image.isValid())
+        image = renderKnobShadow(kind, size);
+    return image;
+}
+
 void drawKnobShadow(ShadowCache& cache, juce::Graphics& g, juce::Point<float> centre, float radius, int kind)
 {
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
@@ -235,7 +250,7 @@ void drawKnobShadow(ShadowCache& cache, juce::Graphics& g, juce::Point<float> ce
 
     auto& image = cache[{ kind, size }];
     if (! image.isValid())
-        image = renderKnobShadow(kind, size);
+        image = sharedKnobShadow(kind, size);
 
     juce::Graphics::ScopedSaveState state(g);
     g.setImageResamplingQuality(juce::Graphics::highResamplingQuality);

@@ -54,4 +54,6 @@ void drawGainKnob(ovrane::knob::FrameBank& bank, juce::Graphics& g, int x, int y
 // The soft shadow of one knob, covering 2.5 radii each way from its centre.
 void drawKnobShadow(ShadowCache& cache, juce::Graphics& g, juce::Point<float> centre, float radius, int kind);
 juce::Image renderKnobShadow(int kind, int size);
+// The shadow of that kind and size as rendered once for the whole module.
+juce::Image sharedKnobShadow(int kind, int size);
 } // namespace qn01::knob
