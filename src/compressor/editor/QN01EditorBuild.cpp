@@ -78,8 +78,12 @@ QN01Editor::QN01Editor(QN01Processor& owner)
     setLookAndFeel(&lookAndFeel);
     lookAndFeel.tooltipHost = this;
 
-    const auto texture = korvale::findModuleResource("StainlessFineHorizontal.png");
-    faceplateTexture = qn01::makeFaceplateTexture(texture.data, texture.size);
+    // Decoded once per module: every editor draws the same steel, and only reads it.
+    static const juce::Image steel = [] {
+        const auto texture = korvale::findModuleResource("StainlessFineHorizontal.png");
+        return qn01::makeFaceplateTexture(texture.data, texture.size);
+    }();
+    faceplateTexture = steel;
     const auto footer = korvale::findModuleResource("Korvale_footer.svg");
     qn01::loadFooterArtwork(footerArtwork, footer.data, footer.size);
     const auto header = korvale::findModuleResource("QN01_header.svg");

@@ -101,8 +101,12 @@ QN02RackPanel::~QN02RackPanel()
 
 void QN02RackPanel::loadArtwork()
 {
-    const auto texture = korvale::findModuleResource("StainlessFineHorizontal_png");
-    faceplateTexture = qn01::makeFaceplateTexture(texture.data, texture.size);
+    // Decoded once per module: every editor draws the same steel, and only reads it.
+    static const juce::Image steel = [] {
+        const auto texture = korvale::findModuleResource("StainlessFineHorizontal_png");
+        return qn01::makeFaceplateTexture(texture.data, texture.size);
+    }();
+    faceplateTexture = steel;
 
     const auto header = korvale::findModuleResource("QN02_header_svg");
     qn01::loadHeaderArtwork(headerArtwork, header.data, header.size);
