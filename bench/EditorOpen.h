@@ -15,7 +15,7 @@ inline bool prepareDisplay(benchmark::State& state)
     if (juce::SystemStats::getEnvironmentVariable("DISPLAY", {}).isEmpty()
         || ! korvale::test::internWindowManagerAtoms())
     {
-        state.SkipWithError("needs an X display: run under xvfb-run -s \"-screen 0 2560x1024x24\"");
+        state.SkipWithError("needs an X display: run under xvfb-run -s \"-screen 0 2560x1024x24 -noreset\"");
         return false;
     }
     return true;

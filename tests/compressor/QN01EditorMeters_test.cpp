@@ -134,6 +134,43 @@ TEST_F(OnDisplay, TimerRepaintsOnlyWhatChangedPerPage)
         EXPECT_FALSE(area.intersects(ScreenLayout::bezel)) << area.toString();
 }
 
+// Without audio the DYNAMICS and SIDECHAIN pages stop repainting the screen once their
+// displays have settled (the picture then stays the same); a parameter or a new block repaints.
+TEST_F(OnDisplay, QuietPagesRepaintTheScreenOnlyOnAChange)
+{
+    MeterDriver meters(ed(), *processor);
+    const auto screen = ScreenLayout::bezel.expanded(4);
+    for (const int page : { 1, 2 })
+    {
+        SCOPED_TRACE(page);
+        ed().setPage(page);
+        meters.feedBlock(12.0f);
+        processor->keyPeakDb = 0.0f; // lights the key lamp
+        meters.slowTick();
+        meters.counterMs += 1000; // the audio stops
+        for (int i = 0; i < 400; ++i) // the reduction, the lamp and the history fall to rest
+        {
+            meters.slowTick();
+            meters.counterMs += 17;
+        }
+        const auto before = snapshot(ed(), 1.0f);
+        meters.repaints.clear();
+        meters.slowTick();
+        EXPECT_FALSE(meters.repainted(screen));
+        EXPECT_EQ(largestDifference(before, snapshot(ed(), 1.0f)), 0);
+
+        korvale::test::setPlain(*processor, "ratio", 4.0f + 2.0f * static_cast<float>(page)); // not the default 4
+        meters.repaints.clear();
+        meters.slowTick();
+        EXPECT_TRUE(meters.repainted(screen));
+
+        meters.feedBlock(0.0f);
+        meters.repaints.clear();
+        meters.slowTick();
+        EXPECT_TRUE(meters.repainted(screen));
+    }
+}
+
 TEST_F(OnDisplay, KeyLevelAndLampBySourceAndRouting)
 {
     MeterDriver meters(ed(), *processor);

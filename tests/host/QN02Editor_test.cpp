@@ -115,17 +115,11 @@ bool menuShown(const EditorWindow& window)
     return brightness(window.pixelAt(menuProbe)) < 0.4f;
 }
 
-// The editor has painted its screen (input before that may find no window to go to).
-bool painted(const EditorWindow& window)
-{
-    return brightness(window.pixelAt({ 500.0f, 100.0f })) > 0.6f;
-}
-
 testing::AssertionResult openAndPainted(const EditorWindow& window)
 {
     if (! window.isOpen())
         return testing::AssertionFailure() << window.error();
-    if (! window.waitUntil([&] { return painted(window); }))
+    if (! window.waitUntil([&] { return korvale::test::qn02EditorPainted(window); }))
         return testing::AssertionFailure() << "the editor never painted its screen";
     return testing::AssertionSuccess();
 }

@@ -27,4 +27,11 @@ inline float darkestIn(const EditorWindow& window, juce::Rectangle<float> design
             darkest = std::min(darkest, brightness(shot.getPixelAt(x, y)));
     return darkest;
 }
+
+// The QN-02 editor has painted: its screen's backlight shows (input before that may find no
+// window to go to).
+inline bool qn02EditorPainted(const EditorWindow& window)
+{
+    return brightness(window.pixelAt({ 500.0f, 100.0f })) > 0.6f;
+}
 } // namespace korvale::test

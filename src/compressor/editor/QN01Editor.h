@@ -191,7 +191,8 @@ private:
     void advanceVuMeter();
     void advanceGainReduction(float reduction);
     void advanceKeyLamp(bool stale, float dt);
-    void repaintChangedDisplays();
+    void repaintChangedDisplays(bool stale);
+    bool quietScreenUnchanged(bool stale);
 
     // Painting.
     void renderFaceplate(juce::Graphics& g);
@@ -286,6 +287,10 @@ private:
     qn01::screen::ScreenLink supportLink;
     std::array<float, 128> grHistory {};
     int grHistoryIndex = 0;
+    size_t sameReductionTicks = 128; // ticks the history was fed the value before (it starts all 0)
+    // What the DYNAMICS and SIDECHAIN pages draw while no audio arrives, now and at the last
+    // repaint of the screen.
+    std::vector<float> quietScreenNow, quietScreenShown;
     int page = meterPage;
     ReadoutSource readoutSource = 0;
     DoubleClick doubleClick;

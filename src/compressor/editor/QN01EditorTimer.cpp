@@ -7,6 +7,7 @@
 #include "ui/screen/MeterStaleness.h"
 #include "ui/screen/ScreenLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -128,12 +129,15 @@ void QN01Editor::timerCallback()
     else if (readoutSource == inputTrimReadout)
         showInputTrimReadout();
 
-    repaintChangedDisplays();
+    repaintChangedDisplays(stale);
 }
 
 void QN01Editor::advanceGainReduction(float reduction)
 {
     displayedGainReduction = std::max((displayedGainReduction - reduction) * grFallFactor + reduction, reduction);
+    const auto previous = grHistory[static_cast<size_t>((grHistoryIndex + static_cast<int>(grHistory.size()) - 1)
+                                                        % static_cast<int>(grHistory.size()))];
+    sameReductionTicks = reduction == previous ? std::min(sameReductionTicks + 1, grHistory.size()) : 0;
     grHistory[static_cast<size_t>(grHistoryIndex)] = reduction;
     grHistoryIndex = (grHistoryIndex + 1) % static_cast<int>(grHistory.size());
 }
@@ -155,7 +159,36 @@ void QN01Editor::advanceKeyLamp(bool stale, float dt)
     keyLamp = keyLevelDb > threshold ? 1.0f : keyLamp * std::exp(-dt / keyLampDecaySeconds);
 }
 
-void QN01Editor::repaintChangedDisplays()
+// While no audio arrives the DYNAMICS and SIDECHAIN pages change only with what is gathered
+// here: the falling displays, the key lamp, the history until it holds one value throughout,
+// the key routing, the switches and the parameters. Equal values draw an equal picture.
+bool QN01Editor::quietScreenUnchanged(bool stale)
+{
+    if (! stale || (page != dynamicsPage && page != sidechainPage))
+    {
+        quietScreenShown.clear();
+        return false;
+    }
+    // The pages show the falling reduction with one decimal: below 0.04 it reads 0.0.
+    const float shownGainReduction = displayedGainReduction < 0.04f ? 0.0f : displayedGainReduction;
+    const auto& parameters = processor.getParameters();
+    quietScreenNow.clear();
+    quietScreenNow.reserve(static_cast<size_t>(parameters.size()) + 8);
+    quietScreenNow.insert(quietScreenNow.end(),
+                          { static_cast<float>(page), shownGainReduction, keyLevelDb, keyLamp,
+                            processor.externalSidechainActive.load(std::memory_order_relaxed) ? 1.0f : 0.0f,
+                            sourceSwitch.getToggleState() ? 1.0f : 0.0f });
+    for (const auto* parameter : parameters)
+        quietScreenNow.push_back(parameter->getValue());
+    // Exact comparison: any change, or a NaN, repaints; so does a history still scrolling.
+    const bool historySettled = sameReductionTicks >= grHistory.size();
+    const bool unchanged = historySettled && quietScreenNow.size() == quietScreenShown.size()
+                           && std::equal(quietScreenNow.begin(), quietScreenNow.end(), quietScreenShown.begin());
+    std::swap(quietScreenNow, quietScreenShown);
+    return unchanged;
+}
+
+void QN01Editor::repaintChangedDisplays(bool stale)
 {
     if (page == meterPage)
     {
@@ -173,7 +206,7 @@ void QN01Editor::repaintChangedDisplays()
             repaintArea(getGrValueBounds());
         }
     }
-    else if (page < mainPageCount)
+    else if (page < mainPageCount && ! quietScreenUnchanged(stale))
     {
         dynamicsView.repaint();
         repaintArea(ScreenLayout::bezel.expanded(4));

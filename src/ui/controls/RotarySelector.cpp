@@ -3,6 +3,8 @@
 #include "ui/controls/SelectorKnobImage.h"
 
 #include <cmath>
+#include <map>
+#include <utility>
 
 namespace qn01
 {
@@ -148,7 +150,16 @@ double RotarySelector::valueToProportionOfLength(double value)
 
 juce::Image RotarySelector::renderKnobImage(int pixelSize, float angleDegrees)
 {
-    return renderSelectorKnobImage(pixelSize, angleDegrees);
+    // Every selector of the module, in every editor, draws the same few images (four positions
+    // at a size or two); a second editor reuses them. Message thread only, as painting is.
+    static std::map<std::pair<int, float>, juce::Image> rendered;
+    constexpr std::size_t keptImages = 48; // a dozen sizes; many window sizes start again
+    if (rendered.size() >= keptImages)
+        rendered.clear();
+    auto& image = rendered[{ pixelSize, angleDegrees }];
+    if (! image.isValid())
+        image = renderSelectorKnobImage(pixelSize, angleDegrees);
+    return image;
 }
 
 void RotarySelector::paint(juce::Graphics& g)
