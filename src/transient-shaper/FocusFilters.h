@@ -56,6 +56,15 @@ struct FocusFilterBanks
     void prepare(double sampleRate);
     void clear();
 
+    // Every state word is zero: fed silence, the bank would put out silence and stay so.
+    bool isAtRest() const
+    {
+        for (const auto& s : sections)
+            if (s.z1[0] != 0.0 || s.z1[1] != 0.0 || s.z2[0] != 0.0 || s.z2[1] != 0.0)
+                return false;
+        return true;
+    }
+
     Bands process(Lanes x)
     {
         const Lanes low = run(sections[0], x);

@@ -4,6 +4,7 @@
 #include "shared/OversampledSaturator.h"
 #include "transient-shaper/DelayLines.h"
 #include "transient-shaper/FocusFilters.h"
+#include "transient-shaper/TransientCurves.h"
 #include "transient-shaper/TransientParameters.h"
 
 #include <array>
@@ -112,8 +113,9 @@ private:
         FocusFilterBanks::Lanes focusFull {}, focusLow {}, focusMid {}, focusHigh {}; // band weights
         double inGain = 1.0, outGain = 1.0, mixPercent = 100.0;
         double driveAmount = 0.0, preGain = 1.0, compensation = 1.0;
-        double contourPosition = 0.5; // 0 tight .. 1 smooth
         double riseThreshold = 0.0, slowEnvelopeScale = 0.0, sensitivityScale = 0.0, holdOff = 0.0;
+        transient::SegmentShape segments;
+        double hitLength = 0.0; // strike + body + tail, s
         bool shapesOrDrivesSegments = false; // any segment gain or segment drive weight is non-zero
     };
 

@@ -82,6 +82,9 @@ KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels
 
     const bool collect = analysis != nullptr && analysis->collecting;
     const int source = params.externalTrigger ? 1 : 0;
+    // Without trigger channels the trigger bank is fed silence; once its states have died
+    // away it would only compute zeros, so it is left alone until a trigger arrives.
+    const bool triggerAtRest = k == 0 && focusFilters[1].isAtRest();
 
     // The detector and gain state lives in locals for the block: the compiler keeps them in
     // registers instead of reloading them after every sample store.
@@ -127,7 +130,7 @@ KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels
             triggerInput[j] = korvale::sanitisedInput(static_cast<double>(triggerChannels[j][i]));
 
         const auto mainBands = focusFilters[0].process(mainInput);
-        const auto triggerBands = focusFilters[1].process(triggerInput);
+        const auto triggerBands = triggerAtRest ? FocusFilterBanks::Bands {} : focusFilters[1].process(triggerInput);
         const Lanes& x = source == 0 ? mainInput : triggerInput;
         const auto& bands = source == 0 ? mainBands : triggerBands;
         const Lanes focused =
@@ -167,8 +170,8 @@ KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels
             // With no segment gain and no segment drive the weights are multiplied away.
             if (c.shapesOrDrivesSegments)
             {
-                w = segmentWeights(std::max(0.0, sinceHit), v[rampStrikeTime], v[rampBodyTime], v[rampTailTime],
-                                   c.contourPosition);
+                const auto weights = c.segments.at(std::max(0.0, sinceHit));
+                w = { weights.strike, weights.body, weights.tail };
                 // The gate only needs its logarithm between its two ends.
                 if (follower < gateOpenLevel)
                 {
@@ -187,7 +190,7 @@ KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels
             if (sinceHit < 0.0)
                 h = transient::smootherStep((sinceHit + preRoll) / preRoll);
 
-            if (sinceHit > (v[rampStrikeTime] + v[rampBodyTime] + v[rampTailTime]) * 0.001 || follower < hitEndFollower)
+            if (sinceHit > c.hitLength || follower < hitEndFollower)
                 isActive = false;
         }
 
@@ -284,15 +287,6 @@ KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels
 TransientEngine::SegmentWeights TransientEngine::segmentWeights(double t, double strikeTimeMs, double bodyTimeMs,
                                                                 double tailTimeMs, double c)
 {
-    const double s = strikeTimeMs * 0.001;
-    const double b = bodyTimeMs * 0.001;
-    const double tl = tailTimeMs * 0.001;
-
-    const double f = std::min(std::max(1.5 * s, 0.004), 0.004 + 0.016 * c); // strike and body handover width
-    const double g = std::min(0.04 + 0.11 * c, tl / 2.0);                   // tail fade
-
-    const double w0 = 1.0 - transient::smootherStep((t - (s - f / 2.0)) / f);
-    const double w1 = (1.0 - transient::smootherStep((t - (s + b - f / 2.0)) / f)) * (1.0 - w0);
-    const double w2 = (1.0 - transient::smootherStep((t - (s + b + tl - g)) / g)) * (1.0 - w0 - w1);
-    return { w0, w1, w2 };
+    const auto w = transient::SegmentShape::of(strikeTimeMs, bodyTimeMs, tailTimeMs, c).at(t);
+    return { w.strike, w.body, w.tail };
 }

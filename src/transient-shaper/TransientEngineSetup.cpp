@@ -179,11 +179,12 @@ void TransientEngine::updateControls()
         compensationRamp == 0.0 ? 1.0 : 1.0 + (saturator.loudnessCompensation(kd) - 1.0) * compensationRamp;
 
     const double cp = (v[rampContour] + 100.0) / 200.0;
-    c.contourPosition = cp;
     c.riseThreshold = 0.28 + 0.18 * cp;
     c.slowEnvelopeScale = 1.08 + 0.14 * cp;
     c.sensitivityScale = 1.0 - v[rampSensitivity] / 100.0;
     c.holdOff = 0.012 + 0.018 * cp;
+    c.segments = transient::SegmentShape::of(v[rampStrikeTime], v[rampBodyTime], v[rampTailTime], cp);
+    c.hitLength = (v[rampStrikeTime] + v[rampBodyTime] + v[rampTailTime]) * 0.001;
 
     c.shapesOrDrivesSegments = v[rampStrike] != 0.0 || v[rampBody] != 0.0 || v[rampTail] != 0.0
                                || v[rampTargetStrike] != 0.0 || v[rampTargetBody] != 0.0 || v[rampTargetTail] != 0.0;
