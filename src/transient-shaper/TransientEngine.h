@@ -98,10 +98,9 @@ struct TransientEngine
     bool active = false;
     std::int64_t hitCount = 0;
     HitAnalysis* analysis = nullptr;
-    std::array<DelayRing, 2> lookaheadDelay;
+    StereoDelayRing lookaheadDelay; // the input of both channels
     DelayRing riseHistory;
-    std::array<ShortDelay, 2> dryDelay {};
-    std::array<ShortDelay, 2> trimmedDryDelay {};
+    AlignedDryDelay dryDelay; // the lookahead-delayed input, raw and trimmed, both channels
     OversampledSaturator saturator;
     std::array<double, 2> blockInputPeak {};
 

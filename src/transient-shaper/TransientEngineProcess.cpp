@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace
 {
@@ -19,6 +21,36 @@ constexpr double gateFloorDb = -80.0;       // no shaping below this input level
 constexpr double gateRangeDb = 18.0;        // ... full shaping from this much above it
 constexpr double gateClosedLevel = 0.99e-4; // just under -80 dBFS: the gate is surely shut ...
 constexpr double gateOpenLevel = 7.95e-4;   // ... and just over -62 dBFS surely wide open
+
+using Lanes = korvale::StereoLanes;
+using LaneMask = korvale::StereoLaneBits;
+
+// Per lane: where mask is set, a, else b.
+inline Lanes select(LaneMask mask, Lanes a, Lanes b) noexcept
+{
+    LaneMask bitsA, bitsB;
+    std::memcpy(&bitsA, &a, sizeof(a));
+    std::memcpy(&bitsB, &b, sizeof(b));
+    const LaneMask bits = (bitsA & mask) | (bitsB & ~mask);
+    Lanes v;
+    std::memcpy(&v, &bits, sizeof(v));
+    return v;
+}
+
+// korvale::sanitisedInput on both lanes.
+inline Lanes sanitisedInputs(Lanes x) noexcept
+{
+    using korvale::bothLanes;
+    const Lanes limit = bothLanes(korvale::inputSampleLimit);
+    x = select(korvale::magnitude(x) <= bothLanes(std::numeric_limits<double>::max()), x, Lanes {});
+    return select(x < -limit, -limit, select(limit < x, limit, x));
+}
+
+// Lanes that are not finite become 0.
+inline Lanes finiteOrZero(Lanes x) noexcept
+{
+    return select(korvale::magnitude(x) <= korvale::bothLanes(std::numeric_limits<double>::max()), x, Lanes {});
+}
 
 // y follows x, faster upwards (attack) than downwards (release), and rests at 0 in silence.
 double follow(double y, double x, double attack, double release)
@@ -78,8 +110,6 @@ template <typename Sample, int Channels>
 KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels, int numSamples,
                                                          const Sample* const* triggerChannels, int k)
 {
-    using Lanes = FocusFilterBanks::Lanes;
-
     const bool collect = analysis != nullptr && analysis->collecting;
     const int source = params.externalTrigger ? 1 : 0;
     // Without trigger channels the trigger bank is fed silence; once its states have died
@@ -93,7 +123,7 @@ KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels
     double heldGain = heldGainDb, heldDrive = heldDriveWeight, weight = driveWeight;
     double sinceHit = timeSinceHit;
     bool isArmed = armed, isActive = active;
-    double inputPeak[2] = { 0.0, 0.0 };
+    Lanes inputPeak {};
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -109,22 +139,19 @@ KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels
         const auto& v = c.value;
 
         // 2. Input, and its lookahead delay.
-        double dryL[2] = { 0.0, 0.0 };
-        double trimmed[2] = { 0.0, 0.0 };
-        double m = 0.0;
+        Lanes input {};
         for (int ch = 0; ch < Channels; ++ch)
-        {
-            const double x = korvale::sanitisedInput(static_cast<double>(channels[ch][i]));
-            dryL[ch] = lookaheadDelay[static_cast<size_t>(ch)].exchange(x);
-            trimmed[ch] = x * c.inGain;
-            const double magnitude = std::abs(trimmed[ch]);
-            m = std::max(m, magnitude);
-            inputPeak[ch] = std::max(inputPeak[ch], magnitude);
-        }
+            input[ch] = static_cast<double>(channels[ch][i]);
+        input = sanitisedInputs(input);
+        const Lanes dryL = lookaheadDelay.exchange(input);
+        const Lanes trimmed = input * korvale::bothLanes(c.inGain);
+        const Lanes magnitude = korvale::magnitude(trimmed);
+        const double m = std::max(magnitude[0], magnitude[1]);
+        inputPeak = select(inputPeak < magnitude, magnitude, inputPeak);
 
         // 3. Detector level. Both sources keep their filters running, so switching the source
         // or the focus needs no warm-up.
-        const Lanes mainInput { trimmed[0], trimmed[1] };
+        const Lanes& mainInput = trimmed;
         Lanes triggerInput { 0.0, 0.0 };
         for (int j = 0; j < k; ++j)
             triggerInput[j] = korvale::sanitisedInput(static_cast<double>(triggerChannels[j][i]));
@@ -221,45 +248,53 @@ KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels
                  + heldDrive;
         const double dw = driveWeightDelay.exchange(std::clamp(weight, 0.0, 1.0));
 
-        // 10. Per channel: drive, mix, output, safety clip, delta and the bypass crossfade.
-        double maxDry = 0.0, maxOut = 0.0;
+        // 10. Drive per channel; mix, output, safety clip, delta and the bypass crossfade on
+        // both channels at once.
+        const Lanes t = dryL * korvale::bothLanes(c.inGain);
+        Lanes dry32, dry32t;
+        dryDelay.exchange(dryL, t, dry32, dry32t);
+        Lanes clean {}, residue {};
         for (int ch = 0; ch < Channels; ++ch)
         {
-            const auto index = static_cast<size_t>(ch);
-            const double dryRaw = dryL[ch];
-            const double dry32 = dryDelay[index].exchange(dryRaw);
-            const double t = dryRaw * c.inGain;
-            const double dry32t = trimmedDryDelay[index].exchange(t);
-
             // No warmth here: the symmetric curve alone, so the biased curve's DC tracking is
             // skipped. Without drive the general entry point computes the same (its DC state
             // stays 0, as drive never reaches it) and passes an idle stage inline.
             if (c.driveAmount > 0.0)
-                saturator.processSampleSymmetric(t * gain, ch, c.driveAmount, c.preGain);
+                saturator.processSampleSymmetric(t[ch] * gain, ch, c.driveAmount, c.preGain);
             else
-                saturator.processSample(t * gain, ch, 0.0, c.preGain, 0.0);
-            const auto& drive = saturator.channels[index];
-            const double clean = drive.lastClean;
-            const double residue = drive.lastResidue;
+                saturator.processSample(t[ch] * gain, ch, 0.0, c.preGain, 0.0);
+            const auto& drive = saturator.channels[static_cast<size_t>(ch)];
+            clean[ch] = drive.lastClean;
+            residue[ch] = drive.lastResidue;
+        }
 
-            const double wet = (clean + dw * residue) * ((c.compensation - 1.0) * dw + 1.0);
-            double y = ((wet - dry32t) * c.mixPercent / 100.0 + dry32t) * c.outGain;
+        using korvale::bothLanes;
+        const Lanes dwLanes = bothLanes(dw);
+        const Lanes wet = (clean + dwLanes * residue) * ((bothLanes(c.compensation) - 1.0) * dwLanes + 1.0);
+        Lanes y = ((wet - dry32t) * bothLanes(c.mixPercent) / 100.0 + dry32t) * bothLanes(c.outGain);
 
-            const double safety = v[rampSafetyClip];
-            if (safety != 0.0)
-                y = y + (korvale::safetyClip(y) - y) * safety;
+        const double safety = v[rampSafetyClip];
+        if (safety != 0.0)
+        {
+            Lanes clipped = y;
+            for (int lane = 0; lane < 2; ++lane)
+                clipped[lane] = korvale::safetyClip(y[lane]);
+            y = y + (clipped - y) * bothLanes(safety);
+        }
 
-            double out = (y - dry32 - dry32t * v[rampDelta]) * v[rampEngage] + dry32;
-            if (! std::isfinite(out))
-                out = 0.0;
-            channels[ch][i] = static_cast<Sample>(out);
+        const Lanes out =
+            finiteOrZero((y - dry32 - dry32t * bothLanes(v[rampDelta])) * bothLanes(v[rampEngage]) + dry32);
+        double maxDry = 0.0, maxOut = 0.0;
+        for (int ch = 0; ch < Channels; ++ch)
+        {
+            channels[ch][i] = static_cast<Sample>(out[ch]);
 
             if (collect)
             {
-                if (std::abs(dry32) > std::abs(maxDry))
-                    maxDry = dry32;
-                if (std::abs(out) > std::abs(maxOut))
-                    maxOut = out;
+                if (std::abs(dry32[ch]) > std::abs(maxDry))
+                    maxDry = dry32[ch];
+                if (std::abs(out[ch]) > std::abs(maxOut))
+                    maxOut = out[ch];
             }
         }
 
@@ -280,8 +315,7 @@ KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels
     timeSinceHit = sinceHit;
     armed = isArmed;
     active = isActive;
-    for (size_t ch = 0; ch < 2; ++ch)
-        blockInputPeak[ch] = inputPeak[ch];
+    blockInputPeak = { inputPeak[0], inputPeak[1] };
 }
 
 TransientEngine::SegmentWeights TransientEngine::segmentWeights(double t, double strikeTimeMs, double bodyTimeMs,

@@ -54,8 +54,7 @@ std::array<double, TransientEngine::numRamps> rampValues(const TransientParamete
 
 TransientEngine::TransientEngine()
 {
-    lookaheadDelay[0].resize(0);
-    lookaheadDelay[1].resize(0);
+    lookaheadDelay.resize(0);
     riseHistory.resize(0);
     updateControls();
 }
@@ -70,8 +69,7 @@ void TransientEngine::prepare(double newSampleRate, int channelCount, const Para
     lookahead = static_cast<int>(std::ceil(sampleRate * lookaheadSeconds));
     preRoll = preRollSeconds;
 
-    for (auto& ring : lookaheadDelay)
-        ring.resize(lookahead);
+    lookaheadDelay.resize(lookahead);
     riseHistory.resize(static_cast<int>(std::ceil(sampleRate * lookaheadSeconds)));
 
     saturator.prepare(sampleRate);
@@ -92,12 +90,8 @@ void TransientEngine::prepare(double newSampleRate, int channelCount, const Para
 
 void TransientEngine::reset()
 {
-    for (auto& ring : lookaheadDelay)
-        ring.clear();
-    for (auto& line : dryDelay)
-        line.fill(0.0);
-    for (auto& line : trimmedDryDelay)
-        line.fill(0.0);
+    lookaheadDelay.clear();
+    dryDelay.clear();
     riseHistory.clear();
 
     saturator.reset();

@@ -71,7 +71,7 @@ TEST(TransientEngine, PreparationClampsRateAndChannelsAndSizesTheDelays)
         EXPECT_EQ(engine.sampleRate, c.usedRate) << c.rate;
         EXPECT_EQ(engine.numChannels, c.usedChannels) << c.rate;
         EXPECT_EQ(engine.lookahead, c.lookahead) << c.rate;
-        EXPECT_EQ(engine.lookaheadDelay[1].length, c.lookahead) << c.rate;
+        EXPECT_EQ(engine.lookaheadDelay.length, c.lookahead) << c.rate;
         EXPECT_EQ(engine.riseHistory.length, c.lookahead) << c.rate;
         EXPECT_EQ(engine.ramps[TransientEngine::rampStrike].length, c.rampLength) << c.rate;
         EXPECT_EQ(engine.ramps[TransientEngine::rampSafetyClip].length, c.clipRampLength) << c.rate;
