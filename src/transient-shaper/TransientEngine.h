@@ -110,6 +110,7 @@ private:
     {
         std::array<double, numRamps> value {};
         FocusFilterBanks::Lanes focusFull {}, focusLow {}, focusMid {}, focusHigh {}; // band weights
+        int focusBand = -1; // the focus choice whose weight is exactly 1 with all others 0, or -1
         double inGain = 1.0, outGain = 1.0, mixPercent = 100.0;
         double driveAmount = 0.0, preGain = 1.0, compensation = 1.0;
         double riseThreshold = 0.0, slowEnvelopeScale = 0.0, sensitivityScale = 0.0, holdOff = 0.0;

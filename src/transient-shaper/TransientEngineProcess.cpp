@@ -115,6 +115,8 @@ KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels
     // Without trigger channels the trigger bank is fed silence; once its states have died
     // away it would only compute zeros, so it is left alone until a trigger arrives.
     const bool triggerAtRest = k == 0 && focusFilters[1].isAtRest();
+    const Lanes fastAttackLanes = korvale::bothLanes(fastAttack);
+    const Lanes fastReleaseLanes = korvale::bothLanes(fastRelease);
 
     // The detector and gain state lives in locals for the block: the compiler keeps them in
     // registers instead of reloading them after every sample store.
@@ -160,13 +162,32 @@ KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels
         const auto triggerBands = triggerAtRest ? FocusFilterBanks::Bands {} : focusFilters[1].process(triggerInput);
         const Lanes& x = source == 0 ? mainInput : triggerInput;
         const auto& bands = source == 0 ? mainBands : triggerBands;
-        const Lanes focused =
-            x * c.focusFull + bands.low * c.focusLow + bands.mid * c.focusMid + bands.high * c.focusHigh;
-        const double level = std::max(std::abs(focused[0]), std::abs(focused[1]));
+        // With one band weighing exactly 1 and the others 0 the weighted sum is that band up
+        // to the sign of a zero, which the magnitude drops: the sum is skipped.
+        Lanes focused;
+        switch (c.focusBand)
+        {
+            case Parameters::focusFull: focused = x; break;
+            case Parameters::focusLow: focused = bands.low; break;
+            case Parameters::focusMid: focused = bands.mid; break;
+            case Parameters::focusHigh: focused = bands.high; break;
+            default:
+                focused = x * c.focusFull + bands.low * c.focusLow + bands.mid * c.focusMid + bands.high * c.focusHigh;
+                break;
+        }
+        const Lanes focusedMagnitude = korvale::magnitude(focused);
+        const double level = std::max(focusedMagnitude[0], focusedMagnitude[1]);
 
-        // 4. Followers.
-        follower = follow(follower, m, fastAttack, fastRelease);
-        fast = follow(fast, level, fastAttack, fastRelease);
+        // 4. Followers: the input follower and the fast envelope share their timing, so they
+        // run side by side.
+        {
+            const Lanes y { follower, fast };
+            const Lanes xs { m, level };
+            Lanes next = (y - xs) * select(xs > y, fastAttackLanes, fastReleaseLanes) + xs;
+            next = select(next < korvale::bothLanes(envelopeFloor), Lanes {}, next);
+            follower = next[0];
+            fast = next[1];
+        }
         slow = follow(slow, level, slowAttack, slowRelease);
 
         // 5. Rise over the lookahead time.

@@ -162,6 +162,15 @@ void TransientEngine::updateControls()
     c.focusLow = bothLanes(v[rampFocusLow]);
     c.focusMid = bothLanes(v[rampFocusMid]);
     c.focusHigh = bothLanes(v[rampFocusHigh]);
+    c.focusBand = -1;
+    for (int band = 0; band < Parameters::numFocusChoices; ++band)
+    {
+        bool alone = true;
+        for (int other = 0; other < Parameters::numFocusChoices; ++other)
+            alone = alone && v[static_cast<size_t>(rampFocusFull + other)] == (other == band ? 1.0 : 0.0);
+        if (alone)
+            c.focusBand = band;
+    }
     c.inGain = transient::decibelsToGain(v[rampInput]);
     c.outGain = transient::decibelsToGain(v[rampOutput]);
     c.mixPercent = v[rampMix];
