@@ -103,6 +103,10 @@ struct TransientEngine
     AlignedDryDelay dryDelay; // the lookahead-delayed input, raw and trimmed, both channels
     OversampledSaturator saturator;
     std::array<double, 2> blockInputPeak {};
+    // Per channel, the block's largest magnitude written to the buffer (as stored, so narrowed
+    // for float buffers), for the first blockChannels channels: those the engine processed.
+    std::array<double, 2> blockOutputPeak {};
+    int blockChannels = 0;
 
 private:
     // Everything the ramps decide for one sample, worked out again only while a ramp moves.

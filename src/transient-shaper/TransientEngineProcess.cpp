@@ -77,10 +77,13 @@ void TransientEngine::processBlock(Sample* const* channels, int channelCount, in
                                    const Sample* const* triggerChannels, int triggerChannelCount)
 {
     blockInputPeak.fill(0.0);
+    blockOutputPeak.fill(0.0);
+    blockChannels = 0;
     if (! prepared || channels == nullptr)
         return;
 
     const int n = std::min({ channelCount, numChannels, 2 });
+    blockChannels = std::max(0, n);
     const int k = triggerChannels == nullptr ? 0 : std::clamp(triggerChannelCount, 0, 2);
 
     // Channels of the buffer from n on are left untouched.
@@ -125,7 +128,7 @@ KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels
     double heldGain = heldGainDb, heldDrive = heldDriveWeight, weight = driveWeight;
     double sinceHit = timeSinceHit;
     bool isArmed = armed, isActive = active;
-    Lanes inputPeak {};
+    Lanes inputPeak {}, outputPeak {};
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -306,9 +309,11 @@ KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels
         const Lanes out =
             finiteOrZero((y - dry32 - dry32t * bothLanes(v[rampDelta])) * bothLanes(v[rampEngage]) + dry32);
         double maxDry = 0.0, maxOut = 0.0;
+        Lanes written {};
         for (int ch = 0; ch < Channels; ++ch)
         {
             channels[ch][i] = static_cast<Sample>(out[ch]);
+            written[ch] = static_cast<double>(static_cast<Sample>(out[ch]));
 
             if (collect)
             {
@@ -318,6 +323,8 @@ KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels
                     maxOut = out[ch];
             }
         }
+        const Lanes writtenMagnitude = korvale::magnitude(written);
+        outputPeak = select(outputPeak < writtenMagnitude, writtenMagnitude, outputPeak);
 
         // 11. The hit display.
         if (collect && Channels > 0)
@@ -337,6 +344,7 @@ KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels
     armed = isArmed;
     active = isActive;
     blockInputPeak = { inputPeak[0], inputPeak[1] };
+    blockOutputPeak = { outputPeak[0], outputPeak[1] };
 }
 
 TransientEngine::SegmentWeights TransientEngine::segmentWeights(double t, double strikeTimeMs, double bodyTimeMs,

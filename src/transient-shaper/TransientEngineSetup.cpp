@@ -101,6 +101,7 @@ void TransientEngine::reset()
     fastEnvelope = slowEnvelope = 0.0;
     armed = true;
     blockInputPeak.fill(0.0);
+    blockOutputPeak.fill(0.0);
     timeSinceHit = 1.0e9;
     active = false;
     inputFollower = gainStage1 = gainStage2 = targetGainDb = heldGainDb = 0.0;
