@@ -37,6 +37,27 @@ inline Lanes select(LaneMask mask, Lanes a, Lanes b) noexcept
     return v;
 }
 
+// Channel ch's sample i widened, or 0 for a channel the block does not have.
+template <int Channels, int ch, typename Sample>
+inline double sampleOf(Sample* const* channels, int i) noexcept
+{
+    if constexpr (ch < Channels)
+        return static_cast<double>(channels[ch][i]);
+    else
+        return 0.0;
+}
+
+// Lane ch of out as a Sample buffer stores it, widened back; 0 for a channel the block does
+// not have.
+template <int Channels, int ch, typename Sample>
+inline double sampleOf(Lanes out) noexcept
+{
+    if constexpr (ch < Channels)
+        return static_cast<double>(static_cast<Sample>(out[ch]));
+    else
+        return 0.0;
+}
+
 // korvale::sanitisedInput on both lanes.
 inline Lanes sanitisedInputs(Lanes x) noexcept
 {
@@ -144,10 +165,9 @@ KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels
         const auto& v = c.value;
 
         // 2. Input, and its lookahead delay.
-        Lanes input {};
-        for (int ch = 0; ch < Channels; ++ch)
-            input[ch] = static_cast<double>(channels[ch][i]);
-        input = sanitisedInputs(input);
+        // (Lanes are built whole from scalars: filled lane by lane they would take a trip
+        // through memory that stalls the loop.)
+        const Lanes input = sanitisedInputs(Lanes { sampleOf<Channels, 0>(channels, i), sampleOf<Channels, 1>(channels, i) });
         const Lanes dryL = lookaheadDelay.exchange(input);
         const Lanes trimmed = input * korvale::bothLanes(c.inGain);
         const Lanes magnitude = korvale::magnitude(trimmed);
@@ -157,9 +177,8 @@ KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels
         // 3. Detector level. Both sources keep their filters running, so switching the source
         // or the focus needs no warm-up.
         const Lanes& mainInput = trimmed;
-        Lanes triggerInput { 0.0, 0.0 };
-        for (int j = 0; j < k; ++j)
-            triggerInput[j] = korvale::sanitisedInput(static_cast<double>(triggerChannels[j][i]));
+        const Lanes triggerInput { k > 0 ? korvale::sanitisedInput(static_cast<double>(triggerChannels[0][i])) : 0.0,
+                                   k > 1 ? korvale::sanitisedInput(static_cast<double>(triggerChannels[1][i])) : 0.0 };
 
         const auto mainBands = focusFilters[0].process(mainInput);
         const auto triggerBands = triggerAtRest ? FocusFilterBanks::Bands {} : focusFilters[1].process(triggerInput);
@@ -277,7 +296,7 @@ KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels
         const Lanes t = dryL * korvale::bothLanes(c.inGain);
         Lanes dry32, dry32t;
         dryDelay.exchange(dryL, t, dry32, dry32t);
-        Lanes clean {}, residue {};
+        double clean[2] = {}, residue[2] = {};
         for (int ch = 0; ch < Channels; ++ch)
         {
             // No warmth here: the symmetric curve alone, so the biased curve's DC tracking is
@@ -294,7 +313,7 @@ KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels
 
         using korvale::bothLanes;
         const Lanes dwLanes = bothLanes(dw);
-        const Lanes wet = (clean + dwLanes * residue) * ((bothLanes(c.compensation) - 1.0) * dwLanes + 1.0);
+        const Lanes wet = (Lanes { clean[0], clean[1] } + dwLanes * Lanes { residue[0], residue[1] }) * ((bothLanes(c.compensation) - 1.0) * dwLanes + 1.0);
         Lanes y = ((wet - dry32t) * bothLanes(c.mixPercent) / 100.0 + dry32t) * bothLanes(c.outGain);
 
         const double safety = v[rampSafetyClip];
@@ -309,11 +328,10 @@ KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels
         const Lanes out =
             finiteOrZero((y - dry32 - dry32t * bothLanes(v[rampDelta])) * bothLanes(v[rampEngage]) + dry32);
         double maxDry = 0.0, maxOut = 0.0;
-        Lanes written {};
+        const Lanes written { sampleOf<Channels, 0, Sample>(out), sampleOf<Channels, 1, Sample>(out) };
         for (int ch = 0; ch < Channels; ++ch)
         {
             channels[ch][i] = static_cast<Sample>(out[ch]);
-            written[ch] = static_cast<double>(static_cast<Sample>(out[ch]));
 
             if (collect)
             {
