@@ -6,37 +6,42 @@
 #include <array>
 #include <vector>
 
-// A delay of as many samples as it has elements, sized while no audio runs.
-struct DelayRing
+// A delay of as many samples as it has elements, sized while no audio runs. Value is a
+// double, or both channels' samples side by side in korvale::StereoLanes.
+template <typename Value>
+struct BasicDelayRing
 {
-    std::vector<double> samples;
+    std::vector<Value> samples;
     int position = 0;
     int length = 1;
 
     void resize(int newLength)
     {
         length = std::max(1, newLength);
-        samples.assign(static_cast<size_t>(length), 0.0);
+        samples.assign(static_cast<size_t>(length), Value {});
         position = 0;
     }
 
     void clear()
     {
-        std::fill(samples.begin(), samples.end(), 0.0);
+        std::fill(samples.begin(), samples.end(), Value {});
         position = 0;
     }
 
     // Returns the sample written length calls ago and stores x in its place.
-    double exchange(double x)
+    Value exchange(Value x)
     {
-        double& slot = samples.data()[position];
-        const double out = slot;
+        Value& slot = samples.data()[position];
+        const Value out = slot;
         slot = x;
         if (++position == length)
             position = 0;
         return out;
     }
 };
+
+using DelayRing = BasicDelayRing<double>;
+using StereoDelayRing = BasicDelayRing<korvale::StereoLanes>; // one lane per channel
 
 // A fixed delay matching the drive stage's 32 samples.
 struct ShortDelay
@@ -57,39 +62,6 @@ struct ShortDelay
         const double out = samples[static_cast<size_t>(position)];
         samples[static_cast<size_t>(position)] = x;
         position = (position + 1) & (length - 1);
-        return out;
-    }
-};
-
-// A DelayRing for both channels at once, one lane each.
-struct StereoDelayRing
-{
-    using Lanes = korvale::StereoLanes;
-
-    std::vector<Lanes> samples;
-    int position = 0;
-    int length = 1;
-
-    void resize(int newLength)
-    {
-        length = std::max(1, newLength);
-        samples.assign(static_cast<size_t>(length), Lanes {});
-        position = 0;
-    }
-
-    void clear()
-    {
-        std::fill(samples.begin(), samples.end(), Lanes {});
-        position = 0;
-    }
-
-    Lanes exchange(Lanes x)
-    {
-        Lanes& slot = samples.data()[position];
-        const Lanes out = slot;
-        slot = x;
-        if (++position == length)
-            position = 0;
         return out;
     }
 };
