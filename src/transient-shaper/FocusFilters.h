@@ -103,8 +103,8 @@ private:
     {
         QuadBits bits;
         std::memcpy(&bits, &z, sizeof(bits));
-        const QuadBits magnitudeBits = bits & QuadBits { 0x7fffffffffffffff, 0x7fffffffffffffff, 0x7fffffffffffffff,
-                                                         0x7fffffffffffffff };
+        const QuadBits magnitudeBits =
+            bits & QuadBits { 0x7fffffffffffffff, 0x7fffffffffffffff, 0x7fffffffffffffff, 0x7fffffffffffffff };
         Quad magnitude;
         std::memcpy(&magnitude, &magnitudeBits, sizeof(magnitude));
         const Quad floor = { 1.0e-30, 1.0e-30, 1.0e-30, 1.0e-30 };

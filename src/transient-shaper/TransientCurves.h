@@ -33,11 +33,11 @@ inline double fadeIn(double t, double start, double width, double surelyDone)
 // per set of lengths, so a hit's weights cost only the handovers it is in.
 struct SegmentShape
 {
-    double handover = 0.004;    // width of the strike-body and body-tail handovers, s
-    double tailFade = 0.04;     // width of the tail's fade-out, s
-    double strikeEnd = 0.0;     // where the strike starts handing over to the body
-    double bodyEnd = 0.0;       // ... and the body to the tail
-    double tailEnd = 0.0;       // where the tail starts fading out
+    double handover = 0.004;                                 // width of the strike-body and body-tail handovers, s
+    double tailFade = 0.04;                                  // width of the tail's fade-out, s
+    double strikeEnd = 0.0;                                  // where the strike starts handing over to the body
+    double bodyEnd = 0.0;                                    // ... and the body to the tail
+    double tailEnd = 0.0;                                    // where the tail starts fading out
     double strikeDone = 0.0, bodyDone = 0.0, tailDone = 0.0; // each fade surely complete
 
     struct Weights

@@ -119,7 +119,7 @@ private:
         double driveAmount = 0.0, preGain = 1.0, compensation = 1.0;
         double riseThreshold = 0.0, slowEnvelopeScale = 0.0, sensitivityScale = 0.0, holdOff = 0.0;
         transient::SegmentShape segments;
-        double hitLength = 0.0; // strike + body + tail, s
+        double hitLength = 0.0;              // strike + body + tail, s
         bool shapesOrDrivesSegments = false; // any segment gain or segment drive weight is non-zero
     };
 

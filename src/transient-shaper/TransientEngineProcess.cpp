@@ -167,7 +167,8 @@ KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels
         // 2. Input, and its lookahead delay.
         // (Lanes are built whole from scalars: filled lane by lane they would take a trip
         // through memory that stalls the loop.)
-        const Lanes input = sanitisedInputs(Lanes { sampleOf<Channels, 0>(channels, i), sampleOf<Channels, 1>(channels, i) });
+        const Lanes input =
+            sanitisedInputs(Lanes { sampleOf<Channels, 0>(channels, i), sampleOf<Channels, 1>(channels, i) });
         const Lanes dryL = lookaheadDelay.exchange(input);
         const Lanes trimmed = input * korvale::bothLanes(c.inGain);
         const Lanes magnitude = korvale::magnitude(trimmed);
@@ -189,10 +190,18 @@ KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels
         Lanes focused;
         switch (c.focusBand)
         {
-            case Parameters::focusFull: focused = x; break;
-            case Parameters::focusLow: focused = bands.low; break;
-            case Parameters::focusMid: focused = bands.mid; break;
-            case Parameters::focusHigh: focused = bands.high; break;
+            case Parameters::focusFull:
+                focused = x;
+                break;
+            case Parameters::focusLow:
+                focused = bands.low;
+                break;
+            case Parameters::focusMid:
+                focused = bands.mid;
+                break;
+            case Parameters::focusHigh:
+                focused = bands.high;
+                break;
             default:
                 focused = x * c.focusFull + bands.low * c.focusLow + bands.mid * c.focusMid + bands.high * c.focusHigh;
                 break;
@@ -313,7 +322,8 @@ KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels
 
         using korvale::bothLanes;
         const Lanes dwLanes = bothLanes(dw);
-        const Lanes wet = (Lanes { clean[0], clean[1] } + dwLanes * Lanes { residue[0], residue[1] }) * ((bothLanes(c.compensation) - 1.0) * dwLanes + 1.0);
+        const Lanes wet = (Lanes { clean[0], clean[1] } + dwLanes * Lanes { residue[0], residue[1] })
+                          * ((bothLanes(c.compensation) - 1.0) * dwLanes + 1.0);
         Lanes y = ((wet - dry32t) * bothLanes(c.mixPercent) / 100.0 + dry32t) * bothLanes(c.outGain);
 
         const double safety = v[rampSafetyClip];

@@ -140,8 +140,9 @@ TEST(TransientEngine, SegmentWeightsSkipOnlyFadesTheClampDecides)
     {
         double strike, body, tail, contour;
     };
-    const Lengths table[] = { { 20.0, 90.0, 300.0, 0.5 }, { 5.0, 20.0, 50.0, 0.0 }, { 80.0, 250.0, 1200.0, 1.0 },
-                              { 13.7, 61.0, 77.0, 0.31 } };
+    const Lengths table[] = {
+        { 20.0, 90.0, 300.0, 0.5 }, { 5.0, 20.0, 50.0, 0.0 }, { 80.0, 250.0, 1200.0, 1.0 }, { 13.7, 61.0, 77.0, 0.31 }
+    };
     for (const auto& l : table)
     {
         const auto shape = transient::SegmentShape::of(l.strike, l.body, l.tail, l.contour);
@@ -149,9 +150,9 @@ TEST(TransientEngine, SegmentWeightsSkipOnlyFadesTheClampDecides)
         for (double t = 0.0; t < 1.7; t += 0.000137)
             times.push_back(t);
         // Right on and next to every edge where a fade starts or is declared done.
-        for (const double edge : { shape.strikeEnd, shape.bodyEnd, shape.tailEnd, shape.strikeDone, shape.bodyDone,
-                                   shape.tailDone, shape.strikeEnd + shape.handover,
-                                   shape.bodyEnd + shape.handover, shape.tailEnd + shape.tailFade })
+        for (const double edge :
+             { shape.strikeEnd, shape.bodyEnd, shape.tailEnd, shape.strikeDone, shape.bodyDone, shape.tailDone,
+               shape.strikeEnd + shape.handover, shape.bodyEnd + shape.handover, shape.tailEnd + shape.tailFade })
             for (const double t : { std::nextafter(edge, 0.0), edge, std::nextafter(edge, 2.0) })
                 times.push_back(t);
 
