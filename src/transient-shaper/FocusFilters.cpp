@@ -52,18 +52,21 @@ void FocusFilterBanks::prepare(double sampleRate)
 
 void FocusFilterBanks::clear()
 {
-    for (auto& section : sections)
-        section.z1 = section.z2 = Lanes {};
+    outer.z1 = outer.z2 = inner.z1 = inner.z2 = Quad {};
 }
 
 void FocusFilterBanks::setSection(int index, const Biquad& design)
 {
-    auto& s = sections[index];
-    using korvale::bothLanes;
-    s.b0 = bothLanes(design.b0);
-    s.b1 = bothLanes(design.b1);
-    s.b2 = bothLanes(design.b2);
-    s.a1 = bothLanes(design.a1);
-    s.a2 = bothLanes(design.a2);
-    s.z1 = s.z2 = Lanes {};
+    // Sections 0 and 1 are the outer pair, 3 and 2 the inner one, in that lane order.
+    auto& pair = index < 2 ? outer : inner;
+    const int lane = index == 1 || index == 2 ? 2 : 0;
+    for (int l = lane; l < lane + 2; ++l)
+    {
+        pair.b0[l] = design.b0;
+        pair.b1[l] = design.b1;
+        pair.b2[l] = design.b2;
+        pair.a1[l] = design.a1;
+        pair.a2[l] = design.a2;
+        pair.z1[l] = pair.z2[l] = 0.0;
+    }
 }

@@ -128,7 +128,13 @@ void QN02Processor::processBlockImpl(juce::AudioBuffer<Sample>& buffer, juce::Mi
     if (! hostBypassed)
         for (size_t c = 0; c < 2; ++c)
             inputPeaks[c] = static_cast<float>(engine.blockInputPeak[c]);
-    const auto outputPeaks = measureBlockPeaks(buffer, mainChannels);
+    // The engine measured what it wrote; only channels it left alone are measured here.
+    std::array<float, 2> outputPeaks {};
+    if (engine.blockChannels >= juce::jmin(2, mainChannels, bufferChannels))
+        for (size_t c = 0; c < 2; ++c)
+            outputPeaks[c] = static_cast<float>(engine.blockOutputPeak[c]);
+    else
+        outputPeaks = measureBlockPeaks(buffer, mainChannels);
 
     for (int side = 0; side < 2; ++side)
     {

@@ -4,6 +4,7 @@
 #include "shared/OversampledSaturator.h"
 #include "transient-shaper/DelayLines.h"
 #include "transient-shaper/FocusFilters.h"
+#include "transient-shaper/TransientCurves.h"
 #include "transient-shaper/TransientParameters.h"
 
 #include <array>
@@ -97,12 +98,15 @@ struct TransientEngine
     bool active = false;
     std::int64_t hitCount = 0;
     HitAnalysis* analysis = nullptr;
-    std::array<DelayRing, 2> lookaheadDelay;
+    StereoDelayRing lookaheadDelay; // the input of both channels
     DelayRing riseHistory;
-    std::array<ShortDelay, 2> dryDelay {};
-    std::array<ShortDelay, 2> trimmedDryDelay {};
+    AlignedDryDelay dryDelay; // the lookahead-delayed input, raw and trimmed, both channels
     OversampledSaturator saturator;
     std::array<double, 2> blockInputPeak {};
+    // Per channel, the block's largest magnitude written to the buffer (as stored, so narrowed
+    // for float buffers), for the first blockChannels channels: those the engine processed.
+    std::array<double, 2> blockOutputPeak {};
+    int blockChannels = 0;
 
 private:
     // Everything the ramps decide for one sample, worked out again only while a ramp moves.
@@ -110,10 +114,12 @@ private:
     {
         std::array<double, numRamps> value {};
         FocusFilterBanks::Lanes focusFull {}, focusLow {}, focusMid {}, focusHigh {}; // band weights
+        int focusBand = -1; // the focus choice whose weight is exactly 1 with all others 0, or -1
         double inGain = 1.0, outGain = 1.0, mixPercent = 100.0;
         double driveAmount = 0.0, preGain = 1.0, compensation = 1.0;
-        double contourPosition = 0.5; // 0 tight .. 1 smooth
         double riseThreshold = 0.0, slowEnvelopeScale = 0.0, sensitivityScale = 0.0, holdOff = 0.0;
+        transient::SegmentShape segments;
+        double hitLength = 0.0;              // strike + body + tail, s
         bool shapesOrDrivesSegments = false; // any segment gain or segment drive weight is non-zero
     };
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace
 {
@@ -19,6 +21,57 @@ constexpr double gateFloorDb = -80.0;       // no shaping below this input level
 constexpr double gateRangeDb = 18.0;        // ... full shaping from this much above it
 constexpr double gateClosedLevel = 0.99e-4; // just under -80 dBFS: the gate is surely shut ...
 constexpr double gateOpenLevel = 7.95e-4;   // ... and just over -62 dBFS surely wide open
+
+using Lanes = korvale::StereoLanes;
+using LaneMask = korvale::StereoLaneBits;
+
+// Per lane: where mask is set, a, else b.
+inline Lanes select(LaneMask mask, Lanes a, Lanes b) noexcept
+{
+    LaneMask bitsA, bitsB;
+    std::memcpy(&bitsA, &a, sizeof(a));
+    std::memcpy(&bitsB, &b, sizeof(b));
+    const LaneMask bits = (bitsA & mask) | (bitsB & ~mask);
+    Lanes v;
+    std::memcpy(&v, &bits, sizeof(v));
+    return v;
+}
+
+// Channel ch's sample i widened, or 0 for a channel the block does not have.
+template <int Channels, int ch, typename Sample>
+inline double sampleOf(Sample* const* channels, int i) noexcept
+{
+    if constexpr (ch < Channels)
+        return static_cast<double>(channels[ch][i]);
+    else
+        return 0.0;
+}
+
+// Lane ch of out as a Sample buffer stores it, widened back; 0 for a channel the block does
+// not have.
+template <int Channels, int ch, typename Sample>
+inline double sampleOf(Lanes out) noexcept
+{
+    if constexpr (ch < Channels)
+        return static_cast<double>(static_cast<Sample>(out[ch]));
+    else
+        return 0.0;
+}
+
+// korvale::sanitisedInput on both lanes.
+inline Lanes sanitisedInputs(Lanes x) noexcept
+{
+    using korvale::bothLanes;
+    const Lanes limit = bothLanes(korvale::inputSampleLimit);
+    x = select(korvale::magnitude(x) <= bothLanes(std::numeric_limits<double>::max()), x, Lanes {});
+    return select(x < -limit, -limit, select(limit < x, limit, x));
+}
+
+// Lanes that are not finite become 0.
+inline Lanes finiteOrZero(Lanes x) noexcept
+{
+    return select(korvale::magnitude(x) <= korvale::bothLanes(std::numeric_limits<double>::max()), x, Lanes {});
+}
 
 // y follows x, faster upwards (attack) than downwards (release), and rests at 0 in silence.
 double follow(double y, double x, double attack, double release)
@@ -45,10 +98,13 @@ void TransientEngine::processBlock(Sample* const* channels, int channelCount, in
                                    const Sample* const* triggerChannels, int triggerChannelCount)
 {
     blockInputPeak.fill(0.0);
+    blockOutputPeak.fill(0.0);
+    blockChannels = 0;
     if (! prepared || channels == nullptr)
         return;
 
     const int n = std::min({ channelCount, numChannels, 2 });
+    blockChannels = std::max(0, n);
     const int k = triggerChannels == nullptr ? 0 : std::clamp(triggerChannelCount, 0, 2);
 
     // Channels of the buffer from n on are left untouched.
@@ -78,10 +134,13 @@ template <typename Sample, int Channels>
 KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels, int numSamples,
                                                          const Sample* const* triggerChannels, int k)
 {
-    using Lanes = FocusFilterBanks::Lanes;
-
     const bool collect = analysis != nullptr && analysis->collecting;
     const int source = params.externalTrigger ? 1 : 0;
+    // Without trigger channels the trigger bank is fed silence; once its states have died
+    // away it would only compute zeros, so it is left alone until a trigger arrives.
+    const bool triggerAtRest = k == 0 && focusFilters[1].isAtRest();
+    const Lanes fastAttackLanes = korvale::bothLanes(fastAttack);
+    const Lanes fastReleaseLanes = korvale::bothLanes(fastRelease);
 
     // The detector and gain state lives in locals for the block: the compiler keeps them in
     // registers instead of reloading them after every sample store.
@@ -90,7 +149,7 @@ KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels
     double heldGain = heldGainDb, heldDrive = heldDriveWeight, weight = driveWeight;
     double sinceHit = timeSinceHit;
     bool isArmed = armed, isActive = active;
-    double inputPeak[2] = { 0.0, 0.0 };
+    Lanes inputPeak {}, outputPeak {};
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -106,37 +165,60 @@ KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels
         const auto& v = c.value;
 
         // 2. Input, and its lookahead delay.
-        double dryL[2] = { 0.0, 0.0 };
-        double trimmed[2] = { 0.0, 0.0 };
-        double m = 0.0;
-        for (int ch = 0; ch < Channels; ++ch)
-        {
-            const double x = korvale::sanitisedInput(static_cast<double>(channels[ch][i]));
-            dryL[ch] = lookaheadDelay[static_cast<size_t>(ch)].exchange(x);
-            trimmed[ch] = x * c.inGain;
-            const double magnitude = std::abs(trimmed[ch]);
-            m = std::max(m, magnitude);
-            inputPeak[ch] = std::max(inputPeak[ch], magnitude);
-        }
+        // (Lanes are built whole from scalars: filled lane by lane they would take a trip
+        // through memory that stalls the loop.)
+        const Lanes input =
+            sanitisedInputs(Lanes { sampleOf<Channels, 0>(channels, i), sampleOf<Channels, 1>(channels, i) });
+        const Lanes dryL = lookaheadDelay.exchange(input);
+        const Lanes trimmed = input * korvale::bothLanes(c.inGain);
+        const Lanes magnitude = korvale::magnitude(trimmed);
+        const double m = std::max(magnitude[0], magnitude[1]);
+        inputPeak = select(inputPeak < magnitude, magnitude, inputPeak);
 
         // 3. Detector level. Both sources keep their filters running, so switching the source
         // or the focus needs no warm-up.
-        const Lanes mainInput { trimmed[0], trimmed[1] };
-        Lanes triggerInput { 0.0, 0.0 };
-        for (int j = 0; j < k; ++j)
-            triggerInput[j] = korvale::sanitisedInput(static_cast<double>(triggerChannels[j][i]));
+        const Lanes& mainInput = trimmed;
+        const Lanes triggerInput { k > 0 ? korvale::sanitisedInput(static_cast<double>(triggerChannels[0][i])) : 0.0,
+                                   k > 1 ? korvale::sanitisedInput(static_cast<double>(triggerChannels[1][i])) : 0.0 };
 
         const auto mainBands = focusFilters[0].process(mainInput);
-        const auto triggerBands = focusFilters[1].process(triggerInput);
+        const auto triggerBands = triggerAtRest ? FocusFilterBanks::Bands {} : focusFilters[1].process(triggerInput);
         const Lanes& x = source == 0 ? mainInput : triggerInput;
         const auto& bands = source == 0 ? mainBands : triggerBands;
-        const Lanes focused =
-            x * c.focusFull + bands.low * c.focusLow + bands.mid * c.focusMid + bands.high * c.focusHigh;
-        const double level = std::max(std::abs(focused[0]), std::abs(focused[1]));
+        // With one band weighing exactly 1 and the others 0 the weighted sum is that band up
+        // to the sign of a zero, which the magnitude drops: the sum is skipped.
+        Lanes focused;
+        switch (c.focusBand)
+        {
+            case Parameters::focusFull:
+                focused = x;
+                break;
+            case Parameters::focusLow:
+                focused = bands.low;
+                break;
+            case Parameters::focusMid:
+                focused = bands.mid;
+                break;
+            case Parameters::focusHigh:
+                focused = bands.high;
+                break;
+            default:
+                focused = x * c.focusFull + bands.low * c.focusLow + bands.mid * c.focusMid + bands.high * c.focusHigh;
+                break;
+        }
+        const Lanes focusedMagnitude = korvale::magnitude(focused);
+        const double level = std::max(focusedMagnitude[0], focusedMagnitude[1]);
 
-        // 4. Followers.
-        follower = follow(follower, m, fastAttack, fastRelease);
-        fast = follow(fast, level, fastAttack, fastRelease);
+        // 4. Followers: the input follower and the fast envelope share their timing, so they
+        // run side by side.
+        {
+            const Lanes y { follower, fast };
+            const Lanes xs { m, level };
+            Lanes next = (y - xs) * select(xs > y, fastAttackLanes, fastReleaseLanes) + xs;
+            next = select(next < korvale::bothLanes(envelopeFloor), Lanes {}, next);
+            follower = next[0];
+            fast = next[1];
+        }
         slow = follow(slow, level, slowAttack, slowRelease);
 
         // 5. Rise over the lookahead time.
@@ -167,8 +249,8 @@ KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels
             // With no segment gain and no segment drive the weights are multiplied away.
             if (c.shapesOrDrivesSegments)
             {
-                w = segmentWeights(std::max(0.0, sinceHit), v[rampStrikeTime], v[rampBodyTime], v[rampTailTime],
-                                   c.contourPosition);
+                const auto weights = c.segments.at(std::max(0.0, sinceHit));
+                w = { weights.strike, weights.body, weights.tail };
                 // The gate only needs its logarithm between its two ends.
                 if (follower < gateOpenLevel)
                 {
@@ -187,7 +269,7 @@ KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels
             if (sinceHit < 0.0)
                 h = transient::smootherStep((sinceHit + preRoll) / preRoll);
 
-            if (sinceHit > (v[rampStrikeTime] + v[rampBodyTime] + v[rampTailTime]) * 0.001 || follower < hitEndFollower)
+            if (sinceHit > c.hitLength || follower < hitEndFollower)
                 isActive = false;
         }
 
@@ -218,47 +300,59 @@ KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels
                  + heldDrive;
         const double dw = driveWeightDelay.exchange(std::clamp(weight, 0.0, 1.0));
 
-        // 10. Per channel: drive, mix, output, safety clip, delta and the bypass crossfade.
-        double maxDry = 0.0, maxOut = 0.0;
+        // 10. Drive per channel; mix, output, safety clip, delta and the bypass crossfade on
+        // both channels at once.
+        const Lanes t = dryL * korvale::bothLanes(c.inGain);
+        Lanes dry32, dry32t;
+        dryDelay.exchange(dryL, t, dry32, dry32t);
+        double clean[2] = {}, residue[2] = {};
         for (int ch = 0; ch < Channels; ++ch)
         {
-            const auto index = static_cast<size_t>(ch);
-            const double dryRaw = dryL[ch];
-            const double dry32 = dryDelay[index].exchange(dryRaw);
-            const double t = dryRaw * c.inGain;
-            const double dry32t = trimmedDryDelay[index].exchange(t);
-
             // No warmth here: the symmetric curve alone, so the biased curve's DC tracking is
             // skipped. Without drive the general entry point computes the same (its DC state
             // stays 0, as drive never reaches it) and passes an idle stage inline.
             if (c.driveAmount > 0.0)
-                saturator.processSampleSymmetric(t * gain, ch, c.driveAmount, c.preGain);
+                saturator.processSampleSymmetric(t[ch] * gain, ch, c.driveAmount, c.preGain);
             else
-                saturator.processSample(t * gain, ch, 0.0, c.preGain, 0.0);
-            const auto& drive = saturator.channels[index];
-            const double clean = drive.lastClean;
-            const double residue = drive.lastResidue;
+                saturator.processSample(t[ch] * gain, ch, 0.0, c.preGain, 0.0);
+            const auto& drive = saturator.channels[static_cast<size_t>(ch)];
+            clean[ch] = drive.lastClean;
+            residue[ch] = drive.lastResidue;
+        }
 
-            const double wet = (clean + dw * residue) * ((c.compensation - 1.0) * dw + 1.0);
-            double y = ((wet - dry32t) * c.mixPercent / 100.0 + dry32t) * c.outGain;
+        using korvale::bothLanes;
+        const Lanes dwLanes = bothLanes(dw);
+        const Lanes wet = (Lanes { clean[0], clean[1] } + dwLanes * Lanes { residue[0], residue[1] })
+                          * ((bothLanes(c.compensation) - 1.0) * dwLanes + 1.0);
+        Lanes y = ((wet - dry32t) * bothLanes(c.mixPercent) / 100.0 + dry32t) * bothLanes(c.outGain);
 
-            const double safety = v[rampSafetyClip];
-            if (safety != 0.0)
-                y = y + (korvale::safetyClip(y) - y) * safety;
+        const double safety = v[rampSafetyClip];
+        if (safety != 0.0)
+        {
+            Lanes clipped = y;
+            for (int lane = 0; lane < 2; ++lane)
+                clipped[lane] = korvale::safetyClip(y[lane]);
+            y = y + (clipped - y) * bothLanes(safety);
+        }
 
-            double out = (y - dry32 - dry32t * v[rampDelta]) * v[rampEngage] + dry32;
-            if (! std::isfinite(out))
-                out = 0.0;
-            channels[ch][i] = static_cast<Sample>(out);
+        const Lanes out =
+            finiteOrZero((y - dry32 - dry32t * bothLanes(v[rampDelta])) * bothLanes(v[rampEngage]) + dry32);
+        double maxDry = 0.0, maxOut = 0.0;
+        const Lanes written { sampleOf<Channels, 0, Sample>(out), sampleOf<Channels, 1, Sample>(out) };
+        for (int ch = 0; ch < Channels; ++ch)
+        {
+            channels[ch][i] = static_cast<Sample>(out[ch]);
 
             if (collect)
             {
-                if (std::abs(dry32) > std::abs(maxDry))
-                    maxDry = dry32;
-                if (std::abs(out) > std::abs(maxOut))
-                    maxOut = out;
+                if (std::abs(dry32[ch]) > std::abs(maxDry))
+                    maxDry = dry32[ch];
+                if (std::abs(out[ch]) > std::abs(maxOut))
+                    maxOut = out[ch];
             }
         }
+        const Lanes writtenMagnitude = korvale::magnitude(written);
+        outputPeak = select(outputPeak < writtenMagnitude, writtenMagnitude, outputPeak);
 
         // 11. The hit display.
         if (collect && Channels > 0)
@@ -277,22 +371,13 @@ KORVALE_LOOP_INLINE void TransientEngine::processSamples(Sample* const* channels
     timeSinceHit = sinceHit;
     armed = isArmed;
     active = isActive;
-    for (size_t ch = 0; ch < 2; ++ch)
-        blockInputPeak[ch] = inputPeak[ch];
+    blockInputPeak = { inputPeak[0], inputPeak[1] };
+    blockOutputPeak = { outputPeak[0], outputPeak[1] };
 }
 
 TransientEngine::SegmentWeights TransientEngine::segmentWeights(double t, double strikeTimeMs, double bodyTimeMs,
                                                                 double tailTimeMs, double c)
 {
-    const double s = strikeTimeMs * 0.001;
-    const double b = bodyTimeMs * 0.001;
-    const double tl = tailTimeMs * 0.001;
-
-    const double f = std::min(std::max(1.5 * s, 0.004), 0.004 + 0.016 * c); // strike and body handover width
-    const double g = std::min(0.04 + 0.11 * c, tl / 2.0);                   // tail fade
-
-    const double w0 = 1.0 - transient::smootherStep((t - (s - f / 2.0)) / f);
-    const double w1 = (1.0 - transient::smootherStep((t - (s + b - f / 2.0)) / f)) * (1.0 - w0);
-    const double w2 = (1.0 - transient::smootherStep((t - (s + b + tl - g)) / g)) * (1.0 - w0 - w1);
-    return { w0, w1, w2 };
+    const auto w = transient::SegmentShape::of(strikeTimeMs, bodyTimeMs, tailTimeMs, c).at(t);
+    return { w.strike, w.body, w.tail };
 }

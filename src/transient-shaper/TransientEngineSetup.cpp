@@ -54,8 +54,7 @@ std::array<double, TransientEngine::numRamps> rampValues(const TransientParamete
 
 TransientEngine::TransientEngine()
 {
-    lookaheadDelay[0].resize(0);
-    lookaheadDelay[1].resize(0);
+    lookaheadDelay.resize(0);
     riseHistory.resize(0);
     updateControls();
 }
@@ -70,8 +69,7 @@ void TransientEngine::prepare(double newSampleRate, int channelCount, const Para
     lookahead = static_cast<int>(std::ceil(sampleRate * lookaheadSeconds));
     preRoll = preRollSeconds;
 
-    for (auto& ring : lookaheadDelay)
-        ring.resize(lookahead);
+    lookaheadDelay.resize(lookahead);
     riseHistory.resize(static_cast<int>(std::ceil(sampleRate * lookaheadSeconds)));
 
     saturator.prepare(sampleRate);
@@ -92,12 +90,8 @@ void TransientEngine::prepare(double newSampleRate, int channelCount, const Para
 
 void TransientEngine::reset()
 {
-    for (auto& ring : lookaheadDelay)
-        ring.clear();
-    for (auto& line : dryDelay)
-        line.fill(0.0);
-    for (auto& line : trimmedDryDelay)
-        line.fill(0.0);
+    lookaheadDelay.clear();
+    dryDelay.clear();
     riseHistory.clear();
 
     saturator.reset();
@@ -107,6 +101,7 @@ void TransientEngine::reset()
     fastEnvelope = slowEnvelope = 0.0;
     armed = true;
     blockInputPeak.fill(0.0);
+    blockOutputPeak.fill(0.0);
     timeSinceHit = 1.0e9;
     active = false;
     inputFollower = gainStage1 = gainStage2 = targetGainDb = heldGainDb = 0.0;
@@ -168,6 +163,15 @@ void TransientEngine::updateControls()
     c.focusLow = bothLanes(v[rampFocusLow]);
     c.focusMid = bothLanes(v[rampFocusMid]);
     c.focusHigh = bothLanes(v[rampFocusHigh]);
+    c.focusBand = -1;
+    for (int band = 0; band < Parameters::numFocusChoices; ++band)
+    {
+        bool alone = true;
+        for (int other = 0; other < Parameters::numFocusChoices; ++other)
+            alone = alone && v[static_cast<size_t>(rampFocusFull + other)] == (other == band ? 1.0 : 0.0);
+        if (alone)
+            c.focusBand = band;
+    }
     c.inGain = transient::decibelsToGain(v[rampInput]);
     c.outGain = transient::decibelsToGain(v[rampOutput]);
     c.mixPercent = v[rampMix];
@@ -179,11 +183,12 @@ void TransientEngine::updateControls()
         compensationRamp == 0.0 ? 1.0 : 1.0 + (saturator.loudnessCompensation(kd) - 1.0) * compensationRamp;
 
     const double cp = (v[rampContour] + 100.0) / 200.0;
-    c.contourPosition = cp;
     c.riseThreshold = 0.28 + 0.18 * cp;
     c.slowEnvelopeScale = 1.08 + 0.14 * cp;
     c.sensitivityScale = 1.0 - v[rampSensitivity] / 100.0;
     c.holdOff = 0.012 + 0.018 * cp;
+    c.segments = transient::SegmentShape::of(v[rampStrikeTime], v[rampBodyTime], v[rampTailTime], cp);
+    c.hitLength = (v[rampStrikeTime] + v[rampBodyTime] + v[rampTailTime]) * 0.001;
 
     c.shapesOrDrivesSegments = v[rampStrike] != 0.0 || v[rampBody] != 0.0 || v[rampTail] != 0.0
                                || v[rampTargetStrike] != 0.0 || v[rampTargetBody] != 0.0 || v[rampTargetTail] != 0.0;

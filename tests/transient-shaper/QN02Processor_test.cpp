@@ -81,6 +81,53 @@ TEST(QN02Processor, MonoFeedsBothMeterSidesAndHostBypassMetersTheRawInput)
         EXPECT_EQ(peak.exchange(0.0f), 0.5f);
 }
 
+// The OUT meters show the largest magnitude the block left in the buffer, as stored (float or
+// double), on both sides for a mono bus.
+template <typename Sample>
+void expectOutputMetersMatchTheBuffer(int channels)
+{
+    QN02Processor processor;
+    const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+    ASSERT_TRUE(processor.setBusesLayout(layout(set, juce::AudioChannelSet::disabled())));
+    setParameter(processor, "strike", 9.0f);
+    setParameter(processor, "drive", 80.0f);
+    setParameter(processor, "output", 4.0f);
+    processor.prepareToPlay(48000.0, 300);
+
+    juce::AudioBuffer<Sample> buffer(channels, 300);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 12; ++block)
+    {
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < 300; ++i)
+            {
+                const int n = block * 300 + i;
+                buffer.setSample(c, i,
+                                 static_cast<Sample>(std::exp(-0.004 * (n % 2400)) * std::sin(0.03 * n * (c + 1))));
+            }
+        processor.processBlock(buffer, midi);
+
+        for (int side = 0; side < 2; ++side)
+        {
+            const int c = std::min(side, channels - 1);
+            double largest = 0.0;
+            for (int i = 0; i < 300; ++i)
+                largest = std::max(largest, std::abs(static_cast<double>(buffer.getSample(c, i))));
+            EXPECT_EQ(processor.outputPeak[static_cast<size_t>(side)].exchange(0.0f), static_cast<float>(largest))
+                << channels << " channels, block " << block << ", side " << side;
+        }
+    }
+}
+
+TEST(QN02Processor, OutputMetersShowTheLargestSampleWritten)
+{
+    for (const int channels : { 1, 2 })
+    {
+        expectOutputMetersMatchTheBuffer<float>(channels);
+        expectOutputMetersMatchTheBuffer<double>(channels);
+    }
+}
+
 TEST(QN02Processor, PublishesHitsAndWhetherTheTriggerIsRouted)
 {
     QN02Processor processor;

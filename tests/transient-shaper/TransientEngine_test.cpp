@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -71,7 +73,7 @@ TEST(TransientEngine, PreparationClampsRateAndChannelsAndSizesTheDelays)
         EXPECT_EQ(engine.sampleRate, c.usedRate) << c.rate;
         EXPECT_EQ(engine.numChannels, c.usedChannels) << c.rate;
         EXPECT_EQ(engine.lookahead, c.lookahead) << c.rate;
-        EXPECT_EQ(engine.lookaheadDelay[1].length, c.lookahead) << c.rate;
+        EXPECT_EQ(engine.lookaheadDelay.length, c.lookahead) << c.rate;
         EXPECT_EQ(engine.riseHistory.length, c.lookahead) << c.rate;
         EXPECT_EQ(engine.ramps[TransientEngine::rampStrike].length, c.rampLength) << c.rate;
         EXPECT_EQ(engine.ramps[TransientEngine::rampSafetyClip].length, c.clipRampLength) << c.rate;
@@ -114,6 +116,53 @@ TEST(TransientEngine, SegmentWeightsHandOverFromStrikeToBodyToTail)
     const auto middle = TransientEngine::segmentWeights(0.020, 20.0, 90.0, 300.0, 0.5);
     EXPECT_NEAR(middle.strike, 0.5, 1.0e-12);
     EXPECT_NEAR(middle.body, 0.5, 1.0e-12);
+}
+
+// The weights straight from their formula: every fade evaluated, clamp and all.
+TransientEngine::SegmentWeights weightsByFormula(double t, double strikeMs, double bodyMs, double tailMs, double c)
+{
+    const auto fade = [](double x) {
+        x = std::clamp(x, 0.0, 1.0);
+        return x * x * x * (x * (x * 6.0 - 15.0) + 10.0);
+    };
+    const double s = strikeMs * 0.001, b = bodyMs * 0.001, tl = tailMs * 0.001;
+    const double f = std::min(std::max(1.5 * s, 0.004), 0.004 + 0.016 * c);
+    const double g = std::min(0.04 + 0.11 * c, tl / 2.0);
+    const double w0 = 1.0 - fade((t - (s - f / 2.0)) / f);
+    const double w1 = (1.0 - fade((t - (s + b - f / 2.0)) / f)) * (1.0 - w0);
+    const double w2 = (1.0 - fade((t - (s + b + tl - g)) / g)) * (1.0 - w0 - w1);
+    return { w0, w1, w2 };
+}
+
+TEST(TransientEngine, SegmentWeightsSkipOnlyFadesTheClampDecides)
+{
+    struct Lengths
+    {
+        double strike, body, tail, contour;
+    };
+    const Lengths table[] = {
+        { 20.0, 90.0, 300.0, 0.5 }, { 5.0, 20.0, 50.0, 0.0 }, { 80.0, 250.0, 1200.0, 1.0 }, { 13.7, 61.0, 77.0, 0.31 }
+    };
+    for (const auto& l : table)
+    {
+        const auto shape = transient::SegmentShape::of(l.strike, l.body, l.tail, l.contour);
+        std::vector<double> times;
+        for (double t = 0.0; t < 1.7; t += 0.000137)
+            times.push_back(t);
+        // Right on and next to every edge where a fade starts or is declared done.
+        for (const double edge :
+             { shape.strikeEnd, shape.bodyEnd, shape.tailEnd, shape.strikeDone, shape.bodyDone, shape.tailDone,
+               shape.strikeEnd + shape.handover, shape.bodyEnd + shape.handover, shape.tailEnd + shape.tailFade })
+            for (const double t : { std::nextafter(edge, 0.0), edge, std::nextafter(edge, 2.0) })
+                times.push_back(t);
+
+        for (const double t : times)
+        {
+            const auto fast = TransientEngine::segmentWeights(t, l.strike, l.body, l.tail, l.contour);
+            const auto plain = weightsByFormula(t, l.strike, l.body, l.tail, l.contour);
+            ASSERT_EQ(std::memcmp(&fast, &plain, sizeof(fast)), 0) << l.strike << " ms strike, t = " << t;
+        }
+    }
 }
 
 TEST(TransientEngine, SilenceAndVeryQuietClicksGiveNoHits)
