@@ -1,6 +1,6 @@
 // The QN-01 editor's painting and timer: the faceplate render alone and within a paint whose
 // physical scale differs from the cached one (minus a warm paint), a whole warm repaint, the screen's own
-// repaint (the bezel, overlay included) and one timer tick without painting, at scales 1 and
+// repaint (the bezel, overlay included), the moving needle's repaint and one timer tick without painting, at scales 1 and
 // 2. Needs an X display: run under xvfb-run.
 #include "EditorOpen.h"
 #include "FaceplateRender.h"
@@ -91,6 +91,21 @@ void QN01ScreenRepaint(benchmark::State& state)
         paintInto(*open.editor, image, scale, ScreenLayout::bezel.expanded(4));
 }
 
+// What a playing METER page repaints most: the needle's area as it moves by a small step.
+void QN01NeedleRepaint(benchmark::State& state)
+{
+    if (! bench_editor::prepareDisplay(state))
+        return;
+    OpenEditor open;
+    const float scale = static_cast<float>(state.range(0));
+    auto image = imageFor(scale);
+    paintInto(*open.editor, image, scale, open.editor->getLocalBounds());
+    const auto area =
+        QN01Editor::getVuNeedleBounds(-0.30f).getUnion(QN01Editor::getVuNeedleBounds(-0.28f)).expanded(1);
+    for (auto _ : state)
+        paintInto(*open.editor, image, scale, area);
+}
+
 void QN01TimerTick(benchmark::State& state)
 {
     if (! bench_editor::prepareDisplay(state))
@@ -115,4 +130,5 @@ BENCHMARK(QN01ScreenRepaint)
     ->Args({ 1, 2 })
     ->Args({ 2, 2 })
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(QN01NeedleRepaint)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(QN01TimerTick)->Unit(benchmark::kMicrosecond);
