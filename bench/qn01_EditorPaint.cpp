@@ -1,12 +1,13 @@
 // The QN-01 editor's painting and timer: the faceplate render alone and within a paint whose
 // physical scale differs from the cached one (minus a warm paint), a whole warm repaint, the screen's own
-// repaint (the bezel, overlay included) and one timer tick without painting, at scales 1 and
+// repaint (the bezel, overlay included), the moving needle's repaint and one timer tick without painting, at scales 1 and
 // 2. Needs an X display: run under xvfb-run.
 #include "EditorOpen.h"
 #include "FaceplateRender.h"
 
 #include "compressor/QN01Processor.h"
 #include "compressor/editor/QN01Editor.h"
+#include "ui/screen/EditorLedMeters.h"
 #include "ui/screen/ScreenLayout.h"
 
 #include <memory>
@@ -91,6 +92,33 @@ void QN01ScreenRepaint(benchmark::State& state)
         paintInto(*open.editor, image, scale, ScreenLayout::bezel.expanded(4));
 }
 
+// What a playing METER page repaints most: the needle's area as it moves by a small step,
+// alone (second argument 0) or in one frame with the two LED meters beside the screen (1), as
+// the window system then paints one region of several rectangles.
+void QN01NeedleRepaint(benchmark::State& state)
+{
+    if (! bench_editor::prepareDisplay(state))
+        return;
+    OpenEditor open;
+    const float scale = static_cast<float>(state.range(0));
+    auto image = imageFor(scale);
+    paintInto(*open.editor, image, scale, open.editor->getLocalBounds());
+    juce::RectangleList<int> areas(
+        QN01Editor::getVuNeedleBounds(-0.30f).getUnion(QN01Editor::getVuNeedleBounds(-0.28f)).expanded(1));
+    if (state.range(1) != 0)
+    {
+        areas.add(qn01::ledMeterRepaintArea(qn01::LedMeterSide::input));
+        areas.add(qn01::ledMeterRepaintArea(qn01::LedMeterSide::output));
+    }
+    for (auto _ : state)
+    {
+        juce::Graphics g(image);
+        g.addTransform(juce::AffineTransform::scale(scale));
+        g.reduceClipRegion(areas);
+        open.editor->paintEntireComponent(g, true);
+    }
+}
+
 void QN01TimerTick(benchmark::State& state)
 {
     if (! bench_editor::prepareDisplay(state))
@@ -115,4 +143,10 @@ BENCHMARK(QN01ScreenRepaint)
     ->Args({ 1, 2 })
     ->Args({ 2, 2 })
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(QN01NeedleRepaint)
+    ->Args({ 1, 0 })
+    ->Args({ 2, 0 })
+    ->Args({ 1, 1 })
+    ->Args({ 2, 1 })
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(QN01TimerTick)->Unit(benchmark::kMicrosecond);

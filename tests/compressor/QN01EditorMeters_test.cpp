@@ -96,8 +96,10 @@ TEST_F(OnDisplay, TimerRepaintsOnlyWhatChangedPerPage)
         { 0, 10.0f, 10.0f, 0.0f, 0.0f, {}, { bar, number, screen } },            // nothing changed
         { 0, 10.0f, 10.0f, 0.5f, 0.0f, { inMeter }, { outMeter, bar, number } }, // IN only
         { 0, 10.0f, 10.0f, 0.0f, 1.0f, { outMeter }, { bar, number } },
-        { 1, 10.0f, 10.0f, 0.0f, 0.0f, { screen }, { bar, number } }, // pages 1-3: the whole screen
-        { 3, 10.0f, 10.0f, 0.0f, 0.0f, { screen }, { bar, number } },
+        { 1, 10.0f, 10.0f, 0.0f, 0.0f, { screen }, { bar, number } }, // pages 1-2: the whole screen
+        { 2, 10.0f, 10.0f, 0.0f, 0.0f, { screen }, { bar, number } },
+        // CHARACTER: only when its view's picture changes; these readings leave it alone.
+        { 3, 10.0f, 10.0f, 0.0f, 0.0f, {}, { screen, bar, number } },
         { 4, 10.0f, 10.0f, 0.0f, 0.0f, {}, { screen, bar, number } }, // pages 4-6: nothing of the screen
     };
     for (const auto& c : cases)
@@ -134,21 +136,47 @@ TEST_F(OnDisplay, TimerRepaintsOnlyWhatChangedPerPage)
         EXPECT_FALSE(area.intersects(ScreenLayout::bezel)) << area.toString();
 }
 
-// Without audio the DYNAMICS and SIDECHAIN pages stop repainting the screen once their
-// displays have settled (the picture then stays the same); a parameter or a new block repaints.
+// Without audio the DYNAMICS, SIDECHAIN and CHARACTER pages stop repainting the screen once
+// their displays have settled (the picture then stays the same); a parameter or new audio
+// repaints. CHARACTER also stays still while playing audio draws nothing new (bypassed).
 TEST_F(OnDisplay, QuietPagesRepaintTheScreenOnlyOnAChange)
 {
     MeterDriver meters(ed(), *processor);
     const auto screen = ScreenLayout::bezel.expanded(4);
-    for (const int page : { 1, 2 })
+    constexpr int blockSize = 512;
+    processor->prepareToPlay(48000.0, blockSize);
+    korvale::test::setPlain(*processor, "drive", 60.0f); // a visible colour on CHARACTER
+    juce::AudioBuffer<float> buffer(2, blockSize);
+    juce::MidiBuffer midi;
+    long played = 0;
+    // Real blocks of a 1 kHz sine, as a host plays them: the captures and the level records
+    // the character view shows; the plain readings are then set on the test's clock.
+    const auto play = [&](int blocks, float gainReduction) {
+        for (int block = 0; block < blocks; ++block)
+        {
+            for (int c = 0; c < 2; ++c)
+                for (int n = 0; n < blockSize; ++n)
+                    buffer.setSample(
+                        c, n,
+                        0.5f * std::sin(2.0f * 3.14159265f * 1000.0f * static_cast<float>(played + n) / 48000.0f));
+            played += blockSize;
+            processor->processBlock(buffer, midi);
+        }
+        meters.feedBlock(gainReduction);
+    };
+    for (const int page : { 1, 2, 3 })
     {
         SCOPED_TRACE(page);
         ed().setPage(page);
-        meters.feedBlock(12.0f);
+        for (int i = 0; i < 20; ++i)
+        {
+            play(2, 12.0f);
+            meters.slowTick();
+        }
         processor->keyPeakDb = 0.0f; // lights the key lamp
         meters.slowTick();
-        meters.counterMs += 1000; // the audio stops
-        for (int i = 0; i < 400; ++i) // the reduction, the lamp and the history fall to rest
+        meters.counterMs += 1000;     // the audio stops
+        for (int i = 0; i < 400; ++i) // the displays, the lamp and the history fall to rest
         {
             meters.slowTick();
             meters.counterMs += 17;
@@ -164,11 +192,25 @@ TEST_F(OnDisplay, QuietPagesRepaintTheScreenOnlyOnAChange)
         meters.slowTick();
         EXPECT_TRUE(meters.repainted(screen));
 
-        meters.feedBlock(0.0f);
+        play(4, 0.0f);
         meters.repaints.clear();
         meters.slowTick();
         EXPECT_TRUE(meters.repainted(screen));
     }
+
+    // Bypassed, the character view shows a fixed picture however much audio plays.
+    korvale::test::setPlain(*processor, "bypass", 1.0f);
+    for (int i = 0; i < 20; ++i)
+    {
+        play(2, 0.0f);
+        meters.slowTick();
+    }
+    const auto before = snapshot(ed(), 1.0f);
+    play(2, 0.0f);
+    meters.repaints.clear();
+    meters.slowTick();
+    EXPECT_FALSE(meters.repainted(screen));
+    EXPECT_EQ(largestDifference(before, snapshot(ed(), 1.0f)), 0);
 }
 
 TEST_F(OnDisplay, KeyLevelAndLampBySourceAndRouting)

@@ -184,7 +184,7 @@ TEST_F(OnDisplay, FaceplateRenderedOncePerScale)
 
 TEST_F(OnDisplay, PartialRepaintsLeaveNoTrails)
 {
-    for (const int page : { QN01Editor::meterPage, QN01Editor::sidechainPage })
+    for (const int page : { QN01Editor::meterPage, QN01Editor::sidechainPage, QN01Editor::characterPage })
         for (const float scale : { 1.0f, 2.0f })
         {
             MeterDriver meters(ed(), *processor);

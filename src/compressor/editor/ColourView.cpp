@@ -62,9 +62,20 @@ void ColourView::tick(float dt)
     auto& engine = processor.engine;
     const int taken = takeHistoryRecords(engine, pendingRecords.data(), CharacterMeasure::maxRecordsPerTick);
     const int newest = engine.lastRecordIndex.load(std::memory_order_relaxed);
-    measure.tick(dt, bypassed, pendingRecords.data(), taken, newest,
-                 [this](CharacterSnapshot& snapshot) { return fetchCharacterSnapshot(processor, snapshot); });
-    repaint();
+    measure.tick(dt, bypassed, pendingRecords.data(), taken, newest, [this](CharacterSnapshot& snapshot) {
+        const bool fetched = fetchCharacterSnapshot(processor, snapshot);
+        capturesTaken += fetched ? 1u : 0u;
+        return fetched;
+    });
+}
+
+void ColourView::appendDrawnState(std::vector<float>& state) const
+{
+    const auto flag = [](bool b) { return b ? 1.0f : 0.0f; };
+    state.insert(state.end(),
+                 { flag(measure.hasWave), measure.waveScale, measure.waveDifference,
+                   static_cast<float>(capturesTaken & 0xffffffu), flag(measure.bypassed), flag(measure.hasSignal),
+                   flag(measure.amountAtFloor), static_cast<float>(measure.amountPercent()), measure.barFraction() });
 }
 
 juce::String ColourView::getTooltip()

@@ -7,6 +7,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 class QN01Processor;
 
@@ -22,8 +24,13 @@ public:
     ~ColourView() override;
 
     void setFont(const juce::Font& newFont);
-    // Called by the editor's timer with the elapsed seconds, whatever page is shown.
+    // Called by the editor's timer with the elapsed seconds, whatever page is shown. It does
+    // not repaint: the editor compares drawnState between ticks and repaints the screen (glass
+    // included) only when the picture would change.
     void tick(float dt);
+    // Appends every value paint() depends on besides the parameters and the size: equal
+    // values draw an equal picture.
+    void appendDrawnState(std::vector<float>& state) const;
     // Restarts the AMOUNT measurement.
     void resetHistory();
     juce::String getTooltip() override;
@@ -46,6 +53,7 @@ private:
     juce::Font font { 12.5f };
     CharacterMeasure measure;
     std::array<AnalysisRecord, CompressorEngine::historySize> pendingRecords {};
+    std::uint32_t capturesTaken = 0; // tells one capture's picture from the next
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ColourView)
 };

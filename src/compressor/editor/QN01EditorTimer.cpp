@@ -161,27 +161,35 @@ void QN01Editor::advanceKeyLamp(bool stale, float dt)
 
 // While no audio arrives the DYNAMICS and SIDECHAIN pages change only with what is gathered
 // here: the falling displays, the key lamp, the history until it holds one value throughout,
-// the key routing, the switches and the parameters. Equal values draw an equal picture.
+// the key routing, the switches and the parameters. The CHARACTER page changes only with its
+// view's drawn state and the parameters, audio or not. Equal values draw an equal picture.
 bool QN01Editor::quietScreenUnchanged(bool stale)
 {
-    if (! stale || (page != dynamicsPage && page != sidechainPage))
+    const bool character = page == characterPage;
+    if (! character && (! stale || (page != dynamicsPage && page != sidechainPage)))
     {
         quietScreenShown.clear();
         return false;
     }
-    // The pages show the falling reduction with one decimal: below 0.04 it reads 0.0.
-    const float shownGainReduction = displayedGainReduction < 0.04f ? 0.0f : displayedGainReduction;
     const auto& parameters = processor.getParameters();
     quietScreenNow.clear();
-    quietScreenNow.reserve(static_cast<size_t>(parameters.size()) + 8);
-    quietScreenNow.insert(quietScreenNow.end(),
-                          { static_cast<float>(page), shownGainReduction, keyLevelDb, keyLamp,
-                            processor.externalSidechainActive.load(std::memory_order_relaxed) ? 1.0f : 0.0f,
-                            sourceSwitch.getToggleState() ? 1.0f : 0.0f });
+    quietScreenNow.reserve(static_cast<size_t>(parameters.size()) + 16);
+    quietScreenNow.push_back(static_cast<float>(page));
+    if (character)
+        colourView.appendDrawnState(quietScreenNow);
+    else
+    {
+        // The pages show the falling reduction with one decimal: below 0.04 it reads 0.0.
+        const float shownGainReduction = displayedGainReduction < 0.04f ? 0.0f : displayedGainReduction;
+        quietScreenNow.insert(quietScreenNow.end(),
+                              { shownGainReduction, keyLevelDb, keyLamp,
+                                processor.externalSidechainActive.load(std::memory_order_relaxed) ? 1.0f : 0.0f,
+                                sourceSwitch.getToggleState() ? 1.0f : 0.0f });
+    }
     for (const auto* parameter : parameters)
         quietScreenNow.push_back(parameter->getValue());
     // Exact comparison: any change, or a NaN, repaints; so does a history still scrolling.
-    const bool historySettled = sameReductionTicks >= grHistory.size();
+    const bool historySettled = character || sameReductionTicks >= grHistory.size();
     const bool unchanged = historySettled && quietScreenNow.size() == quietScreenShown.size()
                            && std::equal(quietScreenNow.begin(), quietScreenNow.end(), quietScreenShown.begin());
     std::swap(quietScreenNow, quietScreenShown);
