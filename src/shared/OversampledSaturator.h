@@ -34,9 +34,17 @@ struct OversampledSaturator
     double processSample(double x, int channel, double amount, double gain, double warmth) noexcept
     {
         auto& state = channels[static_cast<std::size_t>(channel)];
-        if (amount <= 0.0 && state.zeroRun >= firLength && state.dc == 0.0)
+        if (amount <= 0.0 && isIdle(channel))
             return passIdle(x, state);
         return run<true>(x, state, amount, gain, warmth);
+    }
+
+    // Nothing left of earlier residue and no DC to decay: without drive, the channel is a
+    // plain delay.
+    bool isIdle(int channel) const noexcept
+    {
+        const auto& state = channels[static_cast<std::size_t>(channel)];
+        return state.zeroRun >= firLength && state.dc == 0.0;
     }
 
     // The same stage with the symmetric curve only (as with warmth 0) and without the DC
