@@ -34,12 +34,14 @@ struct SaturatorIdleRun
         for (int age = 0; age < S::phaseTaps; ++age)
         {
             const auto slot = static_cast<std::size_t>(length - 1 - age);
-            pairs[slot] = korvale::StereoLanes { stage.channels[0].input[static_cast<std::size_t>(
-                                                     stage.channels[0].inputIndex + S::phaseTaps - 1 - age)],
-                                                 numChannels == 2 ? stage.channels[1].input[static_cast<std::size_t>(
-                                                                        stage.channels[1].inputIndex + S::phaseTaps
-                                                                        - 1 - age)]
-                                                                  : 0.0 };
+            pairs[slot] = korvale::StereoLanes {
+                stage.channels[0]
+                    .input[static_cast<std::size_t>(stage.channels[0].inputIndex + S::phaseTaps - 1 - age)],
+                numChannels == 2
+                    ? stage.channels[1]
+                          .input[static_cast<std::size_t>(stage.channels[1].inputIndex + S::phaseTaps - 1 - age)]
+                    : 0.0
+            };
         }
     }
 
