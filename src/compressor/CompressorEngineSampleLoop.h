@@ -6,6 +6,7 @@
 #include "compressor/CompressorEngine.h"
 #include "compressor/CompressorEngineLanes.h"
 #include "compressor/CompressorEngineRecord.h"
+#include "shared/SaturatorIdleRun.h"
 #include "shared/WideVectors.h"
 
 #include <algorithm>
@@ -89,6 +90,14 @@ KORVALE_LOOP_INLINE int CompressorEngine::processSamples(Sample* const* channels
             openRecord(record);
         cursor = capture.cursor;
     }
+
+    // Without drive and with nothing left of earlier residue the drive stage is a plain delay
+    // for the whole run (the drive cannot start within it), so it runs as one stereo line.
+    const bool stageIdle =
+        ramps[driveRamp].isSettled() && SaturatorIdleRun::holds(saturator, numChannels, r[driveRamp]);
+    SaturatorIdleRun idleRun;
+    if (stageIdle)
+        idleRun.begin(saturator, numChannels);
 
     int n = start;
     for (; n < end; ++n)
@@ -208,12 +217,24 @@ KORVALE_LOOP_INLINE int CompressorEngine::processSamples(Sample* const* channels
 
         // G. Audio path.
         const Lanes driven = xt * channelGain;
-        const double sat0 = saturator.processSample(driven[0], 0, r[driveRamp], c.driveGain, r[warmthRamp]);
-        const double sat1 =
-            numChannels == 2 ? saturator.processSample(driven[1], 1, r[driveRamp], c.driveGain, r[warmthRamp]) : 0.0;
-        const Lanes sat { sat0, sat1 };
-        const Lanes delayedInput { saturator.channels[0].lastClean,
+        Lanes sat, delayedInput;
+        if (stageIdle)
+        {
+            sat = idleRun.delay(driven);
+            if constexpr (numChannels == 1)
+                sat[1] = 0.0;
+            delayedInput = sat;
+        }
+        else
+        {
+            const double sat0 = saturator.processSample(driven[0], 0, r[driveRamp], c.driveGain, r[warmthRamp]);
+            const double sat1 = numChannels == 2
+                                    ? saturator.processSample(driven[1], 1, r[driveRamp], c.driveGain, r[warmthRamp])
+                                    : 0.0;
+            sat = Lanes { sat0, sat1 };
+            delayedInput = Lanes { saturator.channels[0].lastClean,
                                    numChannels == 2 ? saturator.channels[1].lastClean : 0.0 };
+        }
         const Lanes wet = sat * c.compensation;
 
         const Lanes shelved = airB0 * wet + air1;
@@ -262,6 +283,8 @@ KORVALE_LOOP_INLINE int CompressorEngine::processSamples(Sample* const* channels
         }
     }
 
+    if (stageIdle)
+        idleRun.end(saturator, numChannels);
     if constexpr (Shape::display)
     {
         pending = record;

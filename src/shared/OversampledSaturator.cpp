@@ -187,7 +187,6 @@ KORVALE_ALWAYS_INLINE inline double runStage(OversampledSaturator& s, double x, 
     constexpr int residueTaps = S::residueTaps;
     constexpr int oversampling = S::oversampling;
     constexpr int firLength = S::firLength;
-    constexpr int latencySamples = S::latencySamples;
     const int w = state.inputIndex;
     state.input[static_cast<size_t>(w)] = x;
     state.input[static_cast<size_t>(w + phaseTaps)] = x;
@@ -267,10 +266,7 @@ KORVALE_ALWAYS_INLINE inline double runStage(OversampledSaturator& s, double x, 
         state.zeroRun = zeroRun;
     }
 
-    const double clean = state.clean[static_cast<size_t>(state.cleanIndex)];
-    state.clean[static_cast<size_t>(state.cleanIndex)] = x;
-    state.cleanIndex = state.cleanIndex + 1 == latencySamples ? 0 : state.cleanIndex + 1;
-
+    const double clean = state.input[static_cast<size_t>(w + S::cleanOffset)];
     state.lastClean = clean;
     state.lastResidue = decimated;
     // An exact zero residue leaves the clean sample untouched, sign of zero included.

@@ -18,6 +18,10 @@ struct OversampledSaturator
     static constexpr int loudnessSteps = 100; // loudness table entries per unit drive
     static constexpr int phaseTaps = 36;      // 33 taps of the longest phase, padded to 4s
     static constexpr int residueTaps = 136;   // firLength padded to a multiple of 8
+    // Where the input ring holds the input of latencySamples calls before the one written at
+    // index w: the ring's window after that write runs oldest first from w + 1.
+    static constexpr int cleanOffset = phaseTaps - latencySamples;
+    static_assert(cleanOffset > 0, "the input ring must outlast the clean delay");
 
     // Drive gain for amount 0..1: 0 dB without drive, +12 dB at full drive.
     static double driveGain(double amount) noexcept;
@@ -30,9 +34,17 @@ struct OversampledSaturator
     double processSample(double x, int channel, double amount, double gain, double warmth) noexcept
     {
         auto& state = channels[static_cast<std::size_t>(channel)];
-        if (amount <= 0.0 && state.zeroRun >= firLength && state.dc == 0.0)
+        if (amount <= 0.0 && isIdle(channel))
             return passIdle(x, state);
         return run<true>(x, state, amount, gain, warmth);
+    }
+
+    // Nothing left of earlier residue and no DC to decay: without drive, the channel is a
+    // plain delay.
+    bool isIdle(int channel) const noexcept
+    {
+        const auto& state = channels[static_cast<std::size_t>(channel)];
+        return state.zeroRun >= firLength && state.dc == 0.0;
     }
 
     // The same stage with the symmetric curve only (as with warmth 0) and without the DC
@@ -45,11 +57,10 @@ struct OversampledSaturator
     struct Channel
     {
         // Every ring keeps each value twice, one ring length apart, so the latest values
-        // always form one contiguous run, oldest first, for the filter sums.
+        // always form one contiguous run, oldest first, for the filter sums. The input ring
+        // is long enough to be the clean delay as well.
         alignas(32) std::array<double, 2 * phaseTaps> input {};
         alignas(32) std::array<double, 2 * residueTaps> residue {};
-        std::array<double, latencySamples> clean {};
-        int cleanIndex = 0;
         int inputIndex = 0;
         int residueIndex = 0;
         int zeroRun = 0; // consecutive exact-zero residues, up to firLength
@@ -72,17 +83,14 @@ private:
     template <bool withWarmth>
     double run(double x, Channel& state, double amount, double gain, double warmth) noexcept;
 
-    // No drive and nothing left of earlier residue: only the delays move.
+    // No drive and nothing left of earlier residue: only the delay moves.
     static double passIdle(double x, Channel& state) noexcept
     {
         const int w = state.inputIndex;
+        const double clean = state.input[static_cast<std::size_t>(w + cleanOffset)];
         state.input[static_cast<std::size_t>(w)] = x;
         state.input[static_cast<std::size_t>(w + phaseTaps)] = x;
         state.inputIndex = w + 1 == phaseTaps ? 0 : w + 1;
-
-        const double clean = state.clean[static_cast<std::size_t>(state.cleanIndex)];
-        state.clean[static_cast<std::size_t>(state.cleanIndex)] = x;
-        state.cleanIndex = state.cleanIndex + 1 == latencySamples ? 0 : state.cleanIndex + 1;
         state.lastClean = clean;
         state.lastResidue = 0.0;
         return clean;
