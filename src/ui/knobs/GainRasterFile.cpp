@@ -1,6 +1,7 @@
 #include "ui/knobs/GainRasterFile.h"
 
 #include "ui/knobs/CacheFiles.h"
+#include "ui/knobs/GainRasterWriter.h"
 #include "ui/knobs/ParallelRows.h"
 
 #include <cmath>
@@ -12,7 +13,7 @@ namespace
 {
 // Size of the reference trace whose bytes key the file name.
 constexpr int referenceTraceSize = 24;
-// zlib level of the raster file: it is large and written on the message thread.
+// zlib level of the raster file: it is large (about 15 MB before compression).
 constexpr int rasterCompressionLevel = 1;
 // Header (magic, version, count) and end marker bytes.
 constexpr size_t headerBytes = 12;
@@ -181,7 +182,8 @@ GainRaster loadGainRaster()
                 other.deleteFile();
 
         removeStaleTemporaries(root, "gain-*.raster");
-        writeGainRaster(file, raster.samples);
+        // The copy costs a few ms; compressing it here would keep the first editor waiting.
+        writeGainRasterInBackground(file, raster.samples);
     }
 
     return raster;
