@@ -3,6 +3,7 @@
 
 #include "ui/knobs/CacheFiles.h"
 #include "ui/knobs/GainRasterFile.h"
+#include "ui/knobs/GainRasterWriter.h"
 #include "ui/knobs/GainTracer.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <thread>
 
 namespace
 {
@@ -214,6 +216,7 @@ TEST_F(GainRasterFileTest, LoadTracesOnceThenReadsTheSameBytes)
     const auto freshTemporary = knobtest::makeTemporary(target, 0.5);
 
     const auto traced = loadGainRaster();
+    finishGainRasterWrites();
     EXPECT_EQ(traced.size, gainRasterSize);
     EXPECT_TRUE(sameBytes(traced.samples, fullTrace().samples));
     EXPECT_TRUE(target.existsAsFile());
@@ -228,6 +231,7 @@ TEST_F(GainRasterFileTest, LoadTracesOnceThenReadsTheSameBytes)
 
     knobtest::writeZlibFile(target, "QNGR", 4); // damaged: rebuilt and replaced
     EXPECT_TRUE(sameBytes(loadGainRaster().samples, traced.samples));
+    finishGainRasterWrites();
     EXPECT_TRUE(sameBytes(readGainRaster(target), traced.samples));
 }
 
@@ -239,5 +243,28 @@ TEST_F(GainRasterFileTest, UnwritableCacheStillGetsATracedRaster)
     const auto raster = loadGainRaster();
     EXPECT_EQ(raster.samples.size(), (size_t) gainRasterSamples);
     EXPECT_TRUE(company.existsAsFile());
+}
+TEST_F(GainRasterFileTest, BackgroundWriteShowsNoFileOrTheWholeOne)
+{
+    const auto& traced = fullTrace().samples;
+    writeGainRasterInBackground(file, traced);
+
+    // A reader polling meanwhile (another module or process) never finds a torn file.
+    const auto deadline = juce::Time::getMillisecondCounter() + 120000;
+    while (! file.existsAsFile())
+    {
+        ASSERT_LT(juce::Time::getMillisecondCounter(), deadline) << "the file never appeared";
+        std::this_thread::yield();
+    }
+    EXPECT_TRUE(sameBytes(readGainRaster(file), traced));
+
+    // Writes land in order, and finishing (as the module's unload does) right after starting
+    // one leaves the complete file and no temporary.
+    const auto misses = makeRasterSamples((size_t) gainRasterSamples);
+    writeGainRasterInBackground(file, traced);
+    writeGainRasterInBackground(file, misses);
+    finishGainRasterWrites();
+    EXPECT_TRUE(sameBytes(readGainRaster(file), misses));
+    EXPECT_TRUE(home.root().findChildFiles(juce::File::findFiles, false, "*.tmp").isEmpty());
 }
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/knobs/GainRasterWriter.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstdlib>
@@ -25,6 +27,7 @@ public:
 
     ~TemporaryCacheHome()
     {
+        qn01::knob::finishGainRasterWrites(); // nothing lands in the folder after it is gone
         if (hadPrevious)
             setenv("XDG_CACHE_HOME", previous.toRawUTF8(), 1);
         else

@@ -1,4 +1,5 @@
 #include "KitTestSupport.h"
+#include "KnobTestSupport.h"
 
 #include "ui/controls/RackSlider.h"
 #include "ui/kit/RackLookAndFeel.h"
@@ -214,6 +215,15 @@ TEST(KnobShadow, DarkUnderTheKnobFadingOutwardsAndDropped)
     const auto plain = qn01::knob::renderKnobShadow(2, 500);
     const int edge = static_cast<int>((-1.02f / 2.5f + 1.0f) * 250.0f);
     EXPECT_GT(fluted.getPixelAt(edge, 250).getFloatAlpha(), plain.getPixelAt(edge, 250).getFloatAlpha() + 0.2f);
+}
+
+TEST(KnobShadow, SamePixelsForAnyThreadCount)
+{
+    for (int kind : { 0, 1, 2 })
+    {
+        const auto single = knobtest::pixelBytes(qn01::knob::renderKnobShadow(kind, 301, 1));
+        EXPECT_EQ(knobtest::pixelBytes(qn01::knob::renderKnobShadow(kind, 301, 5)), single) << "kind " << kind;
+    }
 }
 
 TEST(KnobShadow, RenderedOncePerKindAndSize)

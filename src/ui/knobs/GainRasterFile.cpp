@@ -1,6 +1,7 @@
 #include "ui/knobs/GainRasterFile.h"
 
 #include "ui/knobs/CacheFiles.h"
+#include "ui/knobs/GainRasterWriter.h"
 #include "ui/knobs/ParallelRows.h"
 
 #include <cmath>
@@ -12,12 +13,13 @@ namespace
 {
 // Size of the reference trace whose bytes key the file name.
 constexpr int referenceTraceSize = 24;
-// zlib level of the raster file: it is large and written on the message thread.
+// zlib level of the raster file: it is large (about 15 MB before compression).
 constexpr int rasterCompressionLevel = 1;
 // Header (magic, version, count) and end marker bytes.
 constexpr size_t headerBytes = 12;
 constexpr size_t markerBytes = 4;
-constexpr size_t validPayloadBytes = headerBytes + (size_t) rasterSampleBytes * gainRasterSamples + markerBytes;
+// Samples parsed per read of the inflated stream.
+constexpr size_t samplesPerSlice = 4096;
 
 void putDouble(char*& out, double value)
 {
@@ -104,29 +106,45 @@ std::vector<RasterSample> readGainRaster(juce::InputStream& compressed)
         return {};
 
     // Exactly one valid file's worth is inflated: a small hostile stream that would expand
-    // to gigabytes stops here, and whatever follows the end marker is never read.
-    const size_t bodyBytes = validPayloadBytes - headerBytes;
-    juce::HeapBlock<char> body(bodyBytes);
+    // to gigabytes stops here, and whatever follows the end marker is never read. It is
+    // parsed a slice at a time: a 15 MB buffer for the whole body would cost its page
+    // faults on every module's first editor.
+    auto samples = makeRasterSamples((size_t) gainRasterSamples);
+    juce::HeapBlock<char> slice((size_t) rasterSampleBytes * samplesPerSlice);
 
-    if (readUpTo(zlib, body.get(), bodyBytes) != bodyBytes)
+    for (size_t first = 0; first < samples.size(); first += samplesPerSlice)
+    {
+        const size_t count = std::min(samplesPerSlice, samples.size() - first);
+        const size_t bytes = count * (size_t) rasterSampleBytes;
+
+        if (readUpTo(zlib, slice.get(), bytes) != bytes)
+            return {};
+
+        in = slice.get();
+
+        for (size_t i = first; i < first + count; ++i)
+        {
+            auto& s = samples[i];
+
+            for (double* field : { &s.distance, &s.x, &s.y, &s.z, &s.nx, &s.ny, &s.nz, &s.red, &s.green, &s.blue,
+                                   &s.alpha, &s.mask, &s.lightVisibility })
+            {
+                *field = takeDouble(in);
+
+                if (! std::isfinite(*field))
+                    return {};
+            }
+
+            s.onCap = *in++ != 0;
+        }
+    }
+
+    char marker[markerBytes];
+
+    if (readUpTo(zlib, marker, markerBytes) != markerBytes)
         return {};
 
-    in = body.get();
-    auto samples = makeRasterSamples((size_t) gainRasterSamples);
-
-    for (auto& s : samples)
-    {
-        for (double* field : { &s.distance, &s.x, &s.y, &s.z, &s.nx, &s.ny, &s.nz, &s.red, &s.green, &s.blue, &s.alpha,
-                               &s.mask, &s.lightVisibility })
-        {
-            *field = takeDouble(in);
-
-            if (! std::isfinite(*field))
-                return {};
-        }
-
-        s.onCap = *in++ != 0;
-    }
+    in = marker;
 
     if (takeInt(in) != rasterEndMarker)
         return {};
@@ -181,7 +199,8 @@ GainRaster loadGainRaster()
                 other.deleteFile();
 
         removeStaleTemporaries(root, "gain-*.raster");
-        writeGainRaster(file, raster.samples);
+        // The copy costs a few ms; compressing it here would keep the first editor waiting.
+        writeGainRasterInBackground(file, raster.samples);
     }
 
     return raster;

@@ -15,8 +15,9 @@ constexpr int gainRasterSamples = (2 * gainRasterSize) * (2 * gainRasterSize);
 // Bytes of one sample in the file.
 constexpr int rasterSampleBytes = 13 * 8 + 1;
 
-// Reads the raster file, or traces the knob (on every core, the caller waits) and rewrites
-// the file when there is none that passes every check. Message thread.
+// Reads the raster file, or traces the knob (on every core, the caller waits) and starts
+// rewriting the file in the background when there is none that passes every check.
+// Message thread.
 GainRaster loadGainRaster();
 
 // The file loadGainRaster reads and writes for this tracer.

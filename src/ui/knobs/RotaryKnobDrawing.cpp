@@ -2,6 +2,7 @@
 
 #include "ui/knobs/BodyCache.h"
 #include "ui/knobs/FrameBank.h"
+#include "ui/knobs/ParallelRows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -233,7 +234,7 @@ const juce::Image& knobShadowImage(ShadowCache& cache, float radius, int kind, f
     const int size = juce::jlimit(minShadowPixels, maxShadowPixels, roundHalfEven(radius * 10.0f * pixelScale));
     auto& image = cache[{ kind, size }];
     if (! image.isValid())
-        image = renderKnobShadow(kind, size);
+        image = renderKnobShadow(kind, size, synchronousRowThreads());
     return image;
 }
 
@@ -250,7 +251,7 @@ void drawKnobShadow(ShadowCache& cache, juce::Graphics& g, juce::Point<float> ce
     g.drawImage(image, knobShadowArea(centre, radius), juce::RectanglePlacement::stretchToFit, false);
 }
 
-juce::Image renderKnobShadow(int kind, int size)
+juce::Image renderKnobShadow(int kind, int size, int threads)
 {
     juce::Image image(juce::Image::ARGB, size, size, true, juce::SoftwareImageType());
     const auto steps = shadowSteps(kind);
@@ -266,8 +267,7 @@ juce::Image renderKnobShadow(int kind, int size)
     const double ringWeight = kind == plainKnobShadow ? 0.0 : 0.62;
 
     juce::Image::BitmapData pixels(image, juce::Image::BitmapData::writeOnly);
-    for (int i = 0; i < size; ++i)
-    {
+    forEachRow(size, threads, [&](int i) {
         const double y = ((i + 0.5) / size * 2.0 - 1.0) * shadowReach;
         for (int j = 0; j < size; ++j)
         {
@@ -292,7 +292,8 @@ juce::Image renderKnobShadow(int kind, int size)
             const double alpha = 1.0 - (1.0 - contact) * (1.0 - rings) * (1.0 - body * bodyWeight);
             pixels.setPixelColour(j, i, juce::Colours::black.withAlpha(static_cast<float>(alpha)));
         }
-    }
+        return true;
+    });
     return image;
 }
 } // namespace qn01::knob

@@ -57,5 +57,6 @@ void drawKnobShadow(ShadowCache& cache, juce::Graphics& g, juce::Point<float> ce
 // from the cache, rendered into it when missing), stretched over the square it covers.
 const juce::Image& knobShadowImage(ShadowCache& cache, float radius, int kind, float pixelScale);
 juce::Rectangle<float> knobShadowArea(juce::Point<float> centre, float radius);
-juce::Image renderKnobShadow(int kind, int size);
+// threads > 1 renders the rows on that many threads; the pixels are the same for any count.
+juce::Image renderKnobShadow(int kind, int size, int threads = 1);
 } // namespace qn01::knob
