@@ -232,8 +232,8 @@ KORVALE_LOOP_INLINE int CompressorEngine::processSamples(Sample* const* channels
                                     ? saturator.processSample(driven[1], 1, r[driveRamp], c.driveGain, r[warmthRamp])
                                     : 0.0;
             sat = Lanes { sat0, sat1 };
-            delayedInput = Lanes { saturator.channels[0].lastClean,
-                                   numChannels == 2 ? saturator.channels[1].lastClean : 0.0 };
+            delayedInput =
+                Lanes { saturator.channels[0].lastClean, numChannels == 2 ? saturator.channels[1].lastClean : 0.0 };
         }
         const Lanes wet = sat * c.compensation;
 

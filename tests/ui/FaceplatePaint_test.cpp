@@ -308,7 +308,8 @@ TEST(KnobBeds, ResampledShadowsDrawLikeTheDirectDrawing)
         int largest = 0;
         for (int y = 0; y < drawn[0].getHeight(); ++y)
             for (int x = 0; x < drawn[0].getWidth(); ++x)
-                largest = std::max(largest, kittest::colourDistance(drawn[0].getPixelAt(x, y), drawn[1].getPixelAt(x, y)));
+                largest =
+                    std::max(largest, kittest::colourDistance(drawn[0].getPixelAt(x, y), drawn[1].getPixelAt(x, y)));
         EXPECT_LE(largest, 2) << scale;
         // The shadows are there: darker than the plate beside a knob.
         EXPECT_LT(probe(drawn[1], scale, { 75.0f, 114.5f + 45.0f }).getRed(), 0xb8) << scale;

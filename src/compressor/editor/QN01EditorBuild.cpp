@@ -3,12 +3,12 @@
 #include "compressor/editor/QN01EditorLayout.h"
 
 #include "shared/ModuleResources.h"
-#include "ui/faceplate/TextureCache.h"
 #include "ui/controls/ThumbSwitchStyle.h"
 #include "ui/editor/AboutLinks.h"
 #include "ui/editor/EditorIcons.h"
 #include "ui/editor/MakerLinks.h"
 #include "ui/editor/WindowSizeMenu.h"
+#include "ui/faceplate/TextureCache.h"
 #include "ui/kit/EmbeddedTypefaces.h"
 
 #include <cmath>

@@ -4,10 +4,10 @@
 
 #include "shared/ModuleResources.h"
 #include "transient-shaper/QN02Processor.h"
-#include "ui/faceplate/TextureCache.h"
 #include "ui/editor/AboutLinks.h"
 #include "ui/editor/EditorIcons.h"
 #include "ui/editor/MakerLinks.h"
+#include "ui/faceplate/TextureCache.h"
 #include "ui/kit/EmbeddedTypefaces.h"
 #include "ui/knobs/BodyCache.h"
 #include "ui/screen/ScreenLayout.h"
