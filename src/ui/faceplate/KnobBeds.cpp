@@ -1,11 +1,11 @@
 #include "ui/faceplate/KnobBeds.h"
 
 #include "ui/faceplate/FaceplateArtwork.h"
+#include "ui/faceplate/RecentImages.h"
 #include "ui/kit/RackLookAndFeel.h"
 
 #include <array>
 #include <cmath>
-#include <map>
 
 namespace qn01
 {
@@ -26,9 +26,10 @@ knob::ShadowCache& moduleShadows()
 // A shadow resampled for a bed: kind, image size, pixel size (1/64 px), offset within a pixel
 // (1/256 px).
 using ResampledKey = std::array<int, 6>;
-std::map<ResampledKey, juce::Image>& moduleResampledShadows()
+// Room for every bed of both faceplates at a few scales.
+RecentImages<ResampledKey>& moduleResampledShadows()
 {
-    static std::map<ResampledKey, juce::Image> resampled;
+    static RecentImages<ResampledKey> resampled(64);
     return resampled;
 }
 } // namespace
@@ -67,15 +68,14 @@ void drawKnobBed(juce::Graphics& g, const KnobBed& bed, const juce::AffineTransf
                              juce::roundToInt(area.getHeight() * 64.0f),
                              juce::roundToInt(offset.x * 256.0f),
                              juce::roundToInt(offset.y * 256.0f) };
-    auto& resampled = moduleResampledShadows()[key];
-    if (! resampled.isValid())
-    {
-        resampled = juce::Image(juce::Image::ARGB, static_cast<int>(std::ceil(offset.x + area.getWidth())) + 1,
-                                static_cast<int>(std::ceil(offset.y + area.getHeight())) + 1, true);
-        juce::Graphics r(resampled);
+    const auto& resampled = moduleResampledShadows().get(key, [&] {
+        juce::Image made(juce::Image::ARGB, static_cast<int>(std::ceil(offset.x + area.getWidth())) + 1,
+                         static_cast<int>(std::ceil(offset.y + area.getHeight())) + 1, true);
+        juce::Graphics r(made);
         r.setImageResamplingQuality(juce::Graphics::highResamplingQuality);
         r.drawImage(image, area.withPosition(offset), juce::RectanglePlacement::stretchToFit, false);
-    }
+        return made;
+    });
     // Drawn with the graphics' opacity, as the direct drawing is.
     g.drawImageTransformed(resampled, juce::AffineTransform::translation(whole).followedBy(toPixels.inverted()));
 }

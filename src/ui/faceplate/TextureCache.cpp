@@ -1,6 +1,7 @@
 #include "ui/faceplate/TextureCache.h"
 
 #include "ui/faceplate/FaceplateArtwork.h"
+#include "ui/faceplate/RecentImages.h"
 
 #include <cmath>
 #include <map>
@@ -15,28 +16,21 @@ bool isWhole(float v)
     return std::abs(v - std::round(v)) < 1.0e-3f;
 }
 
-struct Resampled
-{
-    juce::ImagePixelData::Ptr source; // keeps the key's pixels alive
-    juce::Image image;
-};
-
 // The texture as drawImageAt at (0, 0) draws it into a render of the faceplate's size at a
 // scale.
 const juce::Image& resampledAt(const juce::Image& texture, float scale)
 {
-    static std::map<std::pair<const juce::ImagePixelData*, int>, Resampled> resampled;
-    auto& entry = resampled[{ texture.getPixelData(), juce::roundToInt(scale * 1000.0f) }];
-    if (! entry.image.isValid())
-    {
-        entry.source = texture.getPixelData();
-        entry.image = juce::Image(juce::Image::RGB, juce::roundToInt(static_cast<float>(texture.getWidth()) * scale),
-                                  juce::roundToInt(static_cast<float>(texture.getHeight()) * scale), true);
-        juce::Graphics g(entry.image);
+    // A few scales at once: the window sizes a session moves between. The key holds the
+    // source's pixels, so their address cannot be reused by another texture.
+    static RecentImages<std::pair<juce::ImagePixelData::Ptr, int>> resampled(4);
+    return resampled.get({ texture.getPixelData(), juce::roundToInt(scale * 1000.0f) }, [&] {
+        juce::Image image(juce::Image::RGB, juce::roundToInt(static_cast<float>(texture.getWidth()) * scale),
+                          juce::roundToInt(static_cast<float>(texture.getHeight()) * scale), true);
+        juce::Graphics g(image);
         g.addTransform(juce::AffineTransform::scale(scale));
         g.drawImageAt(texture, 0, 0);
-    }
-    return entry.image;
+        return image;
+    });
 }
 } // namespace
 
