@@ -36,9 +36,11 @@ TEST_F(OnDisplay, VuNeedleFollowsTheRmsByExchangeAndRepaintsOnlyWhereItMoved)
                     qn01::vu::needleAngle(g, static_cast<float>(std::sqrt(meanSquare)), reference), 1.0e-4f)
             << i;
         if (i == 0) // the first move repaints the union of the old and the new needle
+        {
             EXPECT_TRUE(meters.repainted(QN01Editor::getVuNeedleBounds(ed().getVuNeedleAngle())
                                              .getUnion(QN01Editor::getVuNeedleBounds(before))
                                              .expanded(1)));
+        }
     }
     EXPECT_NEAR(ed().getVuNeedleAngle(), qn01::vu::angleForDb(g, 0.0f), 1.0e-3f);
 
@@ -246,7 +248,9 @@ TEST_F(OnDisplay, KeyLevelAndLampBySourceAndRouting)
         EXPECT_EQ(ed().getKeyLevelDb(), c.level) << c.external << c.routed << c.stale;
         EXPECT_EQ(ed().getKeyLamp() == 1.0f, c.lit) << c.external << c.routed << c.stale;
         if (! c.lit)
+        {
             EXPECT_LT(ed().getKeyLamp(), 0.01f);
+        }
     }
 }
 } // namespace qn01::test

@@ -162,7 +162,9 @@ TEST_F(OnDisplay, SavePageHintAndFaceplateOutsideTheScreenOnEveryPage)
             EXPECT_EQ(largestDifference(reference, image, skip, &where), 0)
                 << page << " " << scale << " " << where.toString();
             if (page == QN01Editor::savePage) // "Saved to your QN-01 presets." under the form
+            {
                 EXPECT_GT(darkPixels(image, scale, { 421.0f, 142.0f, 152.0f, 16.0f }), 20) << scale;
+            }
         }
     }
 }

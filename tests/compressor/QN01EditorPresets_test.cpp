@@ -164,9 +164,13 @@ TEST_F(OnDisplay, ReplacingNeedsTwoPressesForTheSameTarget)
         }
         EXPECT_EQ(saved, step.expectSaved) << action;
         if (step.message.isNotEmpty())
+        {
             EXPECT_EQ(readoutText(), step.message) << action;
+        }
         if (saved)
+        {
             EXPECT_EQ(ed().getPage(), QN01Editor::presetsPage);
+        }
     }
     EXPECT_NE(kick.loadFileAsString(), original);
 }

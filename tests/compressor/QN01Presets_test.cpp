@@ -328,7 +328,9 @@ TEST_F(QN01PresetsTest, SavedFilesHaveTheUserTextFormAndReadBack)
     ASSERT_TRUE(reader.loadPresetFile(file, error, nullptr)) << error;
     for (const auto& [id, value] : unusualValues())
         if (juce::String(id) != "bypass" && juce::String(id) != "safetyClip")
+        {
             EXPECT_EQ(plain(reader, id), value) << id;
+        }
     EXPECT_EQ(plain(reader, "bypass"), 0.0f);
     EXPECT_EQ(plain(reader, "safetyClip"), 0.0f);
 

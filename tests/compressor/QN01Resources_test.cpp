@@ -69,7 +69,9 @@ TEST(QN01Resources, TablesHoldEveryResourceInOrder)
         ASSERT_NE(data, nullptr) << expected.identifier;
         EXPECT_GT(size, 0);
         if (expected.bytes > 0)
+        {
             EXPECT_EQ(size, expected.bytes) << expected.identifier;
+        }
 
         // The module lookup finds the same bytes by identifier and by file name.
         const auto byName = korvale::findModuleResource(expected.identifier);

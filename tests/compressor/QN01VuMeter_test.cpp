@@ -88,7 +88,9 @@ TEST(QN01VuMeter, NeedleBoundsCoverTheNeedleOnTheFaceOnly)
         {
             const auto p = qn01::vu::pointAt(g, c.angle, r);
             if (face.toFloat().contains(p))
+            {
                 EXPECT_TRUE(bounds.toFloat().contains(p)) << c.angle << " " << p.toString();
+            }
         }
     }
 }

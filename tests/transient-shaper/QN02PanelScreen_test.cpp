@@ -293,7 +293,9 @@ TEST(OnDisplay, QN02ScreenBarGrid)
             {
                 const float offset = std::fmod(x - 448.0f, spacing);
                 if (c.lines == 1 || (offset > 2.0f && offset < spacing - 2.0f))
+                {
                     EXPECT_LT(std::abs(darkening(x)), 0.01f) << c.beats << " beats, x " << x << ", scale " << scale;
+                }
             }
         }
     }

@@ -136,12 +136,16 @@ TEST(CommittedArtwork, FlatFilledPathsWithTheAccentFirst)
             EXPECT_EQ(child->getNumChildElements(), 0) << file;
             if (juce::String(file).startsWith("Korvale")
                 && child->getStringAttribute("fill").equalsIgnoreCase("#A62923"))
+            {
                 EXPECT_EQ(accents++, paths) << file << ": the red paths come first";
+            }
             ++paths;
         }
         EXPECT_FALSE(xml->hasAttribute("transform")) << file;
         if (juce::String(file).startsWith("Korvale"))
+        {
             EXPECT_EQ(accents, 7) << file;
+        }
     }
 }
 
