@@ -1,3 +1,4 @@
+#include "support/SteppingRamps.h"
 #include "transient-shaper/HitAnalysis.h"
 #include "transient-shaper/TransientEngine.h"
 
@@ -5,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -49,16 +49,6 @@ Parameters settingAt(const RunCase& rc, int block)
     return p;
 }
 
-void keepRampsStepping(TransientEngine& engine)
-{
-    for (auto& ramp : engine.ramps)
-        if (ramp.isSettled())
-        {
-            ramp.step = 0.0;
-            ramp.remaining = INT_MAX / 2;
-        }
-}
-
 struct Render
 {
     std::vector<std::vector<double>> audio;
@@ -95,8 +85,9 @@ Render render(const RunCase& rc, bool reference)
     for (int start = 0; start < length; ++block)
     {
         const int count = std::min(sizes[block % 4], length - start);
+        // Parked before the update, which counts the samples the engine has to step.
         if (reference)
-            keepRampsStepping(*engine);
+            keepRampsStepping(engine->ramps);
         engine->updateParameters(settingAt(rc, block), false);
         if (rc.display)
             analysis->updateTransport(start / 24000.0, 120.0, 4.0, true, count);
