@@ -111,6 +111,19 @@ KORVALE_LOOP_INLINE int TransientEngine::processSamples(Sample* const* channels,
     const Controls& c = rampsMove ? controls : fixed;
     const auto& v = c.value;
 
+    // The shaping gain in dB and the drive weight segment weights w ask for. Without weights
+    // (all exactly 0) they are constants of a settled run, worked out once.
+    const auto shapingOf = [&v](const SegmentWeights& w) {
+        return (w.strike * v[rampStrike] + w.body * v[rampBody] + w.tail * v[rampTail]) * v[rampAmount] / 100.0;
+    };
+    const auto driveWeightOf = [&v](const SegmentWeights& w) {
+        return v[rampTargetAll] + v[rampTargetStrike] * w.strike + v[rampTargetBody] * w.body
+               + v[rampTargetTail] * w.tail;
+    };
+    const SegmentWeights unweighted { 0.0, 0.0, 0.0 };
+    const double unweightedShaping = shapingOf(unweighted);
+    const double unweightedDriveWeight = driveWeightOf(unweighted);
+
     // The detector and gain state lives in locals for the run: the compiler keeps them in
     // registers instead of reloading them after every sample store.
     double fast = fastEnvelope, slow = slowEnvelope, follower = inputFollower;
@@ -218,7 +231,8 @@ KORVALE_LOOP_INLINE int TransientEngine::processSamples(Sample* const* channels,
 
         // 7. Segment weights, level gate and the fade-in of the pre-roll.
         double h = 1.0;
-        SegmentWeights w { 0.0, 0.0, 0.0 };
+        SegmentWeights w = unweighted;
+        bool weighted = rampsMove; // the constants above only hold for settled controls
         if (isActive)
         {
             // With no segment gain and no segment drive the weights are multiplied away.
@@ -226,6 +240,7 @@ KORVALE_LOOP_INLINE int TransientEngine::processSamples(Sample* const* channels,
             {
                 const auto weights = c.segments.at(std::max(0.0, sinceHit));
                 w = { weights.strike, weights.body, weights.tail };
+                weighted = true;
                 // The gate only needs its logarithm between its two ends.
                 if (follower < gateOpenLevel)
                 {
@@ -250,10 +265,7 @@ KORVALE_LOOP_INLINE int TransientEngine::processSamples(Sample* const* channels,
 
         // 8. Shaping gain, smoothed in two stages.
         sinceHit += samplePeriod;
-        target = ((w.strike * v[rampStrike] + w.body * v[rampBody] + w.tail * v[rampTail]) * v[rampAmount] / 100.0
-                  - heldGain)
-                     * h
-                 + heldGain;
+        target = ((weighted ? shapingOf(w) : unweightedShaping) - heldGain) * h + heldGain;
         if (! isActive)
             heldGain = 0.0;
         stage1 = (stage1 - target) * gainSmoothing + target;
@@ -268,11 +280,7 @@ KORVALE_LOOP_INLINE int TransientEngine::processSamples(Sample* const* channels,
         const double gain = lastGain;
 
         // 9. Drive weight, delayed to line up with the drive stage.
-        weight = ((v[rampTargetAll] + v[rampTargetStrike] * w.strike + v[rampTargetBody] * w.body
-                   + v[rampTargetTail] * w.tail)
-                  - heldDrive)
-                     * h
-                 + heldDrive;
+        weight = ((weighted ? driveWeightOf(w) : unweightedDriveWeight) - heldDrive) * h + heldDrive;
         const double dw = driveWeightDelay.exchange(std::clamp(weight, 0.0, 1.0));
 
         // 10. Drive per channel; mix, output, safety clip, delta and the bypass crossfade on
