@@ -125,16 +125,35 @@ private:
 
     void updateControls();
 
+    // What one run of the sample loop has to do, fixed for the run, so the loop carries no
+    // step or branch for work it cannot have. rampsMove: some ramp glides, so every sample
+    // steps the ramps and works the controls out again, and the run ends after the sample where
+    // the last one settles; otherwise the controls are constants of the run. idleStage: the
+    // drive is settled at 0 and the drive stage holds no residue, so the stage runs as one
+    // stereo delay (a settled run without the hit display only).
+    template <bool rampsMoveInRun, bool idleStageInRun>
+    struct LoopShape
+    {
+        static constexpr bool rampsMove = rampsMoveInRun;
+        static constexpr bool idleStage = idleStageInRun;
+    };
+
     template <typename Sample>
     void processBlock(Sample* const* channels, int numChannels, int numSamples, const Sample* const* triggerChannels,
                       int triggerChannelCount);
-    // The sample loop, inlined into a plain and an AVX2 build of itself (processSamplesWide).
+    // The block as runs of the sample loop, each of the narrowest shape it allows.
     template <typename Sample, int Channels>
-    void processSamplesWide(Sample* const* channels, int numSamples, const Sample* const* triggerChannels,
-                            int triggerChannelCount);
-    template <typename Sample, int Channels>
-    void processSamples(Sample* const* channels, int numSamples, const Sample* const* triggerChannels,
-                        int triggerChannelCount);
+    void processRuns(Sample* const* channels, int numSamples, const Sample* const* triggerChannels,
+                     int triggerChannelCount, bool wide);
+    // Samples start..end in the AVX2 build of the loop (processSamples in the plain one);
+    // returns where the run stopped: a run with moving ramps stops after they settle.
+    template <typename Sample, int Channels, typename Shape>
+    int processSamplesWide(Sample* const* channels, int start, int end, const Sample* const* triggerChannels,
+                           int triggerChannelCount);
+    // The sample loop, written once and inlined into a plain and an AVX2 build of itself.
+    template <typename Sample, int Channels, typename Shape>
+    int processSamples(Sample* const* channels, int start, int end, const Sample* const* triggerChannels,
+                       int triggerChannelCount);
 
     Controls controls;
     int rampSamplesLeft = 0; // samples until every ramp has settled

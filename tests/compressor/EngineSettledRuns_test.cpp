@@ -1,10 +1,10 @@
 #include "EngineHarness.h"
 
 #include "shared/WideVectors.h"
+#include "support/SteppingRamps.h"
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -38,16 +38,6 @@ CompressorParameters settingAt(const RunCase& rc, int block)
         if (block >= change.fromBlock)
             change.apply(p);
     return p;
-}
-
-void keepRampsStepping(CompressorEngine& engine)
-{
-    for (auto& ramp : engine.ramps)
-        if (ramp.isSettled())
-        {
-            ramp.step = 0.0;
-            ramp.remaining = INT_MAX / 2;
-        }
 }
 
 template <typename Sample>
@@ -87,7 +77,7 @@ Render render(const RunCase& rc, bool reference)
         const Sample* keys[2] = { key[0].data() + start, key[1].data() + start };
         engine->updateParameters(settingAt(rc, block), false);
         if (reference)
-            keepRampsStepping(*engine);
+            keepRampsStepping(engine->ramps);
         engine->process(channels, rc.channels, count, rc.withKey ? keys : nullptr, rc.withKey ? 2 : 0);
         out.readOuts.insert(out.readOuts.end(),
                             { engine->gainReductionDisplayDb, engine->keyLevelDb, engine->detectorLevelDb });
