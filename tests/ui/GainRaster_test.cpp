@@ -90,6 +90,27 @@ TEST(GainTracer, SameSamplesOnEveryRunAndForAnyThreadCount)
     EXPECT_TRUE(sameBytes(fullTrace().samples, traceGainKnob(gainRasterSize, GainKnobParams {}, 3).samples));
 }
 
+// 64-bit FNV-1a of the samples' file bytes: every double of every sample and the cap flag.
+uint64_t fingerprintOf(const std::vector<RasterSample>& samples)
+{
+    const auto bytes = encodeRasterSamples(samples);
+    const auto* data = static_cast<const unsigned char*>(bytes.getData());
+    uint64_t hash = 14695981039346656037ull;
+
+    for (size_t i = 0; i < bytes.getSize(); ++i)
+        hash = (hash ^ data[i]) * 1099511628211ull;
+
+    return hash;
+}
+
+// The traced samples are part of the file's contract (its name is keyed by the small trace,
+// the frames are shaded from the large one): a faster tracer must reproduce them bit for bit.
+TEST(GainTracer, TracesAreBitIdenticalToTheKnownRasters)
+{
+    EXPECT_EQ(fingerprintOf(traceGainKnob(24, GainKnobParams {}).samples), 0xae8281783f23b406ull);
+    EXPECT_EQ(fingerprintOf(fullTrace().samples), 0x968602a00098856aull);
+}
+
 class GainRasterFileTest : public testing::Test
 {
 protected:
