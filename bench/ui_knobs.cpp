@@ -120,7 +120,7 @@ void firstOpenGainRaster(benchmark::State& state)
             state.ResumeTiming();
         }
 
-        benchmark::DoNotOptimize(loadGainRaster().samples.data());
+        benchmark::DoNotOptimize(loadGainRaster()->samples.data());
     }
 }
 BENCHMARK(firstOpenGainRaster)->ArgName("cold")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

@@ -238,8 +238,8 @@ TEST_F(GainRasterFileTest, LoadTracesOnceThenReadsTheSameBytes)
 
     const auto traced = loadGainRaster();
     finishGainRasterWrites();
-    EXPECT_EQ(traced.size, gainRasterSize);
-    EXPECT_TRUE(sameBytes(traced.samples, fullTrace().samples));
+    EXPECT_EQ(traced->size, gainRasterSize);
+    EXPECT_TRUE(sameBytes(traced->samples, fullTrace().samples));
     EXPECT_TRUE(target.existsAsFile());
     EXPECT_FALSE(olderVersion.exists());
     EXPECT_FALSE(oldTemporary.exists());
@@ -247,13 +247,13 @@ TEST_F(GainRasterFileTest, LoadTracesOnceThenReadsTheSameBytes)
 
     const auto modified = target.getLastModificationTime();
     const auto read = loadGainRaster();
-    EXPECT_TRUE(sameBytes(read.samples, traced.samples));
+    EXPECT_TRUE(sameBytes(read->samples, traced->samples));
     EXPECT_EQ(target.getLastModificationTime(), modified); // read, not rewritten
 
     knobtest::writeZlibFile(target, "QNGR", 4); // damaged: rebuilt and replaced
-    EXPECT_TRUE(sameBytes(loadGainRaster().samples, traced.samples));
+    EXPECT_TRUE(sameBytes(loadGainRaster()->samples, traced->samples));
     finishGainRasterWrites();
-    EXPECT_TRUE(sameBytes(readGainRaster(target), traced.samples));
+    EXPECT_TRUE(sameBytes(readGainRaster(target), traced->samples));
 }
 
 TEST_F(GainRasterFileTest, UnwritableCacheStillGetsATracedRaster)
@@ -262,12 +262,12 @@ TEST_F(GainRasterFileTest, UnwritableCacheStillGetsATracedRaster)
     company.replaceWithText("a file where the folder should be");
 
     const auto raster = loadGainRaster();
-    EXPECT_EQ(raster.samples.size(), (size_t) gainRasterSamples);
+    EXPECT_EQ(raster->samples.size(), (size_t) gainRasterSamples);
     EXPECT_TRUE(company.existsAsFile());
 }
 TEST_F(GainRasterFileTest, BackgroundWriteShowsNoFileOrTheWholeOne)
 {
-    const auto& traced = fullTrace().samples;
+    const auto traced = std::make_shared<const GainRaster>(fullTrace());
     writeGainRasterInBackground(file, traced);
 
     // A reader polling meanwhile (another module or process) never finds a torn file.
@@ -277,15 +277,16 @@ TEST_F(GainRasterFileTest, BackgroundWriteShowsNoFileOrTheWholeOne)
         ASSERT_LT(juce::Time::getMillisecondCounter(), deadline) << "the file never appeared";
         std::this_thread::yield();
     }
-    EXPECT_TRUE(sameBytes(readGainRaster(file), traced));
+    EXPECT_TRUE(sameBytes(readGainRaster(file), traced->samples));
 
     // Writes land in order, and finishing (as the module's unload does) right after starting
     // one leaves the complete file and no temporary.
-    const auto misses = makeRasterSamples((size_t) gainRasterSamples);
+    const auto misses = std::make_shared<const GainRaster>(
+        GainRaster { gainRasterSize, GainKnobParams {}, makeRasterSamples((size_t) gainRasterSamples) });
     writeGainRasterInBackground(file, traced);
     writeGainRasterInBackground(file, misses);
     finishGainRasterWrites();
-    EXPECT_TRUE(sameBytes(readGainRaster(file), misses));
+    EXPECT_TRUE(sameBytes(readGainRaster(file), misses->samples));
     EXPECT_TRUE(home.root().findChildFiles(juce::File::findFiles, false, "*.tmp").isEmpty());
 }
 } // namespace

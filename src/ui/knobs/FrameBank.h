@@ -37,7 +37,7 @@ struct FrameBank
     // Rotation steps over the full turn (frames are one more: both ends are kept).
     static constexpr int steps = 240;
 
-    static std::shared_ptr<FrameBank> create(qn01::knob::GainRaster&& raster);
+    static std::shared_ptr<FrameBank> create(qn01::knob::SharedGainRaster raster);
 
     // Draws the frame nearest to angle into the square of side min(width, height) centred in area.
     void drawFrame(juce::Graphics& g, juce::Rectangle<float> area, double angle, float opacity);
@@ -50,7 +50,7 @@ struct FrameBank
     static juce::Image shadeFrame(const qn01::knob::GainRaster& raster, double angle, int threads = 1);
 
     qn01::knob::GainKnobParams params;
-    qn01::knob::GainRaster raster;
+    qn01::knob::SharedGainRaster raster; // never null
     std::vector<juce::Image> frames;
 };
 } // namespace ovrane::knob

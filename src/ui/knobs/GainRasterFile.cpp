@@ -180,15 +180,16 @@ juce::File gainRasterFile()
     return knobCacheFolder().getChildFile("gain-" + juce::String(gainRasterSize) + "-" + referenceKey() + ".raster");
 }
 
-GainRaster loadGainRaster()
+SharedGainRaster loadGainRaster()
 {
     const auto file = gainRasterFile();
     const GainKnobParams params;
 
     if (auto samples = readGainRaster(file); samples.size() == (size_t) gainRasterSamples)
-        return { gainRasterSize, params, std::move(samples) };
+        return std::make_shared<const GainRaster>(GainRaster { gainRasterSize, params, std::move(samples) });
 
-    auto raster = traceGainKnob(gainRasterSize, params, synchronousRowThreads());
+    SharedGainRaster raster =
+        std::make_shared<const GainRaster>(traceGainKnob(gainRasterSize, params, synchronousRowThreads()));
     const auto root = file.getParentDirectory();
 
     if (root.createDirectory())
@@ -199,8 +200,8 @@ GainRaster loadGainRaster()
                 other.deleteFile();
 
         removeStaleTemporaries(root, "gain-*.raster");
-        // The copy costs a few ms; compressing it here would keep the first editor waiting.
-        writeGainRasterInBackground(file, raster.samples);
+        // Compressing it here would keep the first editor waiting.
+        writeGainRasterInBackground(file, raster);
     }
 
     return raster;

@@ -18,7 +18,7 @@ constexpr int rasterSampleBytes = 13 * 8 + 1;
 // Reads the raster file, or traces the knob (on every core, the caller waits) and starts
 // rewriting the file in the background when there is none that passes every check.
 // Message thread.
-GainRaster loadGainRaster();
+SharedGainRaster loadGainRaster();
 
 // The file loadGainRaster reads and writes for this tracer.
 juce::File gainRasterFile();

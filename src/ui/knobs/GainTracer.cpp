@@ -9,12 +9,18 @@
 #include <array>
 #include <cmath>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace qn01::knob
 {
 namespace
 {
 // Height of the primary rays' origins above the knob's foot.
 constexpr double eyeHeight = 4.0;
+// Sample buffers larger than this ask the system for huge pages.
+constexpr uintptr_t hugePageHintBytes = 4u << 20;
 
 double dot(const Vec3& a, const Vec3& b)
 {
@@ -87,7 +93,21 @@ Vec3 gainKeyLight()
 
 std::vector<RasterSample> makeRasterSamples(size_t n)
 {
-    return std::vector<RasterSample>(n);
+    std::vector<RasterSample> samples;
+    samples.reserve(n);
+#if defined(__linux__)
+    // A full raster is about 16 MB of fresh memory; faulting it in 4 KB pages costs tens of
+    // ms on some systems, so ask for huge pages before the samples first touch it.
+    const auto begin = reinterpret_cast<uintptr_t>(samples.data());
+    const uintptr_t page = 4096;
+    const uintptr_t first = (begin + page - 1) & ~(page - 1);
+    const uintptr_t last = (begin + n * sizeof(RasterSample)) & ~(page - 1);
+
+    if (last > first + hugePageHintBytes)
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
+    samples.resize(n);
+    return samples;
 }
 
 RasterSample intersectGainKnob(const Vec3& o, const Vec3& d, const GainKnobParams&)
