@@ -175,6 +175,15 @@ bool writeGainRaster(const juce::File& file, const std::vector<RasterSample>& sa
     });
 }
 
+std::future<SharedGainRaster> loadGainRasterInBackground()
+{
+    // Brings the module's raster writer (a function static) into being before the caller can
+    // keep the future in a static of its own: statics die in reverse order, so the future's
+    // owner waits for this load before the writer it may start is torn down.
+    finishGainRasterWrites();
+    return std::async(std::launch::async, [] { return loadGainRaster(); });
+}
+
 juce::File gainRasterFile()
 {
     return knobCacheFolder().getChildFile("gain-" + juce::String(gainRasterSize) + "-" + referenceKey() + ".raster");
