@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 // The gain knob's solid: a surface of revolution about z whose outline is a chain of cone
@@ -28,4 +29,27 @@ constexpr std::size_t coneCount = 14;
 
 // The frustums from the foot to the top.
 extern const std::array<Cone, coneCount> gainCones;
+
+// The ray parameters where a ray meets a cone's surface, from the quadratic a t^2 + b t + c;
+// false when it misses (or runs along it). A tangent or a near-linear case gives one root twice.
+inline bool coneRoots(double a, double b, double c, double& first, double& second)
+{
+    const double discriminant = b * b - 4.0 * a * c;
+
+    if (discriminant < 0.0)
+        return false;
+
+    if (std::abs(a) >= 1.0e-10)
+    {
+        first = (-b - std::sqrt(discriminant)) / (2.0 * a);
+        second = (-b + std::sqrt(discriminant)) / (2.0 * a);
+        return true;
+    }
+
+    if (std::abs(b) < 1.0e-10)
+        return false;
+
+    first = second = -c / b;
+    return true;
+}
 } // namespace qn01::knob

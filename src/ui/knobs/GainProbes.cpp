@@ -137,25 +137,10 @@ bool probeEscapes(const ProbeOrigin& origin, const ProbeRay& ray)
         const double a = ray.a[term.cone];
         const double b = 2.0 * (along - term.qk * d.z);
         const double c = term.c;
-        const double discriminant = b * b - 4.0 * a * c;
-
-        if (discriminant < 0.0)
-            continue;
-
         double first, second;
 
-        if (std::abs(a) >= 1.0e-10)
-        {
-            first = (-b - std::sqrt(discriminant)) / (2.0 * a);
-            second = (-b + std::sqrt(discriminant)) / (2.0 * a);
-        }
-        else
-        {
-            if (std::abs(b) < 1.0e-10)
-                continue;
-
-            first = second = -c / b;
-        }
+        if (! coneRoots(a, b, c, first, second))
+            continue;
 
         const Cone& cone = gainCones[term.cone];
 

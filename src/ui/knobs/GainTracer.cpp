@@ -79,8 +79,6 @@ void acceptConeHit(RasterSample& hit, double t, const Vec3& o, const Vec3& d, do
     hit.onCap = false;
 }
 
-
-
 // Primary rays run straight down; beyond this squared distance from the axis (the widest
 // radius is 1) they pass every frustum and the cap by a wide margin and stay misses.
 constexpr double missRadiusSquared = 1.02;
@@ -122,25 +120,10 @@ RasterSample intersectGainKnob(const Vec3& o, const Vec3& d, const GainKnobParam
         const double a = d.x * d.x + d.y * d.y - k * k * d.z * d.z;
         const double b = 2.0 * (o.x * d.x + o.y * d.y - q * k * d.z);
         const double c = o.x * o.x + o.y * o.y - q * q;
-        const double discriminant = b * b - 4.0 * a * c;
-
-        if (discriminant < 0.0)
-            continue;
-
         double first, second;
 
-        if (std::abs(a) >= 1.0e-10)
-        {
-            first = (-b - std::sqrt(discriminant)) / (2.0 * a);
-            second = (-b + std::sqrt(discriminant)) / (2.0 * a);
-        }
-        else
-        {
-            if (std::abs(b) < 1.0e-10)
-                continue;
-
-            first = second = -c / b;
-        }
+        if (! coneRoots(a, b, c, first, second))
+            continue;
 
         acceptConeHit(hit, first, o, d, k, cone.falling, cone.zLow, cone.zHigh);
         acceptConeHit(hit, second, o, d, k, cone.falling, cone.zLow, cone.zHigh);
