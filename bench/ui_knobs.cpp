@@ -1,6 +1,6 @@
 // What a first editor open costs: the gain-knob raster (traced cold, or read from its
 // file), the raster file write a cold open also pays, a fluted body the message thread
-// renders itself, and shading one gain-knob frame.
+// renders itself, shading one gain-knob frame, and a knob shadow image.
 #include "ui/knobs/BodyCache.h"
 #include "ui/knobs/BodyFile.h"
 #include "ui/knobs/BodyProfile.h"
@@ -9,6 +9,7 @@
 #include "ui/knobs/GainRasterFile.h"
 #include "ui/knobs/KnobBody.h"
 #include "ui/knobs/ParallelRows.h"
+#include "ui/knobs/RotaryKnobDrawing.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,6 +46,16 @@ void coldGainTrace(benchmark::State& state)
         benchmark::DoNotOptimize(traceGainKnob(gainRasterSize, GainKnobParams {}, threads).samples.data());
 }
 BENCHMARK(coldGainTrace)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One knob-shadow image of each kind, 700 px as at 200 %, on one thread (CPU work).
+void knobShadowRender(benchmark::State& state)
+{
+    const int kind = (int) state.range(0);
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize(renderKnobShadow(kind, 700, 1).getWidth());
+}
+BENCHMARK(knobShadowRender)->ArgName("kind")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 void rasterFileWrite(benchmark::State& state)
 {
@@ -120,7 +131,7 @@ void firstOpenGainRaster(benchmark::State& state)
             state.ResumeTiming();
         }
 
-        benchmark::DoNotOptimize(loadGainRaster().samples.data());
+        benchmark::DoNotOptimize(loadGainRaster()->samples.data());
     }
 }
 BENCHMARK(firstOpenGainRaster)->ArgName("cold")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

@@ -17,9 +17,9 @@ constexpr double pi = juce::MathConstants<double>::pi;
 
 std::shared_ptr<FrameBank> makeBank()
 {
-    static const GainRaster raster = traceGainKnob(gainRasterSize, GainKnobParams {}, 8);
-    auto copy = raster;
-    return FrameBank::create(std::move(copy));
+    static const SharedGainRaster raster =
+        std::make_shared<const GainRaster>(traceGainKnob(gainRasterSize, GainKnobParams {}, 8));
+    return FrameBank::create(raster);
 }
 
 juce::Image drawn(FrameBank& bank, double angle, int width = 96, int height = 96, float opacity = 1.0f)
@@ -55,7 +55,7 @@ TEST(FrameBank, CreationShadesNothingYet)
 {
     const auto bank = makeBank();
     EXPECT_EQ(bank->frames.size(), 241u);
-    EXPECT_EQ(bank->raster.samples.size(), (size_t) gainRasterSamples);
+    EXPECT_EQ(bank->raster->samples.size(), (size_t) gainRasterSamples);
     for (const auto& frame : bank->frames)
         EXPECT_FALSE(frame.isValid());
 }
@@ -75,8 +75,8 @@ TEST(FrameBank, NeighbouringValuesOfOneFrameDrawTheSame)
 TEST(FrameBank, ShadingIsTheSameForAnyThreadCount)
 {
     const auto bank = makeBank();
-    const auto single = knobtest::pixelBytes(FrameBank::shadeFrame(bank->raster, 1.1, 1));
-    EXPECT_EQ(single, knobtest::pixelBytes(FrameBank::shadeFrame(bank->raster, 1.1, 6)));
+    const auto single = knobtest::pixelBytes(FrameBank::shadeFrame(*bank->raster, 1.1, 1));
+    EXPECT_EQ(single, knobtest::pixelBytes(FrameBank::shadeFrame(*bank->raster, 1.1, 6)));
 }
 
 // Direction (radians, clockwise from twelve o'clock) of the darkest frame pixel on the cap
@@ -110,8 +110,8 @@ TEST(FrameBank, PointerFollowsTheAngleAtTheRangeEndsAndCentre)
 
     for (const double angle : { -3.0 * pi / 4.0, 0.0, 3.0 * pi / 4.0 })
     {
-        const auto frame = FrameBank::shadeFrame(bank->raster, angle);
-        const double found = darkestDirection(frame, bank->raster);
+        const auto frame = FrameBank::shadeFrame(*bank->raster, angle);
+        const double found = darkestDirection(frame, *bank->raster);
         EXPECT_NEAR(std::remainder(found - angle, 2.0 * pi), 0.0, 3.0 * pi / 180.0) << angle;
     }
 }

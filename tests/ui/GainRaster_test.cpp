@@ -90,6 +90,27 @@ TEST(GainTracer, SameSamplesOnEveryRunAndForAnyThreadCount)
     EXPECT_TRUE(sameBytes(fullTrace().samples, traceGainKnob(gainRasterSize, GainKnobParams {}, 3).samples));
 }
 
+// 64-bit FNV-1a of the samples' file bytes: every double of every sample and the cap flag.
+uint64_t fingerprintOf(const std::vector<RasterSample>& samples)
+{
+    const auto bytes = encodeRasterSamples(samples);
+    const auto* data = static_cast<const unsigned char*>(bytes.getData());
+    uint64_t hash = 14695981039346656037ull;
+
+    for (size_t i = 0; i < bytes.getSize(); ++i)
+        hash = (hash ^ data[i]) * 1099511628211ull;
+
+    return hash;
+}
+
+// The traced samples are part of the file's contract (its name is keyed by the small trace,
+// the frames are shaded from the large one): a faster tracer must reproduce them bit for bit.
+TEST(GainTracer, TracesAreBitIdenticalToTheKnownRasters)
+{
+    EXPECT_EQ(fingerprintOf(traceGainKnob(24, GainKnobParams {}).samples), 0xae8281783f23b406ull);
+    EXPECT_EQ(fingerprintOf(fullTrace().samples), 0x968602a00098856aull);
+}
+
 class GainRasterFileTest : public testing::Test
 {
 protected:
@@ -217,8 +238,8 @@ TEST_F(GainRasterFileTest, LoadTracesOnceThenReadsTheSameBytes)
 
     const auto traced = loadGainRaster();
     finishGainRasterWrites();
-    EXPECT_EQ(traced.size, gainRasterSize);
-    EXPECT_TRUE(sameBytes(traced.samples, fullTrace().samples));
+    EXPECT_EQ(traced->size, gainRasterSize);
+    EXPECT_TRUE(sameBytes(traced->samples, fullTrace().samples));
     EXPECT_TRUE(target.existsAsFile());
     EXPECT_FALSE(olderVersion.exists());
     EXPECT_FALSE(oldTemporary.exists());
@@ -226,13 +247,13 @@ TEST_F(GainRasterFileTest, LoadTracesOnceThenReadsTheSameBytes)
 
     const auto modified = target.getLastModificationTime();
     const auto read = loadGainRaster();
-    EXPECT_TRUE(sameBytes(read.samples, traced.samples));
+    EXPECT_TRUE(sameBytes(read->samples, traced->samples));
     EXPECT_EQ(target.getLastModificationTime(), modified); // read, not rewritten
 
     knobtest::writeZlibFile(target, "QNGR", 4); // damaged: rebuilt and replaced
-    EXPECT_TRUE(sameBytes(loadGainRaster().samples, traced.samples));
+    EXPECT_TRUE(sameBytes(loadGainRaster()->samples, traced->samples));
     finishGainRasterWrites();
-    EXPECT_TRUE(sameBytes(readGainRaster(target), traced.samples));
+    EXPECT_TRUE(sameBytes(readGainRaster(target), traced->samples));
 }
 
 TEST_F(GainRasterFileTest, UnwritableCacheStillGetsATracedRaster)
@@ -241,12 +262,12 @@ TEST_F(GainRasterFileTest, UnwritableCacheStillGetsATracedRaster)
     company.replaceWithText("a file where the folder should be");
 
     const auto raster = loadGainRaster();
-    EXPECT_EQ(raster.samples.size(), (size_t) gainRasterSamples);
+    EXPECT_EQ(raster->samples.size(), (size_t) gainRasterSamples);
     EXPECT_TRUE(company.existsAsFile());
 }
 TEST_F(GainRasterFileTest, BackgroundWriteShowsNoFileOrTheWholeOne)
 {
-    const auto& traced = fullTrace().samples;
+    const auto traced = std::make_shared<const GainRaster>(fullTrace());
     writeGainRasterInBackground(file, traced);
 
     // A reader polling meanwhile (another module or process) never finds a torn file.
@@ -256,15 +277,16 @@ TEST_F(GainRasterFileTest, BackgroundWriteShowsNoFileOrTheWholeOne)
         ASSERT_LT(juce::Time::getMillisecondCounter(), deadline) << "the file never appeared";
         std::this_thread::yield();
     }
-    EXPECT_TRUE(sameBytes(readGainRaster(file), traced));
+    EXPECT_TRUE(sameBytes(readGainRaster(file), traced->samples));
 
     // Writes land in order, and finishing (as the module's unload does) right after starting
     // one leaves the complete file and no temporary.
-    const auto misses = makeRasterSamples((size_t) gainRasterSamples);
+    const auto misses = std::make_shared<const GainRaster>(
+        GainRaster { gainRasterSize, GainKnobParams {}, makeRasterSamples((size_t) gainRasterSamples) });
     writeGainRasterInBackground(file, traced);
     writeGainRasterInBackground(file, misses);
     finishGainRasterWrites();
-    EXPECT_TRUE(sameBytes(readGainRaster(file), misses));
+    EXPECT_TRUE(sameBytes(readGainRaster(file), misses->samples));
     EXPECT_TRUE(home.root().findChildFiles(juce::File::findFiles, false, "*.tmp").isEmpty());
 }
 } // namespace

@@ -226,6 +226,31 @@ TEST(KnobShadow, SamePixelsForAnyThreadCount)
     }
 }
 
+// A faster shadow renderer must reproduce the images byte for byte: 64-bit FNV-1a of the
+// pixels of every kind at a small, an odd and a large size.
+TEST(KnobShadow, PixelsAreBitIdenticalToTheKnownImages)
+{
+    struct Known
+    {
+        int kind;
+        int size;
+        juce::uint64 fingerprint;
+    };
+    const Known known[] = { { 0, 128, 0xde6ebcdf8af98355ull }, { 1, 128, 0xf806fc8db48bc555ull },
+                            { 2, 128, 0x6836d906e248d775ull }, { 0, 301, 0xe674dada5306efe0ull },
+                            { 1, 301, 0x0e951ced8f7d896aull }, { 2, 301, 0x26b190037e34dd58ull },
+                            { 0, 700, 0xc091c1d9cf90ea05ull }, { 1, 700, 0x64089b9bf3e5a485ull },
+                            { 2, 700, 0xb250e6df26298dc5ull } };
+
+    for (const auto& k : known)
+    {
+        juce::uint64 hash = 14695981039346656037ull;
+        for (const auto byte : knobtest::pixelBytes(qn01::knob::renderKnobShadow(k.kind, k.size, 4)))
+            hash = (hash ^ byte) * 1099511628211ull;
+        EXPECT_EQ(hash, k.fingerprint) << "kind " << k.kind << ", size " << k.size;
+    }
+}
+
 TEST(KnobShadow, RenderedOncePerKindAndSize)
 {
     qn01::knob::ShadowCache cache;

@@ -48,10 +48,11 @@ bool RackLookAndFeel::isPrimaryKnob(const juce::Slider& slider)
 
 std::shared_ptr<ovrane::knob::FrameBank> RackLookAndFeel::sharedFrameBank()
 {
-    // Built by the first look-and-feel of the module, on the message thread (a full trace
-    // when no raster file exists yet), and kept until the module is unloaded.
+    // Made by the first look-and-feel of the module and kept until the module is unloaded.
+    // Its raster is read (or traced when no file exists yet) on other threads while the
+    // editor builds and paints the rest; the first gain-knob frame waits for it.
     static const std::shared_ptr<ovrane::knob::FrameBank> bank =
-        ovrane::knob::FrameBank::create(qn01::knob::loadGainRaster());
+        ovrane::knob::FrameBank::create(qn01::knob::loadGainRasterInBackground());
     return bank;
 }
 

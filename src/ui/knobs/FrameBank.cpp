@@ -85,13 +85,32 @@ namespace ovrane::knob
 {
 using qn01::knob::GainRaster;
 
-std::shared_ptr<FrameBank> FrameBank::create(GainRaster&& raster)
+std::shared_ptr<FrameBank> FrameBank::create(qn01::knob::SharedGainRaster raster)
 {
     auto bank = std::make_shared<FrameBank>();
-    bank->params = raster.params;
+    bank->params = raster->params;
     bank->raster = std::move(raster);
     bank->frames.resize((size_t) steps + 1);
     return bank;
+}
+
+std::shared_ptr<FrameBank> FrameBank::create(std::future<qn01::knob::SharedGainRaster> pending)
+{
+    auto bank = std::make_shared<FrameBank>();
+    bank->pendingRaster = std::move(pending);
+    bank->frames.resize((size_t) steps + 1);
+    return bank;
+}
+
+const GainRaster& FrameBank::gainRaster()
+{
+    if (raster == nullptr)
+    {
+        raster = pendingRaster.get();
+        params = raster->params;
+    }
+
+    return *raster;
 }
 
 int FrameBank::frameIndexFor(double angle)
@@ -113,7 +132,7 @@ void FrameBank::drawFrame(juce::Graphics& g, juce::Rectangle<float> area, double
     if (! frame.isValid())
     {
         const double frameAngle = (index * 360.0 / steps - 180.0) * juce::MathConstants<double>::pi / 180.0;
-        frame = shadeFrame(raster, frameAngle, qn01::knob::synchronousRowThreads());
+        frame = shadeFrame(gainRaster(), frameAngle, qn01::knob::synchronousRowThreads());
     }
 
     const float side = std::min(area.getWidth(), area.getHeight());

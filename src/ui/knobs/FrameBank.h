@@ -4,6 +4,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -37,7 +38,14 @@ struct FrameBank
     // Rotation steps over the full turn (frames are one more: both ends are kept).
     static constexpr int steps = 240;
 
-    static std::shared_ptr<FrameBank> create(qn01::knob::GainRaster&& raster);
+    static std::shared_ptr<FrameBank> create(qn01::knob::SharedGainRaster raster);
+
+    // A bank whose raster another thread is still reading or tracing: the first frame drawn
+    // waits for it, so the knob never shows anything but its real picture.
+    static std::shared_ptr<FrameBank> create(std::future<qn01::knob::SharedGainRaster> pending);
+
+    // The raster, first waiting for it while it is still pending.
+    const qn01::knob::GainRaster& gainRaster();
 
     // Draws the frame nearest to angle into the square of side min(width, height) centred in area.
     void drawFrame(juce::Graphics& g, juce::Rectangle<float> area, double angle, float opacity);
@@ -50,7 +58,8 @@ struct FrameBank
     static juce::Image shadeFrame(const qn01::knob::GainRaster& raster, double angle, int threads = 1);
 
     qn01::knob::GainKnobParams params;
-    qn01::knob::GainRaster raster;
+    qn01::knob::SharedGainRaster raster; // null while pending
+    std::future<qn01::knob::SharedGainRaster> pendingRaster;
     std::vector<juce::Image> frames;
 };
 } // namespace ovrane::knob

@@ -175,20 +175,30 @@ bool writeGainRaster(const juce::File& file, const std::vector<RasterSample>& sa
     });
 }
 
+std::future<SharedGainRaster> loadGainRasterInBackground()
+{
+    // Brings the module's raster writer (a function static) into being before the caller can
+    // keep the future in a static of its own: statics die in reverse order, so the future's
+    // owner waits for this load before the writer it may start is torn down.
+    finishGainRasterWrites();
+    return std::async(std::launch::async, [] { return loadGainRaster(); });
+}
+
 juce::File gainRasterFile()
 {
     return knobCacheFolder().getChildFile("gain-" + juce::String(gainRasterSize) + "-" + referenceKey() + ".raster");
 }
 
-GainRaster loadGainRaster()
+SharedGainRaster loadGainRaster()
 {
     const auto file = gainRasterFile();
     const GainKnobParams params;
 
     if (auto samples = readGainRaster(file); samples.size() == (size_t) gainRasterSamples)
-        return { gainRasterSize, params, std::move(samples) };
+        return std::make_shared<const GainRaster>(GainRaster { gainRasterSize, params, std::move(samples) });
 
-    auto raster = traceGainKnob(gainRasterSize, params, synchronousRowThreads());
+    SharedGainRaster raster =
+        std::make_shared<const GainRaster>(traceGainKnob(gainRasterSize, params, synchronousRowThreads()));
     const auto root = file.getParentDirectory();
 
     if (root.createDirectory())
@@ -199,8 +209,8 @@ GainRaster loadGainRaster()
                 other.deleteFile();
 
         removeStaleTemporaries(root, "gain-*.raster");
-        // The copy costs a few ms; compressing it here would keep the first editor waiting.
-        writeGainRasterInBackground(file, raster.samples);
+        // Compressing it here would keep the first editor waiting.
+        writeGainRasterInBackground(file, raster);
     }
 
     return raster;

@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <future>
+
 // The ".raster" file of the traced gain knob: a zlib stream holding "QNGR", version 1, the
 // sample count, 105 bytes per sample (13 little-endian doubles and the onCap byte) and
 // "END!". It sits in the knob-cache folder named by a hash of a small reference trace.
@@ -17,8 +19,12 @@ constexpr int rasterSampleBytes = 13 * 8 + 1;
 
 // Reads the raster file, or traces the knob (on every core, the caller waits) and starts
 // rewriting the file in the background when there is none that passes every check.
-// Message thread.
-GainRaster loadGainRaster();
+// Any thread.
+SharedGainRaster loadGainRaster();
+
+// loadGainRaster on a thread of its own, so the caller can get on with other work meanwhile.
+// Unloading the module waits for it (the future's owner is destroyed before the writer).
+std::future<SharedGainRaster> loadGainRasterInBackground();
 
 // The file loadGainRaster reads and writes for this tracer.
 juce::File gainRasterFile();

@@ -16,11 +16,11 @@ class RasterWriter
 public:
     ~RasterWriter() { finish(); }
 
-    void start(const juce::File& file, std::vector<RasterSample> samples)
+    void start(const juce::File& file, SharedGainRaster raster)
     {
         const std::lock_guard<std::mutex> hold(lock);
         joinLocked();
-        writer = std::thread([file, samples = std::move(samples)] { writeGainRaster(file, samples); });
+        writer = std::thread([file, raster = std::move(raster)] { writeGainRaster(file, raster->samples); });
     }
 
     void finish()
@@ -48,9 +48,9 @@ RasterWriter& moduleWriter()
 }
 } // namespace
 
-void writeGainRasterInBackground(const juce::File& file, std::vector<RasterSample> samples)
+void writeGainRasterInBackground(const juce::File& file, SharedGainRaster raster)
 {
-    moduleWriter().start(file, std::move(samples));
+    moduleWriter().start(file, std::move(raster));
 }
 
 void finishGainRasterWrites()

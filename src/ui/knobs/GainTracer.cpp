@@ -1,5 +1,7 @@
 #include "ui/knobs/GainTracer.h"
 
+#include "ui/knobs/GainKnobShape.h"
+#include "ui/knobs/GainProbes.h"
 #include "ui/knobs/KnobMath.h"
 #include "ui/knobs/ParallelRows.h"
 
@@ -7,47 +9,18 @@
 #include <array>
 #include <cmath>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace qn01::knob
 {
 namespace
 {
-// Distance recorded for a ray that hits nothing; anything above escapeDistance escaped.
-constexpr double missDistance = 1.0e9;
-constexpr double escapeDistance = 1.0e8;
 // Height of the primary rays' origins above the knob's foot.
 constexpr double eyeHeight = 4.0;
-// The recessed cap inside the rim: height and radius.
-constexpr double capHeight = 0.935;
-constexpr double capRadius = 0.545;
-// How far a probe ray starts off the surface, along the normal.
-constexpr double probeLift = 0.002;
-// Probe fan around the key light: 5 x 5 directions this far apart.
-constexpr double probeSpacing = 0.045;
-constexpr double probeWeight = 0.04; // one of the 25 probes
-
-struct ProfilePoint
-{
-    double radius;
-    double height;
-};
-
-// The knob's outline from the foot to the top (knob radii); consecutive points bound the
-// cone frustums of a surface of revolution about z.
-constexpr std::array<ProfilePoint, 15> gainProfile { { { 1.0, 0.022 },
-                                                       { 1.0, 0.037 },
-                                                       { 0.992, 0.058 },
-                                                       { 0.963, 0.082 },
-                                                       { 0.792, 0.132 },
-                                                       { 0.734, 0.155 },
-                                                       { 0.721, 0.18 },
-                                                       { 0.642, 0.77 },
-                                                       { 0.624, 0.878 },
-                                                       { 0.618, 0.916 },
-                                                       { 0.608, 0.944 },
-                                                       { 0.594, 0.961 },
-                                                       { 0.574, 0.963 },
-                                                       { 0.55, 0.946 },
-                                                       { 0.545, 0.935 } } };
+// Sample buffers larger than this ask the system for huge pages.
+constexpr uintptr_t hugePageHintBytes = 4u << 20;
 
 double dot(const Vec3& a, const Vec3& b)
 {
@@ -106,26 +79,9 @@ void acceptConeHit(RasterSample& hit, double t, const Vec3& o, const Vec3& d, do
     hit.onCap = false;
 }
 
-double probeVisibility(const RasterSample& hit, const GainKnobParams& params)
-{
-    const Vec3 origin { hit.x + probeLift * hit.nx, hit.y + probeLift * hit.ny, hit.z + probeLift * hit.nz };
-    int escaped = 0;
-
-    for (int j = -2; j <= 2; ++j)
-    {
-        for (int k = -2; k <= 2; ++k)
-        {
-            const double c = 0.9 + probeSpacing * j;
-            const double d = probeSpacing * k;
-            const double length = std::sqrt(d * d + c * c + 0.7 * 0.7);
-
-            if (intersectGainKnob(origin, { d / length, c / length, 0.7 / length }, params).distance > escapeDistance)
-                ++escaped;
-        }
-    }
-
-    return probeWeight * escaped;
-}
+// Primary rays run straight down; beyond this squared distance from the axis (the widest
+// radius is 1) they pass every frustum and the cap by a wide margin and stay misses.
+constexpr double missRadiusSquared = 1.02;
 } // namespace
 
 Vec3 gainKeyLight()
@@ -135,7 +91,21 @@ Vec3 gainKeyLight()
 
 std::vector<RasterSample> makeRasterSamples(size_t n)
 {
-    return std::vector<RasterSample>(n);
+    std::vector<RasterSample> samples;
+    samples.reserve(n);
+#if defined(__linux__)
+    // A full raster is about 16 MB of fresh memory; faulting it in 4 KB pages costs tens of
+    // ms on some systems, so ask for huge pages before the samples first touch it.
+    const auto begin = reinterpret_cast<uintptr_t>(samples.data());
+    const uintptr_t page = 4096;
+    const uintptr_t first = (begin + page - 1) & ~(page - 1);
+    const uintptr_t last = (begin + n * sizeof(RasterSample)) & ~(page - 1);
+
+    if (last > first + hugePageHintBytes)
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
+    samples.resize(n);
+    return samples;
 }
 
 RasterSample intersectGainKnob(const Vec3& o, const Vec3& d, const GainKnobParams&)
@@ -143,41 +113,20 @@ RasterSample intersectGainKnob(const Vec3& o, const Vec3& d, const GainKnobParam
     RasterSample hit;
     hit.distance = missDistance;
 
-    for (size_t i = 1; i < gainProfile.size(); ++i)
+    for (const Cone& cone : gainCones)
     {
-        const auto [r0, h0] = gainProfile[i - 1];
-        const auto [r1, h1] = gainProfile[i];
-        const double k = (r1 - r0) / (h1 - h0);
-        const double m = r0 - h0 * k;
-        const double q = k * o.z + m;
+        const double k = cone.k;
+        const double q = k * o.z + cone.m;
         const double a = d.x * d.x + d.y * d.y - k * k * d.z * d.z;
         const double b = 2.0 * (o.x * d.x + o.y * d.y - q * k * d.z);
         const double c = o.x * o.x + o.y * o.y - q * q;
-        const double discriminant = b * b - 4.0 * a * c;
-
-        if (discriminant < 0.0)
-            continue;
-
         double first, second;
 
-        if (std::abs(a) >= 1.0e-10)
-        {
-            first = (-b - std::sqrt(discriminant)) / (2.0 * a);
-            second = (-b + std::sqrt(discriminant)) / (2.0 * a);
-        }
-        else
-        {
-            if (std::abs(b) < 1.0e-10)
-                continue;
+        if (! coneRoots(a, b, c, first, second))
+            continue;
 
-            first = second = -c / b;
-        }
-
-        const bool falling = h1 < h0;
-        const double zLow = std::min(h0, h1);
-        const double zHigh = std::max(h0, h1);
-        acceptConeHit(hit, first, o, d, k, falling, zLow, zHigh);
-        acceptConeHit(hit, second, o, d, k, falling, zLow, zHigh);
+        acceptConeHit(hit, first, o, d, k, cone.falling, cone.zLow, cone.zHigh);
+        acceptConeHit(hit, second, o, d, k, cone.falling, cone.zLow, cone.zHigh);
     }
 
     const double t = (capHeight - o.z) / d.z;
@@ -283,6 +232,10 @@ GainRaster traceGainKnob(int size, const GainKnobParams& params, int threads)
         {
             const double u = ((column + 0.5) / n * 2.0 - 1.0) * params.scale;
             auto& sample = raster.samples[(size_t) row * (size_t) n + (size_t) column];
+
+            if (u * u + v * v > missRadiusSquared)
+                continue; // the sample stays the untouched miss
+
             sample = intersectGainKnob({ u, v, eyeHeight }, { 0.0, 0.0, -1.0 }, params);
 
             if (! sample.isHit())
@@ -291,7 +244,7 @@ GainRaster traceGainKnob(int size, const GainKnobParams& params, int threads)
                 continue;
             }
 
-            sample.lightVisibility = sample.onCap ? 1.0 : probeVisibility(sample, params);
+            sample.lightVisibility = sample.onCap ? 1.0 : probeVisibility(sample);
             const auto colour = shadeGainSample(sample, { 0.0, 0.0, 1.0 }, params, sample.lightVisibility);
             sample.red = colour.red;
             sample.green = colour.green;

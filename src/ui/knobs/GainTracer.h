@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The output gain knob, ray-traced once looking straight down its axis into a G-buffer (the
@@ -44,6 +45,9 @@ struct GainRaster
     GainKnobParams params;
     std::vector<RasterSample> samples;
 };
+
+// A finished raster is never changed again, so the frame bank and the file writer share it.
+using SharedGainRaster = std::shared_ptr<const GainRaster>;
 
 struct Vec3
 {

@@ -5,10 +5,23 @@
 #include <thread>
 #include <vector>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace qn01::knob
 {
 int synchronousRowThreads()
 {
+#if defined(__linux__)
+    // A host (or a container) may keep the process to fewer cores than the machine has:
+    // more threads than those would only take turns.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        return std::clamp(CPU_COUNT(&allowed), 1, std::max(1, (int) std::thread::hardware_concurrency()));
+#endif
     return std::max(1, (int) std::thread::hardware_concurrency());
 }
 

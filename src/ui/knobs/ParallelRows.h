@@ -4,7 +4,8 @@
 
 namespace qn01::knob
 {
-// Threads to use for image work the message thread has to wait for: every hardware thread.
+// Threads to use for image work the message thread has to wait for: every hardware thread
+// the process may run on.
 int synchronousRowThreads();
 
 // Runs renderRow(row) once for every row in [0, rows), spread over `threads` threads of

@@ -5,6 +5,7 @@
 #include "ui/knobs/ParallelRows.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -28,6 +29,12 @@ constexpr int maxShadowPixels = 2048;
 constexpr float gainFrameScale = 1.29f;
 // Shadow images span 2.5 radii each way from the knob's centre.
 constexpr float shadowReach = 2.5f;
+// Beyond this distance from 0, erfc is 0 or 2 to double precision (below 2^-54 from them).
+constexpr double erfcSaturation = 6.0;
+// Beyond this, exp(-u^2) times a weight below 1 is under 2^-54: 1 minus it is exactly 1.
+constexpr double contactNegligible = 6.5;
+// The most steps a shadow profile has.
+constexpr size_t maxShadowSteps = 8;
 // Step heights are drawn foreshortened: a height h moves its shadow down by h * 0.9 / 0.7.
 constexpr double heightToDrop = 0.9 / 0.7;
 
@@ -266,28 +273,59 @@ juce::Image renderKnobShadow(int kind, int size, int threads)
     const double sigma = std::max(2.2 / (size / 5.0), 0.035);
     const double ringWeight = kind == plainKnobShadow ? 0.0 : 0.62;
 
+    // Per step, what does not change along a row: the blur width and the weight.
+    struct StepTerms
+    {
+        double radius;
+        double blur;
+        double weight;
+        double drop;
+    };
+    std::vector<StepTerms> terms;
+    for (const auto& step : steps)
+        terms.push_back(
+            { step.radius, 0.2 * step.height + 0.03, 0.54 - 0.38 * step.height, step.height * heightToDrop });
+    jassert(terms.size() <= maxShadowSteps);
+
     juce::Image::BitmapData pixels(image, juce::Image::BitmapData::writeOnly);
     forEachRow(size, threads, [&](int i) {
         const double y = ((i + 0.5) / size * 2.0 - 1.0) * shadowReach;
+        std::array<double, maxShadowSteps> dySquared {};
+        for (size_t s = 0; s < terms.size(); ++s)
+        {
+            const double dy = y - terms[s].drop;
+            dySquared[s] = dy * dy;
+        }
+
         for (int j = 0; j < size; ++j)
         {
             const double x = ((j + 0.5) / size * 2.0 - 1.0) * shadowReach;
-            const double t = std::sqrt(x * x + y * y);
+            const double xSquared = x * x;
+            const double t = std::sqrt(xSquared + y * y);
 
             // Each step casts a soft disc of its radius, dropped by its height, blurred more
             // and weaker the higher it sits.
             double rings = 0.0;
-            for (const auto& step : steps)
+            for (size_t s = 0; s < terms.size(); ++s)
             {
-                const double dy = y - step.height * heightToDrop;
-                const double edge = (std::sqrt(dy * dy + x * x) - step.radius) / (0.2 * step.height + 0.03);
-                rings = std::max(rings, std::erfc(edge) * (0.54 - 0.38 * step.height) * 0.5);
+                const auto& step = terms[s];
+                const double edge = (std::sqrt(dySquared[s] + xSquared) - step.radius) / step.blur;
+
+                // Far outside a disc erfc is below 2^-54 and rings only counts as 1 - rings,
+                // where it cannot show; far inside erfc is exactly 2. Both skip the erfc.
+                if (edge >= erfcSaturation)
+                    continue;
+
+                const double cover = edge <= -erfcSaturation ? 2.0 : std::erfc(edge);
+                rings = std::max(rings, cover * step.weight * 0.5);
             }
 
             const double by = y - bodyOffset;
             const double body = std::exp(-std::max(std::sqrt(by * by + x * x) - baseRadius, 0.0) / bodyFall);
+            // The contact ring only counts as 1 - contact: skipped where that is exactly 1.
             const double outside = std::max(t - 1.0, 0.0) / sigma;
-            const double contact = std::exp(-outside * outside) * ringWeight;
+            const double contact =
+                ringWeight == 0.0 || outside > contactNegligible ? 0.0 : std::exp(-outside * outside) * ringWeight;
 
             const double alpha = 1.0 - (1.0 - contact) * (1.0 - rings) * (1.0 - body * bodyWeight);
             pixels.setPixelColour(j, i, juce::Colours::black.withAlpha(static_cast<float>(alpha)));
