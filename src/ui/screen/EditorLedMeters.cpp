@@ -82,6 +82,11 @@ bool drawEditorLedMeter(juce::Graphics& g, LedMeterSide side, const juce::Font& 
         return false;
     const auto& place = placeOf(side);
     juce::Graphics::ScopedSaveState state(g);
+    // Everything the meter draws lies inside its clip area. Clipping to it first (grown by a
+    // unit, so that at any scale of 1 or more its edge pixels hold no ink) turns a repaint's
+    // rectangle-list clip into one rectangle, so the meter's shapes are not cut against every
+    // rectangle of the list (most of a meter repaint's cost otherwise).
+    g.reduceClipRegion(ledMeterClipArea(side).expanded(1));
     g.addTransform(ledMeterTransform());
     drawLedMeter(g, place.box, place.labelsRight, font, meter.data(), lowSegmentColour);
     return true;

@@ -14,8 +14,6 @@ constexpr float scaleTop = 2.8f;      // y of the 0 dB mark
 constexpr float segmentWidth = 5.35f;
 constexpr float segmentHeight = 2.1422224f;
 constexpr int segmentCount = static_cast<int>(ledThresholdsDb.size());
-// Around the dark window (-7.8, 0.6, 15.6, 57.8) that holds every segment and its glow.
-const juce::Rectangle<int> segmentWindowBounds { -8, 0, 16, 60 };
 const juce::Colour unlitBase { 0xff121618 };
 const juce::Colour scaleText { 0xff30383c };
 
@@ -100,24 +98,18 @@ void drawLedMeter(juce::Graphics& g, juce::Rectangle<float> box, bool labelsRigh
     g.setColour(juce::Colours::black.withAlpha(0.6f));
     g.fillRoundedRectangle(-7.8f, 0.6f, 15.6f, 1.9f, 0.7f);
 
-    // The segments lie inside the dark window. Clipping to a rectangle around it first turns a
-    // repaint's rectangle-list clip into one rectangle, so each segment's rounded rectangle is
-    // not cut against every rectangle of the list (most of a meter repaint's cost otherwise).
+    // The segments lie inside the dark window.
+    for (int k = 0; k < 2; ++k)
     {
-        juce::Graphics::ScopedSaveState segmentClip(g);
-        g.reduceClipRegion(segmentWindowBounds);
-        for (int k = 0; k < 2; ++k)
+        const auto& channel = channels[k];
+        const auto x = 6.45f * static_cast<float>(k) - 5.9f;
+        const auto holdSegment = channel.peakHold >= 0.001f ? ledSegmentsLit(channel.peakHold) - 1 : -1;
+        for (int j = 0; j < segmentCount; ++j)
         {
-            const auto& channel = channels[k];
-            const auto x = 6.45f * static_cast<float>(k) - 5.9f;
-            const auto holdSegment = channel.peakHold >= 0.001f ? ledSegmentsLit(channel.peakHold) - 1 : -1;
-            for (int j = 0; j < segmentCount; ++j)
-            {
-                const auto t = ledThresholdsDb[static_cast<size_t>(j)];
-                const auto y = 57.64f - static_cast<float>(j + 1) * columnHeight / static_cast<float>(segmentCount);
-                const bool lit = channel.level >= meterGain(t) || j == holdSegment;
-                drawSegment(g, x, y, t, lit, lowColour);
-            }
+            const auto t = ledThresholdsDb[static_cast<size_t>(j)];
+            const auto y = 57.64f - static_cast<float>(j + 1) * columnHeight / static_cast<float>(segmentCount);
+            const bool lit = channel.level >= meterGain(t) || j == holdSegment;
+            drawSegment(g, x, y, t, lit, lowColour);
         }
     }
 
