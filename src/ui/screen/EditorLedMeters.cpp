@@ -1,5 +1,7 @@
 #include "ui/screen/EditorLedMeters.h"
 
+#include <cmath>
+
 namespace qn01
 {
 namespace
@@ -87,8 +89,13 @@ bool drawEditorLedMeter(juce::Graphics& g, LedMeterSide side, const juce::Font& 
     // rectangle-list clip into one rectangle, so the meter's shapes are not cut against every
     // rectangle of the list (most of a meter repaint's cost otherwise).
     g.reduceClipRegion(ledMeterClipArea(side).expanded(1));
+    // The editors paint faceplate units at the physical scale, on whole pixels.
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    std::optional<juce::AffineTransform> toPixels;
+    if (std::isfinite(scale) && scale > 0.0f)
+        toPixels = ledMeterTransform().scaled(scale);
     g.addTransform(ledMeterTransform());
-    drawLedMeter(g, place.box, place.labelsRight, font, meter.data(), lowSegmentColour);
+    drawLedMeter(g, place.box, place.labelsRight, font, meter.data(), lowSegmentColour, toPixels);
     return true;
 }
 
