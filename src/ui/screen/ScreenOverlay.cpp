@@ -2,6 +2,7 @@
 
 #include "ui/screen/ScreenLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qn01
