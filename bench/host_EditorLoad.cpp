@@ -12,7 +12,9 @@
 //   HOME=$(mktemp -d) xvfb-run -a -s "-screen 0 2560x1024x24 -noreset"
 //     build/bench/host_bench --benchmark_filter=EditorLoad
 //
-// BENCH_LOAD_SECONDS sets the stretch (default 5 s per measurement).
+// BENCH_LOAD_SECONDS sets the stretch (default 5 s per measurement); BENCH_LOAD_REPEATS
+// repeats the three stretches (default once) and reports the median repeat, with the
+// smallest and largest share beside it.
 #include "BenchAudio.h"
 #include "BenchHost.h"
 #include "HostEditors.h"
@@ -22,11 +24,13 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace
 {
@@ -116,6 +120,22 @@ double cpuOverStretch(korvale::test::PluginHost& host, const Scenario& scenario,
 
 constexpr int maxSettlingSeconds = 180;
 
+// BENCH_LOAD_REPEATS: how many times to measure before, with and after the editor (default 1);
+// the median repeat is reported.
+int loadRepeats()
+{
+    const char* text = std::getenv("BENCH_LOAD_REPEATS");
+    const int repeats = text != nullptr ? std::atoi(text) : 0;
+    return juce::jlimit(1, 25, repeats);
+}
+
+// CPU seconds over one stretch each: without the editor, with it, and without again.
+struct LoadMeasure
+{
+    double before = 0.0, withEditor = 0.0, after = 0.0;
+    double editorShare() const { return withEditor - 0.5 * (before + after); }
+};
+
 void measureEditorLoad(benchmark::State& state, const Scenario& scenario)
 {
     using namespace bench_audio;
@@ -144,36 +164,52 @@ void measureEditorLoad(benchmark::State& state, const Scenario& scenario)
         });
 
     const double seconds = stretchSeconds();
+    const int repeats = loadRepeats();
     std::unique_ptr<EditorWindow> window;
     for (auto _ : state)
     {
-        const double before = cpuOverStretch(*host, scenario, seconds);
-        window = std::make_unique<EditorWindow>(host->instance());
-        if (! window->isOpen() || ! scenario.module.shows(*window))
+        std::vector<LoadMeasure> measures;
+        int settling = 0;
+        for (int repeat = 0; repeat < repeats; ++repeat)
+        {
+            LoadMeasure measure;
+            measure.before = cpuOverStretch(*host, scenario, seconds);
+            window = std::make_unique<EditorWindow>(host->instance());
+            if (! window->isOpen() || ! scenario.module.shows(*window))
+                break;
+            // The knob bodies an editor renders ahead (on a cache folder that lacks them, for
+            // many seconds) are not the open editor's steady cost: wait until a second's CPU
+            // comes within a quarter of a core of the harness's.
+            const double quietLimit = measure.before / seconds + 0.25;
+            while (cpuOverStretch(*host, scenario, 1.0) > quietLimit && settling < maxSettlingSeconds)
+                ++settling;
+            measure.withEditor = cpuOverStretch(*host, scenario, seconds);
+            window.reset();
+            korvale::test::pumpPendingMessages(1000);
+            measure.after = cpuOverStretch(*host, scenario, seconds);
+            measures.push_back(measure);
+        }
+        if (static_cast<int>(measures.size()) < repeats)
         {
             state.SkipWithError("the editor did not show");
             break;
         }
-        // The knob bodies an editor renders ahead (on a cache folder that lacks them, for many
-        // seconds) are not the open editor's steady cost: wait until a second's CPU comes
-        // within a quarter of a core of the harness's.
-        const double quietLimit = before / seconds + 0.25;
-        int settling = 0;
-        while (cpuOverStretch(*host, scenario, 1.0) > quietLimit && settling < maxSettlingSeconds)
-            ++settling;
-        const double withEditor = cpuOverStretch(*host, scenario, seconds);
-        window.reset();
-        korvale::test::pumpPendingMessages(1000);
-        const double after = cpuOverStretch(*host, scenario, seconds);
-
-        const double baseline = 0.5 * (before + after);
+        // The median repeat by the editor's share: the harness alone moves by about half a
+        // point between stretches, and one noisy stretch should not decide the figure.
+        std::sort(measures.begin(), measures.end(),
+                  [](const LoadMeasure& a, const LoadMeasure& b) { return a.editorShare() < b.editorShare(); });
+        const auto& median = measures[measures.size() / 2];
+        const double baseline = 0.5 * (median.before + median.after);
         state.SetIterationTime(seconds);
-        state.counters["editor_core_pct"] = 100.0 * (withEditor - baseline) / seconds;
+        state.counters["editor_core_pct"] = 100.0 * median.editorShare() / seconds;
         state.counters["baseline_core_pct"] = 100.0 * baseline / seconds;
-        state.counters["with_editor_core_pct"] = 100.0 * withEditor / seconds;
+        state.counters["with_editor_core_pct"] = 100.0 * median.withEditor / seconds;
         state.counters["settling_s"] = settling;
-        state.counters["before_core_pct"] = 100.0 * before / seconds;
-        state.counters["after_core_pct"] = 100.0 * after / seconds;
+        state.counters["before_core_pct"] = 100.0 * median.before / seconds;
+        state.counters["after_core_pct"] = 100.0 * median.after / seconds;
+        state.counters["repeats"] = repeats;
+        state.counters["editor_core_pct_min"] = 100.0 * measures.front().editorShare() / seconds;
+        state.counters["editor_core_pct_max"] = 100.0 * measures.back().editorShare() / seconds;
     }
     audio.reset();
     host->instance().setPlayHead(nullptr);

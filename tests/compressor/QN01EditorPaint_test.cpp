@@ -206,17 +206,30 @@ TEST_F(OnDisplay, PartialRepaintsLeaveNoTrails)
                 meters.tick();
             }
             ASSERT_FALSE(meters.repaints.empty());
-            for (const auto& area : meters.repaints)
-            {
-                juce::Graphics g(image);
-                g.addTransform(juce::AffineTransform::scale(scale));
-                g.reduceClipRegion(area);
-                ed().paintEntireComponent(g, true);
-            }
-            juce::Rectangle<int> where;
             const auto full = snapshot(ed(), scale);
-            EXPECT_LE(largestDifference(image, full, knobAreas(ed(), scale), &where), 2)
-                << page << " " << scale << " " << where.toString();
+            // Each rectangle alone, and all of them as one region, as the window system
+            // paints a frame's repaints.
+            for (const bool oneRegion : { false, true })
+            {
+                auto repainted = image.createCopy();
+                juce::RectangleList<int> region;
+                for (const auto& area : meters.repaints)
+                    region.add(area);
+                const auto paintClipped = [&](const juce::RectangleList<int>& clip) {
+                    juce::Graphics g(repainted);
+                    g.addTransform(juce::AffineTransform::scale(scale));
+                    g.reduceClipRegion(clip);
+                    ed().paintEntireComponent(g, true);
+                };
+                if (oneRegion)
+                    paintClipped(region);
+                else
+                    for (const auto& area : meters.repaints)
+                        paintClipped(juce::RectangleList<int>(area));
+                juce::Rectangle<int> where;
+                EXPECT_LE(largestDifference(repainted, full, knobAreas(ed(), scale), &where), 2)
+                    << page << " " << scale << " " << oneRegion << " " << where.toString();
+            }
         }
 }
 } // namespace qn01::test

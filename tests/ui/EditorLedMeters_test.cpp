@@ -302,3 +302,57 @@ TEST(MeterStaleness, AgeAgainstTheLargerOf250MsAndThreeBlocks)
             << c.now << " " << c.lastBlock << " " << c.duration;
 }
 } // namespace
+
+namespace
+{
+// Both meters as the editors place them, their segments drawn as vectors or from the
+// module's images.
+juce::Image placedMeters(float scale, const LedMeterChannel channels[2], bool fromImages)
+{
+    juce::Image image(juce::Image::RGB, juce::roundToInt(1160 * scale), juce::roundToInt(329 * scale), true);
+    image.clear(image.getBounds(), juce::Colour(0xff8a9094));
+    juce::Graphics g(image);
+    g.addTransform(juce::AffineTransform::scale(scale));
+    g.addTransform(qn01::ledMeterTransform());
+    std::optional<juce::AffineTransform> toPixels;
+    if (fromImages)
+        toPixels = qn01::ledMeterTransform().scaled(scale);
+    for (const auto side : { LedMeterSide::input, LedMeterSide::output })
+        qn01::drawLedMeter(g, qn01::ledMeterBox(side), side == LedMeterSide::input, RackLookAndFeel().monoFont(10.0f),
+                           channels, juce::Colour(0xff42b9ff), toPixels);
+    return image;
+}
+
+// Segments blitted from images equal the vectors within 2 per channel at scales 1 and 2, lit,
+// dark and held, at every segment's own position within a pixel; twice, so the second
+// drawing reuses the images.
+TEST(LedMeterDrawing, SegmentImagesDrawLikeTheVectors)
+{
+    LedMeterChannel full[2] {}, rising[2] {}, held[2] {};
+    full[0].level = full[1].level = 1.0f;
+    rising[0].level = 0.3f;
+    rising[1].level = 0.02f;
+    held[0].level = 0.01f;
+    held[0].peakHold = 0.6f;
+    held[1].peakHold = 0.1f;
+    for (const float scale : { 1.0f, 2.0f })
+        for (int pass = 0; pass < 2; ++pass)
+            for (const auto* channels : { full, rising, held })
+            {
+                const auto vectors = placedMeters(scale, channels, false);
+                const auto images = placedMeters(scale, channels, true);
+                int largest = 0;
+                juce::Point<int> where;
+                for (int y = 0; y < vectors.getHeight(); ++y)
+                    for (int x = 0; x < vectors.getWidth(); ++x)
+                    {
+                        const auto d = kittest::colourDistance(vectors.getPixelAt(x, y), images.getPixelAt(x, y));
+                        if (d > largest)
+                            largest = d, where = { x, y };
+                    }
+                EXPECT_LE(largest, 2) << scale << " at " << where.toString();
+            }
+    // The images are drawn: the lowest left segment of a full meter is lit (blue).
+    EXPECT_GT(kittest::pixelAt(placedMeters(1.0f, full, true), 1.0f, { 993.8f, 295.4f }).getBlue(), 200);
+}
+} // namespace

@@ -25,8 +25,8 @@ void QN01Editor::paint(juce::Graphics& g)
 {
     faceplate.draw(g, getLocalBounds(), [this](juce::Graphics& r) { renderFaceplate(r); });
     qn01::drawEditorLedMeters(g, lookAndFeel.monoFont(10.0f), inMeter, outMeter);
-    if (g.getClipBounds().intersects(ScreenLayout::bezel.expanded(2)))
-        paintScreen(g);
+    // Part by part: a repaint's clip of a few small rectangles costs far less that way.
+    qn01::forEachClipPart(g, ScreenLayout::bezel.expanded(2), [this, &g] { paintScreen(g); });
 }
 
 void QN01Editor::paintOverChildren(juce::Graphics& g)

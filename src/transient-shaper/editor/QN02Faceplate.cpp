@@ -165,8 +165,8 @@ void QN02RackPanel::paint(juce::Graphics& g)
 {
     sharedFaceplate().draw(g, getLocalBounds(), [this](juce::Graphics& r) { renderFaceplate(r); });
     qn01::drawEditorLedMeters(g, lookAndFeel.monoFont(10.0f), inMeter, outMeter);
-    if (g.clipRegionIntersects(ScreenLayout::bezel.expanded(2)))
-        paintScreen(g);
+    // Part by part: a repaint's clip of a few small rectangles costs far less that way.
+    qn01::forEachClipPart(g, ScreenLayout::bezel.expanded(2), [this, &g] { paintScreen(g); });
 }
 
 void QN02RackPanel::paintOverChildren(juce::Graphics& g)

@@ -1,5 +1,7 @@
 #include "ui/screen/EditorLedMeters.h"
 
+#include <cmath>
+
 namespace qn01
 {
 namespace
@@ -82,8 +84,18 @@ bool drawEditorLedMeter(juce::Graphics& g, LedMeterSide side, const juce::Font& 
         return false;
     const auto& place = placeOf(side);
     juce::Graphics::ScopedSaveState state(g);
+    // Everything the meter draws lies inside its clip area. Clipping to it first (grown by a
+    // unit, so that at any scale of 1 or more its edge pixels hold no ink) turns a repaint's
+    // rectangle-list clip into one rectangle, so the meter's shapes are not cut against every
+    // rectangle of the list (most of a meter repaint's cost otherwise).
+    g.reduceClipRegion(ledMeterClipArea(side).expanded(1));
+    // The editors paint faceplate units at the physical scale, on whole pixels.
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    std::optional<juce::AffineTransform> toPixels;
+    if (std::isfinite(scale) && scale > 0.0f)
+        toPixels = ledMeterTransform().scaled(scale);
     g.addTransform(ledMeterTransform());
-    drawLedMeter(g, place.box, place.labelsRight, font, meter.data(), lowSegmentColour);
+    drawLedMeter(g, place.box, place.labelsRight, font, meter.data(), lowSegmentColour, toPixels);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/screen/LedMeter.h"
 
+#include "ui/screen/LedSegmentImages.h"
+
 #include <cmath>
 
 namespace qn01
@@ -11,11 +13,7 @@ constexpr float designWidth = 16.8f;
 constexpr float designHeight = 59.0f;
 constexpr float columnHeight = 54.4f; // the 18 segments' pitch column
 constexpr float scaleTop = 2.8f;      // y of the 0 dB mark
-constexpr float segmentWidth = 5.35f;
-constexpr float segmentHeight = 2.1422224f;
 constexpr int segmentCount = static_cast<int>(ledThresholdsDb.size());
-// Around the dark window (-7.8, 0.6, 15.6, 57.8) that holds every segment and its glow.
-const juce::Rectangle<int> segmentWindowBounds { -8, 0, 16, 60 };
 const juce::Colour unlitBase { 0xff121618 };
 const juce::Colour scaleText { 0xff30383c };
 
@@ -36,40 +34,19 @@ float scalePosition(float v)
     return 1.0f;
 }
 
-void drawSegment(juce::Graphics& g, float x, float y, float threshold, bool lit, juce::Colour lowColour)
+led::SegmentLook segmentLook(float threshold, juce::Colour lowColour)
 {
-    juce::Colour k, u;
     if (threshold >= -1.0f)
     {
-        k = juce::Colour(0xffff5a4e);
-        u = k.interpolatedWith(unlitBase, 0.82f);
+        const juce::Colour k(0xffff5a4e);
+        return { k, k.interpolatedWith(unlitBase, 0.82f) };
     }
-    else if (threshold >= -6.0f)
+    if (threshold >= -6.0f)
     {
-        k = juce::Colour(0xffffb347);
-        u = k.interpolatedWith(unlitBase, 0.82f);
+        const juce::Colour k(0xffffb347);
+        return { k, k.interpolatedWith(unlitBase, 0.82f) };
     }
-    else
-    {
-        k = lowColour;
-        u = juce::Colour(0xff1b2a30);
-    }
-    const juce::Rectangle<float> seg(x, y, segmentWidth, segmentHeight);
-    g.setColour(u);
-    g.fillRoundedRectangle(seg, 0.2f);
-    g.setColour(juce::Colours::white.withAlpha(0.035f));
-    g.fillRect(juce::Rectangle<float>(x, y, segmentWidth, 0.25f));
-    if (! lit)
-        return;
-
-    g.setColour(k.withAlpha(0.09f));
-    g.fillRoundedRectangle(x - 0.38f, y - 0.38f, 6.11f, 2.9022f, 0.5f);
-    juce::ColourGradient glow(k.darker(0.19f), x, y, k.brighter(0.13f), x, y + segmentHeight, false);
-    glow.addColour(0.4, k.interpolatedWith(juce::Colours::white, 0.35f));
-    g.setGradientFill(glow);
-    g.fillRoundedRectangle(seg, 0.2f);
-    g.setColour(k.interpolatedWith(juce::Colours::white, 0.65f).withAlpha(0.65f));
-    g.fillRect(juce::Rectangle<float>(x + 0.35f, y + 0.749778f, 4.65f, 0.27f));
+    return { lowColour, juce::Colour(0xff1b2a30) };
 }
 } // namespace
 
@@ -82,12 +59,17 @@ int ledSegmentsLit(float level)
 }
 
 void drawLedMeter(juce::Graphics& g, juce::Rectangle<float> box, bool labelsRight, const juce::Font& font,
-                  const LedMeterChannel channels[2], juce::Colour lowColour)
+                  const LedMeterChannel channels[2], juce::Colour lowColour,
+                  const std::optional<juce::AffineTransform>& toPixels)
 {
     jassert(channels != nullptr);
     juce::Graphics::ScopedSaveState state(g);
-    g.addTransform(juce::AffineTransform::scale(box.getWidth() / designWidth, box.getHeight() / designHeight)
-                       .translated(box.getX() + box.getWidth() / 2.0f, box.getY()));
+    const auto design = juce::AffineTransform::scale(box.getWidth() / designWidth, box.getHeight() / designHeight)
+                            .translated(box.getX() + box.getWidth() / 2.0f, box.getY());
+    g.addTransform(design);
+    std::optional<juce::AffineTransform> designToPixels;
+    if (toPixels.has_value())
+        designToPixels = design.followedBy(*toPixels);
 
     // Housing: a shadow, a bevelled frame and the dark window the segments sit in.
     g.setColour(juce::Colours::black.withAlpha(0.25f));
@@ -100,24 +82,18 @@ void drawLedMeter(juce::Graphics& g, juce::Rectangle<float> box, bool labelsRigh
     g.setColour(juce::Colours::black.withAlpha(0.6f));
     g.fillRoundedRectangle(-7.8f, 0.6f, 15.6f, 1.9f, 0.7f);
 
-    // The segments lie inside the dark window. Clipping to a rectangle around it first turns a
-    // repaint's rectangle-list clip into one rectangle, so each segment's rounded rectangle is
-    // not cut against every rectangle of the list (most of a meter repaint's cost otherwise).
+    // The segments lie inside the dark window.
+    for (int k = 0; k < 2; ++k)
     {
-        juce::Graphics::ScopedSaveState segmentClip(g);
-        g.reduceClipRegion(segmentWindowBounds);
-        for (int k = 0; k < 2; ++k)
+        const auto& channel = channels[k];
+        const auto x = 6.45f * static_cast<float>(k) - 5.9f;
+        const auto holdSegment = channel.peakHold >= 0.001f ? ledSegmentsLit(channel.peakHold) - 1 : -1;
+        for (int j = 0; j < segmentCount; ++j)
         {
-            const auto& channel = channels[k];
-            const auto x = 6.45f * static_cast<float>(k) - 5.9f;
-            const auto holdSegment = channel.peakHold >= 0.001f ? ledSegmentsLit(channel.peakHold) - 1 : -1;
-            for (int j = 0; j < segmentCount; ++j)
-            {
-                const auto t = ledThresholdsDb[static_cast<size_t>(j)];
-                const auto y = 57.64f - static_cast<float>(j + 1) * columnHeight / static_cast<float>(segmentCount);
-                const bool lit = channel.level >= meterGain(t) || j == holdSegment;
-                drawSegment(g, x, y, t, lit, lowColour);
-            }
+            const auto t = ledThresholdsDb[static_cast<size_t>(j)];
+            const auto y = 57.64f - static_cast<float>(j + 1) * columnHeight / static_cast<float>(segmentCount);
+            const bool lit = channel.level >= meterGain(t) || j == holdSegment;
+            led::drawSegment(g, x, y, segmentLook(t, lowColour), lit, designToPixels);
         }
     }
 

@@ -3,6 +3,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
+#include <optional>
 
 // One channel of an LED peak meter: the falling bar, the held peak and the clip lamp.
 // All values start at zero; the editors advance it once per meter pass with advance().
@@ -57,7 +58,10 @@ inline constexpr std::array<float, 18> ledThresholdsDb { -60.0f, -48.0f, -40.0f,
 int ledSegmentsLit(float level);
 
 // One stereo LED meter with its housing, clip lamp, dB scale and "dBFS" label, fitted into
-// box. The scale stands right of the meter when labelsRight, else left.
+// box. The scale stands right of the meter when labelsRight, else left. With toPixels (g's
+// user coordinates to the device's pixels) the segments come from images kept for the module
+// (within 2 per channel of the vectors drawn without it).
 void drawLedMeter(juce::Graphics& g, juce::Rectangle<float> box, bool labelsRight, const juce::Font& font,
-                  const LedMeterChannel channels[2], juce::Colour lowColour);
+                  const LedMeterChannel channels[2], juce::Colour lowColour,
+                  const std::optional<juce::AffineTransform>& toPixels = std::nullopt);
 } // namespace qn01

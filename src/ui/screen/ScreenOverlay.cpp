@@ -2,53 +2,45 @@
 
 #include "ui/screen/ScreenLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qn01
 {
 namespace
 {
-constexpr float magnified = 1.0042f; // the red ghost: 0.42 % larger about the centre
-constexpr float shrunk = 0.9958f;    // the blue ghost: 0.42 % smaller
-constexpr float ghostStrength = 0.55f;
-constexpr float invisibleAlpha = 0.004f; // fringe pixels fainter than this stay clear
-constexpr float marginPixels = 3.0f;     // snapshot margin per unit of scale (beyond the largest offset)
-const juce::Colour shrunkColour { 0xff2a74ff };
-const juce::Colour magnifiedColour { 0xffff3040 };
+constexpr float marginPixels = 3.0f; // snapshot margin per unit of scale (beyond the largest offset)
+constexpr int tileSize = 16;         // faceplate units: the grain at which the clip is followed
 
-// Buffers reused by every overlay of the module (message thread only), so a steady screen
-// draws without allocating: the alpha values, the fringe and the screen rendering.
-std::vector<float>& alphaBuffer()
-{
-    static std::vector<float> buffer;
-    return buffer;
-}
-
-juce::Image& fringeImage()
-{
-    static juce::Image image;
-    return image;
-}
-
-// The rendering of the screen the fringe is filtered from, cleared and reused while its size
-// stays the same.
+// The rendering of the screen the fringe is filtered from (message thread only). It only
+// grows, so a steady screen draws without allocating; a rendering uses its top-left part.
 juce::Image& snapshotImage(int width, int height)
 {
     static juce::Image image;
-    if (image.isValid() && image.getWidth() == width && image.getHeight() == height)
-        image.clear(image.getBounds());
-    else
-        image = juce::Image(juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+    if (! image.isValid() || image.getWidth() < width || image.getHeight() < height)
+        image = juce::Image(juce::Image::ARGB, std::max(width, image.isValid() ? image.getWidth() : 0),
+                            std::max(height, image.isValid() ? image.getHeight() : 0), true,
+                            juce::SoftwareImageType());
     return image;
 }
 
-float sample(const std::vector<float>& a, int width, const ResampleTap& tx, const ResampleTap& ty)
+// Reused by every overlay of the module (message thread only).
+juce::RectangleList<int>& wantedAreas()
 {
-    const auto* row0 = a.data() + static_cast<size_t>(ty.index) * static_cast<size_t>(width);
-    const auto* row1 = row0 + width;
-    const auto top = (1.0f - tx.fraction) * row0[tx.index] + tx.fraction * row0[tx.index + 1];
-    const auto bottom = (1.0f - tx.fraction) * row1[tx.index] + tx.fraction * row1[tx.index + 1];
-    return (1.0f - ty.fraction) * top + ty.fraction * bottom;
+    static juce::RectangleList<int> areas;
+    return areas;
+}
+
+juce::RectangleList<int>& renderedAreas()
+{
+    static juce::RectangleList<int> areas;
+    return areas;
+}
+
+juce::RectangleList<int>& partsFound()
+{
+    static juce::RectangleList<int> areas;
+    return areas;
 }
 
 int roundHalfEven(float v)
@@ -57,77 +49,47 @@ int roundHalfEven(float v)
 }
 } // namespace
 
-std::vector<ResampleTap> makeResampleTable(int count, float centre, float scale)
+const juce::RectangleList<int>& clipParts(const juce::Graphics& g, juce::Rectangle<int> area)
 {
-    std::vector<ResampleTap> table(static_cast<size_t>(std::max(count, 0)));
-    const auto highest = static_cast<float>(count) - 1.001f;
-    for (int i = 0; i < count; ++i)
+    auto& parts = partsFound();
+    parts.clear();
+    area = area.getIntersection(g.getClipBounds());
+    for (int ty = area.getY(); ty < area.getBottom(); ty += tileSize)
     {
-        auto s = (static_cast<float>(i) + 0.5f - centre) / scale + centre - 0.5f;
-        s = juce::jlimit(0.0f, std::max(highest, 0.0f), s);
-        const auto index = static_cast<int>(s);
-        table[static_cast<size_t>(i)] = { index, s - static_cast<float>(index) };
-    }
-    return table;
-}
-
-void filterScreenSnapshot(juce::Graphics& g, const juce::Image& snapshot, juce::Rectangle<float> destination,
-                          juce::Point<float> centre)
-{
-    const auto n = snapshot.getWidth();
-    const auto h = snapshot.getHeight();
-    if (n <= 1 || h <= 1)
-        return;
-
-    auto& alpha = alphaBuffer();
-    alpha.resize(static_cast<size_t>(n) * static_cast<size_t>(h), 0.0f);
-    {
-        const juce::Image::BitmapData src(snapshot, juce::Image::BitmapData::readOnly);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < n; ++x)
-                alpha[static_cast<size_t>(y * n + x)] =
-                    static_cast<float>(reinterpret_cast<const juce::PixelARGB*>(src.getPixelPointer(x, y))->getAlpha())
-                    / 255.0f;
-    }
-
-    auto& fringe = fringeImage();
-    if (fringe.isValid() && fringe.getWidth() == n && fringe.getHeight() == h)
-        fringe.clear(fringe.getBounds());
-    else
-        fringe = juce::Image(juce::Image::ARGB, n, h, true);
-
-    const auto xm = makeResampleTable(n, centre.x, magnified);
-    const auto ym = makeResampleTable(h, centre.y, magnified);
-    const auto xs = makeResampleTable(n, centre.x, shrunk);
-    const auto ys = makeResampleTable(h, centre.y, shrunk);
-
-    {
-        juce::Image::BitmapData dst(fringe, juce::Image::BitmapData::writeOnly);
-        for (int y = 0; y < h; ++y)
+        int runStart = -1;
+        for (int tx = area.getX();; tx += tileSize)
         {
-            for (int x = 0; x < n; ++x)
+            const bool touched =
+                tx < area.getRight()
+                && g.clipRegionIntersects(juce::Rectangle<int>(tx, ty, tileSize, tileSize).getIntersection(area));
+            if (touched && runStart < 0)
+                runStart = tx;
+            if (! touched && runStart >= 0)
             {
-                const auto a = alpha[static_cast<size_t>(y * n + x)];
-                const auto am = sample(alpha, n, xm[static_cast<size_t>(x)], ym[static_cast<size_t>(y)]);
-                const auto as = sample(alpha, n, xs[static_cast<size_t>(x)], ys[static_cast<size_t>(y)]);
-                const auto r = ghostStrength * std::max(am - a, 0.0f);
-                const auto b = ghostStrength * std::max(as - a, 0.0f);
-                const auto t = std::min(r + b, 1.0f);
-                if (t < invisibleAlpha)
-                    continue;
-                const auto mix = [&](float c1, float c2) { return (b * c1 + r * c2) / (r + b); };
-                const auto colour =
-                    juce::Colour::fromFloatRGBA(mix(shrunkColour.getFloatRed(), magnifiedColour.getFloatRed()),
-                                                mix(shrunkColour.getFloatGreen(), magnifiedColour.getFloatGreen()),
-                                                mix(shrunkColour.getFloatBlue(), magnifiedColour.getFloatBlue()), t);
-                *reinterpret_cast<juce::PixelARGB*>(dst.getPixelPointer(x, y)) = colour.getPixelARGB();
+                parts.add(juce::Rectangle<int>::leftTopRightBottom(runStart, ty, tx, ty + tileSize).getIntersection(area));
+                runStart = -1;
             }
+            if (tx >= area.getRight())
+                break;
         }
     }
+    parts.consolidate();
+    return parts;
+}
 
-    juce::Graphics::ScopedSaveState state(g);
-    g.reduceClipRegion(screenShape());
-    g.drawImage(fringe, destination, juce::RectanglePlacement::stretchToFit, false);
+void forEachClipPart(juce::Graphics& g, juce::Rectangle<int> area, const std::function<void()>& draw)
+{
+    // A copy of its own, so draw may call clipParts (not forEachClipPart).
+    static juce::RectangleList<int> parts;
+    parts.clear();
+    for (const auto& part : clipParts(g, area))
+        parts.add(part);
+    for (const auto& part : parts)
+    {
+        juce::Graphics::ScopedSaveState state(g);
+        g.reduceClipRegion(part);
+        draw();
+    }
 }
 
 void drawScreenOverlay(juce::Graphics& g, juce::Component& editor, const std::function<void(juce::Graphics&)>& painter)
@@ -161,9 +123,41 @@ bool drawScreenFringe(juce::Graphics& g, juce::Component& editor, const std::fun
     if (px1 <= px0 || py1 <= py0)
         return false;
 
-    auto& snapshot = snapshotImage(px1 - px0, py1 - py0);
+    // A repaint's clip is often a few small rectangles far apart (the needle, a bar, the meters
+    // beside the screen): the fringe is filtered, and the page rendered, only in the parts of
+    // the screen the clip touches.
+    const juce::Rectangle<int> used(0, 0, px1 - px0, py1 - py0);
+    const auto toSnapshot = [&](juce::Rectangle<int> area) {
+        const auto x0 = static_cast<int>(std::floor((static_cast<float>(area.getX()) - bx) * sx)) - px0 - 1;
+        const auto y0 = static_cast<int>(std::floor((static_cast<float>(area.getY()) - by) * sy)) - py0 - 1;
+        const auto x1 = static_cast<int>(std::ceil((static_cast<float>(area.getRight()) - bx) * sx)) - px0 + 1;
+        const auto y1 = static_cast<int>(std::ceil((static_cast<float>(area.getBottom()) - by) * sy)) - py0 + 1;
+        return juce::Rectangle<int>::leftTopRightBottom(x0, y0, x1, y1).getIntersection(used);
+    };
+    auto& wanted = wantedAreas();
+    auto& rendered = renderedAreas();
+    wanted.clear();
+    rendered.clear();
+    for (const auto& part : clipParts(g, I))
+    {
+        const auto area = toSnapshot(part);
+        wanted.add(area);
+        rendered.add(area.expanded(m).getIntersection(used));
+    }
+    if (wanted.isEmpty())
+        return false;
+
+    auto& snapshot = snapshotImage(used.getWidth(), used.getHeight());
+    {
+        const juce::Image::BitmapData pixels(snapshot, juce::Image::BitmapData::writeOnly);
+        for (const auto& area : rendered)
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                std::fill_n(reinterpret_cast<juce::PixelARGB*>(pixels.getPixelPointer(area.getX(), y)),
+                            area.getWidth(), juce::PixelARGB(0, 0, 0, 0));
+    }
     {
         juce::Graphics sg(snapshot);
+        sg.reduceClipRegion(rendered);
         sg.addTransform(juce::AffineTransform::translation(-bx, -by).scaled(sx, sy).translated(
             static_cast<float>(-px0), static_cast<float>(-py0)));
         if (painter)
@@ -175,7 +169,7 @@ bool drawScreenFringe(juce::Graphics& g, juce::Component& editor, const std::fun
             if (! child->isVisible() || dynamic_cast<juce::TooltipWindow*>(child) != nullptr)
                 continue;
             const auto cb = child->getBounds();
-            if (cb.isEmpty() || ! bezel.contains(cb) || ! cb.intersects(near))
+            if (cb.isEmpty() || ! bezel.contains(cb) || ! cb.intersects(near) || ! sg.clipRegionIntersects(cb))
                 continue;
             // Clipped to the child as JUCE clips children: a child may fill its whole clip.
             juce::Graphics::ScopedSaveState state(sg);
@@ -189,7 +183,7 @@ bool drawScreenFringe(juce::Graphics& g, juce::Component& editor, const std::fun
                                              static_cast<float>(px1 - px0) / sx, static_cast<float>(py1 - py0) / sy);
     const juce::Point<float> centre(static_cast<float>(W) / 2.0f - static_cast<float>(px0),
                                     static_cast<float>(H) / 2.0f - static_cast<float>(py0));
-    filterScreenSnapshot(g, snapshot, destination, centre);
+    filterScreenSnapshot(g, snapshot, used, destination, centre, wanted);
     return true;
 }
 } // namespace qn01

@@ -22,6 +22,25 @@ bool drawScreenFringe(juce::Graphics& g, juce::Component& editor, const std::fun
 void filterScreenSnapshot(juce::Graphics& g, const juce::Image& snapshot, juce::Rectangle<float> destination,
                           juce::Point<float> centre);
 
+// The same for the rendering in the used part of snapshot (from its top-left), filtered only
+// in areas (snapshot pixels): the fringe elsewhere stays clear, so g's clip must lie inside
+// areas where it meets the screen. The snapshot needs its pixels only in areas grown by a few
+// pixels (about 0.5 % of the larger side, one more for the resampling).
+void filterScreenSnapshot(juce::Graphics& g, const juce::Image& snapshot, juce::Rectangle<int> used,
+                          juce::Rectangle<float> destination, juce::Point<float> centre,
+                          const juce::RectangleList<int>& areas);
+
+// The parts of area a clip touches, as a few rectangles (found at a grain of 16 units, with
+// no overlap): each holds some of the clip, and together they hold all of the clip inside
+// area. The list is reused by the next call (message thread only).
+const juce::RectangleList<int>& clipParts(const juce::Graphics& g, juce::Rectangle<int> area);
+
+// Calls draw once per part of area the clip touches, with the clip reduced to that part. A
+// clip of several small rectangles far apart (a needle, a bar, the meters) then draws as a few
+// one-rectangle clips, which JUCE's renderer cuts shapes against far more cheaply; as the
+// parts do not overlap, every pixel is drawn once, as with one call over the whole clip.
+void forEachClipPart(juce::Graphics& g, juce::Rectangle<int> area, const std::function<void()>& draw);
+
 struct ResampleTap
 {
     int index;
@@ -31,4 +50,6 @@ struct ResampleTap
 // For each of count positions, the source position of a magnification by scale about
 // centre, clamped so that index + 1 stays inside the row.
 std::vector<ResampleTap> makeResampleTable(int count, float centre, float scale);
+// The same into table, reusing its storage.
+void fillResampleTable(std::vector<ResampleTap>& table, int count, float centre, float scale);
 } // namespace qn01
