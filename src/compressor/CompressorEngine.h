@@ -11,6 +11,11 @@
 #include <atomic>
 #include <cstdint>
 
+namespace compressor_record
+{
+struct RecordTally;
+}
+
 // The compressor's signal processor: sidechain filter, detectors, soft-knee gain computer
 // with adaptive recovery, the 4x oversampled character stage (drive, warmth, air), dry/wet
 // mix, output gain, safety clip and bypass crossfade, all delayed by the saturator's 32
@@ -175,13 +180,9 @@ struct CompressorEngine
 private:
     void deriveControls(Controls& controls, std::uint32_t changed) const;
     void restartRecord();
-    // Adds one sample's clean and difference taps (lanes of the channels in use) to the
-    // loop's copy of the pending record; inline in the sample loop (CompressorEngineRecord.h).
-    // Completing a record, out of it, works on the pending record itself.
-    template <int numChannels, typename Lanes>
-    void recordSample(PendingRecord& copy, Lanes clean, Lanes difference, double active, int recordLength) noexcept;
-    // Readies the loop's copy of a record that holds no sample yet for recordSample().
-    static void openRecord(PendingRecord& copy) noexcept;
+    // The pending record as the sample loop carries it, and back (CompressorEngineRecord.h).
+    compressor_record::RecordTally pendingTally() const noexcept;
+    void keepTally(const compressor_record::RecordTally& tally, int numChannels) noexcept;
     void completeRecord();
 
     // How much of the signal path a settled run can know in advance (see LoopShape).

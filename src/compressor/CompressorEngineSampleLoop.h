@@ -80,16 +80,11 @@ KORVALE_LOOP_INLINE int CompressorEngine::processSamples(Sample* const* channels
     Lanes air2 = load(airState2);
     const Lanes zero {};
     // The display state, kept in registers through the run.
-    PendingRecord record {};
+    compressor_record::RecordTally tally {};
     const int recordLength = samplesPerRecord;
-    WaveformCapture::Cursor cursor {};
     if constexpr (Shape::display)
-    {
-        record = pending;
-        if (historyRuns)
-            openRecord(record);
-        cursor = capture.cursor;
-    }
+        tally = pendingTally();
+    WaveformCapture::Writer writer(capture);
 
     // Without drive and with nothing left of earlier residue the drive stage is a plain delay
     // for the whole run (the drive cannot start within it), so it runs as one stereo line.
@@ -269,10 +264,20 @@ KORVALE_LOOP_INLINE int CompressorEngine::processSamples(Sample* const* channels
         {
             const Lanes cleanTap = delayedInput * active;
             const Lanes differenceTap = (coloured - delayedInput) * mix * active;
+            // Both consumers take the taps rounded to floats; this rounds them once.
+            const auto rounded = compressor_record::roundedPair(cleanTap, cleanTap + differenceTap);
             if (historyRuns)
-                recordSample<numChannels>(record, cleanTap, differenceTap, active, recordLength);
+            {
+                compressor_record::addSample<numChannels>(tally, cleanTap, differenceTap, rounded, ! (active > 0.0));
+                if (tally.samples >= recordLength)
+                {
+                    keepTally(tally, numChannels);
+                    completeRecord();
+                    tally = pendingTally();
+                }
+            }
             if (captureRuns)
-                capture.push(cursor, cleanTap[0], cleanTap[0] + differenceTap[0]);
+                writer.push(rounded[0], rounded[2]);
         }
         delayedReduction = gainReductionDelay.push(reductionMax);
 
@@ -287,8 +292,9 @@ KORVALE_LOOP_INLINE int CompressorEngine::processSamples(Sample* const* channels
         idleRun.end(saturator, numChannels);
     if constexpr (Shape::display)
     {
-        pending = record;
-        capture.cursor = cursor;
+        if (historyRuns)
+            keepTally(tally, numChannels);
+        writer.finish();
     }
     store<numChannels>(inputPeak, peak);
     for (int ch = 0; ch < numChannels; ++ch)
