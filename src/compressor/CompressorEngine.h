@@ -6,6 +6,7 @@
 #include "compressor/WaveformCapture.h"
 #include "shared/LinearRamp.h"
 #include "shared/OversampledSaturator.h"
+#include "shared/StereoLanes.h"
 
 #include <array>
 #include <atomic>
@@ -97,6 +98,19 @@ struct CompressorEngine
     bool lastSeenAnalysisEnabled = false;
 
     WaveformCapture capture;
+
+    // The display taps of one stretch of samples, left by the sample loop for the level
+    // history and the capture to take in one pass after it: the loop then carries none of
+    // their state, and the pass none of the loop's. Runs with display work are cut into
+    // stretches of at most displayStretch samples.
+    static constexpr int displayStretch = 128;
+    struct DisplayTaps
+    {
+        korvale::StereoLanes clean;      // both channels
+        korvale::StereoLanes difference; // both channels
+    };
+    std::array<DisplayTaps, displayStretch> displayTaps {};
+    std::array<double, displayStretch> displayActive {}; // the active ramp per sample, while it glides
 
     double sampleRate = 48000.0;
     double gainReductionDisplayDb = 0.0; // of the last sample, crossfaded with the bypass
@@ -234,6 +248,14 @@ private:
     template <typename Sample, int numChannels, typename Shape>
     int processSamplesPlain(Sample* const* channels, int start, int end, const Sample* const* key, int numKeyChannels,
                             Controls& controls, BlockTotals& totals);
+    // The level history and the capture take the display taps of count samples.
+    void takeDisplayTaps(int numChannels, int count, bool activeMoves, double active, const BlockTotals& totals);
+    template <int numChannels, bool activeMoves>
+    void takeDisplayTapsWide(int count, double active, const BlockTotals& totals);
+    template <int numChannels, bool activeMoves>
+    void takeDisplayTapsPlain(int count, double active, const BlockTotals& totals);
+    template <int numChannels, bool activeMoves>
+    void takeDisplayTapsIn(int count, double active, const BlockTotals& totals);
     template <typename Sample, int numChannels, typename Shape>
     int processSamples(Sample* const* channels, int start, int end, const Sample* const* key, int numKeyChannels,
                        Controls& controls, BlockTotals& totals);

@@ -6,6 +6,8 @@
 #include "compressor/CompressorEngine.h"
 
 #include <cfloat>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace compressor_record
@@ -50,23 +52,45 @@ inline FloatQuad keptMinimum(FloatQuad kept, FloatQuad next) noexcept
     return next < kept ? next : kept;
 }
 
-// Adds one sample's taps (lanes of the channels in use) to the tally: rounded holds the taps
-// rounded as roundedPair(clean, clean + difference) gives them.
-template <int numChannels>
-inline void addSample(RecordTally& t, Lanes clean, Lanes difference, FloatQuad rounded, bool bypassed) noexcept
+// Whether every tap of count samples is finite and within the limit, as nearly all are: then
+// they enter the record as they are.
+inline bool tapsInRange(const CompressorEngine::DisplayTaps* taps, int count) noexcept
 {
-    // Taps are almost always finite and in range: then they pass as they are.
-    const Lanes limit { tapLimit, tapLimit };
-    const auto inRange = (korvale::magnitude(clean) <= limit) & (korvale::magnitude(difference) <= limit);
-    if (__builtin_expect(inRange[0] == 0 || inRange[1] == 0, 0))
+    typedef double Quad __attribute__((vector_size(32)));
+    typedef std::int64_t QuadBits __attribute__((vector_size(32)));
+    static_assert(sizeof(CompressorEngine::DisplayTaps) == sizeof(Quad), "one sample's taps are four doubles");
+    const QuadBits magnitudeBits { INT64_MAX, INT64_MAX, INT64_MAX, INT64_MAX };
+    const Quad limit { tapLimit, tapLimit, tapLimit, tapLimit };
+    QuadBits inside = ~QuadBits {};
+    for (int i = 0; i < count; ++i)
+    {
+        QuadBits bits;
+        std::memcpy(&bits, &taps[i], sizeof(bits));
+        bits &= magnitudeBits;
+        Quad size;
+        std::memcpy(&size, &bits, sizeof(size));
+        inside &= size <= limit;
+    }
+    return (inside[0] & inside[1] & inside[2] & inside[3]) != 0;
+}
+
+// Adds one sample's taps (lanes of the channels in use) to the extremes and sums of the
+// tally; sanitise: the taps may lie out of range (see tapsInRange).
+// Leaves channel 0's rounded clean and coloured value in capturePair for the capture.
+template <int numChannels, bool sanitise>
+inline void addSample(RecordTally& t, Lanes clean, Lanes difference, float* capturePair) noexcept
+{
+    if constexpr (sanitise)
     {
         clean = sanitisedTaps(clean);
         difference = sanitisedTaps(difference);
-        rounded = roundedPair(clean, clean + difference);
     }
+    const FloatQuad rounded = roundedPair(clean, clean + difference);
     // Channel 0 enters first, then channel 1, as min and max over the samples in order.
     const FloatQuad negated = -rounded;
-    t.extremes = keptMinimum(t.extremes, __builtin_shufflevector(rounded, negated, 0, 2, 4, 6));
+    const FloatQuad channel0 = __builtin_shufflevector(rounded, negated, 0, 2, 4, 6);
+    std::memcpy(capturePair, &channel0, 2 * sizeof(float));
+    t.extremes = keptMinimum(t.extremes, channel0);
     const Lanes first = __builtin_shufflevector(clean, difference, 0, 2);
     t.sums = t.sums + first * first;
     if constexpr (numChannels == 2)
@@ -75,8 +99,6 @@ inline void addSample(RecordTally& t, Lanes clean, Lanes difference, FloatQuad r
         const Lanes second = __builtin_shufflevector(clean, difference, 1, 3);
         t.sums = t.sums + second * second;
     }
-    t.allBypassed = t.allBypassed && bypassed;
-    ++t.samples;
 }
 } // namespace compressor_record
 

@@ -5,7 +5,6 @@
 
 #include "compressor/CompressorEngine.h"
 #include "compressor/CompressorEngineLanes.h"
-#include "compressor/CompressorEngineRecord.h"
 #include "shared/SaturatorIdleRun.h"
 #include "shared/WideVectors.h"
 
@@ -58,8 +57,6 @@ KORVALE_LOOP_INLINE int CompressorEngine::processSamples(Sample* const* channels
     Controls fixed = live;
     Controls& c = rampsMove ? live : fixed;
     const auto& r = c.ramp;
-    const bool historyRuns = Shape::display && totals.historyRuns;
-    const bool captureRuns = Shape::display && totals.captureRuns;
     double keyBlockMax = totals.keyMax;
     double detectorBlockMax = totals.detectorMax;
     double delayedReduction = totals.delayedReduction;
@@ -79,12 +76,6 @@ KORVALE_LOOP_INLINE int CompressorEngine::processSamples(Sample* const* channels
     Lanes air1 = load(airState1);
     Lanes air2 = load(airState2);
     const Lanes zero {};
-    // The display state, kept in registers through the run.
-    compressor_record::RecordTally tally {};
-    const int recordLength = samplesPerRecord;
-    if constexpr (Shape::display)
-        tally = pendingTally();
-    WaveformCapture::Writer writer(capture);
 
     // Without drive and with nothing left of earlier residue the drive stage is a plain delay
     // for the whole run (the drive cannot start within it), so it runs as one stereo line.
@@ -259,25 +250,15 @@ KORVALE_LOOP_INLINE int CompressorEngine::processSamples(Sample* const* channels
         for (int ch = 0; ch < numChannels; ++ch)
             channels[ch][n] = static_cast<Sample>(out[ch]);
 
-        // H. Display data and the delayed gain-reduction read-out.
+        // H. Display taps, for the history and the capture to take after the run, and the
+        // delayed gain-reduction read-out.
         if constexpr (Shape::display)
         {
-            const Lanes cleanTap = delayedInput * active;
-            const Lanes differenceTap = (coloured - delayedInput) * mix * active;
-            // Both consumers take the taps rounded to floats; this rounds them once.
-            const auto rounded = compressor_record::roundedPair(cleanTap, cleanTap + differenceTap);
-            if (historyRuns)
-            {
-                compressor_record::addSample<numChannels>(tally, cleanTap, differenceTap, rounded, ! (active > 0.0));
-                if (tally.samples >= recordLength)
-                {
-                    keepTally(tally, numChannels);
-                    completeRecord();
-                    tally = pendingTally();
-                }
-            }
-            if (captureRuns)
-                writer.push(rounded[0], rounded[2]);
+            auto& taps = displayTaps[static_cast<size_t>(n - start)];
+            taps.clean = delayedInput * active;
+            taps.difference = (coloured - delayedInput) * mix * active;
+            if constexpr (rampsMove)
+                displayActive[static_cast<size_t>(n - start)] = active;
         }
         delayedReduction = gainReductionDelay.push(reductionMax);
 
@@ -290,12 +271,6 @@ KORVALE_LOOP_INLINE int CompressorEngine::processSamples(Sample* const* channels
 
     if (stageIdle)
         idleRun.end(saturator, numChannels);
-    if constexpr (Shape::display)
-    {
-        if (historyRuns)
-            keepTally(tally, numChannels);
-        writer.finish();
-    }
     store<numChannels>(inputPeak, peak);
     for (int ch = 0; ch < numChannels; ++ch)
     {

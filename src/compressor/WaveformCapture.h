@@ -65,9 +65,8 @@ struct WaveformCapture
     void configure(double sampleRate);
     // Forgets positions, crossings and envelope; keeps the capture buffers and ready flag.
     void restart();
-    // The per-sample side for one run of the engine's loop: the cursor and what the step
-    // reads, copied out of the capture so that they stay in registers; finish() puts the
-    // cursor back.
+    // The per-sample side for one stretch of samples: the cursor and what the step reads,
+    // copied out of the capture so that they stay in registers; finish() puts the cursor back.
     struct Writer
     {
         WaveformCapture& capture;
@@ -92,11 +91,17 @@ struct WaveformCapture
         {
             constexpr float limit = static_cast<float>(sampleLimit);
             static_assert(static_cast<double>(limit) == sampleLimit, "the limit is a float");
+            // std::clamp of both at once: the lower limit where below, then the upper where above.
+            typedef float Pair __attribute__((vector_size(8)));
+            Pair pair { clean, coloured };
+            const Pair lower { -limit, -limit }, upper { limit, limit };
+            pair = lower > pair ? lower : pair;
+            pair = upper < pair ? upper : pair;
+            const float c = pair[0];
             auto& k = cursor;
-            const float c = std::clamp(clean, -limit, limit);
             const auto slot = static_cast<std::size_t>(k.writePosition & (ringSize - 1)); // never negative
             cleanRing[slot] = c;
-            colouredRing[slot] = std::clamp(coloured, -limit, limit);
+            colouredRing[slot] = pair[1];
             const std::int64_t position = k.writePosition++;
             ++k.samplesSinceCapture;
 
