@@ -138,11 +138,16 @@ double zeroStretches(int channel, int n)
 {
     switch ((n / 700) % 5)
     {
-        case 0: return 0.0;
-        case 1: return -0.0;
-        case 2: return channel == 0 ? -0.0 : hits(channel, n);
-        case 3: return n % 3 != 0 ? hits(channel, n) * ((n / 50) % 2) : ((n / 3) % 2 == 0 ? -0.0 : 0.0);
-        default: return hits(channel, n);
+        case 0:
+            return 0.0;
+        case 1:
+            return -0.0;
+        case 2:
+            return channel == 0 ? -0.0 : hits(channel, n);
+        case 3:
+            return n % 3 != 0 ? hits(channel, n) * ((n / 50) % 2) : ((n / 3) % 2 == 0 ? -0.0 : 0.0);
+        default:
+            return hits(channel, n);
     }
 }
 
