@@ -77,8 +77,11 @@ struct WaveformCapture
         const int fallbackAfter; // samplesSinceCapture that calls for a free-running capture
 
         explicit Writer(WaveformCapture& owner) noexcept
-            : capture(owner), cursor(owner.cursor), cleanRing(owner.cleanRing.data()),
-              colouredRing(owner.colouredRing.data()), decay(owner.decay),
+            : capture(owner),
+              cursor(owner.cursor),
+              cleanRing(owner.cleanRing.data()),
+              colouredRing(owner.colouredRing.data()),
+              decay(owner.decay),
               fallbackAfter(fallbackSpacings * owner.spacing)
         {}
 
