@@ -40,7 +40,7 @@ KORVALE_LOOP_INLINE void CompressorEngine::takeDisplayTapsIn(int count, double a
                     float pair[2];
                     addSample<numChannels, decltype(sanitise)::value>(tally, taps.clean, taps.difference, pair);
                     if constexpr (decltype(withCapture)::value)
-                        writer.push(pair[0], pair[1]);
+                        writer.push<true>(pair[0], pair[1]);
                 }
             };
             if (! inRange)

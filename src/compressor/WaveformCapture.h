@@ -90,31 +90,28 @@ struct WaveformCapture
         // Takes one pair of samples (channel 0), rounded to floats, and captures when the
         // trigger or the fallback says so. Rounding first and clamping then gives what
         // clampedSample() gives: the limit is a float exactly and rounding keeps the order.
+        // cleanInRange: the caller knows the clean value lies within the limit.
+        template <bool cleanInRange = false>
         void push(float clean, float coloured) noexcept
         {
             constexpr float limit = static_cast<float>(sampleLimit);
             static_assert(static_cast<double>(limit) == sampleLimit, "the limit is a float");
-            // std::clamp of both at once: the lower limit where below, then the upper where above.
-            typedef float Pair __attribute__((vector_size(8)));
-            Pair pair { clean, coloured };
-            const Pair lower { -limit, -limit }, upper { limit, limit };
-            pair = lower > pair ? lower : pair;
-            pair = upper < pair ? upper : pair;
-            const float c = pair[0];
+            // std::clamp, as min and max.
+            const float c = cleanInRange ? clean : std::min(std::max(clean, -limit), limit);
             auto& k = cursor;
             const auto slot = static_cast<std::size_t>(k.writePosition & (ringSize - 1)); // never negative
             cleanRing[slot] = c;
-            colouredRing[slot] = pair[1];
+            colouredRing[slot] = std::min(std::max(coloured, -limit), limit);
             const std::int64_t position = k.writePosition++;
             ++k.samplesSinceCapture;
 
             k.envelope = std::max(std::abs(c), k.envelope * decay);
-            const float threshold = std::max(armingShare * k.envelope, armingFloor);
+            // Below the arming level -max(share x envelope, floor): below both negated terms.
+            const bool below = (c < -armingShare * k.envelope) & (c < -armingFloor);
 
             // A sample at or above zero never lies below the (negative) arming level, so a
             // rising crossing is an armed trigger meeting such a sample; any other sample
             // only arms it when it lies below.
-            const bool below = c < -threshold;
             if (k.armed && c >= 0.0f)
             {
                 k.armed = false;
