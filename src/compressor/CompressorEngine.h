@@ -103,7 +103,7 @@ struct CompressorEngine
     // history and the capture to take in one pass after it: the loop then carries none of
     // their state, and the pass none of the loop's. Runs with display work are cut into
     // stretches of at most displayStretch samples.
-    static constexpr int displayStretch = 128;
+    static constexpr int displayStretch = 512;
     struct DisplayTaps
     {
         korvale::StereoLanes clean;      // both channels
