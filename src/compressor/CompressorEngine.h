@@ -6,10 +6,16 @@
 #include "compressor/WaveformCapture.h"
 #include "shared/LinearRamp.h"
 #include "shared/OversampledSaturator.h"
+#include "shared/StereoLanes.h"
 
 #include <array>
 #include <atomic>
 #include <cstdint>
+
+namespace compressor_record
+{
+struct RecordTally;
+}
 
 // The compressor's signal processor: sidechain filter, detectors, soft-knee gain computer
 // with adaptive recovery, the 4x oversampled character stage (drive, warmth, air), dry/wet
@@ -93,6 +99,19 @@ struct CompressorEngine
 
     WaveformCapture capture;
 
+    // The display taps of one stretch of samples, left by the sample loop for the level
+    // history and the capture to take in one pass after it: the loop then carries none of
+    // their state, and the pass none of the loop's. Runs with display work are cut into
+    // stretches of at most displayStretch samples.
+    static constexpr int displayStretch = 512;
+    struct DisplayTaps
+    {
+        korvale::StereoLanes clean;      // both channels
+        korvale::StereoLanes difference; // both channels
+    };
+    std::array<DisplayTaps, displayStretch> displayTaps {};
+    std::array<double, displayStretch> displayActive {}; // the active ramp per sample, while it glides
+
     double sampleRate = 48000.0;
     double gainReductionDisplayDb = 0.0; // of the last sample, crossfaded with the bypass
     int channelCount = 2;
@@ -175,13 +194,9 @@ struct CompressorEngine
 private:
     void deriveControls(Controls& controls, std::uint32_t changed) const;
     void restartRecord();
-    // Adds one sample's clean and difference taps (lanes of the channels in use) to the
-    // loop's copy of the pending record; inline in the sample loop (CompressorEngineRecord.h).
-    // Completing a record, out of it, works on the pending record itself.
-    template <int numChannels, typename Lanes>
-    void recordSample(PendingRecord& copy, Lanes clean, Lanes difference, double active, int recordLength) noexcept;
-    // Readies the loop's copy of a record that holds no sample yet for recordSample().
-    static void openRecord(PendingRecord& copy) noexcept;
+    // The pending record as the sample loop carries it, and back (CompressorEngineRecord.h).
+    compressor_record::RecordTally pendingTally() const noexcept;
+    void keepTally(const compressor_record::RecordTally& tally, int numChannels) noexcept;
     void completeRecord();
 
     // How much of the signal path a settled run can know in advance (see LoopShape).
@@ -233,6 +248,14 @@ private:
     template <typename Sample, int numChannels, typename Shape>
     int processSamplesPlain(Sample* const* channels, int start, int end, const Sample* const* key, int numKeyChannels,
                             Controls& controls, BlockTotals& totals);
+    // The level history and the capture take the display taps of count samples.
+    void takeDisplayTaps(int numChannels, int count, bool activeMoves, double active, const BlockTotals& totals);
+    template <int numChannels, bool activeMoves>
+    void takeDisplayTapsWide(int count, double active, const BlockTotals& totals);
+    template <int numChannels, bool activeMoves>
+    void takeDisplayTapsPlain(int count, double active, const BlockTotals& totals);
+    template <int numChannels, bool activeMoves>
+    void takeDisplayTapsIn(int count, double active, const BlockTotals& totals);
     template <typename Sample, int numChannels, typename Shape>
     int processSamples(Sample* const* channels, int start, int end, const Sample* const* key, int numKeyChannels,
                        Controls& controls, BlockTotals& totals);

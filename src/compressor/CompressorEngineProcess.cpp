@@ -154,13 +154,20 @@ template <typename Sample, typename Shape>
 int CompressorEngine::runSamples(Sample* const* channels, int numChannels, int start, int end, const Sample* const* key,
                                  int numKeyChannels, Controls& controls, BlockTotals& totals)
 {
+    // With display work a run takes at most one stretch of display taps.
+    if constexpr (Shape::display)
+        end = std::min(end, start + displayStretch);
     const bool wide = korvale::wideVectorsEnabled();
+    int n;
     if (numChannels == 1)
-        return wide
-                   ? processSamplesWide<Sample, 1, Shape>(channels, start, end, key, numKeyChannels, controls, totals)
-                   : processSamplesPlain<Sample, 1, Shape>(channels, start, end, key, numKeyChannels, controls, totals);
-    return wide ? processSamplesWide<Sample, 2, Shape>(channels, start, end, key, numKeyChannels, controls, totals)
-                : processSamplesPlain<Sample, 2, Shape>(channels, start, end, key, numKeyChannels, controls, totals);
+        n = wide ? processSamplesWide<Sample, 1, Shape>(channels, start, end, key, numKeyChannels, controls, totals)
+                 : processSamplesPlain<Sample, 1, Shape>(channels, start, end, key, numKeyChannels, controls, totals);
+    else
+        n = wide ? processSamplesWide<Sample, 2, Shape>(channels, start, end, key, numKeyChannels, controls, totals)
+                 : processSamplesPlain<Sample, 2, Shape>(channels, start, end, key, numKeyChannels, controls, totals);
+    if constexpr (Shape::display)
+        takeDisplayTaps(numChannels, n - start, Shape::rampsMove, controls.ramp[activeRamp], totals);
+    return n;
 }
 
 // The same loop compiled for AVX2: three-operand instructions and vector selects, the same

@@ -5,7 +5,6 @@
 
 #include "compressor/CompressorEngine.h"
 #include "compressor/CompressorEngineLanes.h"
-#include "compressor/CompressorEngineRecord.h"
 #include "shared/SaturatorIdleRun.h"
 #include "shared/WideVectors.h"
 
@@ -58,8 +57,6 @@ KORVALE_LOOP_INLINE int CompressorEngine::processSamples(Sample* const* channels
     Controls fixed = live;
     Controls& c = rampsMove ? live : fixed;
     const auto& r = c.ramp;
-    const bool historyRuns = Shape::display && totals.historyRuns;
-    const bool captureRuns = Shape::display && totals.captureRuns;
     double keyBlockMax = totals.keyMax;
     double detectorBlockMax = totals.detectorMax;
     double delayedReduction = totals.delayedReduction;
@@ -79,17 +76,6 @@ KORVALE_LOOP_INLINE int CompressorEngine::processSamples(Sample* const* channels
     Lanes air1 = load(airState1);
     Lanes air2 = load(airState2);
     const Lanes zero {};
-    // The display state, kept in registers through the run.
-    PendingRecord record {};
-    const int recordLength = samplesPerRecord;
-    WaveformCapture::Cursor cursor {};
-    if constexpr (Shape::display)
-    {
-        record = pending;
-        if (historyRuns)
-            openRecord(record);
-        cursor = capture.cursor;
-    }
 
     // Without drive and with nothing left of earlier residue the drive stage is a plain delay
     // for the whole run (the drive cannot start within it), so it runs as one stereo line.
@@ -264,15 +250,15 @@ KORVALE_LOOP_INLINE int CompressorEngine::processSamples(Sample* const* channels
         for (int ch = 0; ch < numChannels; ++ch)
             channels[ch][n] = static_cast<Sample>(out[ch]);
 
-        // H. Display data and the delayed gain-reduction read-out.
+        // H. Display taps, for the history and the capture to take after the run, and the
+        // delayed gain-reduction read-out.
         if constexpr (Shape::display)
         {
-            const Lanes cleanTap = delayedInput * active;
-            const Lanes differenceTap = (coloured - delayedInput) * mix * active;
-            if (historyRuns)
-                recordSample<numChannels>(record, cleanTap, differenceTap, active, recordLength);
-            if (captureRuns)
-                capture.push(cursor, cleanTap[0], cleanTap[0] + differenceTap[0]);
+            auto& taps = displayTaps[static_cast<size_t>(n - start)];
+            taps.clean = delayedInput * active;
+            taps.difference = (coloured - delayedInput) * mix * active;
+            if constexpr (rampsMove)
+                displayActive[static_cast<size_t>(n - start)] = active;
         }
         delayedReduction = gainReductionDelay.push(reductionMax);
 
@@ -285,11 +271,6 @@ KORVALE_LOOP_INLINE int CompressorEngine::processSamples(Sample* const* channels
 
     if (stageIdle)
         idleRun.end(saturator, numChannels);
-    if constexpr (Shape::display)
-    {
-        pending = record;
-        capture.cursor = cursor;
-    }
     store<numChannels>(inputPeak, peak);
     for (int ch = 0; ch < numChannels; ++ch)
     {

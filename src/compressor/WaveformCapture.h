@@ -65,41 +65,74 @@ struct WaveformCapture
     void configure(double sampleRate);
     // Forgets positions, crossings and envelope; keeps the capture buffers and ready flag.
     void restart();
-    // Takes one pair of samples (channel 0) and captures when the trigger or the fallback
-    // says so; k is this capture's cursor or the caller's copy of it. Inline: it runs once per
-    // sample in the engine's loop while the view is open.
-    void push(Cursor& k, double clean, double coloured) noexcept
+    // The per-sample side for one stretch of samples: the cursor and what the step reads,
+    // copied out of the capture so that they stay in registers; finish() puts the cursor back.
+    struct Writer
     {
-        const float c = clampedSample(clean);
-        const auto slot = static_cast<std::size_t>(k.writePosition & (ringSize - 1)); // never negative
-        cleanRing[slot] = c;
-        colouredRing[slot] = clampedSample(coloured);
-        const std::int64_t position = k.writePosition++;
-        ++k.samplesSinceCapture;
+        WaveformCapture& capture;
+        Cursor cursor;
+        float* const cleanRing;
+        float* const colouredRing;
+        const float decay;
+        const int fallbackAfter; // samplesSinceCapture that calls for a free-running capture
 
-        k.envelope = std::max(std::abs(c), k.envelope * decay);
-        const float threshold = std::max(armingShare * k.envelope, armingFloor);
+        explicit Writer(WaveformCapture& owner) noexcept
+            : capture(owner),
+              cursor(owner.cursor),
+              cleanRing(owner.cleanRing.data()),
+              colouredRing(owner.colouredRing.data()),
+              decay(owner.decay),
+              fallbackAfter(fallbackSpacings * owner.spacing)
+        {}
 
-        if (c < -threshold)
+        void finish() noexcept { capture.cursor = cursor; }
+
+        // Takes one pair of samples (channel 0), rounded to floats, and captures when the
+        // trigger or the fallback says so. Rounding first and clamping then gives what
+        // clampedSample() gives: the limit is a float exactly and rounding keeps the order.
+        // cleanInRange: the caller knows the clean value lies within the limit.
+        template <bool cleanInRange = false>
+        void push(float clean, float coloured) noexcept
         {
-            k.armed = true;
-        }
-        else if (k.armed && c >= 0.0f)
-        {
-            k.armed = false;
-            if (crossedUpward(position, k.samplesSinceCapture))
+            constexpr float limit = static_cast<float>(sampleLimit);
+            static_assert(static_cast<double>(limit) == sampleLimit, "the limit is a float");
+            // std::clamp, as min and max.
+            const float c = cleanInRange ? clean : std::min(std::max(clean, -limit), limit);
+            auto& k = cursor;
+            const auto slot = static_cast<std::size_t>(k.writePosition & (ringSize - 1)); // never negative
+            cleanRing[slot] = c;
+            colouredRing[slot] = std::min(std::max(coloured, -limit), limit);
+            const std::int64_t position = k.writePosition++;
+            ++k.samplesSinceCapture;
+
+            k.envelope = std::max(std::abs(c), k.envelope * decay);
+            // Below the arming level -max(share x envelope, floor): below both negated terms.
+            const bool below = (c < -armingShare * k.envelope) & (c < -armingFloor);
+
+            // A sample at or above zero never lies below the (negative) arming level, so a
+            // rising crossing is an armed trigger meeting such a sample; any other sample
+            // only arms it when it lies below.
+            if (k.armed && c >= 0.0f)
+            {
+                k.armed = false;
+                if (capture.crossedUpward(position, k.samplesSinceCapture))
+                {
+                    k.samplesSinceCapture = 0;
+                    return;
+                }
+            }
+            else
+            {
+                k.armed = k.armed || below;
+            }
+
+            if (k.samplesSinceCapture >= fallbackAfter && k.writePosition >= capture.window)
             {
                 k.samplesSinceCapture = 0;
-                return;
+                capture.freeze(k.writePosition - capture.window, capture.window, false);
             }
         }
-
-        if (k.samplesSinceCapture >= fallbackSpacings * spacing && k.writePosition >= window)
-        {
-            k.samplesSinceCapture = 0;
-            freeze(k.writePosition - window, window, false);
-        }
-    }
+    };
 
     // Notes a rising zero crossing at position and captures the last two periods when they
     // fit and the last capture is far enough back; says whether it captured.
