@@ -16,10 +16,12 @@ TEST(RecentImages, KeepsRecentlyUsedWithinCapacity)
     qn01::RecentImages<int> cache(3);
     int made = 0;
     const auto get = [&](int key) {
-        return cache.get(key, [&] {
-                        ++made;
-                        return imageOfWidth(key);
-                    })
+        return cache
+            .get(key,
+                 [&] {
+                     ++made;
+                     return imageOfWidth(key);
+                 })
             .getWidth();
     };
 

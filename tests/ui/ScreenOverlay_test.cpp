@@ -249,7 +249,8 @@ TEST(ScreenFringe, EqualsTheReferenceFilter)
                                            static_cast<float>(size.getHeight()));
         // Drawn through the screen's shape: placed over the bezel, in faceplate units.
         const auto placed = whole / scale + ScreenLayout::bezel.getPosition().toFloat();
-        const auto toImage = juce::AffineTransform::translation(-ScreenLayout::bezel.getPosition().toFloat()).scaled(scale);
+        const auto toImage =
+            juce::AffineTransform::translation(-ScreenLayout::bezel.getPosition().toFloat()).scaled(scale);
         const auto expected = fringeOn(
             [&](juce::Graphics& g) {
                 g.addTransform(toImage);

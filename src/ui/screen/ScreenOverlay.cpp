@@ -19,8 +19,7 @@ juce::Image& snapshotImage(int width, int height)
     static juce::Image image;
     if (! image.isValid() || image.getWidth() < width || image.getHeight() < height)
         image = juce::Image(juce::Image::ARGB, std::max(width, image.isValid() ? image.getWidth() : 0),
-                            std::max(height, image.isValid() ? image.getHeight() : 0), true,
-                            juce::SoftwareImageType());
+                            std::max(height, image.isValid() ? image.getHeight() : 0), true, juce::SoftwareImageType());
     return image;
 }
 
@@ -66,7 +65,8 @@ const juce::RectangleList<int>& clipParts(const juce::Graphics& g, juce::Rectang
                 runStart = tx;
             if (! touched && runStart >= 0)
             {
-                parts.add(juce::Rectangle<int>::leftTopRightBottom(runStart, ty, tx, ty + tileSize).getIntersection(area));
+                parts.add(
+                    juce::Rectangle<int>::leftTopRightBottom(runStart, ty, tx, ty + tileSize).getIntersection(area));
                 runStart = -1;
             }
             if (tx >= area.getRight())
@@ -152,8 +152,8 @@ bool drawScreenFringe(juce::Graphics& g, juce::Component& editor, const std::fun
         const juce::Image::BitmapData pixels(snapshot, juce::Image::BitmapData::writeOnly);
         for (const auto& area : rendered)
             for (int y = area.getY(); y < area.getBottom(); ++y)
-                std::fill_n(reinterpret_cast<juce::PixelARGB*>(pixels.getPixelPointer(area.getX(), y)),
-                            area.getWidth(), juce::PixelARGB(0, 0, 0, 0));
+                std::fill_n(reinterpret_cast<juce::PixelARGB*>(pixels.getPixelPointer(area.getX(), y)), area.getWidth(),
+                            juce::PixelARGB(0, 0, 0, 0));
     }
     {
         juce::Graphics sg(snapshot);
