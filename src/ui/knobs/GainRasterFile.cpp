@@ -181,7 +181,9 @@ std::future<SharedGainRaster> loadGainRasterInBackground()
     // keep the future in a static of its own: statics die in reverse order, so the future's
     // owner waits for this load before the writer it may start is torn down.
     finishGainRasterWrites();
-    return std::async(std::launch::async, [] { return loadGainRaster(); });
+    // Either policy: where no thread can be started, the load runs when the first frame
+    // asks for the raster instead of failing.
+    return std::async(std::launch::async | std::launch::deferred, [] { return loadGainRaster(); });
 }
 
 juce::File gainRasterFile()
