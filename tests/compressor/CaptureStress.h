@@ -96,7 +96,9 @@ inline Result runHandOver(int blocks)
     engine->capture.captureEnabled.store(true, std::memory_order_relaxed);
 
     std::atomic<bool> done { false };
+    std::atomic<long> readerRounds { 0 };
     std::thread audio([&] {
+        long roundsSeen = 0;
         std::vector<double> left(blockSize), right(blockSize);
         for (int block = 0; block < blocks; ++block)
         {
@@ -110,6 +112,14 @@ inline Result runHandOver(int blocks)
             engine->updateParameters(p, false);
             engine->process(channels, 2, blockSize, nullptr, 0);
             std::this_thread::yield(); // let the reader in between blocks, as a real period would
+            // A loaded machine may starve the reader while the engine races ahead; every few
+            // blocks, wait for one round of reading so the hand-over is exercised throughout.
+            if (block % 4 == 3)
+            {
+                while (readerRounds.load(std::memory_order_acquire) == roundsSeen)
+                    std::this_thread::yield();
+                roundsSeen = readerRounds.load(std::memory_order_acquire);
+            }
         }
         done.store(true, std::memory_order_release);
     });
@@ -128,6 +138,7 @@ inline Result runHandOver(int blocks)
             engine->capture.captureEnabled.store(true, std::memory_order_relaxed);
             engine->analysisEnabled.store(true, std::memory_order_relaxed);
         }
+        readerRounds.fetch_add(1, std::memory_order_release);
         std::this_thread::yield();
     }
     audio.join();
