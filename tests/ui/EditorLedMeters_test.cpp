@@ -355,4 +355,50 @@ TEST(LedMeterDrawing, SegmentImagesDrawLikeTheVectors)
     // The images are drawn: the lowest left segment of a full meter is lit (blue).
     EXPECT_GT(kittest::pixelAt(placedMeters(1.0f, full, true), 1.0f, { 993.8f, 295.4f }).getBlue(), 200);
 }
+
+// The editors keep the meters' bodies in their faceplate image and paint only the lights over
+// it: that draws what the whole meters draw (housing, segments, clip lamp, then the scale), at
+// the scales the images are kept for and one between.
+TEST(LedMeterDrawing, BodiesInTheFaceplateAndLightsOverThemDrawTheWholeMeters)
+{
+    RackLookAndFeel lookAndFeel;
+    const auto font = lookAndFeel.monoFont(10.0f);
+    qn01::LedMeterPair full {}, held {}, silent {};
+    full[0].advance(1.0f, 0.0f); // full scale: every segment and the clip lamp lit
+    full[1].level = 1.0f;
+    held[0].level = 0.01f;
+    held[0].peakHold = 0.6f;
+    held[1].peakHold = 0.1f;
+    const auto placed = [](float scale, const juce::Colour background, const auto& draw) {
+        juce::Image image(juce::Image::RGB, juce::roundToInt(1160 * scale), juce::roundToInt(329 * scale), true);
+        image.clear(image.getBounds(), background);
+        juce::Graphics g(image);
+        g.addTransform(juce::AffineTransform::scale(scale));
+        draw(g);
+        return image;
+    };
+    for (const float scale : { 1.0f, 1.25f, 2.0f })
+        for (const auto* meter : { &full, &held, &silent })
+        {
+            // The faceplate image with the bodies, then the lights in another paint, against
+            // the whole meters drawn at once over the same faceplate.
+            const juce::Colour plate(0xff8a9094);
+            auto cached = placed(scale, plate, [&](juce::Graphics& g) { qn01::drawEditorLedMeterBodies(g, font); });
+            {
+                juce::Graphics g(cached);
+                g.addTransform(juce::AffineTransform::scale(scale));
+                qn01::drawEditorLedMeterLights(g, *meter, *meter);
+            }
+            const auto whole =
+                placed(scale, plate, [&](juce::Graphics& g) { qn01::drawEditorLedMeters(g, font, *meter, *meter); });
+            int largest = 0;
+            for (int y = 0; y < whole.getHeight(); ++y)
+                for (int x = 0; x < whole.getWidth(); ++x)
+                    largest = std::max(largest, kittest::colourDistance(whole.getPixelAt(x, y), cached.getPixelAt(x, y)));
+            EXPECT_LE(largest, 2) << scale;
+            // The lights are drawn: the lowest left segment of IN is lit on the full meter.
+            if (meter == &full)
+                EXPECT_GT(kittest::pixelAt(cached, scale, { 993.8f, 295.4f }).getBlue(), 200);
+        }
+}
 } // namespace

@@ -24,7 +24,7 @@ constexpr float silentKeyShownBelowDb = -90.0f;
 void QN01Editor::paint(juce::Graphics& g)
 {
     faceplate.draw(g, getLocalBounds(), [this](juce::Graphics& r) { renderFaceplate(r); });
-    qn01::drawEditorLedMeters(g, lookAndFeel.monoFont(10.0f), inMeter, outMeter);
+    qn01::drawEditorLedMeterLights(g, inMeter, outMeter); // their bodies are in the faceplate
     // Part by part: a repaint's clip of a few small rectangles costs far less that way.
     qn01::forEachClipPart(g, ScreenLayout::bezel.expanded(2), [this, &g] { paintScreen(g); });
 }

@@ -9,6 +9,7 @@
 #include "ui/faceplate/TextureCache.h"
 #include "ui/kit/EmbeddedTypefaces.h"
 #include "ui/kit/RackPalette.h"
+#include "ui/screen/EditorLedMeters.h"
 #include "ui/screen/ScreenLayout.h"
 
 namespace
@@ -190,4 +191,6 @@ void QN01Editor::renderFaceplate(juce::Graphics& g)
 
     qn01::drawTopShading(g, getLocalBounds().toFloat());
     qn01::drawScreenWindow(g, toPixels);
+    // Last, as the meters were drawn over the faceplate: paint adds only their lights.
+    qn01::drawEditorLedMeterBodies(g, lookAndFeel.monoFont(10.0f));
 }

@@ -8,6 +8,7 @@
 #include "ui/faceplate/TextureCache.h"
 #include "ui/kit/EmbeddedTypefaces.h"
 #include "ui/kit/RackPalette.h"
+#include "ui/screen/EditorLedMeters.h"
 #include "ui/screen/ScreenLayout.h"
 #include "ui/screen/ScreenOverlay.h"
 
@@ -153,6 +154,8 @@ void QN02RackPanel::renderFaceplate(juce::Graphics& g)
     qn01::drawMeterCaptions(g);
     qn01::drawTopShading(g, getLocalBounds().toFloat());
     qn01::drawScreenWindow(g, toPixels);
+    // Last, as the meters were drawn over the faceplate: paint adds only their lights.
+    qn01::drawEditorLedMeterBodies(g, lookAndFeel.monoFont(10.0f));
 }
 
 qn01::FaceplateCache& QN02RackPanel::sharedFaceplate()
@@ -164,7 +167,7 @@ qn01::FaceplateCache& QN02RackPanel::sharedFaceplate()
 void QN02RackPanel::paint(juce::Graphics& g)
 {
     sharedFaceplate().draw(g, getLocalBounds(), [this](juce::Graphics& r) { renderFaceplate(r); });
-    qn01::drawEditorLedMeters(g, lookAndFeel.monoFont(10.0f), inMeter, outMeter);
+    qn01::drawEditorLedMeterLights(g, inMeter, outMeter);
     // Part by part: a repaint's clip of a few small rectangles costs far less that way.
     qn01::forEachClipPart(g, ScreenLayout::bezel.expanded(2), [this, &g] { paintScreen(g); });
 }

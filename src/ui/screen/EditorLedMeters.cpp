@@ -78,11 +78,16 @@ juce::Rectangle<int> ledMeterRepaintArea(LedMeterSide side)
     return placeOf(side).segments.getSmallestIntegerContainer();
 }
 
-bool drawEditorLedMeter(juce::Graphics& g, LedMeterSide side, const juce::Font& font, const LedMeterPair& meter)
+namespace
+{
+// Clips g to the meter's area and places the meter drawing there; draw gets the meter's
+// place and the transform to the device's pixels (when the physical scale is known). False
+// when the clip misses the meter.
+template <typename Draw>
+bool drawPlacedMeter(juce::Graphics& g, LedMeterSide side, Draw&& draw)
 {
     if (! g.clipRegionIntersects(ledMeterClipArea(side)))
         return false;
-    const auto& place = placeOf(side);
     juce::Graphics::ScopedSaveState state(g);
     // Everything the meter draws lies inside its clip area. Clipping to it first (grown by a
     // unit, so that at any scale of 1 or more its edge pixels hold no ink) turns a repaint's
@@ -95,13 +100,42 @@ bool drawEditorLedMeter(juce::Graphics& g, LedMeterSide side, const juce::Font& 
     if (std::isfinite(scale) && scale > 0.0f)
         toPixels = ledMeterTransform().scaled(scale);
     g.addTransform(ledMeterTransform());
-    drawLedMeter(g, place.box, place.labelsRight, font, meter.data(), lowSegmentColour, toPixels);
+    draw(placeOf(side), toPixels);
     return true;
+}
+} // namespace
+
+bool drawEditorLedMeter(juce::Graphics& g, LedMeterSide side, const juce::Font& font, const LedMeterPair& meter)
+{
+    return drawPlacedMeter(g, side, [&](const MeterPlace& place, const std::optional<juce::AffineTransform>& toPixels) {
+        drawLedMeter(g, place.box, place.labelsRight, font, meter.data(), lowSegmentColour, toPixels);
+    });
 }
 
 void drawEditorLedMeters(juce::Graphics& g, const juce::Font& font, const LedMeterPair& in, const LedMeterPair& out)
 {
     drawEditorLedMeter(g, LedMeterSide::input, font, in);
     drawEditorLedMeter(g, LedMeterSide::output, font, out);
+}
+
+void drawEditorLedMeterBodies(juce::Graphics& g, const juce::Font& font)
+{
+    for (const auto side : { LedMeterSide::input, LedMeterSide::output })
+        drawPlacedMeter(g, side, [&](const MeterPlace& place, const std::optional<juce::AffineTransform>&) {
+            drawLedMeterBody(g, place.box, place.labelsRight, font);
+        });
+}
+
+bool drawEditorLedMeterLights(juce::Graphics& g, LedMeterSide side, const LedMeterPair& meter)
+{
+    return drawPlacedMeter(g, side, [&](const MeterPlace& place, const std::optional<juce::AffineTransform>& toPixels) {
+        drawLedMeterLights(g, place.box, meter.data(), lowSegmentColour, toPixels);
+    });
+}
+
+void drawEditorLedMeterLights(juce::Graphics& g, const LedMeterPair& in, const LedMeterPair& out)
+{
+    drawEditorLedMeterLights(g, LedMeterSide::input, in);
+    drawEditorLedMeterLights(g, LedMeterSide::output, out);
 }
 } // namespace qn01

@@ -10,11 +10,13 @@
 //     if (qn01::updateLedMeterSegments(outSegments, outMeter))
 //         repaint(qn01::ledMeterRepaintArea(qn01::LedMeterSide::output));
 //
-// paint (faceplate coordinates, after the faceplate image):
-//     qn01::drawEditorLedMeters(g, lookAndFeel.monoFont(10.0f), inMeter, outMeter);
+// renderFaceplate (the static image, last): the meters' housings, scales and labels
+//     qn01::drawEditorLedMeterBodies(g, lookAndFeel.monoFont(10.0f));
+// paint (faceplate coordinates, after the faceplate image): the segments and clip lamps
+//     qn01::drawEditorLedMeterLights(g, inMeter, outMeter);
 //
 // Each meter is drawn only when the clip touches its area, so the timer's meter repaints
-// redraw that meter alone and a repaint elsewhere draws neither.
+// redraw that meter's lights alone and a repaint elsewhere draws neither.
 #include "ui/screen/LedMeter.h"
 
 #include <array>
@@ -57,4 +59,15 @@ bool drawEditorLedMeter(juce::Graphics& g, LedMeterSide side, const juce::Font& 
 
 // Both meters, each only where the clip touches it.
 void drawEditorLedMeters(juce::Graphics& g, const juce::Font& font, const LedMeterPair& in, const LedMeterPair& out);
+
+// The static part of both meters (housing, dark clip lamp, scale, label), for the faceplate
+// image: that image followed by the lights draws what drawEditorLedMeters draws.
+void drawEditorLedMeterBodies(juce::Graphics& g, const juce::Font& font);
+
+// The lights of one meter (segments, lit clip lamp) when the clip touches its area; true
+// when it drew.
+bool drawEditorLedMeterLights(juce::Graphics& g, LedMeterSide side, const LedMeterPair& meter);
+
+// The lights of both meters, each only where the clip touches it.
+void drawEditorLedMeterLights(juce::Graphics& g, const LedMeterPair& in, const LedMeterPair& out);
 } // namespace qn01

@@ -58,20 +58,20 @@ int ledSegmentsLit(float level)
     return i;
 }
 
-void drawLedMeter(juce::Graphics& g, juce::Rectangle<float> box, bool labelsRight, const juce::Font& font,
-                  const LedMeterChannel channels[2], juce::Colour lowColour,
-                  const std::optional<juce::AffineTransform>& toPixels)
+namespace
 {
-    jassert(channels != nullptr);
-    juce::Graphics::ScopedSaveState state(g);
-    const auto design = juce::AffineTransform::scale(box.getWidth() / designWidth, box.getHeight() / designHeight)
-                            .translated(box.getX() + box.getWidth() / 2.0f, box.getY());
-    g.addTransform(design);
-    std::optional<juce::AffineTransform> designToPixels;
-    if (toPixels.has_value())
-        designToPixels = design.followedBy(*toPixels);
+// The meter's design space placed in box: 16.8 x 59, x = 0 on the centre line.
+juce::AffineTransform designTransform(juce::Rectangle<float> box)
+{
+    return juce::AffineTransform::scale(box.getWidth() / designWidth, box.getHeight() / designHeight)
+        .translated(box.getX() + box.getWidth() / 2.0f, box.getY());
+}
 
-    // Housing: a shadow, a bevelled frame and the dark window the segments sit in.
+// The pieces below draw in the design space.
+
+// A shadow, a bevelled frame and the dark window the segments sit in.
+void drawHousing(juce::Graphics& g)
+{
     g.setColour(juce::Colours::black.withAlpha(0.25f));
     g.fillRoundedRectangle(-8.85f, -0.05f, 18.1f, 60.3f, 1.6f);
     g.setGradientFill(
@@ -81,8 +81,12 @@ void drawLedMeter(juce::Graphics& g, juce::Rectangle<float> box, bool labelsRigh
     g.fillRoundedRectangle(-7.8f, 0.6f, 15.6f, 57.8f, 1.0f);
     g.setColour(juce::Colours::black.withAlpha(0.6f));
     g.fillRoundedRectangle(-7.8f, 0.6f, 15.6f, 1.9f, 0.7f);
+}
 
-    // The segments lie inside the dark window.
+// The segments, inside the dark window.
+void drawSegments(juce::Graphics& g, const LedMeterChannel channels[2], juce::Colour lowColour,
+                  const std::optional<juce::AffineTransform>& designToPixels)
+{
     for (int k = 0; k < 2; ++k)
     {
         const auto& channel = channels[k];
@@ -96,10 +100,17 @@ void drawLedMeter(juce::Graphics& g, juce::Rectangle<float> box, bool labelsRigh
             led::drawSegment(g, x, y, segmentLook(t, lowColour), lit, designToPixels);
         }
     }
+}
 
-    // One clip lamp for both channels.
+// One clip lamp for both channels: dark, then lit over it.
+void drawDarkLamp(juce::Graphics& g)
+{
     g.setColour(juce::Colour(0xff321c1b));
     g.fillRoundedRectangle(-3.0f, -3.4f, 6.0f, 1.4f, 0.45f);
+}
+
+void drawLitLamp(juce::Graphics& g, const LedMeterChannel channels[2])
+{
     if (channels[0].clipSeconds > 0.0f || channels[1].clipSeconds > 0.0f)
     {
         g.setColour(juce::Colour(0xffff6a5f).withAlpha(0.18f));
@@ -107,7 +118,11 @@ void drawLedMeter(juce::Graphics& g, juce::Rectangle<float> box, bool labelsRigh
         g.setColour(juce::Colour(0xffff8b7e));
         g.fillRoundedRectangle(-3.0f, -3.4f, 6.0f, 1.4f, 0.45f);
     }
+}
 
+// The dB scale and the "dBFS" label.
+void drawScale(juce::Graphics& g, bool labelsRight, const juce::Font& font)
+{
     const auto x0 = labelsRight ? 10.0f : -10.0f;
     const auto tx = labelsRight ? x0 : x0 - 2.2f;
     for (const auto v : { 0, -3, -6, -12, -24, -60 })
@@ -133,5 +148,49 @@ void drawLedMeter(juce::Graphics& g, juce::Rectangle<float> box, bool labelsRigh
                labelsRight ? juce::Rectangle<float>(x0 + 2.5f, -9.6f, 20.0f, 7.0f)
                            : juce::Rectangle<float>(x0 - 21.5f, -9.6f, 20.0f, 7.0f),
                juce::Justification::centred, true);
+}
+
+std::optional<juce::AffineTransform> designToPixelsOf(const juce::AffineTransform& design,
+                                                      const std::optional<juce::AffineTransform>& toPixels)
+{
+    if (! toPixels.has_value())
+        return std::nullopt;
+    return design.followedBy(*toPixels);
+}
+} // namespace
+
+void drawLedMeter(juce::Graphics& g, juce::Rectangle<float> box, bool labelsRight, const juce::Font& font,
+                  const LedMeterChannel channels[2], juce::Colour lowColour,
+                  const std::optional<juce::AffineTransform>& toPixels)
+{
+    jassert(channels != nullptr);
+    juce::Graphics::ScopedSaveState state(g);
+    const auto design = designTransform(box);
+    g.addTransform(design);
+    drawHousing(g);
+    drawSegments(g, channels, lowColour, designToPixelsOf(design, toPixels));
+    drawDarkLamp(g);
+    drawLitLamp(g, channels);
+    drawScale(g, labelsRight, font);
+}
+
+void drawLedMeterBody(juce::Graphics& g, juce::Rectangle<float> box, bool labelsRight, const juce::Font& font)
+{
+    juce::Graphics::ScopedSaveState state(g);
+    g.addTransform(designTransform(box));
+    drawHousing(g);
+    drawDarkLamp(g);
+    drawScale(g, labelsRight, font);
+}
+
+void drawLedMeterLights(juce::Graphics& g, juce::Rectangle<float> box, const LedMeterChannel channels[2],
+                        juce::Colour lowColour, const std::optional<juce::AffineTransform>& toPixels)
+{
+    jassert(channels != nullptr);
+    juce::Graphics::ScopedSaveState state(g);
+    const auto design = designTransform(box);
+    g.addTransform(design);
+    drawSegments(g, channels, lowColour, designToPixelsOf(design, toPixels));
+    drawLitLamp(g, channels);
 }
 } // namespace qn01

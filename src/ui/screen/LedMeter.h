@@ -64,4 +64,14 @@ int ledSegmentsLit(float level);
 void drawLedMeter(juce::Graphics& g, juce::Rectangle<float> box, bool labelsRight, const juce::Font& font,
                   const LedMeterChannel channels[2], juce::Colour lowColour,
                   const std::optional<juce::AffineTransform>& toPixels = std::nullopt);
+
+// The parts of that drawing that never change: the housing, the dark clip lamp, the dB scale
+// and the label (the editors keep them in their faceplate image).
+void drawLedMeterBody(juce::Graphics& g, juce::Rectangle<float> box, bool labelsRight, const juce::Font& font);
+
+// The parts that follow the level: the segments and the lit clip lamp, drawn over the body.
+// Body then lights draws what drawLedMeter draws: the lights meet only the housing, which
+// drawLedMeter also draws before them.
+void drawLedMeterLights(juce::Graphics& g, juce::Rectangle<float> box, const LedMeterChannel channels[2],
+                        juce::Colour lowColour, const std::optional<juce::AffineTransform>& toPixels = std::nullopt);
 } // namespace qn01

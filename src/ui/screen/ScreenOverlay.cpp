@@ -94,8 +94,11 @@ void forEachClipPart(juce::Graphics& g, juce::Rectangle<int> area, const std::fu
 
 void drawScreenOverlay(juce::Graphics& g, juce::Component& editor, const std::function<void(juce::Graphics&)>& painter)
 {
+    // The glass is clipped to the screen's rounded shape; against a clip of several small
+    // rectangles that shape's clip spans their whole bounding box, so it is drawn part by part
+    // (its rim reaches 3 units past the bezel).
     if (drawScreenFringe(g, editor, painter))
-        drawCachedScreenGlass(g);
+        forEachClipPart(g, ScreenLayout::bezel.expanded(4), [&g] { drawCachedScreenGlass(g); });
 }
 
 bool drawScreenFringe(juce::Graphics& g, juce::Component& editor, const std::function<void(juce::Graphics&)>& painter)
