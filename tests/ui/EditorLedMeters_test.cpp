@@ -398,7 +398,9 @@ TEST(LedMeterDrawing, BodiesInTheFaceplateAndLightsOverThemDrawTheWholeMeters)
             EXPECT_LE(largest, 2) << scale;
             // The lights are drawn: the lowest left segment of IN is lit on the full meter.
             if (meter == &full)
+            {
                 EXPECT_GT(kittest::pixelAt(cached, scale, { 993.8f, 295.4f }).getBlue(), 200);
+            }
         }
 }
 } // namespace
