@@ -394,7 +394,8 @@ TEST(LedMeterDrawing, BodiesInTheFaceplateAndLightsOverThemDrawTheWholeMeters)
             int largest = 0;
             for (int y = 0; y < whole.getHeight(); ++y)
                 for (int x = 0; x < whole.getWidth(); ++x)
-                    largest = std::max(largest, kittest::colourDistance(whole.getPixelAt(x, y), cached.getPixelAt(x, y)));
+                    largest =
+                        std::max(largest, kittest::colourDistance(whole.getPixelAt(x, y), cached.getPixelAt(x, y)));
             EXPECT_LE(largest, 2) << scale;
             // The lights are drawn: the lowest left segment of IN is lit on the full meter.
             if (meter == &full)
