@@ -22,7 +22,7 @@ struct OpenEditor
     std::unique_ptr<QN01Editor> editor;
 };
 
-void paintInto(QN01Editor& editor, juce::Image& image, float scale, juce::Rectangle<int> clip)
+void paintInto(QN01Editor& editor, juce::Image& image, float scale, const juce::RectangleList<int>& clip)
 {
     juce::Graphics g(image);
     g.addTransform(juce::AffineTransform::scale(scale));
@@ -34,6 +34,25 @@ juce::Image imageFor(float scale)
 {
     return { juce::Image::RGB, juce::roundToInt(1160 * scale), juce::roundToInt(329 * scale), true };
 }
+
+// An editor (moved to page when one is given), painted whole once at the benchmark's scale
+// (its first argument), so its caches are warm.
+struct WarmEditor : OpenEditor
+{
+    explicit WarmEditor(const benchmark::State& state, int page = -1)
+        : scale(static_cast<float>(state.range(0))),
+          image(imageFor(scale))
+    {
+        if (page >= 0)
+            editor->setPage(page);
+        paint(editor->getLocalBounds());
+    }
+
+    void paint(const juce::RectangleList<int>& clip) { paintInto(*editor, image, scale, clip); }
+
+    const float scale;
+    juce::Image image;
+};
 
 // Every iteration changes the physical scale, so every paint renders the faceplate again.
 void QN01PaintWithFaceplateRender(benchmark::State& state)
@@ -59,37 +78,28 @@ void QN01FaceplateRender(benchmark::State& state)
 {
     if (! bench_editor::prepareDisplay(state))
         return;
-    OpenEditor open;
-    const float scale = static_cast<float>(state.range(0));
-    auto image = imageFor(scale);
-    paintInto(*open.editor, image, scale, open.editor->getLocalBounds());
+    WarmEditor open(state);
     for (auto _ : state)
-        bench_faceplate::renderFaceplateOnce(scale, [&](juce::Graphics& g) { open.editor->renderFaceplateInto(g); });
+        bench_faceplate::renderFaceplateOnce(open.scale,
+                                             [&](juce::Graphics& g) { open.editor->renderFaceplateInto(g); });
 }
 
 void QN01WarmRepaint(benchmark::State& state)
 {
     if (! bench_editor::prepareDisplay(state))
         return;
-    OpenEditor open;
-    const float scale = static_cast<float>(state.range(0));
-    auto image = imageFor(scale);
-    paintInto(*open.editor, image, scale, open.editor->getLocalBounds());
+    WarmEditor open(state);
     for (auto _ : state)
-        paintInto(*open.editor, image, scale, open.editor->getLocalBounds());
+        open.paint(open.editor->getLocalBounds());
 }
 
 void QN01ScreenRepaint(benchmark::State& state)
 {
     if (! bench_editor::prepareDisplay(state))
         return;
-    OpenEditor open;
-    open.editor->setPage(static_cast<int>(state.range(1)));
-    const float scale = static_cast<float>(state.range(0));
-    auto image = imageFor(scale);
-    paintInto(*open.editor, image, scale, open.editor->getLocalBounds());
+    WarmEditor open(state, static_cast<int>(state.range(1)));
     for (auto _ : state)
-        paintInto(*open.editor, image, scale, ScreenLayout::bezel.expanded(4));
+        open.paint(ScreenLayout::bezel.expanded(4));
 }
 
 // What a playing METER page repaints most: the needle's area as it moves by a small step,
@@ -99,10 +109,7 @@ void QN01NeedleRepaint(benchmark::State& state)
 {
     if (! bench_editor::prepareDisplay(state))
         return;
-    OpenEditor open;
-    const float scale = static_cast<float>(state.range(0));
-    auto image = imageFor(scale);
-    paintInto(*open.editor, image, scale, open.editor->getLocalBounds());
+    WarmEditor open(state);
     juce::RectangleList<int> areas(
         QN01Editor::getVuNeedleBounds(-0.30f).getUnion(QN01Editor::getVuNeedleBounds(-0.28f)).expanded(1));
     if (state.range(1) != 0)
@@ -111,12 +118,7 @@ void QN01NeedleRepaint(benchmark::State& state)
         areas.add(qn01::ledMeterRepaintArea(qn01::LedMeterSide::output));
     }
     for (auto _ : state)
-    {
-        juce::Graphics g(image);
-        g.addTransform(juce::AffineTransform::scale(scale));
-        g.reduceClipRegion(areas);
-        open.editor->paintEntireComponent(g, true);
-    }
+        open.paint(areas);
 }
 
 void QN01TimerTick(benchmark::State& state)
