@@ -56,11 +56,6 @@ struct WaveformCapture
     static constexpr int fallbackSpacings = 3;
     static_assert((ringSize & (ringSize - 1)) == 0, "the ring index is a mask");
 
-    static float clampedSample(double value) noexcept
-    {
-        return static_cast<float>(std::clamp(value, -sampleLimit, sampleLimit));
-    }
-
     // Derives the trigger's periods and timings from the sample rate, then restarts.
     void configure(double sampleRate);
     // Forgets positions, crossings and envelope; keeps the capture buffers and ready flag.
@@ -89,7 +84,8 @@ struct WaveformCapture
 
         // Takes one pair of samples (channel 0), rounded to floats, and captures when the
         // trigger or the fallback says so. Rounding first and clamping then gives what
-        // clampedSample() gives: the limit is a float exactly and rounding keeps the order.
+        // clamping the double and rounding give: the limit is a float exactly and rounding
+        // keeps the order.
         // cleanInRange: the caller knows the clean value lies within the limit.
         template <bool cleanInRange = false>
         void push(float clean, float coloured) noexcept

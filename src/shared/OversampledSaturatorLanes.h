@@ -9,11 +9,10 @@
 // Only for OversampledSaturator.cpp, which turns off GCC's ABI note on wide vectors: these are
 // always inlined, so no four-lane value crosses a call.
 #include "shared/FastTanh.h"
+#include "shared/WideVectors.h"
 
 #include <cstring>
 #include <type_traits>
-
-#define KORVALE_LANES_INLINE __attribute__((always_inline)) inline
 
 namespace korvale::saturator_lanes
 {
@@ -33,48 +32,48 @@ struct Pair
     }
 };
 
-KORVALE_LANES_INLINE Pair operator+(Pair a, Pair b) noexcept
+KORVALE_LOOP_INLINE Pair operator+(Pair a, Pair b) noexcept
 {
     return { a.low + b.low, a.high + b.high };
 }
-KORVALE_LANES_INLINE Pair operator-(Pair a, Pair b) noexcept
+KORVALE_LOOP_INLINE Pair operator-(Pair a, Pair b) noexcept
 {
     return { a.low - b.low, a.high - b.high };
 }
-KORVALE_LANES_INLINE Pair operator*(Pair a, Pair b) noexcept
+KORVALE_LOOP_INLINE Pair operator*(Pair a, Pair b) noexcept
 {
     return { a.low * b.low, a.high * b.high };
 }
-KORVALE_LANES_INLINE Pair operator/(Pair a, Pair b) noexcept
+KORVALE_LOOP_INLINE Pair operator/(Pair a, Pair b) noexcept
 {
     return { a.low / b.low, a.high / b.high };
 }
-KORVALE_LANES_INLINE Pair operator*(Pair a, double b) noexcept
+KORVALE_LOOP_INLINE Pair operator*(Pair a, double b) noexcept
 {
     return { a.low * b, a.high * b };
 }
-KORVALE_LANES_INLINE Pair operator*(double a, Pair b) noexcept
+KORVALE_LOOP_INLINE Pair operator*(double a, Pair b) noexcept
 {
     return { a * b.low, a * b.high };
 }
-KORVALE_LANES_INLINE Pair operator/(Pair a, double b) noexcept
+KORVALE_LOOP_INLINE Pair operator/(Pair a, double b) noexcept
 {
     return { a.low / b, a.high / b };
 }
-KORVALE_LANES_INLINE Pair operator+(double a, Pair b) noexcept
+KORVALE_LOOP_INLINE Pair operator+(double a, Pair b) noexcept
 {
     return { a + b.low, a + b.high };
 }
 
 template <typename Quad>
-KORVALE_LANES_INLINE Quad load(const double* p) noexcept
+KORVALE_LOOP_INLINE Quad load(const double* p) noexcept
 {
     Quad v;
     std::memcpy(&v, p, sizeof(v));
     return v;
 }
 template <>
-KORVALE_LANES_INLINE Pair load<Pair>(const double* p) noexcept
+KORVALE_LOOP_INLINE Pair load<Pair>(const double* p) noexcept
 {
     Pair v;
     std::memcpy(&v.low, p, sizeof(v.low));
@@ -82,18 +81,18 @@ KORVALE_LANES_INLINE Pair load<Pair>(const double* p) noexcept
     return v;
 }
 
-KORVALE_LANES_INLINE void store(double* p, Double4 v) noexcept
+KORVALE_LOOP_INLINE void store(double* p, Double4 v) noexcept
 {
     std::memcpy(p, &v, sizeof(v));
 }
-KORVALE_LANES_INLINE void store(double* p, Pair v) noexcept
+KORVALE_LOOP_INLINE void store(double* p, Pair v) noexcept
 {
     std::memcpy(p, &v.low, sizeof(v.low));
     std::memcpy(p + 2, &v.high, sizeof(v.high));
 }
 
 template <typename Quad>
-KORVALE_LANES_INLINE Quad lanes(double a, double b, double c, double d) noexcept
+KORVALE_LOOP_INLINE Quad lanes(double a, double b, double c, double d) noexcept
 {
     if constexpr (std::is_same_v<Quad, Pair>)
         return Pair { Double2 { a, b }, Double2 { c, d } };
@@ -101,27 +100,27 @@ KORVALE_LANES_INLINE Quad lanes(double a, double b, double c, double d) noexcept
         return Quad { a, b, c, d };
 }
 
-KORVALE_LANES_INLINE Double4 tanh(Double4 v) noexcept
+KORVALE_LOOP_INLINE Double4 tanh(Double4 v) noexcept
 {
     return fastmath::tanhLanes(v);
 }
-KORVALE_LANES_INLINE Pair tanh(Pair v) noexcept
+KORVALE_LOOP_INLINE Pair tanh(Pair v) noexcept
 {
     return { fastmath::tanhLanes(v.low), fastmath::tanhLanes(v.high) };
 }
 
 // Lanes 1 to 3 of a, then lane 0 of b.
-KORVALE_LANES_INLINE Double4 shiftedIn(Double4 a, Double4 b) noexcept
+KORVALE_LOOP_INLINE Double4 shiftedIn(Double4 a, Double4 b) noexcept
 {
     return __builtin_shufflevector(a, b, 1, 2, 3, 4);
 }
-KORVALE_LANES_INLINE Pair shiftedIn(Pair a, Pair b) noexcept
+KORVALE_LOOP_INLINE Pair shiftedIn(Pair a, Pair b) noexcept
 {
     return { __builtin_shufflevector(a.low, a.high, 1, 2), __builtin_shufflevector(a.high, b.low, 1, 2) };
 }
 
 // Lane i: (p_i[0] + p_i[2]) + (p_i[1] + p_i[3]), the four sums side by side.
-KORVALE_LANES_INLINE Double4 laneSums(Double4 p0, Double4 p1, Double4 p2, Double4 p3) noexcept
+KORVALE_LOOP_INLINE Double4 laneSums(Double4 p0, Double4 p1, Double4 p2, Double4 p3) noexcept
 {
     const Double4 even01 = __builtin_shufflevector(p0, p1, 0, 4, 2, 6); // p0[0] p1[0] p0[2] p1[2]
     const Double4 odd01 = __builtin_shufflevector(p0, p1, 1, 5, 3, 7);  // p0[1] p1[1] p0[3] p1[3]
@@ -133,7 +132,7 @@ KORVALE_LANES_INLINE Double4 laneSums(Double4 p0, Double4 p1, Double4 p2, Double
     const Double4 part3 = __builtin_shufflevector(odd01, odd23, 2, 3, 6, 7);
     return (part0 + part2) + (part1 + part3);
 }
-KORVALE_LANES_INLINE Pair laneSums(Pair p0, Pair p1, Pair p2, Pair p3) noexcept
+KORVALE_LOOP_INLINE Pair laneSums(Pair p0, Pair p1, Pair p2, Pair p3) noexcept
 {
     const Pair part0 { __builtin_shufflevector(p0.low, p1.low, 0, 2), __builtin_shufflevector(p2.low, p3.low, 0, 2) };
     const Pair part1 { __builtin_shufflevector(p0.low, p1.low, 1, 3), __builtin_shufflevector(p2.low, p3.low, 1, 3) };
@@ -146,13 +145,13 @@ KORVALE_LANES_INLINE Pair laneSums(Pair p0, Pair p1, Pair p2, Pair p3) noexcept
 
 // The sum of eight lanes as ((low 0 + low 2, low 1 + low 3) + (high 0 + high 2, ...)), then
 // its two halves.
-KORVALE_LANES_INLINE double sumOfLanes(Double4 low, Double4 high) noexcept
+KORVALE_LOOP_INLINE double sumOfLanes(Double4 low, Double4 high) noexcept
 {
     const Double2 s = (Double2 { low[0], low[1] } + Double2 { low[2], low[3] })
                       + (Double2 { high[0], high[1] } + Double2 { high[2], high[3] });
     return s[0] + s[1];
 }
-KORVALE_LANES_INLINE double sumOfLanes(Pair low, Pair high) noexcept
+KORVALE_LOOP_INLINE double sumOfLanes(Pair low, Pair high) noexcept
 {
     const Double2 s = (low.low + low.high) + (high.low + high.high);
     return s[0] + s[1];

@@ -1,16 +1,11 @@
 #pragma once
 
 #include "shared/StereoLanes.h"
+#include "shared/WideVectors.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-
-#if defined(__GNUC__)
-#define KORVALE_FILTER_INLINE __attribute__((always_inline)) inline
-#else
-#define KORVALE_FILTER_INLINE inline
-#endif
 
 // Second-order section in transposed direct form II.
 struct Biquad
@@ -79,7 +74,7 @@ struct FocusFilterBanks
         return true;
     }
 
-    KORVALE_FILTER_INLINE Bands process(Lanes x)
+    KORVALE_LOOP_INLINE Bands process(Lanes x)
     {
         Quad first, second;
         run(outer, Quad { x[0], x[1], x[0], x[1] }, first);
@@ -89,7 +84,7 @@ struct FocusFilterBanks
 
 private:
     // (Vectors by reference: by value they would change the calling convention per target.)
-    KORVALE_FILTER_INLINE static void run(SectionPair& s, const Quad& x, Quad& y)
+    KORVALE_LOOP_INLINE static void run(SectionPair& s, const Quad& x, Quad& y)
     {
         y = s.b0 * x + s.z1;
         s.z1 = s.b1 * x - s.a1 * y + s.z2;
@@ -99,7 +94,7 @@ private:
     }
 
     // Biquad::flush on every lane.
-    KORVALE_FILTER_INLINE static void flush(Quad& z)
+    KORVALE_LOOP_INLINE static void flush(Quad& z)
     {
         QuadBits bits;
         std::memcpy(&bits, &z, sizeof(bits));
