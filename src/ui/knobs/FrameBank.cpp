@@ -88,7 +88,6 @@ using qn01::knob::GainRaster;
 std::shared_ptr<FrameBank> FrameBank::create(qn01::knob::SharedGainRaster raster)
 {
     auto bank = std::make_shared<FrameBank>();
-    bank->params = raster->params;
     bank->raster = std::move(raster);
     bank->frames.resize((size_t) steps + 1);
     return bank;
@@ -105,10 +104,7 @@ std::shared_ptr<FrameBank> FrameBank::create(std::future<qn01::knob::SharedGainR
 const GainRaster& FrameBank::gainRaster()
 {
     if (raster == nullptr)
-    {
         raster = pendingRaster.get();
-        params = raster->params;
-    }
 
     return *raster;
 }

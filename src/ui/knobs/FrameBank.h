@@ -57,7 +57,6 @@ struct FrameBank
     // that many threads; the pixels are the same for any count.
     static juce::Image shadeFrame(const qn01::knob::GainRaster& raster, double angle, int threads = 1);
 
-    qn01::knob::GainKnobParams params;
     qn01::knob::SharedGainRaster raster; // null while pending
     std::future<qn01::knob::SharedGainRaster> pendingRaster;
     std::vector<juce::Image> frames;

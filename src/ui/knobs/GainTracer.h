@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/knobs/GainKnobShape.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -28,7 +30,7 @@ struct GainKnobParams
 // One traced sample. Positions are in knob radii, y up, z along the axis.
 struct RasterSample
 {
-    double distance = 1.0e9; // a hit when below 1e8
+    double distance = missDistance; // a hit when below escapeDistance
     double x = 0.0, y = 0.0, z = 0.0;
     double nx = 0.0, ny = 0.0, nz = 0.0;
     bool onCap = false;
@@ -36,7 +38,7 @@ struct RasterSample
     double mask = 0.0;
     double lightVisibility = 1.0; // share of probe rays that reach the key light
 
-    bool isHit() const { return distance < 1.0e8; }
+    bool isHit() const { return distance < escapeDistance; }
 };
 
 struct GainRaster

@@ -71,15 +71,15 @@ void drawSegment(juce::Graphics& g, float x, float y, SegmentLook look, bool lit
                     static_cast<juce::uint32>(juce::roundToInt(t.mat11 * 1024.0f)),
                     static_cast<juce::uint32>(juce::roundToInt(offset.x * 256.0f)),
                     static_cast<juce::uint32>(juce::roundToInt(offset.y * 256.0f)) };
+    // Room for the glow and a pixel of anti-aliasing on every side.
+    const auto padX = static_cast<int>(std::ceil(glowReach * t.mat00)) + 1;
+    const auto padY = static_cast<int>(std::ceil(glowReach * t.mat11)) + 1;
     auto& images = moduleImages();
     auto found = images.find(key);
     if (found == images.end())
     {
         if (images.size() >= keptImages)
             images.clear();
-        // Room for the glow and a pixel of anti-aliasing on every side.
-        const auto padX = static_cast<int>(std::ceil(glowReach * t.mat00)) + 1;
-        const auto padY = static_cast<int>(std::ceil(glowReach * t.mat11)) + 1;
         juce::Image image(juce::Image::ARGB,
                           static_cast<int>(std::ceil(offset.x + segmentWidth * t.mat00)) + 2 * padX + 1,
                           static_cast<int>(std::ceil(offset.y + segmentHeight * t.mat11)) + 2 * padY + 1, true,
@@ -94,14 +94,13 @@ void drawSegment(juce::Graphics& g, float x, float y, SegmentLook look, bool lit
         found = images.emplace(key, image).first;
     }
     const auto& image = found->second;
-    const auto padX = static_cast<float>(static_cast<int>(std::ceil(glowReach * t.mat00)) + 1);
-    const auto padY = static_cast<float>(static_cast<int>(std::ceil(glowReach * t.mat11)) + 1);
     // Opaque, as the vectors set their own colours. At low quality a placement within a
     // rounding error of whole pixels is blitted, not resampled.
     juce::Graphics::ScopedSaveState state(g);
     g.setOpacity(1.0f);
     g.setImageResamplingQuality(juce::Graphics::lowResamplingQuality);
-    g.drawImageTransformed(image,
-                           juce::AffineTransform::translation(whole.x - padX, whole.y - padY).followedBy(t.inverted()));
+    g.drawImageTransformed(image, juce::AffineTransform::translation(whole.x - static_cast<float>(padX),
+                                                                     whole.y - static_cast<float>(padY))
+                                      .followedBy(t.inverted()));
 }
 } // namespace qn01::led

@@ -79,11 +79,8 @@ const juce::RectangleList<int>& clipParts(const juce::Graphics& g, juce::Rectang
 
 void forEachClipPart(juce::Graphics& g, juce::Rectangle<int> area, const std::function<void()>& draw)
 {
-    // A copy of its own, so draw may call clipParts (not forEachClipPart).
-    static juce::RectangleList<int> parts;
-    parts.clear();
-    for (const auto& part : clipParts(g, area))
-        parts.add(part);
+    // Taken before the first part narrows the clip; draw may call clipParts or this again.
+    const auto parts = clipParts(g, area);
     for (const auto& part : parts)
     {
         juce::Graphics::ScopedSaveState state(g);
