@@ -111,9 +111,13 @@ void expectSameAsSteppingLoop(const RunCase& rc, bool wide)
     {
         const auto& a = settled.records[i];
         const auto& b = stepping.records[i];
-        EXPECT_TRUE(a.cleanMin == b.cleanMin && a.cleanMax == b.cleanMax && a.colouredMin == b.colouredMin
-                    && a.colouredMax == b.colouredMax && a.cleanMeanSquare == b.cleanMeanSquare
-                    && a.differenceMeanSquare == b.differenceMeanSquare && a.allBypassed == b.allBypassed)
+        // Compared as bits: == would take a -0 extreme for a +0 one.
+        const float af[] = { a.cleanMin, a.cleanMax, a.colouredMin, a.colouredMax };
+        const float bf[] = { b.cleanMin, b.cleanMax, b.colouredMin, b.colouredMax };
+        const double ad[] = { a.cleanMeanSquare, a.differenceMeanSquare };
+        const double bd[] = { b.cleanMeanSquare, b.differenceMeanSquare };
+        EXPECT_TRUE(std::memcmp(af, bf, sizeof(af)) == 0 && std::memcmp(ad, bd, sizeof(ad)) == 0
+                    && a.allBypassed == b.allBypassed)
             << rc.name << ", " << build << ": record " << i;
     }
 }

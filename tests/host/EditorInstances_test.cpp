@@ -105,10 +105,10 @@ TEST(OnDisplay, ClosingAnotherInstancesEditorLeavesAnOpenEditorLive)
         ASSERT_TRUE(meterLit(a, c)) << "the meter stayed dark with the tone";
 
         // A frozen editor keeps showing what it last drew: the meter must change after each close.
-        openAndCloseAnother(second->instance(), c);
+        ASSERT_NO_FATAL_FAILURE(openAndCloseAnother(second->instance(), c));
         tone = false;
         EXPECT_TRUE(meterDark(a, c)) << "after the other editor closed, the meter stayed lit in silence";
-        openAndCloseAnother(second->instance(), c);
+        ASSERT_NO_FATAL_FAILURE(openAndCloseAnother(second->instance(), c));
         tone = true;
         EXPECT_TRUE(meterLit(a, c)) << "after the other editor closed again, the meter stayed dark with the tone";
         a.close();

@@ -132,6 +132,8 @@ std::vector<std::vector<float>> renderWithToggles(int focus, bool trigger, const
         {
             p.driveComp = ! p.driveComp;
             engine.updateParameters(p, false);
+            // The flip must start a ramp, or both renders would take the settled loop alone.
+            EXPECT_FALSE(engine.ramps[TransientEngine::rampDriveComp].isSettled()) << "block " << block;
         }
         const int count = std::min(block % 2 == 0 ? 512 : 77, length - start);
         float* channels[2] = { audio[0].data() + start, audio[1].data() + start };

@@ -216,6 +216,7 @@ TEST(HeaderArtwork, CommittedHeadersSitInTheHeaderBand)
         // run behind it, the script lettering above them must stay readable beside it.
         const juce::Rectangle<float> powerButton { 1094.2f, 17.0f, 39.0f * 1.2f, 27.0f * 1.2f };
         const float stripesTop = 43.0f;
+        int letteringPaths = 0;
         for (const auto& group : art.stripes)
             for (const auto& p : group)
             {
@@ -224,10 +225,12 @@ TEST(HeaderArtwork, CommittedHeadersSitInTheHeaderBand)
                     << "over the screen";
                 if (p.getBounds().getY() < stripesTop - 0.5f)
                 {
+                    ++letteringPaths;
                     EXPECT_FALSE(p.getBounds().intersects(powerButton))
                         << file << ": lettering under the power button at " << p.getBounds().toString();
                 }
             }
+        EXPECT_GT(letteringPaths, 0) << file << ": no lettering above the stripes was checked";
         EXPECT_LT(all.getBottom(), 64.0f) << file;
         EXPECT_LT(all.getRight(), 1160.0f - 30.0f) << file;
     }
