@@ -4,6 +4,7 @@
 // case in a process of its own.
 #include "host/PluginHost.h"
 #include "support/TemporaryFolder.h"
+#include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@ TEST(GainRasterWrite, EditorClosedAndInstanceReleasedAtOnceLeaveNoTornFile)
     if (::dlopen(library.getFullPathName().toRawUTF8(), RTLD_LAZY | RTLD_NOLOAD) != nullptr)
         GTEST_SKIP() << "the module was loaded before in this process";
 
+    const korvale::test::TemporaryHome home; // the editor reads and writes settings under HOME
     const korvale::test::TemporaryFolder cache { "korvale-raster-write" };
     ::setenv("XDG_CACHE_HOME", cache.path().getFullPathName().toRawUTF8(), 1);
     const auto root = cache.path().getChildFile("Korvale Audio/Knob Cache");
