@@ -30,6 +30,23 @@ void paintInto(QN01Editor& editor, juce::Image& image, float scale, const juce::
     editor.paintEntireComponent(g, true);
 }
 
+// As the Linux window peer paints a repaint: into an ARGB image just the size of the repaint's
+// bounding box (here a reused one's top-left part), whose origin is the box's corner, clipped to
+// the repaint's rectangles. What JUCE's renderer does per drawing call grows with that image.
+[[gnu::noinline]] void paintLikeWindow(QN01Editor& editor, juce::Image& image, float scale, const juce::RectangleList<int>& clip)
+{
+    juce::RectangleList<int> device;
+    for (const auto& r : clip)
+        device.add((r.toFloat() * scale).getSmallestIntegerContainer());
+    const auto total = device.getBounds();
+    device.offsetAll(-total.getX(), -total.getY());
+    juce::LowLevelGraphicsSoftwareRenderer context(image.getClippedImage(total.withPosition(0, 0)),
+                                                   -total.getPosition(), device);
+    juce::Graphics g(context);
+    g.addTransform(juce::AffineTransform::scale(scale));
+    editor.paintEntireComponent(g, true);
+}
+
 juce::Image imageFor(float scale)
 {
     return { juce::Image::RGB, juce::roundToInt(1160 * scale), juce::roundToInt(329 * scale), true };
@@ -49,9 +66,11 @@ struct WarmEditor : OpenEditor
     }
 
     void paint(const juce::RectangleList<int>& clip) { paintInto(*editor, image, scale, clip); }
+    void paintAsWindow(const juce::RectangleList<int>& clip) { paintLikeWindow(*editor, windowImage, scale, clip); }
 
     const float scale;
     juce::Image image;
+    juce::Image windowImage { juce::Image::ARGB, image.getWidth(), image.getHeight(), true };
 };
 
 // Every iteration changes the physical scale, so every paint renders the faceplate again.
@@ -121,6 +140,25 @@ void QN01NeedleRepaint(benchmark::State& state)
         open.paint(areas);
 }
 
+// A playing METER page's fuller frame, painted as the window peer paints it: the needle moving
+// by a small step, the gain-reduction bar and number, and both LED meters.
+void QN01MeterFrame(benchmark::State& state)
+{
+    if (! bench_editor::prepareDisplay(state))
+        return;
+    WarmEditor open(state);
+    juce::RectangleList<int> areas(
+        QN01Editor::getVuNeedleBounds(-0.30f).getUnion(QN01Editor::getVuNeedleBounds(-0.28f)).expanded(1));
+    areas.add(QN01Editor::getGrBarBounds());
+    areas.add(QN01Editor::getGrValueBounds());
+    areas.add(qn01::ledMeterRepaintArea(qn01::LedMeterSide::input));
+    areas.add(qn01::ledMeterRepaintArea(qn01::LedMeterSide::output));
+    if (state.range(1) == 0)
+        areas = juce::RectangleList<int>(areas.getRectangle(0));
+    for (auto _ : state)
+        open.paintAsWindow(areas);
+}
+
 void QN01TimerTick(benchmark::State& state)
 {
     if (! bench_editor::prepareDisplay(state))
@@ -146,6 +184,12 @@ BENCHMARK(QN01ScreenRepaint)
     ->Args({ 2, 2 })
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(QN01NeedleRepaint)
+    ->Args({ 1, 0 })
+    ->Args({ 2, 0 })
+    ->Args({ 1, 1 })
+    ->Args({ 2, 1 })
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(QN01MeterFrame)
     ->Args({ 1, 0 })
     ->Args({ 2, 0 })
     ->Args({ 1, 1 })
