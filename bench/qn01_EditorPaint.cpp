@@ -141,15 +141,16 @@ void QN01NeedleRepaint(benchmark::State& state)
 }
 
 // A playing METER page's fuller frame, painted as the window peer paints it: the needle moving
-// by a small step, the gain-reduction bar and number, and both LED meters.
+// by a small step, three segments of the gain-reduction bar, its number and both LED meters.
 void QN01MeterFrame(benchmark::State& state)
 {
     if (! bench_editor::prepareDisplay(state))
         return;
     WarmEditor open(state);
+    const auto v = QN01Editor::getVuGeometry();
     juce::RectangleList<int> areas(
-        QN01Editor::getVuNeedleBounds(-0.30f).getUnion(QN01Editor::getVuNeedleBounds(-0.28f)).expanded(1));
-    areas.add(QN01Editor::getGrBarBounds());
+        qn01::vu::needleFaceBounds(v, -0.30f).getUnion(qn01::vu::needleFaceBounds(v, -0.28f)).expanded(1));
+    areas.add(qn01::vu::gainReductionSegmentsBounds(QN01Editor::getVuGeometry(), 9, 12));
     areas.add(QN01Editor::getGrValueBounds());
     areas.add(qn01::ledMeterRepaintArea(qn01::LedMeterSide::input));
     areas.add(qn01::ledMeterRepaintArea(qn01::LedMeterSide::output));

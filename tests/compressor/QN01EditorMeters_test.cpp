@@ -35,10 +35,10 @@ TEST_F(OnDisplay, VuNeedleFollowsTheRmsByExchangeAndRepaintsOnlyWhereItMoved)
         ASSERT_NEAR(ed().getVuNeedleAngle(),
                     qn01::vu::needleAngle(g, static_cast<float>(std::sqrt(meanSquare)), reference), 1.0e-4f)
             << i;
-        if (i == 0) // the first move repaints the union of the old and the new needle
+        if (i == 0) // the first move repaints the union of the old and the new needle's stubs
         {
-            EXPECT_TRUE(meters.repainted(QN01Editor::getVuNeedleBounds(ed().getVuNeedleAngle())
-                                             .getUnion(QN01Editor::getVuNeedleBounds(before))
+            EXPECT_TRUE(meters.repainted(qn01::vu::needleFaceBounds(g, ed().getVuNeedleAngle())
+                                             .getUnion(qn01::vu::needleFaceBounds(g, before))
                                              .expanded(1)));
         }
     }
@@ -84,6 +84,8 @@ TEST_F(OnDisplay, TimerRepaintsOnlyWhatChangedPerPage)
 {
     MeterDriver meters(ed(), *processor);
     const auto bar = QN01Editor::getGrBarBounds(), number = QN01Editor::getGrValueBounds();
+    // From 0 to 10 dB the bar lights its first ten segments and repaints only those.
+    const auto tenSegments = qn01::vu::gainReductionSegmentsBounds(QN01Editor::getVuGeometry(), 0, 10);
     const auto screen = ScreenLayout::bezel.expanded(4);
     const auto inMeter = qn01::ledMeterRepaintArea(qn01::LedMeterSide::input);
     const auto outMeter = qn01::ledMeterRepaintArea(qn01::LedMeterSide::output);
@@ -94,7 +96,7 @@ TEST_F(OnDisplay, TimerRepaintsOnlyWhatChangedPerPage)
         std::vector<juce::Rectangle<int>> expected, absent;
     };
     const Case cases[] = {
-        { 0, 0.0f, 10.0f, 0.0f, 0.0f, { bar, number }, { screen, inMeter, outMeter } },
+        { 0, 0.0f, 10.0f, 0.0f, 0.0f, { tenSegments, number }, { bar, screen, inMeter, outMeter } },
         { 0, 10.0f, 10.0f, 0.0f, 0.0f, {}, { bar, number, screen } },            // nothing changed
         { 0, 10.0f, 10.0f, 0.5f, 0.0f, { inMeter }, { outMeter, bar, number } }, // IN only
         { 0, 10.0f, 10.0f, 0.0f, 1.0f, { outMeter }, { bar, number } },

@@ -95,11 +95,62 @@ TEST(QN01VuMeter, NeedleBoundsCoverTheNeedleOnTheFaceOnly)
     }
 }
 
+// The repaint box of the needle's stub on the face: inside needleBounds, and still holding
+// every point of the needle the face shows with a pixel to spare for its anti-aliasing.
+TEST(QN01VuMeter, NeedleFaceBoundsHoldTheStubOnTheFace)
+{
+    const auto g = qn01::vu::makeGeometry();
+    const auto face = qn01::vu::faceBounds(g);
+    for (float angle = -halfSwing - 0.05f; angle <= halfSwing + 0.05f; angle += 0.01f)
+    {
+        const auto bounds = qn01::vu::needleFaceBounds(g, angle);
+        const auto whole = qn01::vu::needleBounds(g, angle);
+        ASSERT_FALSE(bounds.isEmpty()) << angle;
+        EXPECT_TRUE(whole.contains(bounds)) << angle;
+        for (float r = 0.0f; r <= g.radius + qn01::vu::needleTipBeyond; r += 0.25f)
+        {
+            const auto p = qn01::vu::pointAt(g, angle, r);
+            if (face.toFloat().contains(p))
+            {
+                const juce::Rectangle<float> pixels(p.x - 1.0f, p.y - 1.0f, 2.0f, 2.0f);
+                EXPECT_TRUE(bounds.toFloat().contains(pixels.getIntersection(face.toFloat())))
+                    << angle << " " << p.toString();
+            }
+        }
+    }
+    // Pinned right, the stub is a small box near the face's right end, not the 143 x 27 one.
+    const auto pinned = qn01::vu::needleFaceBounds(g, halfSwing + 0.03f);
+    EXPECT_LT(pinned.getWidth(), 30) << pinned.toString();
+    EXPECT_TRUE(qn01::vu::needleFaceBounds(g, 1.0f).isEmpty());
+    EXPECT_TRUE(qn01::vu::needleFaceBounds(g, std::numeric_limits<float>::quiet_NaN()).isEmpty());
+}
+
 TEST(QN01VuMeter, GainReductionBarAndNumberAreas)
 {
     const auto g = qn01::vu::makeGeometry();
     EXPECT_EQ(qn01::vu::gainReductionBarBounds(g), juce::Rectangle<int>(447, 127, 198, 13));
     EXPECT_EQ(qn01::vu::gainReductionValueBounds(g), juce::Rectangle<int>(648, 120, 59, 26));
+    // A change of lit segments repaints those between the two counts, in either direction.
+    const auto bar = qn01::vu::gainReductionBarBounds(g);
+    EXPECT_EQ(qn01::vu::gainReductionSegmentsBounds(g, 0, 30), bar);
+    EXPECT_TRUE(qn01::vu::gainReductionSegmentsBounds(g, 7, 7).isEmpty());
+    EXPECT_EQ(qn01::vu::gainReductionSegmentsBounds(g, 12, 9), qn01::vu::gainReductionSegmentsBounds(g, 9, 12));
+    EXPECT_EQ(qn01::vu::gainReductionSegmentsBounds(g, -1, 40), bar); // counts clamped to the bar
+    for (const auto& [from, to] : { std::pair { 0, 1 }, { 9, 12 }, { 29, 30 } })
+    {
+        const auto area = qn01::vu::gainReductionSegmentsBounds(g, from, to);
+        for (int i = 0; i < 30; ++i)
+        {
+            const auto segment = qn01::vu::gainReductionSegment(g, i);
+            const bool changed = i >= from && i < to;
+            // Changed segments lie inside with their anti-aliased edges; the others stay outside
+            // except for a sliver of a neighbour.
+            if (changed)
+                EXPECT_TRUE(area.toFloat().contains(segment.expanded(0.5f))) << from << " " << to << " " << i;
+            else
+                EXPECT_LT(area.toFloat().getIntersection(segment).getWidth(), 1.0f) << from << " " << to << " " << i;
+        }
+    }
     // The law's ends at the scale's ends, and the point helper on the arc.
     EXPECT_NEAR(qn01::vu::angleForDb(g, -20.0f), -halfSwing, 1.0e-6f);
     EXPECT_NEAR(qn01::vu::angleForDb(g, 3.0f), halfSwing, 1.0e-5f);

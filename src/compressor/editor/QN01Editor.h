@@ -3,6 +3,7 @@
 #include "compressor/QN01Processor.h"
 #include "compressor/editor/ColourView.h"
 #include "compressor/editor/DynamicsView.h"
+#include "compressor/editor/MeterPageInk.h"
 #include "compressor/editor/QN01HelpTable.h"
 #include "compressor/editor/QN01VuMeter.h"
 #include "shared/PresetEntry.h"
@@ -196,8 +197,12 @@ private:
 
     // Painting.
     void renderFaceplate(juce::Graphics& g);
-    void paintScreen(juce::Graphics& g);
+    // overFaceplate: drawn by paint over the faceplate (or by the overlay on clear pixels).
+    void paintScreen(juce::Graphics& g, bool overFaceplate);
+    void paintFooterLine(juce::Graphics& g);
     void paintMeterPage(juce::Graphics& g);
+    void paintMeterScale(juce::Graphics& g);
+    void paintMeterReadings(juce::Graphics& g);
     void paintSidechainPage(juce::Graphics& g);
     void paintSavePage(juce::Graphics& g);
     void drawScreenText(juce::Graphics& g, const juce::String& text, juce::Rectangle<float> box, float size,
@@ -216,6 +221,7 @@ private:
     juce::AffineTransform headerTransform;
     juce::Image faceplateTexture;
     qn01::FaceplateCache faceplate;
+    MeterPageInk meterPageInk;
     juce::SharedResourcePointer<qn01::knob::BodyCache> bodyCache { qn01::knob::acquireBodyCache() };
     int lastBodyRenderCount = 0;
     LedMeterSegments inSegments {};

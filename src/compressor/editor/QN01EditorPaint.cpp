@@ -26,12 +26,12 @@ void QN01Editor::paint(juce::Graphics& g)
     faceplate.draw(g, getLocalBounds(), [this](juce::Graphics& r) { renderFaceplate(r); });
     qn01::drawEditorLedMeterLights(g, inMeter, outMeter); // their bodies are in the faceplate
     // Part by part: a repaint's clip of a few small rectangles costs far less that way.
-    qn01::forEachClipPart(g, ScreenLayout::bezel.expanded(2), [this, &g] { paintScreen(g); });
+    qn01::forEachClipPart(g, ScreenLayout::bezel.expanded(2), [this, &g] { paintScreen(g, true); });
 }
 
 void QN01Editor::paintOverChildren(juce::Graphics& g)
 {
-    qn01::drawScreenOverlay(g, *this, [this](juce::Graphics& screen) { paintScreen(screen); });
+    qn01::drawScreenOverlay(g, *this, [this](juce::Graphics& screen) { paintScreen(screen, false); });
 }
 
 void QN01Editor::drawScreenText(juce::Graphics& g, const juce::String& text, juce::Rectangle<float> box, float size,
@@ -45,11 +45,29 @@ void QN01Editor::drawPageTitle(juce::Graphics& g, const juce::String& text)
     qn01::drawPageTitle(g, lookAndFeel, text);
 }
 
-void QN01Editor::paintScreen(juce::Graphics& g)
+void QN01Editor::paintFooterLine(juce::Graphics& g)
 {
     g.setColour(faint);
     const float footerLine = static_cast<float>(ScreenLayout::footer.getY() - 4);
     g.drawLine(content.getX(), footerLine, content.getRight(), footerLine);
+}
+
+void QN01Editor::paintScreen(juce::Graphics& g, bool overFaceplate)
+{
+    if (page == meterPage
+        && meterPageInk.draw(
+            g, overFaceplate, getFaceplateRenderCount(),
+            [this](juce::Graphics& r) { faceplate.draw(r, getLocalBounds(), [this](juce::Graphics& f) { renderFaceplate(f); }); },
+            [this](juce::Graphics& r) {
+                paintFooterLine(r);
+                paintMeterScale(r);
+            }))
+    {
+        paintMeterReadings(g);
+        return;
+    }
+
+    paintFooterLine(g);
 
     switch (page)
     {
@@ -72,6 +90,14 @@ void QN01Editor::paintScreen(juce::Graphics& g)
 
 void QN01Editor::paintMeterPage(juce::Graphics& g)
 {
+    paintMeterScale(g);
+    paintMeterReadings(g);
+}
+
+// Every mark of the METER page that never moves. Each is drawn only where the clip reaches it:
+// a small repaint would otherwise cut every line against the clip.
+void QN01Editor::paintMeterScale(juce::Graphics& g)
+{
     drawPageTitle(g, "METER");
     const auto v = getVuGeometry();
     const auto scaleColour = ink.withAlpha(0.62f);
@@ -83,23 +109,31 @@ void QN01Editor::paintMeterPage(juce::Graphics& g)
         // The sizes here are the font's own: the screen-text helper scales by 1.15.
         drawScreenText(g, text, box, size / 1.15f, colour, justification);
     };
-
+    const auto reaches = [&g](juce::Rectangle<float> area, float width) {
+        return g.clipRegionIntersects(area.expanded(width / 2.0f + 1.0f).getSmallestIntegerContainer());
+    };
+    const auto drawMark = [&](juce::Line<float> line, float width) {
+        if (reaches(juce::Rectangle<float>(line.getStart(), line.getEnd()), width))
+            g.drawLine(line, width);
+    };
     if (g.getClipBounds().intersects(qn01::vu::faceBounds(v).expanded(2)))
     {
         juce::Path arc;
         arc.addCentredArc(v.pivotX, v.pivotY, v.radius, v.radius, 0.0f, angleOf(-20.0f), angleOf(0.0f), true);
         g.setColour(scaleColour);
-        g.strokePath(arc, juce::PathStrokeType(0.9f));
+        if (reaches(arc.getBounds(), 0.9f))
+            g.strokePath(arc, juce::PathStrokeType(0.9f));
         juce::Path redArc;
         const float redRadius = v.radius + 1.4f;
         redArc.addCentredArc(v.pivotX, v.pivotY, redRadius, redRadius, 0.0f, angleOf(0.0f), angleOf(3.0f), true);
         g.setColour(red);
-        g.strokePath(redArc, juce::PathStrokeType(3.0f));
+        if (reaches(redArc.getBounds(), 3.0f))
+            g.strokePath(redArc, juce::PathStrokeType(3.0f));
 
         for (const float db : { -15.0f, -9.0f, -8.0f, -6.0f, -4.0f, -2.5f, -1.5f, -0.5f, 0.5f, 1.5f, 2.5f })
         {
             g.setColour(db > 0.0f ? red : scaleColour);
-            g.drawLine({ point(angleOf(db), v.radius), point(angleOf(db), v.radius + 3.5f) }, 0.8f);
+            drawMark({ point(angleOf(db), v.radius), point(angleOf(db), v.radius + 3.5f) }, 0.8f);
         }
     }
     for (const int db : { -20, -10, -7, -5, -3, -2, -1, 0, 1, 2, 3 })
@@ -107,7 +141,7 @@ void QN01Editor::paintMeterPage(juce::Graphics& g)
         const auto colour = db >= 1 ? red : scaleColour;
         const float angle = angleOf(static_cast<float>(db));
         g.setColour(colour);
-        g.drawLine({ point(angle, v.radius), point(angle, v.radius + 6.5f) }, 1.1f);
+        drawMark({ point(angle, v.radius), point(angle, v.radius + 6.5f) }, 1.1f);
         const auto at = point(angle, v.radius + 14.0f);
         monoText(juce::String(std::abs(db)), { at.x - 10.0f, at.y - 5.5f, 20.0f, 11.0f }, 11.5f, colour, J::centred);
     }
@@ -119,32 +153,10 @@ void QN01Editor::paintMeterPage(juce::Graphics& g)
     monoText("VU", { v.pivotX - 30.0f, middle - 13.5f, 60.0f, 15.0f }, 14.95f, scaleColour, J::centred);
     monoText("KORVALE DYNAMICS", { v.pivotX - 100.0f, middle + 1.0f, 200.0f, 12.0f }, 9.775f, scaleColour, J::centred);
 
-    if (g.getClipBounds().intersects(qn01::vu::faceBounds(v)))
-    {
-        juce::Graphics::ScopedSaveState clipped(g);
-        g.reduceClipRegion(qn01::vu::faceBounds(v));
-        const float angle = getVuNeedleAngle();
-        const juce::Line<float> needle({ v.pivotX, v.pivotY }, point(angle, v.radius + qn01::vu::needleTipBeyond));
-        g.setColour(juce::Colours::black.withAlpha(0.14f));
-        const juce::Point<float> shadowOffset { 1.3f, 2.4f };
-        g.drawLine({ needle.getStart() + shadowOffset, needle.getEnd() + shadowOffset }, 1.6f);
-        g.setColour(ink.withAlpha(0.92f));
-        g.drawLine(needle, 1.2f);
-    }
-
     const float y0 = v.faceY + v.faceHeight + 5.0f;
     const float segmentWidth = (v.scaleRight - v.scaleLeft - 56.0f - 6.0f - 43.5f) / grBarSegments;
     const float pitch = segmentWidth + 1.5f;
-    if (g.getClipBounds().intersects(getGrBarBounds()))
-        for (int i = 0; i < grBarSegments; ++i)
-        {
-            g.setColour(displayedGainReduction >= static_cast<float>(i) + 0.5f ? ink : faint);
-            g.fillRect(juce::Rectangle<float>(v.scaleLeft + static_cast<float>(i) * pitch, y0, segmentWidth, 11.0f));
-        }
-    monoText(juce::String(displayedGainReduction, 1), { v.scaleRight - 56.0f, y0 - 7.0f, 41.0f, 24.0f }, 19.55f, ink,
-             J::centredRight);
     monoText("dB", { v.scaleRight - 13.0f, y0 + 1.0f, 13.0f, 16.0f }, 9.775f, dim, J::centredRight);
-
     for (int n = 0; n <= grBarSegments; n += 6)
     {
         const float left = v.scaleLeft + static_cast<float>(n) * pitch;
@@ -161,6 +173,39 @@ void QN01Editor::paintMeterPage(juce::Graphics& g)
     monoText("GAIN REDUCTION   0 - 30 dB   1 dB / SEGMENT",
              { v.scaleLeft, content.getBottom() - 12.0f, v.scaleRight - v.scaleLeft, 12.0f }, 9.775f, dim,
              J::centredLeft);
+}
+
+// What moves on the METER page: the needle, the bar's segments and its number. None of it
+// overlaps the scale's ink drawn after it, so it may be drawn over a copy of that ink.
+void QN01Editor::paintMeterReadings(juce::Graphics& g)
+{
+    const auto v = getVuGeometry();
+    const float angle = getVuNeedleAngle();
+    if (g.getClipBounds().intersects(qn01::vu::faceBounds(v)) && g.clipRegionIntersects(getVuNeedleBounds(angle)))
+    {
+        juce::Graphics::ScopedSaveState clipped(g);
+        g.reduceClipRegion(qn01::vu::faceBounds(v));
+        const juce::Line<float> needle({ v.pivotX, v.pivotY }, qn01::vu::pointAt(v, angle, v.radius + qn01::vu::needleTipBeyond));
+        g.setColour(juce::Colours::black.withAlpha(0.14f));
+        const juce::Point<float> shadowOffset { 1.3f, 2.4f };
+        g.drawLine({ needle.getStart() + shadowOffset, needle.getEnd() + shadowOffset }, 1.6f);
+        g.setColour(ink.withAlpha(0.92f));
+        g.drawLine(needle, 1.2f);
+    }
+
+    const float y0 = v.faceY + v.faceHeight + 5.0f;
+    if (g.getClipBounds().intersects(getGrBarBounds()))
+        for (int i = 0; i < grBarSegments; ++i)
+        {
+            const auto segment = qn01::vu::gainReductionSegment(v, i);
+            if (! g.clipRegionIntersects(segment.expanded(1.0f).getSmallestIntegerContainer()))
+                continue;
+            g.setColour(displayedGainReduction >= static_cast<float>(i) + 0.5f ? ink : faint);
+            g.fillRect(segment);
+        }
+    // The font's own size: the screen-text helper scales by 1.15.
+    drawScreenText(g, juce::String(displayedGainReduction, 1), { v.scaleRight - 56.0f, y0 - 7.0f, 41.0f, 24.0f },
+                   19.55f / 1.15f, ink, J::centredRight);
 }
 
 void QN01Editor::paintSidechainPage(juce::Graphics& g)

@@ -48,8 +48,10 @@ void QN01Editor::advanceVuMeter()
     const auto g = getVuGeometry();
     if (! (std::abs(angle - lastNeedleAngle) > 0.25f / (g.radius + qn01::vu::needleTipBeyond)))
         return;
-    const auto shown = getVuNeedleBounds(angle);
-    const auto before = getVuNeedleBounds(juce::jlimit(-1.0f, 1.0f, lastNeedleAngle));
+    // The needle's stub on the face only: the box from the pivot below the face to the tip
+    // is many times larger.
+    const auto shown = qn01::vu::needleFaceBounds(g, angle);
+    const auto before = qn01::vu::needleFaceBounds(g, juce::jlimit(-1.0f, 1.0f, lastNeedleAngle));
     lastNeedleAngle = angle;
     if (shown.isEmpty() && before.isEmpty())
         return;
@@ -204,8 +206,11 @@ void QN01Editor::repaintChangedDisplays(bool stale)
             juce::jlimit(0, grBarSegments, static_cast<int>(std::floor(displayedGainReduction + 0.5f)));
         if (segments != lastGrSegments)
         {
+            // Only the segments that lit or went dark; the first pass draws the whole bar.
+            repaintArea(lastGrSegments < 0 ? getGrBarBounds()
+                                           : qn01::vu::gainReductionSegmentsBounds(getVuGeometry(), lastGrSegments,
+                                                                                   segments));
             lastGrSegments = segments;
-            repaintArea(getGrBarBounds());
         }
         const auto text = juce::String(displayedGainReduction, 1);
         if (text != lastGrText)
@@ -214,7 +219,10 @@ void QN01Editor::repaintChangedDisplays(bool stale)
             repaintArea(getGrValueBounds());
         }
     }
-    else if (page < mainPageCount && ! quietScreenUnchanged(stale))
+    else
+        lastGrSegments = -1; // back on METER, the first pass redraws the whole bar
+
+    if (page != meterPage && page < mainPageCount && ! quietScreenUnchanged(stale))
     {
         dynamicsView.repaint();
         repaintArea(ScreenLayout::bezel.expanded(4));

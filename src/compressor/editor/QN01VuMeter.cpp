@@ -63,6 +63,18 @@ juce::Rectangle<int> faceBounds(const VuGeometry& g)
         static_cast<int>(std::ceil(g.faceX + g.faceWidth)), static_cast<int>(std::ceil(g.faceY + g.faceHeight)));
 }
 
+namespace
+{
+// The box x0..x1, y0..y1 on the face grown by the needle's width and its shadow's offset.
+juce::Rectangle<int> grownNeedleBox(const VuGeometry& g, float x0, float x1, float y0, float y1)
+{
+    const juce::Rectangle<float> grown(x0 - 2.0f, y0 - 2.0f, std::max(x1 - x0 + 1.3f, 0.0f) + 4.0f,
+                                       std::max(y1 - y0 + 2.4f, 0.0f) + 4.0f);
+    const auto clipped = grown.getSmallestIntegerContainer().getIntersection(faceBounds(g));
+    return clipped.isEmpty() ? juce::Rectangle<int>() : clipped;
+}
+} // namespace
+
 juce::Rectangle<int> needleBounds(const VuGeometry& g, float angle)
 {
     const auto tip = pointAt(g, angle, g.radius + needleTipBeyond);
@@ -73,12 +85,33 @@ juce::Rectangle<int> needleBounds(const VuGeometry& g, float angle)
     const float y1 = std::min(std::min(tip.y, g.pivotY) + std::abs(g.pivotY - tip.y), g.faceY + g.faceHeight);
     if (! (x1 - x0 >= 0.0f) || ! (y1 - y0 >= 0.0f))
         return {};
+    return grownNeedleBox(g, x0, x1, y0, y1);
+}
 
-    // Room for the needle's width and its shadow's offset.
-    const juce::Rectangle<float> grown(x0 - 2.0f, y0 - 2.0f, std::max(x1 - x0 + 1.3f, 0.0f) + 4.0f,
-                                       std::max(y1 - y0 + 2.4f, 0.0f) + 4.0f);
-    const auto clipped = grown.getSmallestIntegerContainer().getIntersection(faceBounds(g));
-    return clipped.isEmpty() ? juce::Rectangle<int>() : clipped;
+juce::Rectangle<int> needleFaceBounds(const VuGeometry& g, float angle)
+{
+    // The line from the pivot to the tip, cut to the face (Liang-Barsky): the part between
+    // t0 and t1 of it lies on the face.
+    const juce::Point<float> pivot { g.pivotX, g.pivotY };
+    const auto d = pointAt(g, angle, g.radius + needleTipBeyond) - pivot;
+    float t0 = 0.0f, t1 = 1.0f;
+    const auto cut = [&](float p, float q) {
+        if (p == 0.0f)
+            return q >= 0.0f;
+        const float t = q / p;
+        if (p < 0.0f)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        return true;
+    };
+    const bool onFace = cut(-d.x, pivot.x - g.faceX) && cut(d.x, g.faceX + g.faceWidth - pivot.x)
+                        && cut(-d.y, pivot.y - g.faceY) && cut(d.y, g.faceY + g.faceHeight - pivot.y);
+    if (! onFace || ! (t0 <= t1)) // a NaN angle ends here too
+        return {};
+    const auto a = pivot + d * t0, b = pivot + d * t1;
+    return grownNeedleBox(g, std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y))
+        .getIntersection(needleBounds(g, angle));
 }
 
 juce::Rectangle<int> gainReductionBarBounds(const VuGeometry& g)
@@ -87,6 +120,28 @@ juce::Rectangle<int> gainReductionBarBounds(const VuGeometry& g)
                                   std::max(g.scaleRight - g.scaleLeft - gainReductionValueWidth - 6.0f + 2.0f, 0.0f),
                                   13.0f)
         .getSmallestIntegerContainer();
+}
+
+juce::Rectangle<float> gainReductionSegment(const VuGeometry& g, int index)
+{
+    const float y0 = g.faceY + g.faceHeight + 5.0f;
+    const float segmentWidth = (g.scaleRight - g.scaleLeft - 56.0f - 6.0f - 43.5f) / gainReductionSegments;
+    const float pitch = segmentWidth + 1.5f;
+    return { g.scaleLeft + static_cast<float>(index) * pitch, y0, segmentWidth, 11.0f };
+}
+
+juce::Rectangle<int> gainReductionSegmentsBounds(const VuGeometry& g, int fromCount, int toCount)
+{
+    const int first = std::clamp(std::min(fromCount, toCount), 0, gainReductionSegments);
+    const int end = std::clamp(std::max(fromCount, toCount), 0, gainReductionSegments);
+    if (first >= end)
+        return {};
+    // The same margin of a unit on every side as the whole bar's area.
+    return gainReductionSegment(g, first)
+        .getUnion(gainReductionSegment(g, end - 1))
+        .expanded(1.0f)
+        .getSmallestIntegerContainer()
+        .getIntersection(gainReductionBarBounds(g));
 }
 
 juce::Rectangle<int> gainReductionValueBounds(const VuGeometry& g)

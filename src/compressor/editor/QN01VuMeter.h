@@ -39,13 +39,25 @@ juce::Point<float> pointAt(const VuGeometry& g, float angle, float radius);
 // needle misses the face.
 juce::Rectangle<int> needleBounds(const VuGeometry& g, float angle);
 
+// The same for the part of the needle that lies on the face (its line cut at the face's
+// edges), within needleBounds and often far smaller: the pivot sits below the face, so the
+// line from it to the tip spans a box much wider than the stub the face shows.
+juce::Rectangle<int> needleFaceBounds(const VuGeometry& g, float angle);
+
 // The gain-reduction bar under the face and its number.
 juce::Rectangle<int> gainReductionBarBounds(const VuGeometry& g);
 juce::Rectangle<int> gainReductionValueBounds(const VuGeometry& g);
+
+// The bar's segment index (0 on the left, 1 dB each), as drawn.
+juce::Rectangle<float> gainReductionSegment(const VuGeometry& g, int index);
+// What a change of the lit segments from one count to another repaints: the segments between
+// them, grown as the whole bar's area is. Empty when the counts are equal.
+juce::Rectangle<int> gainReductionSegmentsBounds(const VuGeometry& g, int fromCount, int toCount);
 
 // The face rectangle rounded outwards to whole pixels (the needle's clip).
 juce::Rectangle<int> faceBounds(const VuGeometry& g);
 
 constexpr float needleTipBeyond = 9.0f; // the needle reaches past the scale arc
 constexpr float gainReductionValueWidth = 56.0f;
+constexpr int gainReductionSegments = 30;
 } // namespace qn01::vu

@@ -1,5 +1,8 @@
 #include "ui/faceplate/FaceplateCache.h"
 
+#include "ui/faceplate/ImagePart.h"
+#include "ui/screen/ScreenOverlay.h"
+
 namespace qn01
 {
 float FaceplateCache::renderScaleFor(juce::Graphics& g)
@@ -25,9 +28,12 @@ void FaceplateCache::draw(juce::Graphics& g, juce::Rectangle<int> area, const Re
             render(r);
         ++renders;
     }
-    g.drawImageTransformed(image, juce::AffineTransform::scale(
+    // Part by part: JUCE cuts an image against a clip of several rectangles at a cost that
+    // grows with the rectangles and the image's height, against one rectangle cheaply.
+    const auto toUser = juce::AffineTransform::scale(
                                       static_cast<float>(area.getWidth()) / static_cast<float>(image.getWidth()),
                                       static_cast<float>(area.getHeight()) / static_cast<float>(image.getHeight()))
-                                      .translated(area.getPosition().toFloat()));
+                                      .translated(area.getPosition().toFloat());
+    forEachClipPart(g, area, [&] { drawImagePart(g, image, toUser); });
 }
 } // namespace qn01

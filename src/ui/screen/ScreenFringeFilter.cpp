@@ -6,6 +6,7 @@
 // pixel.
 #include "ui/screen/ScreenOverlay.h"
 
+#include "ui/faceplate/ImagePart.h"
 #include "ui/screen/ScreenLayout.h"
 
 #include <algorithm>
@@ -140,6 +141,10 @@ void filterScreenSnapshot(juce::Graphics& g, const juce::Image& snapshot, juce::
         }
     }
 
+    const auto shrunkRed = shrunkColour.getFloatRed(), shrunkGreen = shrunkColour.getFloatGreen(),
+               shrunkBlue = shrunkColour.getFloatBlue();
+    const auto magnifiedRed = magnifiedColour.getFloatRed(), magnifiedGreen = magnifiedColour.getFloatGreen(),
+               magnifiedBlue = magnifiedColour.getFloatBlue();
     auto& fringe = held.fringe;
     if (! fringe.isValid() || fringe.getWidth() < n || fringe.getHeight() < h)
         fringe = juce::Image(juce::Image::ARGB, std::max(n, fringe.isValid() ? fringe.getWidth() : 0),
@@ -147,8 +152,15 @@ void filterScreenSnapshot(juce::Graphics& g, const juce::Image& snapshot, juce::
 
     {
         juce::Image::BitmapData dst(fringe, juce::Image::BitmapData::readWrite);
-        for (int y = 0; y < h; ++y)
-            std::fill_n(reinterpret_cast<juce::PixelARGB*>(dst.getLinePointer(y)), n, juce::PixelARGB(0, 0, 0, 0));
+        // Cleared only where it is filtered, and a pixel around for the blit's resampling: g's
+        // clip keeps the rest from showing.
+        for (const auto& wanted : areas)
+        {
+            const auto area = wanted.expanded(1).getIntersection(used);
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                std::fill_n(reinterpret_cast<juce::PixelARGB*>(dst.getPixelPointer(area.getX(), y)), area.getWidth(),
+                            juce::PixelARGB(0, 0, 0, 0));
+        }
         for (const auto& wanted : areas)
         {
             const auto area = wanted.getIntersection(used);
@@ -176,10 +188,9 @@ void filterScreenSnapshot(juce::Graphics& g, const juce::Image& snapshot, juce::
                     if (t < invisibleAlpha)
                         continue;
                     const auto mix = [&](float c1, float c2) { return (b * c1 + r * c2) / (r + b); };
-                    juce::PixelARGB pixel(toByte(t),
-                                          toByte(mix(shrunkColour.getFloatRed(), magnifiedColour.getFloatRed())),
-                                          toByte(mix(shrunkColour.getFloatGreen(), magnifiedColour.getFloatGreen())),
-                                          toByte(mix(shrunkColour.getFloatBlue(), magnifiedColour.getFloatBlue())));
+                    juce::PixelARGB pixel(toByte(t), toByte(mix(shrunkRed, magnifiedRed)),
+                                          toByte(mix(shrunkGreen, magnifiedGreen)),
+                                          toByte(mix(shrunkBlue, magnifiedBlue)));
                     pixel.premultiply();
                     *reinterpret_cast<juce::PixelARGB*>(dst.getPixelPointer(x, y)) = pixel;
                 }
@@ -187,8 +198,14 @@ void filterScreenSnapshot(juce::Graphics& g, const juce::Image& snapshot, juce::
         }
     }
 
-    juce::Graphics::ScopedSaveState state(g);
-    g.reduceClipRegion(screenShape());
-    g.drawImage(fringe.getClippedImage(used), destination, juce::RectanglePlacement::stretchToFit, false);
+    // As g.drawImage(image, destination, stretchToFit) places it, part by part (see drawImagePart).
+    const auto image = fringe.getClippedImage(used);
+    const auto placed =
+        juce::RectanglePlacement(juce::RectanglePlacement::stretchToFit).getTransformToFit(image.getBounds().toFloat(),
+                                                                                           destination);
+    forEachClipPart(g, destination.getSmallestIntegerContainer(), [&] {
+        clipToScreenShape(g);
+        drawImagePart(g, image, placed);
+    });
 }
 } // namespace qn01

@@ -9,6 +9,7 @@
 // are drawn directly. The images hold their layers unclipped and are blitted through the
 // screen's rounded shape, so the corners' coverage is that of the vector glass. The result
 // stays within 2 levels of the vector glass.
+#include "ui/faceplate/ImagePart.h"
 #include "ui/screen/ScreenLayout.h"
 
 #include <cmath>
@@ -106,10 +107,9 @@ void drawCachedScreenGlass(juce::Graphics& g)
             continue;
         }
         juce::Graphics::ScopedSaveState state(g);
-        g.reduceClipRegion(screenShape());
+        clipToScreenShape(g);
         g.setOpacity(1.0f);
-        g.drawImageTransformed(glass.images[i],
-                               juce::AffineTransform::scale(1.0f / scale).translated(glass.origins[i]));
+        drawImagePart(g, glass.images[i], juce::AffineTransform::scale(1.0f / scale).translated(glass.origins[i]));
     }
 }
 } // namespace qn01

@@ -30,6 +30,11 @@ void drawScreenGlass(juce::Graphics& g);
 // are clipped to.
 juce::Path screenShape();
 
+// Clips g to the screen's shape. A clip already well inside the shape (clear of its rounded
+// corners and its anti-aliased edges), where the shape covers every pixel whole, is left as it
+// is: the same pixels, without cutting the clip against an edge table of the whole screen.
+void clipToScreenShape(juce::Graphics& g);
+
 // The glass's layers in drawing order; drawScreenGlassLayers draws those from first up to
 // (not including) end. The layers up to the vignette lie inside the screen's shape: without
 // clipToScreen they are drawn unclipped, for a caller that clips them itself.

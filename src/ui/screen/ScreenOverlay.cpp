@@ -53,26 +53,36 @@ const juce::RectangleList<int>& clipParts(const juce::Graphics& g, juce::Rectang
     auto& parts = partsFound();
     parts.clear();
     area = area.getIntersection(g.getClipBounds());
-    for (int ty = area.getY(); ty < area.getBottom(); ty += tileSize)
-    {
-        int runStart = -1;
-        for (int tx = area.getX();; tx += tileSize)
+    // Blocks of 4 x 4 tiles first, so that a large area (the whole editor) with a small clip
+    // asks about few tiles; runs cut at a block's edge are joined again by consolidate.
+    constexpr int blockSize = 4 * tileSize;
+    for (int by = area.getY(); by < area.getBottom(); by += blockSize)
+        for (int bx = area.getX(); bx < area.getRight(); bx += blockSize)
         {
-            const bool touched =
-                tx < area.getRight()
-                && g.clipRegionIntersects(juce::Rectangle<int>(tx, ty, tileSize, tileSize).getIntersection(area));
-            if (touched && runStart < 0)
-                runStart = tx;
-            if (! touched && runStart >= 0)
+            const auto block = juce::Rectangle<int>(bx, by, blockSize, blockSize).getIntersection(area);
+            if (! g.clipRegionIntersects(block))
+                continue;
+            for (int ty = block.getY(); ty < block.getBottom(); ty += tileSize)
             {
-                parts.add(
-                    juce::Rectangle<int>::leftTopRightBottom(runStart, ty, tx, ty + tileSize).getIntersection(area));
-                runStart = -1;
+                int runStart = -1;
+                for (int tx = block.getX();; tx += tileSize)
+                {
+                    const bool touched =
+                        tx < block.getRight()
+                        && g.clipRegionIntersects(juce::Rectangle<int>(tx, ty, tileSize, tileSize).getIntersection(block));
+                    if (touched && runStart < 0)
+                        runStart = tx;
+                    if (! touched && runStart >= 0)
+                    {
+                        parts.add(juce::Rectangle<int>::leftTopRightBottom(runStart, ty, tx, ty + tileSize)
+                                      .getIntersection(block));
+                        runStart = -1;
+                    }
+                    if (tx >= block.getRight())
+                        break;
+                }
             }
-            if (tx >= area.getRight())
-                break;
         }
-    }
     parts.consolidate();
     return parts;
 }
@@ -155,11 +165,17 @@ bool drawScreenFringe(juce::Graphics& g, juce::Component& editor, const std::fun
                 std::fill_n(reinterpret_cast<juce::PixelARGB*>(pixels.getPixelPointer(area.getX(), y)), area.getWidth(),
                             juce::PixelARGB(0, 0, 0, 0));
     }
+    // One rendering per area: the areas do not overlap, and JUCE cuts each shape against a
+    // one-rectangle clip far more cheaply than against a list of them.
+    rendered.consolidate();
+    juce::Graphics sg(snapshot);
+    const auto toSnapshotPixels = juce::AffineTransform::translation(-bx, -by).scaled(sx, sy).translated(
+        static_cast<float>(-px0), static_cast<float>(-py0));
+    for (const auto& area : rendered)
     {
-        juce::Graphics sg(snapshot);
-        sg.reduceClipRegion(rendered);
-        sg.addTransform(juce::AffineTransform::translation(-bx, -by).scaled(sx, sy).translated(
-            static_cast<float>(-px0), static_cast<float>(-py0)));
+        juce::Graphics::ScopedSaveState inArea(sg);
+        sg.reduceClipRegion(area); // in snapshot pixels, before the transform
+        sg.addTransform(toSnapshotPixels);
         if (painter)
             painter(sg);
 

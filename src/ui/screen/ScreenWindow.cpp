@@ -35,6 +35,17 @@ juce::Path screenShape()
     return p;
 }
 
+void clipToScreenShape(juce::Graphics& g)
+{
+    // A unit in from the straight edges (a whole pixel at any scale of 1 or more, and the clip
+    // bounds are rounded outwards), the corner's radius more along them.
+    const auto clip = g.getClipBounds().toFloat();
+    const auto& b = bezelArea;
+    if (b.reduced(screenCorner + 1.0f, 1.0f).contains(clip) || b.reduced(1.0f, screenCorner + 1.0f).contains(clip))
+        return;
+    g.reduceClipRegion(screenShape());
+}
+
 void drawScreenWindow(juce::Graphics& g, std::optional<juce::AffineTransform> toPixels)
 {
     const auto& b = bezelArea;
@@ -94,11 +105,16 @@ void drawScreenGlassLayers(juce::Graphics& g, ScreenGlassLayer first, ScreenGlas
     const auto clearWhite = white.withAlpha(0.0f);
     const auto black = juce::Colours::black;
 
+    // The rims lie along the screen's edge: a clip well inside it (a needle, a bar) skips them.
+    const auto clip = g.getClipBounds().toFloat();
+    const auto clearOfRims = b.reduced(screenCorner + 2.0f).contains(clip);
     for (int layer = first; layer < end; ++layer)
     {
+        if (clearOfRims && layer >= glassInnerEdge)
+            break;
         juce::Graphics::ScopedSaveState state(g);
         if (clipToScreen && layer < glassInnerEdge)
-            g.reduceClipRegion(screenShape());
+            clipToScreenShape(g);
         switch (layer)
         {
             case glassSheen:
@@ -124,10 +140,15 @@ void drawScreenGlassLayers(juce::Graphics& g, ScreenGlassLayer first, ScreenGlas
             }
 
             case glassScanlines:
+            {
+                // Only the lines the clip reaches (a repaint is often a few small areas).
+                const auto clip = g.getClipBounds().toFloat();
                 g.setColour(RackPalette::screenInk.withAlpha(0.035f));
                 for (auto y = by + 2.0f; y < by + bh; y += 3.0f)
-                    g.fillRect(juce::Rectangle<float>(bx, y, bw, 1.0f));
+                    if (y + 1.0f > clip.getY() - 1.0f && y < clip.getBottom() + 1.0f)
+                        g.fillRect(juce::Rectangle<float>(bx, y, bw, 1.0f));
                 break;
+            }
 
             case glassVignette:
             {
