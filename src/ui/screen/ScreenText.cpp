@@ -1,5 +1,7 @@
 #include "ui/screen/ScreenText.h"
 
+#include "ui/screen/ClippedText.h"
+
 #include "ui/kit/RackLookAndFeel.h"
 #include "ui/kit/RackPalette.h"
 #include "ui/screen/ScreenLayout.h"
@@ -26,7 +28,7 @@ bool drawScreenText(juce::Graphics& g, const RackLookAndFeel& lookAndFeel, const
         return false;
     g.setColour(colour);
     g.setFont(lookAndFeel.monoFont(size * screenTextEnlargement));
-    g.drawText(text, box, justification, true);
+    drawTextInClip(g, text, box, justification, true);
     return true;
 }
 
@@ -49,7 +51,7 @@ void drawPageTitle(juce::Graphics& g, const RackLookAndFeel& lookAndFeel, const 
     const auto c = ScreenLayout::content.toFloat();
     g.setColour(RackPalette::screenInk);
     g.setFont(lookAndFeel.monoFont(titleSize));
-    g.drawText(
+    drawTextInClip(g, 
         text,
         juce::Rectangle<float>(c.getX(), c.getY(), std::max(c.getWidth() - titleRightClearance, 0.0f), titleHeight),
         juce::Justification::centredLeft, true);

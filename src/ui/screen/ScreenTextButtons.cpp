@@ -1,5 +1,7 @@
 #include "ui/screen/ScreenTextButtons.h"
 
+#include "ui/screen/ClippedText.h"
+
 #include "ui/kit/RackPalette.h"
 
 namespace qn01::screen
@@ -31,7 +33,7 @@ void ScreenChoice::paintButton(juce::Graphics& g, bool over, bool down)
     if (dropDownStyle)
     {
         g.setColour(RackPalette::screenInk);
-        g.drawText(choiceText,
+        drawTextInClip(g, choiceText,
                    juce::Rectangle<float>(b.getX() + 2.0f, b.getY(), std::max(b.getRight() - (b.getX() + 2.0f), 0.0f),
                                           b.getHeight()),
                    juce::Justification::centredLeft, true);
@@ -47,12 +49,12 @@ void ScreenChoice::paintButton(juce::Graphics& g, bool over, bool down)
     }
 
     g.setColour(ink(a));
-    g.drawText(
+    drawTextInClip(g, 
         caption,
         juce::Rectangle<float>(b.getX(), b.getY(), std::max(b.getWidth() - (tw + valueGap), 0.0f), b.getHeight()),
         juce::Justification::centredRight, true);
     g.setColour(RackPalette::screenInk);
-    g.drawText(choiceText, b, juce::Justification::centredRight, true);
+    drawTextInClip(g, choiceText, b, juce::Justification::centredRight, true);
     g.setColour(ink(dashAlpha(over)));
     fillDottedUnderline(g, b, b.getRight() - tw, b.getRight());
 }
@@ -70,7 +72,7 @@ void ScreenLink::paintButton(juce::Graphics& g, bool over, bool down)
     const auto b = getLocalBounds().toFloat();
     g.setFont(font);
     g.setColour(ink(inkAlphaFor(over, down)));
-    g.drawText(caption, b, juce::Justification::centredLeft, true);
+    drawTextInClip(g, caption, b, juce::Justification::centredLeft, true);
     g.setColour(ink(dashAlpha(over)));
     fillDottedUnderline(g, b, b.getX(), b.getX() + font.getStringWidthFloat(caption));
 }
@@ -92,12 +94,12 @@ void ScreenToggle::paintButton(juce::Graphics& g, bool over, bool down)
     const auto tw = font.getStringWidthFloat(state);
 
     g.setColour(ink(inkAlphaFor(over, down)));
-    g.drawText(
+    drawTextInClip(g, 
         caption,
         juce::Rectangle<float>(b.getX(), b.getY(), std::max(b.getWidth() - (tw + valueGap), 0.0f), b.getHeight()),
         juce::Justification::centredRight, true);
     g.setColour(on ? RackPalette::screenInk : ink(over ? 0.75f : 0.5f));
-    g.drawText(state, b, juce::Justification::centredRight, true);
+    drawTextInClip(g, state, b, juce::Justification::centredRight, true);
     if (on)
         g.fillRect(juce::Rectangle<float>(b.getRight() - tw, b.getBottom() - 1.5f, tw, 1.0f));
 }
