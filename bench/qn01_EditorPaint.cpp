@@ -45,10 +45,12 @@ struct WarmEditor : OpenEditor
     {
         if (page >= 0)
             editor->setPage(page);
-        paint(editor->getLocalBounds());
+        paintInto(*editor, image, scale, editor->getLocalBounds());
     }
 
-    void paint(const juce::RectangleList<int>& clip) { paintInto(*editor, image, scale, clip); }
+    // Out of line, so callgrind can count one iteration's paint alone:
+    // --toggle-collect='*WarmEditor::paint*'
+    [[gnu::noinline]] void paint(const juce::RectangleList<int>& clip) { paintInto(*editor, image, scale, clip); }
 
     const float scale;
     juce::Image image;
