@@ -93,7 +93,8 @@ TEST_F(OnDisplay, TimerRepaintsOnlyWhatChangedPerPage)
                            [meter](auto r) { return meter.contains(r) && r != meter; });
     };
     const auto meterTouched = [&](juce::Rectangle<int> meter) {
-        return std::any_of(meters.repaints.begin(), meters.repaints.end(), [meter](auto r) { return r.intersects(meter); });
+        return std::any_of(meters.repaints.begin(), meters.repaints.end(),
+                           [meter](auto r) { return r.intersects(meter); });
     };
     struct Case
     {
@@ -104,7 +105,7 @@ TEST_F(OnDisplay, TimerRepaintsOnlyWhatChangedPerPage)
     };
     const Case cases[] = {
         { 0, 0.0f, 10.0f, 0.0f, 0.0f, { bar, number }, { screen }, {}, { inMeter, outMeter } },
-        { 0, 10.0f, 10.0f, 0.0f, 0.0f, {}, { bar, number, screen }, {}, {} },                          // nothing changed
+        { 0, 10.0f, 10.0f, 0.0f, 0.0f, {}, { bar, number, screen }, {}, {} },            // nothing changed
         { 0, 10.0f, 10.0f, 0.5f, 0.0f, {}, { bar, number }, { inMeter }, { outMeter } }, // IN only
         { 0, 10.0f, 10.0f, 0.0f, 1.0f, {}, { bar, number }, { outMeter }, {} },
         { 1, 10.0f, 10.0f, 0.0f, 0.0f, { screen }, { bar, number }, {}, {} }, // pages 1-2: the whole screen

@@ -57,8 +57,7 @@ juce::RectangleList<int> ledMeterChangedAreas(LedMeterSide side, const LedMeterS
                                               const LedMeterSegments& now);
 
 // Stores what the meter shows in shown and returns the areas that repaints (above).
-juce::RectangleList<int> updateLedMeterSegments(LedMeterSide side, LedMeterSegments& shown,
-                                                const LedMeterPair& meter);
+juce::RectangleList<int> updateLedMeterSegments(LedMeterSide side, LedMeterSegments& shown, const LedMeterPair& meter);
 
 // Where the meters sit: the meter drawing's boxes are placed by scale 1.2 followed by
 // translation (943.24, 228.6).
