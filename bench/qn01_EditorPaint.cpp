@@ -1,7 +1,7 @@
 // The QN-01 editor's painting and timer: the faceplate render alone and within a paint whose
 // physical scale differs from the cached one (minus a warm paint), a whole warm repaint, the screen's own
-// repaint (the bezel, overlay included), the moving needle's repaint and one timer tick without painting, at scales 1 and
-// 2. Needs an X display: run under xvfb-run.
+// repaint (the bezel, overlay included), the moving needle's repaint, the LED meters' repaint and one timer tick without
+// painting, at scales 1 and 2. Needs an X display: run under xvfb-run.
 #include "EditorOpen.h"
 #include "FaceplateRender.h"
 
@@ -62,10 +62,12 @@ struct WarmEditor : OpenEditor
     {
         if (page >= 0)
             editor->setPage(page);
-        paint(editor->getLocalBounds());
+        paintInto(*editor, image, scale, editor->getLocalBounds());
     }
 
-    void paint(const juce::RectangleList<int>& clip) { paintInto(*editor, image, scale, clip); }
+    // Out of line, so callgrind can count one iteration's paint alone:
+    // --toggle-collect='*WarmEditor::paint*' (or '*paintLikeWindow*')
+    [[gnu::noinline]] void paint(const juce::RectangleList<int>& clip) { paintInto(*editor, image, scale, clip); }
     void paintAsWindow(const juce::RectangleList<int>& clip) { paintLikeWindow(*editor, windowImage, scale, clip); }
 
     const float scale;
@@ -121,9 +123,22 @@ void QN01ScreenRepaint(benchmark::State& state)
         open.paint(ScreenLayout::bezel.expanded(4));
 }
 
+// What the timer repaints of a meter whose bars both rose by one segment.
+juce::RectangleList<int> barsRisenByOne(qn01::LedMeterSide side)
+{
+    LedMeterSegments before = qn01::silentLedMeterSegments(), after = before;
+    for (size_t c = 0; c < 2; ++c)
+    {
+        before.channels[c].litSegments = 8;
+        after.channels[c].litSegments = 9;
+    }
+    return qn01::ledMeterChangedAreas(side, before, after);
+}
+
 // What a playing METER page repaints most: the needle's area as it moves by a small step,
-// alone (second argument 0) or in one frame with the two LED meters beside the screen (1), as
-// the window system then paints one region of several rectangles.
+// alone (second argument 0), in one frame with the two LED meters beside the screen whole (1),
+// or with what the timer repaints of them when both bars of both meters rise by one segment
+// (2), as the window system then paints one region of several rectangles.
 void QN01NeedleRepaint(benchmark::State& state)
 {
     if (! bench_editor::prepareDisplay(state))
@@ -131,17 +146,34 @@ void QN01NeedleRepaint(benchmark::State& state)
     WarmEditor open(state);
     juce::RectangleList<int> areas(
         QN01Editor::getVuNeedleBounds(-0.30f).getUnion(QN01Editor::getVuNeedleBounds(-0.28f)).expanded(1));
-    if (state.range(1) != 0)
-    {
-        areas.add(qn01::ledMeterRepaintArea(qn01::LedMeterSide::input));
-        areas.add(qn01::ledMeterRepaintArea(qn01::LedMeterSide::output));
-    }
+    for (const auto side : { qn01::LedMeterSide::input, qn01::LedMeterSide::output })
+        if (state.range(1) == 1)
+            areas.add(qn01::ledMeterRepaintArea(side));
+        else if (state.range(1) == 2)
+            areas.add(barsRisenByOne(side));
+    for (auto _ : state)
+        open.paint(areas);
+}
+
+// A frame of the two LED meters alone: both whole (second argument 0), or what the timer
+// repaints when both bars of both meters rise by one segment (1).
+void QN01LedMeterRepaint(benchmark::State& state)
+{
+    if (! bench_editor::prepareDisplay(state))
+        return;
+    WarmEditor open(state);
+    juce::RectangleList<int> areas;
+    for (const auto side : { qn01::LedMeterSide::input, qn01::LedMeterSide::output })
+        areas.add(state.range(1) == 0 ? juce::RectangleList<int>(qn01::ledMeterRepaintArea(side))
+                                      : barsRisenByOne(side));
     for (auto _ : state)
         open.paint(areas);
 }
 
 // A playing METER page's fuller frame, painted as the window peer paints it: the needle moving
-// by a small step, three segments of the gain-reduction bar, its number and both LED meters.
+// by a small step, three segments of the gain-reduction bar, its number and both LED meters'
+// bars risen by one segment (second argument 1), or the needle alone (0): what the timer
+// repaints on its two kinds of tick.
 void QN01MeterFrame(benchmark::State& state)
 {
     if (! bench_editor::prepareDisplay(state))
@@ -152,8 +184,8 @@ void QN01MeterFrame(benchmark::State& state)
         qn01::vu::needleFaceBounds(v, -0.30f).getUnion(qn01::vu::needleFaceBounds(v, -0.28f)).expanded(1));
     areas.add(qn01::vu::gainReductionSegmentsBounds(QN01Editor::getVuGeometry(), 9, 12));
     areas.add(QN01Editor::getGrValueBounds());
-    areas.add(qn01::ledMeterRepaintArea(qn01::LedMeterSide::input));
-    areas.add(qn01::ledMeterRepaintArea(qn01::LedMeterSide::output));
+    areas.add(barsRisenByOne(qn01::LedMeterSide::input));
+    areas.add(barsRisenByOne(qn01::LedMeterSide::output));
     if (state.range(1) == 0)
         areas = juce::RectangleList<int>(areas.getRectangle(0));
     for (auto _ : state)
@@ -185,6 +217,14 @@ BENCHMARK(QN01ScreenRepaint)
     ->Args({ 2, 2 })
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(QN01NeedleRepaint)
+    ->Args({ 1, 0 })
+    ->Args({ 2, 0 })
+    ->Args({ 1, 1 })
+    ->Args({ 2, 1 })
+    ->Args({ 1, 2 })
+    ->Args({ 2, 2 })
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(QN01LedMeterRepaint)
     ->Args({ 1, 0 })
     ->Args({ 2, 0 })
     ->Args({ 1, 1 })

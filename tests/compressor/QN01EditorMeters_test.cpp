@@ -89,22 +89,32 @@ TEST_F(OnDisplay, TimerRepaintsOnlyWhatChangedPerPage)
     const auto screen = ScreenLayout::bezel.expanded(4);
     const auto inMeter = qn01::ledMeterRepaintArea(qn01::LedMeterSide::input);
     const auto outMeter = qn01::ledMeterRepaintArea(qn01::LedMeterSide::output);
+    // A meter repaints only within its segments' area, and only the segments that changed.
+    const auto meterRepainted = [&](juce::Rectangle<int> meter) {
+        return std::any_of(meters.repaints.begin(), meters.repaints.end(),
+                           [meter](auto r) { return meter.contains(r) && r != meter; });
+    };
+    const auto meterTouched = [&](juce::Rectangle<int> meter) {
+        return std::any_of(meters.repaints.begin(), meters.repaints.end(),
+                           [meter](auto r) { return r.intersects(meter); });
+    };
     struct Case
     {
         int page;
         float fromGainReduction, gainReduction, inPeak, outPeak;
         std::vector<juce::Rectangle<int>> expected, absent;
+        std::vector<juce::Rectangle<int>> metersRepainted, metersUntouched;
     };
     const Case cases[] = {
-        { 0, 0.0f, 10.0f, 0.0f, 0.0f, { tenSegments, number }, { bar, screen, inMeter, outMeter } },
-        { 0, 10.0f, 10.0f, 0.0f, 0.0f, {}, { bar, number, screen } },            // nothing changed
-        { 0, 10.0f, 10.0f, 0.5f, 0.0f, { inMeter }, { outMeter, bar, number } }, // IN only
-        { 0, 10.0f, 10.0f, 0.0f, 1.0f, { outMeter }, { bar, number } },
-        { 1, 10.0f, 10.0f, 0.0f, 0.0f, { screen }, { bar, number } }, // pages 1-2: the whole screen
-        { 2, 10.0f, 10.0f, 0.0f, 0.0f, { screen }, { bar, number } },
+        { 0, 0.0f, 10.0f, 0.0f, 0.0f, { tenSegments, number }, { bar, screen }, {}, { inMeter, outMeter } },
+        { 0, 10.0f, 10.0f, 0.0f, 0.0f, {}, { bar, number, screen }, {}, {} },            // nothing changed
+        { 0, 10.0f, 10.0f, 0.5f, 0.0f, {}, { bar, number }, { inMeter }, { outMeter } }, // IN only
+        { 0, 10.0f, 10.0f, 0.0f, 1.0f, {}, { bar, number }, { outMeter }, {} },
+        { 1, 10.0f, 10.0f, 0.0f, 0.0f, { screen }, { bar, number }, {}, {} }, // pages 1-2: the whole screen
+        { 2, 10.0f, 10.0f, 0.0f, 0.0f, { screen }, { bar, number }, {}, {} },
         // CHARACTER: only when its view's picture changes; these readings leave it alone.
-        { 3, 10.0f, 10.0f, 0.0f, 0.0f, {}, { screen, bar, number } },
-        { 4, 10.0f, 10.0f, 0.0f, 0.0f, {}, { screen, bar, number } }, // pages 4-6: nothing of the screen
+        { 3, 10.0f, 10.0f, 0.0f, 0.0f, {}, { screen, bar, number }, {}, {} },
+        { 4, 10.0f, 10.0f, 0.0f, 0.0f, {}, { screen, bar, number }, {}, {} }, // pages 4-6: nothing of the screen
     };
     for (const auto& c : cases)
     {
@@ -126,6 +136,10 @@ TEST_F(OnDisplay, TimerRepaintsOnlyWhatChangedPerPage)
             EXPECT_TRUE(meters.repainted(area)) << area.toString();
         for (const auto& area : c.absent)
             EXPECT_FALSE(meters.repainted(area)) << area.toString();
+        for (const auto& meter : c.metersRepainted)
+            EXPECT_TRUE(meterRepainted(meter)) << meter.toString();
+        for (const auto& meter : c.metersUntouched)
+            EXPECT_FALSE(meterTouched(meter)) << meter.toString();
     }
 
     // A new knob body in the shared cache repaints the five fluted knobs, and nothing else does.

@@ -18,6 +18,7 @@
 #include "ui/kit/RackLookAndFeel.h"
 #include "ui/knobs/BodyCache.h"
 #include "ui/knobs/RotaryKnobDrawing.h"
+#include "ui/screen/EditorLedMeters.h"
 #include "ui/screen/LedMeter.h"
 #include "ui/screen/PresetList.h"
 #include "ui/screen/ScreenButtons.h"
@@ -224,8 +225,8 @@ private:
     MeterPageInk meterPageInk;
     juce::SharedResourcePointer<qn01::knob::BodyCache> bodyCache { qn01::knob::acquireBodyCache() };
     int lastBodyRenderCount = 0;
-    LedMeterSegments inSegments {};
-    LedMeterSegments outSegments {};
+    LedMeterSegments inSegments = qn01::silentLedMeterSegments();
+    LedMeterSegments outSegments = qn01::silentLedMeterSegments();
     qn01::PathPair footerArtwork;
     DynamicsView dynamicsView;
     ColourView colourView;

@@ -228,10 +228,10 @@ void QN01Editor::repaintChangedDisplays(bool stale)
         repaintArea(ScreenLayout::bezel.expanded(4));
     }
 
-    if (qn01::updateLedMeterSegments(inSegments, inMeter))
-        repaintArea(qn01::ledMeterRepaintArea(qn01::LedMeterSide::input));
-    if (qn01::updateLedMeterSegments(outSegments, outMeter))
-        repaintArea(qn01::ledMeterRepaintArea(qn01::LedMeterSide::output));
+    for (const auto& area : qn01::updateLedMeterSegments(qn01::LedMeterSide::input, inSegments, inMeter))
+        repaintArea(area);
+    for (const auto& area : qn01::updateLedMeterSegments(qn01::LedMeterSide::output, outSegments, outMeter))
+        repaintArea(area);
 
     const int bodies = bodyCache->jobsCompleted.load();
     if (bodies != lastBodyRenderCount)

@@ -70,10 +70,10 @@ void QN02RackPanel::timerCallback()
         abButton.repaint();
     }
 
-    if (qn01::updateLedMeterSegments(inSegments, inMeter))
-        repaint(qn01::ledMeterRepaintArea(qn01::LedMeterSide::input));
-    if (qn01::updateLedMeterSegments(outSegments, outMeter))
-        repaint(qn01::ledMeterRepaintArea(qn01::LedMeterSide::output));
+    for (const auto& area : qn01::updateLedMeterSegments(qn01::LedMeterSide::input, inSegments, inMeter))
+        repaint(area);
+    for (const auto& area : qn01::updateLedMeterSegments(qn01::LedMeterSide::output, outSegments, outMeter))
+        repaint(area);
 
     // Knob bodies rendered in the background replace the primary knobs' stand-ins.
     if (processor.knobBodyCache != nullptr)

@@ -172,8 +172,8 @@ public:
     // Timer bookkeeping.
     qn01::LedMeterPair inMeter {};
     qn01::LedMeterPair outMeter {};
-    LedMeterSegments inSegments {};
-    LedMeterSegments outSegments {};
+    LedMeterSegments inSegments = qn01::silentLedMeterSegments();
+    LedMeterSegments outSegments = qn01::silentLedMeterSegments();
     std::vector<float> lastParameterValues;
     int lastRepaintPage = -1;
     int lastSwitchFlags = -1;

@@ -58,6 +58,43 @@ bool updateLedMeterSegments(LedMeterSegments& shown, const LedMeterPair& meter)
     return true;
 }
 
+LedMeterSegments silentLedMeterSegments()
+{
+    return ledMeterSegmentsOf(LedMeterPair {});
+}
+
+juce::RectangleList<int> ledMeterChangedAreas(LedMeterSide side, const LedMeterSegments& before,
+                                              const LedMeterSegments& now)
+{
+    juce::RectangleList<int> areas;
+    if (before == now)
+        return areas;
+    const auto change = ledLightsChange(ledMeterBox(side), before, now);
+    const auto placed = [side](juce::Rectangle<float> area) {
+        if (area.isEmpty())
+            return juce::Rectangle<int>();
+        return area.transformedBy(ledMeterTransform())
+            .expanded(1.0f) // anti-aliasing
+            .getSmallestIntegerContainer()
+            .getIntersection(ledMeterRepaintArea(side));
+    };
+    auto left = placed(change.channels[0]), right = placed(change.channels[1]);
+    if (! left.isEmpty() && ! right.isEmpty() && left.getY() < right.getBottom() && right.getY() < left.getBottom())
+        left = left.getUnion(right), right = {};
+    for (const auto area : { left, right, placed(change.lamp) })
+        if (! area.isEmpty())
+            areas.add(area);
+    return areas;
+}
+
+juce::RectangleList<int> updateLedMeterSegments(LedMeterSide side, LedMeterSegments& shown, const LedMeterPair& meter)
+{
+    const auto before = shown;
+    if (! updateLedMeterSegments(shown, meter))
+        return {};
+    return ledMeterChangedAreas(side, before, shown);
+}
+
 juce::AffineTransform ledMeterTransform()
 {
     return juce::AffineTransform::scale(placementScale).translated(placementOffset);

@@ -5,10 +5,11 @@
 // Timer (message thread), once per meter pass with the pass's interval dt in seconds:
 //     qn01::takeMeterPeaks(inMeter, processor.inputPeak, dt);
 //     qn01::takeMeterPeaks(outMeter, processor.outputPeak, dt);
-//     if (qn01::updateLedMeterSegments(inSegments, inMeter))
-//         repaint(qn01::ledMeterRepaintArea(qn01::LedMeterSide::input));
-//     if (qn01::updateLedMeterSegments(outSegments, outMeter))
-//         repaint(qn01::ledMeterRepaintArea(qn01::LedMeterSide::output));
+//     for (const auto& area : qn01::updateLedMeterSegments(qn01::LedMeterSide::input, inSegments, inMeter))
+//         repaint(area);
+//     for (const auto& area : qn01::updateLedMeterSegments(qn01::LedMeterSide::output, outSegments, outMeter))
+//         repaint(area);
+// with the records starting as a silent meter shows (silentLedMeterSegments()), as the meters do.
 //
 // renderFaceplate (the static image, last): the meters' housings, scales and labels
 //     qn01::drawEditorLedMeterBodies(g, lookAndFeel.monoFont(10.0f));
@@ -43,6 +44,21 @@ LedMeterSegments ledMeterSegmentsOf(const LedMeterPair& meter);
 // Stores what the meter shows in shown; true when it changed (the meter needs a repaint).
 bool updateLedMeterSegments(LedMeterSegments& shown, const LedMeterPair& meter);
 
+// What a silent meter (all values zero) shows: the record a newly opened editor starts from,
+// so that its first pass repaints whatever the meter then shows differently.
+LedMeterSegments silentLedMeterSegments();
+
+// The editor areas whose pixels may change when the meter's lights go from before to now: per
+// channel the span of segments whose lit state changed, and the clip lamp when it turns on or
+// off, each with the lit glow and a pixel of anti-aliasing around it, inside
+// ledMeterRepaintArea(side). The two channels share one rectangle when their spans overlap
+// in height. Empty when both draw the same.
+juce::RectangleList<int> ledMeterChangedAreas(LedMeterSide side, const LedMeterSegments& before,
+                                              const LedMeterSegments& now);
+
+// Stores what the meter shows in shown and returns the areas that repaints (above).
+juce::RectangleList<int> updateLedMeterSegments(LedMeterSide side, LedMeterSegments& shown, const LedMeterPair& meter);
+
 // Where the meters sit: the meter drawing's boxes are placed by scale 1.2 followed by
 // translation (943.24, 228.6).
 juce::AffineTransform ledMeterTransform();
@@ -50,7 +66,7 @@ juce::AffineTransform ledMeterTransform();
 juce::Rectangle<float> ledMeterBox(LedMeterSide side);
 // The area a clip must touch for the meter to be drawn, scale included.
 juce::Rectangle<int> ledMeterClipArea(LedMeterSide side);
-// The area the timer repaints when the meter's segments change: its segments and lamp.
+// The area of the meter's segments and lamp, which holds every area the timer repaints.
 juce::Rectangle<int> ledMeterRepaintArea(LedMeterSide side);
 
 // Draws one meter (its scale right of IN, left of OUT) when the clip touches its area;

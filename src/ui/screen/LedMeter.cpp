@@ -2,6 +2,7 @@
 
 #include "ui/screen/LedSegmentImages.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qn01
@@ -83,6 +84,13 @@ void drawHousing(juce::Graphics& g)
     g.fillRoundedRectangle(-7.8f, 0.6f, 15.6f, 1.9f, 0.7f);
 }
 
+// The top-left of a channel's segment (row 0 the lowest), inside the dark window.
+juce::Point<float> segmentOrigin(int channel, int row)
+{
+    return { 6.45f * static_cast<float>(channel) - 5.9f,
+             57.64f - static_cast<float>(row + 1) * columnHeight / static_cast<float>(segmentCount) };
+}
+
 // The segments, inside the dark window.
 void drawSegments(juce::Graphics& g, const LedMeterChannel channels[2], juce::Colour lowColour,
                   const std::optional<juce::AffineTransform>& designToPixels)
@@ -90,17 +98,19 @@ void drawSegments(juce::Graphics& g, const LedMeterChannel channels[2], juce::Co
     for (int k = 0; k < 2; ++k)
     {
         const auto& channel = channels[k];
-        const auto x = 6.45f * static_cast<float>(k) - 5.9f;
         const auto holdSegment = channel.peakHold >= 0.001f ? ledSegmentsLit(channel.peakHold) - 1 : -1;
         for (int j = 0; j < segmentCount; ++j)
         {
             const auto t = ledThresholdsDb[static_cast<size_t>(j)];
-            const auto y = 57.64f - static_cast<float>(j + 1) * columnHeight / static_cast<float>(segmentCount);
+            const auto at = segmentOrigin(k, j);
             const bool lit = channel.level >= meterGain(t) || j == holdSegment;
-            led::drawSegment(g, x, y, segmentLook(t, lowColour), lit, designToPixels);
+            led::drawSegment(g, at.x, at.y, segmentLook(t, lowColour), lit, designToPixels);
         }
     }
 }
+
+// The lit clip lamp's glow, which holds all the lit lamp draws.
+const juce::Rectangle<float> lampGlow { -3.65f, -4.05f, 7.3f, 2.7f };
 
 // One clip lamp for both channels: dark, then lit over it.
 void drawDarkLamp(juce::Graphics& g)
@@ -114,7 +124,7 @@ void drawLitLamp(juce::Graphics& g, const LedMeterChannel channels[2])
     if (channels[0].clipSeconds > 0.0f || channels[1].clipSeconds > 0.0f)
     {
         g.setColour(juce::Colour(0xffff6a5f).withAlpha(0.18f));
-        g.fillRoundedRectangle(-3.65f, -4.05f, 7.3f, 2.7f, 0.7f);
+        g.fillRoundedRectangle(lampGlow, 0.7f);
         g.setColour(juce::Colour(0xffff8b7e));
         g.fillRoundedRectangle(-3.0f, -3.4f, 6.0f, 1.4f, 0.45f);
     }
@@ -148,6 +158,28 @@ void drawScale(juce::Graphics& g, bool labelsRight, const juce::Font& font)
                labelsRight ? juce::Rectangle<float>(x0 + 2.5f, -9.6f, 20.0f, 7.0f)
                            : juce::Rectangle<float>(x0 - 21.5f, -9.6f, 20.0f, 7.0f),
                juce::Justification::centred, true);
+}
+
+bool segmentLit(const LedMeterSegments::Channel& channel, int row)
+{
+    return row < channel.litSegments || row == channel.holdSegment;
+}
+
+// The span of a channel's segments whose lit state differs, with their glow; empty when none.
+juce::Rectangle<float> changedSegmentsArea(int channel, const LedMeterSegments::Channel& before,
+                                           const LedMeterSegments::Channel& now)
+{
+    int lowest = segmentCount, highest = -1;
+    for (int j = 0; j < segmentCount; ++j)
+        if (segmentLit(before, j) != segmentLit(now, j))
+        {
+            lowest = std::min(lowest, j);
+            highest = j;
+        }
+    if (highest < 0)
+        return {};
+    const auto bottom = segmentOrigin(channel, lowest), top = segmentOrigin(channel, highest);
+    return led::segmentInkArea(bottom.x, bottom.y).getUnion(led::segmentInkArea(top.x, top.y));
 }
 
 std::optional<juce::AffineTransform> designToPixelsOf(const juce::AffineTransform& design,
@@ -192,5 +224,23 @@ void drawLedMeterLights(juce::Graphics& g, juce::Rectangle<float> box, const Led
     g.addTransform(design);
     drawSegments(g, channels, lowColour, designToPixelsOf(design, toPixels));
     drawLitLamp(g, channels);
+}
+
+LedLightsChange ledLightsChange(juce::Rectangle<float> box, const LedMeterSegments& before, const LedMeterSegments& now)
+{
+    const auto design = designTransform(box);
+    LedLightsChange change;
+    for (size_t k = 0; k < change.channels.size(); ++k)
+    {
+        const auto area = changedSegmentsArea(static_cast<int>(k), before.channels[k], now.channels[k]);
+        if (! area.isEmpty())
+            change.channels[k] = area.transformedBy(design);
+    }
+    const auto lampLit = [](const LedMeterSegments& s) {
+        return s.channels[0].clipLamp != 0 || s.channels[1].clipLamp != 0;
+    };
+    if (lampLit(before) != lampLit(now))
+        change.lamp = lampGlow.transformedBy(design);
+    return change;
 }
 } // namespace qn01

@@ -74,4 +74,15 @@ void drawLedMeterBody(juce::Graphics& g, juce::Rectangle<float> box, bool labels
 // drawLedMeter also draws before them.
 void drawLedMeterLights(juce::Graphics& g, juce::Rectangle<float> box, const LedMeterChannel channels[2],
                         juce::Colour lowColour, const std::optional<juce::AffineTransform>& toPixels = std::nullopt);
+
+// Where the lights drawn for before and for now may differ, in box's coordinates: per channel
+// the segments from the lowest to the highest whose lit state changed, glow included, and the
+// clip lamp when it turns on or off. Empty rectangles where nothing changed.
+struct LedLightsChange
+{
+    std::array<juce::Rectangle<float>, 2> channels;
+    juce::Rectangle<float> lamp;
+};
+LedLightsChange ledLightsChange(juce::Rectangle<float> box, const LedMeterSegments& before,
+                                const LedMeterSegments& now);
 } // namespace qn01

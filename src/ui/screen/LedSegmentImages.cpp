@@ -29,6 +29,11 @@ std::map<Key, juce::Image>& moduleImages()
 }
 } // namespace
 
+juce::Rectangle<float> segmentInkArea(float x, float y)
+{
+    return juce::Rectangle<float>(x, y, segmentWidth, segmentHeight).expanded(glowReach);
+}
+
 void drawSegment(juce::Graphics& g, float x, float y, SegmentLook look, bool lit)
 {
     const juce::Rectangle<float> seg(x, y, segmentWidth, segmentHeight);
@@ -74,16 +79,22 @@ void drawSegment(juce::Graphics& g, float x, float y, SegmentLook look, bool lit
     // Room for the glow and a pixel of anti-aliasing on every side.
     const auto padX = static_cast<int>(std::ceil(glowReach * t.mat00)) + 1;
     const auto padY = static_cast<int>(std::ceil(glowReach * t.mat11)) + 1;
+    const auto imageWidth = static_cast<int>(std::ceil(offset.x + segmentWidth * t.mat00)) + 2 * padX + 1;
+    const auto imageHeight = static_cast<int>(std::ceil(offset.y + segmentHeight * t.mat11)) + 2 * padY + 1;
+    // A blit the clip misses still costs the renderer's whole set-up: the image's destination,
+    // taken back to g's coordinates and rounded outwards, decides first.
+    const auto destination =
+        juce::Rectangle<float>(whole.x - static_cast<float>(padX), whole.y - static_cast<float>(padY),
+                               static_cast<float>(imageWidth), static_cast<float>(imageHeight));
+    if (! g.clipRegionIntersects(destination.transformedBy(t.inverted()).getSmallestIntegerContainer()))
+        return;
     auto& images = moduleImages();
     auto found = images.find(key);
     if (found == images.end())
     {
         if (images.size() >= keptImages)
             images.clear();
-        juce::Image image(juce::Image::ARGB,
-                          static_cast<int>(std::ceil(offset.x + segmentWidth * t.mat00)) + 2 * padX + 1,
-                          static_cast<int>(std::ceil(offset.y + segmentHeight * t.mat11)) + 2 * padY + 1, true,
-                          juce::SoftwareImageType());
+        juce::Image image(juce::Image::ARGB, imageWidth, imageHeight, true, juce::SoftwareImageType());
         {
             juce::Graphics r(image);
             r.addTransform(juce::AffineTransform::translation(-x, -y)
