@@ -33,7 +33,8 @@ void paintInto(QN01Editor& editor, juce::Image& image, float scale, const juce::
 // As the Linux window peer paints a repaint: into an ARGB image just the size of the repaint's
 // bounding box (here a reused one's top-left part), whose origin is the box's corner, clipped to
 // the repaint's rectangles. What JUCE's renderer does per drawing call grows with that image.
-[[gnu::noinline]] void paintLikeWindow(QN01Editor& editor, juce::Image& image, float scale, const juce::RectangleList<int>& clip)
+[[gnu::noinline]] void paintLikeWindow(QN01Editor& editor, juce::Image& image, float scale,
+                                       const juce::RectangleList<int>& clip)
 {
     juce::RectangleList<int> device;
     for (const auto& r : clip)

@@ -16,7 +16,8 @@ bool MeterPageInk::draw(juce::Graphics& g, bool overFaceplate, int faceplateRend
     // The area an editor's screen paint covers, on whole device pixels at such a scale.
     const auto area = ScreenLayout::bezel.expanded(2);
     auto& layer = overFaceplate ? onFaceplate : alone;
-    if (! layer.image.isValid() || layer.scale != scale || (overFaceplate && layer.faceplateRenders != faceplateRenders))
+    if (! layer.image.isValid() || layer.scale != scale
+        || (overFaceplate && layer.faceplateRenders != faceplateRenders))
     {
         layer.scale = scale;
         layer.faceplateRenders = faceplateRenders;
@@ -24,9 +25,9 @@ bool MeterPageInk::draw(juce::Graphics& g, bool overFaceplate, int faceplateRend
                                   juce::roundToInt(static_cast<float>(area.getHeight()) * scale), true,
                                   juce::SoftwareImageType());
         juce::Graphics r(layer.image);
-        r.addTransform(juce::AffineTransform::translation(static_cast<float>(-area.getX()),
-                                                          static_cast<float>(-area.getY()))
-                           .scaled(scale));
+        r.addTransform(
+            juce::AffineTransform::translation(static_cast<float>(-area.getX()), static_cast<float>(-area.getY()))
+                .scaled(scale));
         if (overFaceplate && faceplate)
             faceplate(r);
         if (ink)

@@ -57,7 +57,9 @@ void QN01Editor::paintScreen(juce::Graphics& g, bool overFaceplate)
     if (page == meterPage
         && meterPageInk.draw(
             g, overFaceplate, getFaceplateRenderCount(),
-            [this](juce::Graphics& r) { faceplate.draw(r, getLocalBounds(), [this](juce::Graphics& f) { renderFaceplate(f); }); },
+            [this](juce::Graphics& r) {
+                faceplate.draw(r, getLocalBounds(), [this](juce::Graphics& f) { renderFaceplate(f); });
+            },
             [this](juce::Graphics& r) {
                 paintFooterLine(r);
                 paintMeterScale(r);
@@ -185,7 +187,8 @@ void QN01Editor::paintMeterReadings(juce::Graphics& g)
     {
         juce::Graphics::ScopedSaveState clipped(g);
         g.reduceClipRegion(qn01::vu::faceBounds(v));
-        const juce::Line<float> needle({ v.pivotX, v.pivotY }, qn01::vu::pointAt(v, angle, v.radius + qn01::vu::needleTipBeyond));
+        const juce::Line<float> needle({ v.pivotX, v.pivotY },
+                                       qn01::vu::pointAt(v, angle, v.radius + qn01::vu::needleTipBeyond));
         g.setColour(juce::Colours::black.withAlpha(0.14f));
         const juce::Point<float> shadowOffset { 1.3f, 2.4f };
         g.drawLine({ needle.getStart() + shadowOffset, needle.getEnd() + shadowOffset }, 1.6f);

@@ -207,9 +207,9 @@ void QN01Editor::repaintChangedDisplays(bool stale)
         if (segments != lastGrSegments)
         {
             // Only the segments that lit or went dark; the first pass draws the whole bar.
-            repaintArea(lastGrSegments < 0 ? getGrBarBounds()
-                                           : qn01::vu::gainReductionSegmentsBounds(getVuGeometry(), lastGrSegments,
-                                                                                   segments));
+            repaintArea(lastGrSegments < 0
+                            ? getGrBarBounds()
+                            : qn01::vu::gainReductionSegmentsBounds(getVuGeometry(), lastGrSegments, segments));
             lastGrSegments = segments;
         }
         const auto text = juce::String(displayedGainReduction, 1);

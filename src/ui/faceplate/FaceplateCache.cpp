@@ -30,10 +30,10 @@ void FaceplateCache::draw(juce::Graphics& g, juce::Rectangle<int> area, const Re
     }
     // Part by part: JUCE cuts an image against a clip of several rectangles at a cost that
     // grows with the rectangles and the image's height, against one rectangle cheaply.
-    const auto toUser = juce::AffineTransform::scale(
-                                      static_cast<float>(area.getWidth()) / static_cast<float>(image.getWidth()),
-                                      static_cast<float>(area.getHeight()) / static_cast<float>(image.getHeight()))
-                                      .translated(area.getPosition().toFloat());
+    const auto toUser =
+        juce::AffineTransform::scale(static_cast<float>(area.getWidth()) / static_cast<float>(image.getWidth()),
+                                     static_cast<float>(area.getHeight()) / static_cast<float>(image.getHeight()))
+            .translated(area.getPosition().toFloat());
     forEachClipPart(g, area, [&] { drawImagePart(g, image, toUser); });
 }
 } // namespace qn01

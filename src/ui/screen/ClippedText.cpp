@@ -19,8 +19,8 @@ struct LayoutKey
 
     auto tie() const
     {
-        return std::tie(typeface, height, horizontalScale, kerning, style, text, x, y, width, areaHeight,
-                        justification, ellipses);
+        return std::tie(typeface, height, horizontalScale, kerning, style, text, x, y, width, areaHeight, justification,
+                        ellipses);
     }
     bool operator<(const LayoutKey& other) const { return tie() < other.tie(); }
 };

@@ -200,9 +200,8 @@ void filterScreenSnapshot(juce::Graphics& g, const juce::Image& snapshot, juce::
 
     // As g.drawImage(image, destination, stretchToFit) places it, part by part (see drawImagePart).
     const auto image = fringe.getClippedImage(used);
-    const auto placed =
-        juce::RectanglePlacement(juce::RectanglePlacement::stretchToFit).getTransformToFit(image.getBounds().toFloat(),
-                                                                                           destination);
+    const auto placed = juce::RectanglePlacement(juce::RectanglePlacement::stretchToFit)
+                            .getTransformToFit(image.getBounds().toFloat(), destination);
     forEachClipPart(g, destination.getSmallestIntegerContainer(), [&] {
         clipToScreenShape(g);
         drawImagePart(g, image, placed);

@@ -67,9 +67,9 @@ const juce::RectangleList<int>& clipParts(const juce::Graphics& g, juce::Rectang
                 int runStart = -1;
                 for (int tx = block.getX();; tx += tileSize)
                 {
-                    const bool touched =
-                        tx < block.getRight()
-                        && g.clipRegionIntersects(juce::Rectangle<int>(tx, ty, tileSize, tileSize).getIntersection(block));
+                    const bool touched = tx < block.getRight()
+                                         && g.clipRegionIntersects(
+                                             juce::Rectangle<int>(tx, ty, tileSize, tileSize).getIntersection(block));
                     if (touched && runStart < 0)
                         runStart = tx;
                     if (! touched && runStart >= 0)

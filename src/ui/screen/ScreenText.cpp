@@ -51,8 +51,8 @@ void drawPageTitle(juce::Graphics& g, const RackLookAndFeel& lookAndFeel, const 
     const auto c = ScreenLayout::content.toFloat();
     g.setColour(RackPalette::screenInk);
     g.setFont(lookAndFeel.monoFont(titleSize));
-    drawTextInClip(g, 
-        text,
+    drawTextInClip(
+        g, text,
         juce::Rectangle<float>(c.getX(), c.getY(), std::max(c.getWidth() - titleRightClearance, 0.0f), titleHeight),
         juce::Justification::centredLeft, true);
 }

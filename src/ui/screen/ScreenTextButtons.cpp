@@ -34,9 +34,9 @@ void ScreenChoice::paintButton(juce::Graphics& g, bool over, bool down)
     {
         g.setColour(RackPalette::screenInk);
         drawTextInClip(g, choiceText,
-                   juce::Rectangle<float>(b.getX() + 2.0f, b.getY(), std::max(b.getRight() - (b.getX() + 2.0f), 0.0f),
-                                          b.getHeight()),
-                   juce::Justification::centredLeft, true);
+                       juce::Rectangle<float>(b.getX() + 2.0f, b.getY(),
+                                              std::max(b.getRight() - (b.getX() + 2.0f), 0.0f), b.getHeight()),
+                       juce::Justification::centredLeft, true);
         const auto ax = b.getX() + tw + 10.0f;
         const auto my = b.getY() + b.getHeight() / 2.0f;
         juce::Path arrow;
@@ -49,8 +49,8 @@ void ScreenChoice::paintButton(juce::Graphics& g, bool over, bool down)
     }
 
     g.setColour(ink(a));
-    drawTextInClip(g, 
-        caption,
+    drawTextInClip(
+        g, caption,
         juce::Rectangle<float>(b.getX(), b.getY(), std::max(b.getWidth() - (tw + valueGap), 0.0f), b.getHeight()),
         juce::Justification::centredRight, true);
     g.setColour(RackPalette::screenInk);
@@ -94,8 +94,8 @@ void ScreenToggle::paintButton(juce::Graphics& g, bool over, bool down)
     const auto tw = font.getStringWidthFloat(state);
 
     g.setColour(ink(inkAlphaFor(over, down)));
-    drawTextInClip(g, 
-        caption,
+    drawTextInClip(
+        g, caption,
         juce::Rectangle<float>(b.getX(), b.getY(), std::max(b.getWidth() - (tw + valueGap), 0.0f), b.getHeight()),
         juce::Justification::centredRight, true);
     g.setColour(on ? RackPalette::screenInk : ink(over ? 0.75f : 0.5f));
