@@ -94,6 +94,8 @@ juce::Rectangle<int> needleFaceBounds(const VuGeometry& g, float angle)
     // t0 and t1 of it lies on the face.
     const juce::Point<float> pivot { g.pivotX, g.pivotY };
     const auto d = pointAt(g, angle, g.radius + needleTipBeyond) - pivot;
+    if (! std::isfinite(d.x) || ! std::isfinite(d.y)) // a NaN angle: no needle to repaint
+        return {};
     float t0 = 0.0f, t1 = 1.0f;
     const auto cut = [&](float p, float q) {
         if (p == 0.0f)
@@ -107,7 +109,7 @@ juce::Rectangle<int> needleFaceBounds(const VuGeometry& g, float angle)
     };
     const bool onFace = cut(-d.x, pivot.x - g.faceX) && cut(d.x, g.faceX + g.faceWidth - pivot.x)
                         && cut(-d.y, pivot.y - g.faceY) && cut(d.y, g.faceY + g.faceHeight - pivot.y);
-    if (! onFace || ! (t0 <= t1)) // a NaN angle ends here too
+    if (! onFace || ! (t0 <= t1))
         return {};
     const auto a = pivot + d * t0, b = pivot + d * t1;
     return grownNeedleBox(g, std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y))
