@@ -203,7 +203,9 @@ TEST_F(OnDisplay, QuietPagesRepaintTheScreenOnlyOnAChange)
         meters.repaints.clear();
         meters.slowTick();
         EXPECT_FALSE(meters.repainted(screen));
-        EXPECT_EQ(largestDifference(before, snapshot(ed(), 1.0f)), 0);
+        // The knobs left out: their bodies come from a shared cache that background renders
+        // fill, so a body finished between the two pictures would change one.
+        EXPECT_EQ(largestDifference(before, snapshot(ed(), 1.0f), knobAreas(ed(), 1.0f)), 0);
 
         korvale::test::setPlain(*processor, "ratio", 4.0f + 2.0f * static_cast<float>(page)); // not the default 4
         meters.repaints.clear();
