@@ -9,8 +9,7 @@ bool MeterPageInk::draw(juce::Graphics& g, bool overFaceplate, int faceplateRend
                         const Painter& ink)
 {
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    int exponent = 0;
-    if (! std::isfinite(scale) || scale < 1.0f || std::frexp(scale, &exponent) != 0.5f)
+    if (! qn01::isExactPixelScale(scale) || scale < 1.0f)
         return false;
 
     // The area an editor's screen paint covers, on whole device pixels at such a scale.

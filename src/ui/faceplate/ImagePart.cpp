@@ -4,19 +4,16 @@
 
 namespace qn01
 {
-namespace
-{
-bool isPowerOfTwo(float v)
+bool isExactPixelScale(float scale)
 {
     int exponent = 0;
-    return std::isfinite(v) && v > 0.0f && std::frexp(v, &exponent) == 0.5f;
+    return std::isfinite(scale) && scale > 0.0f && std::frexp(scale, &exponent) == 0.5f;
 }
-} // namespace
 
 void drawImagePart(juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& imageToUser)
 {
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const bool oneToOne = isPowerOfTwo(scale) && imageToUser.mat01 == 0.0f && imageToUser.mat10 == 0.0f
+    const bool oneToOne = isExactPixelScale(scale) && imageToUser.mat01 == 0.0f && imageToUser.mat10 == 0.0f
                           && imageToUser.mat00 * scale == 1.0f && imageToUser.mat11 * scale == 1.0f;
     if (! oneToOne || ! image.isValid())
     {

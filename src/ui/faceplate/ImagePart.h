@@ -11,4 +11,8 @@ namespace qn01
 // scale that is a power of two (so every position stays exact), only the part of the image the
 // clip can reach is handed over: the same pixels land in the same places.
 void drawImagePart(juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& imageToUser);
+
+// True for a physical scale at which positions scaled to device pixels and back stay exact (a
+// power of two): where a cached image can stand in for drawing in place, pixel for pixel.
+bool isExactPixelScale(float scale);
 } // namespace qn01
