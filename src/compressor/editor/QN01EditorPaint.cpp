@@ -19,6 +19,14 @@ const auto faint = RackPalette::screenInkFaint;
 const auto content = ScreenLayout::content.toFloat();
 constexpr int grBarSegments = 30;
 constexpr float silentKeyShownBelowDb = -90.0f;
+
+// Whether the clip reaches area drawn with a pen of width (anti-aliasing included): a small
+// repaint (the needle's, a few bar segments) then skips the marks it misses instead of cutting
+// every one against its clip.
+bool clipReaches(const juce::Graphics& g, juce::Rectangle<float> area, float width)
+{
+    return g.clipRegionIntersects(area.expanded(width / 2.0f + 1.0f).getSmallestIntegerContainer());
+}
 } // namespace
 
 void QN01Editor::paint(juce::Graphics& g)
@@ -111,11 +119,8 @@ void QN01Editor::paintMeterScale(juce::Graphics& g)
         // The sizes here are the font's own: the screen-text helper scales by 1.15.
         drawScreenText(g, text, box, size / 1.15f, colour, justification);
     };
-    const auto reaches = [&g](juce::Rectangle<float> area, float width) {
-        return g.clipRegionIntersects(area.expanded(width / 2.0f + 1.0f).getSmallestIntegerContainer());
-    };
     const auto drawMark = [&](juce::Line<float> line, float width) {
-        if (reaches(juce::Rectangle<float>(line.getStart(), line.getEnd()), width))
+        if (clipReaches(g, juce::Rectangle<float>(line.getStart(), line.getEnd()), width))
             g.drawLine(line, width);
     };
     if (g.getClipBounds().intersects(qn01::vu::faceBounds(v).expanded(2)))
@@ -123,13 +128,13 @@ void QN01Editor::paintMeterScale(juce::Graphics& g)
         juce::Path arc;
         arc.addCentredArc(v.pivotX, v.pivotY, v.radius, v.radius, 0.0f, angleOf(-20.0f), angleOf(0.0f), true);
         g.setColour(scaleColour);
-        if (reaches(arc.getBounds(), 0.9f))
+        if (clipReaches(g, arc.getBounds(), 0.9f))
             g.strokePath(arc, juce::PathStrokeType(0.9f));
         juce::Path redArc;
         const float redRadius = v.radius + 1.4f;
         redArc.addCentredArc(v.pivotX, v.pivotY, redRadius, redRadius, 0.0f, angleOf(0.0f), angleOf(3.0f), true);
         g.setColour(red);
-        if (reaches(redArc.getBounds(), 3.0f))
+        if (clipReaches(g, redArc.getBounds(), 3.0f))
             g.strokePath(redArc, juce::PathStrokeType(3.0f));
 
         for (const float db : { -15.0f, -9.0f, -8.0f, -6.0f, -4.0f, -2.5f, -1.5f, -0.5f, 0.5f, 1.5f, 2.5f })
@@ -201,7 +206,7 @@ void QN01Editor::paintMeterReadings(juce::Graphics& g)
         for (int i = 0; i < grBarSegments; ++i)
         {
             const auto segment = qn01::vu::gainReductionSegment(v, i);
-            if (! g.clipRegionIntersects(segment.expanded(1.0f).getSmallestIntegerContainer()))
+            if (! clipReaches(g, segment, 0.0f))
                 continue;
             g.setColour(displayedGainReduction >= static_cast<float>(i) + 0.5f ? ink : faint);
             g.fillRect(segment);
