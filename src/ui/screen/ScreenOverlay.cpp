@@ -171,6 +171,7 @@ bool drawScreenFringe(juce::Graphics& g, juce::Component& editor, const std::fun
     juce::Graphics sg(snapshot);
     const auto toSnapshotPixels = juce::AffineTransform::translation(-bx, -by).scaled(sx, sy).translated(
         static_cast<float>(-px0), static_cast<float>(-py0));
+    const auto near = I.expanded(2);
     for (const auto& area : rendered)
     {
         juce::Graphics::ScopedSaveState inArea(sg);
@@ -179,7 +180,6 @@ bool drawScreenFringe(juce::Graphics& g, juce::Component& editor, const std::fun
         if (painter)
             painter(sg);
 
-        const auto near = I.expanded(2);
         for (auto* child : editor.getChildren())
         {
             if (! child->isVisible() || dynamic_cast<juce::TooltipWindow*>(child) != nullptr)
