@@ -2,6 +2,7 @@
 // drum loop through the processor, as qn01-<page>-scale<N>.png. Needs an X display (the
 // editor's tooltip window asks it for the pointer): run under xvfb-run without one.
 #include "DrumLoop.h"
+#include "KnobBodies.h"
 
 #include "compressor/QN01Processor.h"
 #include "compressor/editor/QN01Editor.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
     double fakeNowMs = 1000.0;
     editor->clocks.hiResMilliseconds = [&fakeNowMs] { return fakeNowMs; };
     editor->stopTimer();
+    shots::waitForKnobBodies(*editor);
 
     juce::AudioBuffer<float> buffer(2, blockSize);
     juce::MidiBuffer midi;

@@ -1,5 +1,7 @@
 // qn02-shots OUTDIR: the QN-02 editor panel on every screen page at scales 1 and 2, after a
 // drum loop went through the processor.
+#include "KnobBodies.h"
+
 #include "transient-shaper/QN02Processor.h"
 #include "transient-shaper/editor/QN02RackPanel.h"
 
@@ -85,6 +87,7 @@ int main(int argc, char** argv)
     processor.setPlayHead(&playHead);
     processor.prepareToPlay(sampleRate, blockSize);
     QN02RackPanel panel(processor);
+    shots::waitForKnobBodies(panel);
     panel.tick();
     // Two bars and a little: the bar shows this pass up to the play line and the last one after it.
     playLoop(processor, playHead, 4.6);
