@@ -180,8 +180,7 @@ struct LoadMeasure
     double ownShare() const { return plainShare() + idleThreadSeconds(); }
     double idleThreadWakeups() const
     {
-        return 0.5
-               * static_cast<double>(before.outside(editorThreads).slices + after.outside(editorThreads).slices);
+        return 0.5 * static_cast<double>(before.outside(editorThreads).slices + after.outside(editorThreads).slices);
     }
     // Wake-ups of the threads alive with the editor (threads that ended within a stretch are
     // not seen), minus the mean of the two stretches without it, idle-only threads left out.
@@ -339,8 +338,8 @@ void registerLoadCases()
     for (const auto& c : cases)
         for (const int scale : { 1, 2 })
         {
-            const auto& scenario = scenarios.emplace_back(
-                Scenario { c.module, c.page, scale, c.audio, c.playing, c.automated });
+            const auto& scenario =
+                scenarios.emplace_back(Scenario { c.module, c.page, scale, c.audio, c.playing, c.automated });
             const auto name = std::string(c.name) + "/scale:" + std::to_string(scale);
             benchmark::RegisterBenchmark(name.c_str(),
                                          [&scenario](benchmark::State& state) { measureEditorLoad(state, scenario); })

@@ -43,8 +43,7 @@ juce::Rectangle<int> differingPixels(const juce::Image& a, const juce::Image& b)
             continue;
         for (int x = 0; x < width; ++x)
             if (da.getPixelColour(x, y) != db.getPixelColour(x, y))
-                box = box.isEmpty() ? juce::Rectangle<int>(x, y, 1, 1)
-                                    : box.getUnion(juce::Rectangle<int>(x, y, 1, 1));
+                box = box.isEmpty() ? juce::Rectangle<int>(x, y, 1, 1) : box.getUnion(juce::Rectangle<int>(x, y, 1, 1));
     }
     return box;
 }
@@ -93,7 +92,8 @@ void watchFirstPicture(benchmark::State& state, const Module& module)
         state.SetIterationTime(lastChangeMs * 0.001);
         state.counters["settle_ms"] = lastChangeMs;
         state.counters["changes"] = changes;
-        const auto area = changed.isEmpty() ? juce::Rectangle<int>(-1, -1, -1, -1) : changed.getSmallestIntegerContainer();
+        const auto area =
+            changed.isEmpty() ? juce::Rectangle<int>(-1, -1, -1, -1) : changed.getSmallestIntegerContainer();
         state.counters["changed_x"] = area.getX();
         state.counters["changed_y"] = area.getY();
         state.counters["changed_w"] = area.getWidth();
