@@ -31,6 +31,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 
 // The QN-01 editor: the 1160 x 329 faceplate with its knobs, fader, switches and power
 // button around the screen, whose seven pages carry meters, curves, settings, the preset
@@ -193,8 +194,16 @@ private:
     void advanceVuMeter();
     void advanceGainReduction(float reduction);
     void advanceKeyLamp(bool stale, float dt);
-    void repaintChangedDisplays(bool stale);
-    bool quietScreenUnchanged(bool stale);
+    void repaintChangedDisplays();
+    bool screenUnchanged();
+
+    // The SIDECHAIN page's key level reads "--" at and below this.
+    static constexpr float silentKeyShownBelowDb = -90.0f;
+    // Where the SIDECHAIN history draws a reduction: a NaN or negative one on the top line,
+    // anything past 30 dB on the bottom one.
+    static float historyPointY(float reduction);
+    // The SIDECHAIN page's key lamp: its fill and outline colours.
+    std::pair<juce::Colour, juce::Colour> keyLampColours() const;
 
     // Painting.
     void renderFaceplate(juce::Graphics& g);
@@ -294,10 +303,14 @@ private:
     qn01::screen::ScreenLink supportLink;
     std::array<float, 128> grHistory {};
     int grHistoryIndex = 0;
-    size_t sameReductionTicks = 128; // ticks the history was fed the value before (it starts all 0)
-    // What the DYNAMICS and SIDECHAIN pages draw while no audio arrives, now and at the last
-    // repaint of the screen.
-    std::vector<float> quietScreenNow, quietScreenShown;
+    // What the DYNAMICS, SIDECHAIN and CHARACTER pages draw, now and at the last repaint of
+    // the screen.
+    std::vector<float> screenStateNow, screenStateShown;
+    // The readings the dynamics view paints, taken every second tick.
+    DynamicsView::Readings dynamicsReadings;
+    // Whether the external key reaches the detector, as the last tick found it (the SIDECHAIN
+    // page shows this).
+    bool keyRouted = processor.externalSidechainActive.load(std::memory_order_relaxed);
     int page = meterPage;
     ReadoutSource readoutSource = 0;
     DoubleClick doubleClick;
