@@ -107,8 +107,14 @@ TEST(QN02HitDisplay, RepaintDecision)
           false,
           { { 724, 49, 9, 116 }, { 446, 49, 8, 116 } } },
         { "stopped silence moves nothing", 0, 10, 20, false, false, false, false, false, {} },
-        { "signal", 0, 10, 20, true, true, false, false, false, { plot } },
-        { "signal just ended", 2, 10, 20, true, false, true, false, false, { plot } },
+        // TRANSIENTS shows only the bar: the strip written, wide enough for the hit markers;
+        // DETECT counts the hits too, and a wrap changes the shade of every column ahead.
+        { "signal", 0, 10, 20, true, true, false, false, false, { { 448, 49, 16, 116 } } },
+        { "signal, stopped", 0, 10, 20, false, true, false, false, false, { { 448, 49, 16, 116 } } },
+        { "signal just ended", 0, 10, 20, true, false, true, false, false, { { 448, 49, 16, 116 } } },
+        { "signal on DETECT", 2, 10, 20, true, true, false, false, false, { plot } },
+        { "signal just ended on DETECT", 2, 10, 20, true, false, true, false, false, { plot } },
+        { "signal, wrapped", 0, 590, 5, true, true, false, false, false, { plot } },
         { "shape page ignores columns", 1, 10, 20, true, true, true, false, false, {} },
         { "activity lamp", 1, 10, 10, false, false, false, false, true, { plot } },
         { "parameter, page or switch", 3, 10, 20, true, true, true, true, false, { bezel } },
@@ -129,7 +135,7 @@ TEST(QN02HitDisplay, RepaintDecision)
         if (c.signalNow)
             copy.columns[static_cast<std::size_t>(c.newestColumn)].outputMax = 0.5f;
         const bool barPage = c.page == 0 || c.page == 2;
-        const auto r = copy.repaintAreas({ barPage, ! barPage, c.screenChanged, c.playing, c.activity });
+        const auto r = copy.repaintAreas({ barPage, ! barPage, c.screenChanged, c.playing, c.activity, c.page == 0 });
         EXPECT_EQ(std::vector<juce::Rectangle<int>>(r.begin(), r.end()), c.expected) << c.name;
     }
 }

@@ -5,7 +5,7 @@
 //     if (copy.followReset(processor.analysis)) repaint(qn02::screen::plotArea);
 //     copy.copyColumns(processor.analysis);
 //     copy.copyFrames(processor.analysis);
-//     for (auto& area : copy.repaintAreas({ showsBar, showsFrames, screenChanged, playing, activityLit }).list()) repaint(area);
+//     for (auto& area : copy.repaintAreas({ showsBar, showsFrames, screenChanged, playing, activityLit, barAlone })) repaint(area);
 // Columns are copied without a lock (a torn column shows for one frame); frames by their
 // sequence numbers, and a copy that fails never replaces one already held.
 #include "transient-shaper/HitAnalysis.h"
@@ -37,6 +37,7 @@ struct QN02HitDisplayCopy
         bool screenChanged = false; // a parameter, the page or a switch changed
         bool playing = false;       // the host transport runs
         bool activityLit = false;   // the TRIG lamp is lit
+        bool barAlone = false;      // the bar is all that follows the columns (TRANSIENTS)
     };
     struct Repaint
     {

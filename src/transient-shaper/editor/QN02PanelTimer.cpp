@@ -93,9 +93,10 @@ void QN02RackPanel::timerCallback()
     hitDisplay.copyColumns(analysis);
     hitDisplay.copyFrames(analysis);
     const bool changed = screenNeedsRepaint();
-    for (const auto& area : hitDisplay.repaintAreas({ currentPage == transientsPage || currentPage == detectPage,
-                                                      currentPage == shapePage || currentPage == colourPage, changed,
-                                                      analysis.playing.load(), activityTicks > 0 }))
+    for (const auto& area :
+         hitDisplay.repaintAreas({ currentPage == transientsPage || currentPage == detectPage,
+                                   currentPage == shapePage || currentPage == colourPage, changed,
+                                   analysis.playing.load(), activityTicks > 0, currentPage == transientsPage }))
         repaint(area);
 }
 
