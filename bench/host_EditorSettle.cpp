@@ -1,24 +1,28 @@
 // How long an editor's picture keeps changing after its first complete-looking paint: the
-// window is read back from the screen every few milliseconds for three seconds after it first
-// shows (no audio, transport stopped), and settle_ms is when the last capture that differed
+// window is read back from the screen every 10 ms of message loop for three seconds after it first
+// shows (audio:0 no audio, audio:1 blocks of silence as a stopped host sends), and settle_ms is when the last capture that differed
 // from the one before it was taken. changes counts those captures; changed_x, _y, _w, _h
 // are the design-coordinate box around every pixel that changed (-1 when none did). Each
 // change is also printed to stderr with its time and box, so its cause can be told by where
-// it is (a knob, the plot, a meter).
+// it is (a knob, the plot, a meter). With BENCH_SETTLE_PICTURES set to a folder, the first
+// capture and every changed one are written there as PNG files (the time in the name).
 //
 // The first editor of the module in the process, on the knob cache folder as it is
 // ($XDG_CACHE_HOME; empty it for a cold open), so run each case in a process of its own:
 //
-//   for c in QN02EditorSettle/scale:1 QN02EditorSettle/scale:2 QN01EditorSettle/scale:1; do
+//   for c in QN02EditorSettle/audio:0/scale:1 QN02EditorSettle/audio:1/scale:1 QN02EditorSettle/audio:0/scale:2; do
 //       HOME=$(mktemp -d) xvfb-run -a -s "-screen 0 2560x1024x24 -noreset" build/bench/host_bench --benchmark_filter="$c"
 //   done
 #include "BenchHost.h"
 #include "HostEditors.h"
 
+#include "host/BackgroundAudio.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -26,7 +30,7 @@ using bench_editor::Module;
 using korvale::test::EditorWindow;
 
 constexpr double watchSeconds = 3.0;
-constexpr double captureEveryMs = 5.0;
+constexpr double captureEveryMs = 10.0;
 
 // The box around the pixels that differ between two captures of one size (empty when none).
 juce::Rectangle<int> differingPixels(const juce::Image& a, const juce::Image& b)
@@ -56,11 +60,17 @@ void watchFirstPicture(benchmark::State& state, const Module& module)
     auto host = bench_host::loadOrSkip(state, module.bundle);
     if (host == nullptr)
         return;
-    if (! bench_editor::restoreEditorSettings(*host, { { "editorScale", juce::String(state.range(0)) } }))
+    if (! bench_editor::restoreEditorSettings(*host, { { "editorScale", juce::String(state.range(1)) } }))
     {
         state.SkipWithError("cannot set the window size");
         return;
     }
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+    host->prepare(sampleRate, blockSize);
+    std::optional<korvale::test::BackgroundAudio> audio;
+    if (state.range(0) != 0)
+        audio.emplace(host->instance(), sampleRate, blockSize, [](long long) { return 0.0f; });
     for (auto _ : state)
     {
         EditorWindow window(host->instance());
@@ -71,11 +81,21 @@ void watchFirstPicture(benchmark::State& state, const Module& module)
         }
         const double shown = juce::Time::getMillisecondCounterHiRes();
         auto previous = window.capture();
+        const juce::String pictures = juce::SystemStats::getEnvironmentVariable("BENCH_SETTLE_PICTURES", {});
+        const auto keep = [&pictures, &window](double atMs) {
+            if (pictures.isNotEmpty())
+                window.saveCapture(
+                    juce::File(pictures).getChildFile("settle-" + juce::String(juce::roundToInt(atMs)) + "ms.png"));
+        };
+        keep(0.0);
         const float scale = window.scale();
         double lastChangeMs = 0.0;
         int changes = 0;
         juce::Rectangle<float> changed;
-        for (double next = shown + captureEveryMs; next < shown + watchSeconds * 1000.0; next += captureEveryMs)
+        // The message loop runs for captureEveryMs between two captures, however long a capture
+        // takes: the editor's timer and paints go on meanwhile.
+        for (double next = shown + captureEveryMs; next < shown + watchSeconds * 1000.0;
+             next = juce::Time::getMillisecondCounterHiRes() + captureEveryMs)
         {
             EditorWindow::waitUntil([next] { return juce::Time::getMillisecondCounterHiRes() >= next; });
             auto now = window.capture();
@@ -85,6 +105,7 @@ void watchFirstPicture(benchmark::State& state, const Module& module)
             if (box.isEmpty())
                 continue;
             lastChangeMs = at;
+            keep(at);
             ++changes;
             changed = changed.isEmpty() ? box : changed.getUnion(box);
             std::fprintf(stderr, "%8.1f ms  changed %s\n", at, box.toString().toRawUTF8());
@@ -117,9 +138,8 @@ void registerSettleCases()
     for (const auto& c : cases)
         benchmark::RegisterBenchmark(c.name, [&c](benchmark::State& state) { watchFirstPicture(state, c.module); })
             ->Apply(bench_editor::inMilliseconds)
-            ->ArgName("scale")
-            ->Arg(1)
-            ->Arg(2)
+            ->ArgNames({ "audio", "scale" })
+            ->ArgsProduct({ { 0, 1 }, { 1, 2 } })
             ->Iterations(1);
 }
 

@@ -4,6 +4,7 @@
 // painting, at scales 1 and 2. Needs an X display: run under xvfb-run.
 #include "EditorOpen.h"
 #include "FaceplateRender.h"
+#include "PaintLikeWindow.h"
 
 #include "compressor/QN01Processor.h"
 #include "compressor/editor/QN01Editor.h"
@@ -30,24 +31,6 @@ void paintInto(QN01Editor& editor, juce::Image& image, float scale, const juce::
     editor.paintEntireComponent(g, true);
 }
 
-// As the Linux window peer paints a repaint: into an ARGB image just the size of the repaint's
-// bounding box (here a reused one's top-left part), whose origin is the box's corner, clipped to
-// the repaint's rectangles. What JUCE's renderer does per drawing call grows with that image.
-[[gnu::noinline]] void paintLikeWindow(QN01Editor& editor, juce::Image& image, float scale,
-                                       const juce::RectangleList<int>& clip)
-{
-    juce::RectangleList<int> device;
-    for (const auto& r : clip)
-        device.add((r.toFloat() * scale).getSmallestIntegerContainer());
-    const auto total = device.getBounds();
-    device.offsetAll(-total.getX(), -total.getY());
-    juce::LowLevelGraphicsSoftwareRenderer context(image.getClippedImage(total.withPosition(0, 0)),
-                                                   -total.getPosition(), device);
-    juce::Graphics g(context);
-    g.addTransform(juce::AffineTransform::scale(scale));
-    editor.paintEntireComponent(g, true);
-}
-
 juce::Image imageFor(float scale)
 {
     return { juce::Image::RGB, juce::roundToInt(1160 * scale), juce::roundToInt(329 * scale), true };
@@ -69,7 +52,10 @@ struct WarmEditor : OpenEditor
     // Out of line, so callgrind can count one iteration's paint alone:
     // --toggle-collect='*WarmEditor::paint*' (or '*paintLikeWindow*')
     [[gnu::noinline]] void paint(const juce::RectangleList<int>& clip) { paintInto(*editor, image, scale, clip); }
-    void paintAsWindow(const juce::RectangleList<int>& clip) { paintLikeWindow(*editor, windowImage, scale, clip); }
+    void paintAsWindow(const juce::RectangleList<int>& clip)
+    {
+        bench_paint::paintLikeWindow(*editor, windowImage, scale, clip);
+    }
 
     const float scale;
     juce::Image image;
