@@ -11,8 +11,10 @@
 #include "ui/controls/PowerButton.h"
 #include "ui/controls/RackSlider.h"
 #include "ui/controls/ThumbSwitch.h"
+#include "ui/editor/HoverTooltips.h"
 #include "ui/editor/PresetSaveForm.h"
 #include "ui/editor/PresetSaveWidgets.h"
+#include "ui/editor/VBlankTicks.h"
 #include "ui/faceplate/FaceplateArtwork.h"
 #include "ui/faceplate/FaceplateCache.h"
 #include "ui/kit/RackLookAndFeel.h"
@@ -297,7 +299,7 @@ private:
     bool& newFolderMode = saveForm.newFolderMode;
     juce::File& pendingReplaceFile = saveForm.pendingReplaceFile;
     qn01::PresetSaveWidgets saveWidgets { saveForm, nameField, newFolderField, folderChoice, saveAction, *this };
-    juce::TooltipWindow tooltipWindow { this, 700 };
+    qn01::HoverTooltips tooltips { *this, 700 };
     qn01::screen::ScreenLink manualLink;
     qn01::screen::ScreenLink noticesLink;
     qn01::screen::ScreenLink supportLink;
@@ -332,6 +334,8 @@ private:
     // Raised by every write of the readout line: a delayed restore after an invalid entry
     // acts only while the line still shows that entry's message.
     juce::uint32 readoutChangeCount = 0;
+    // Last: the ticks stop before anything they touch goes.
+    qn01::VBlankTicks ticks { *this, *this, [this] { timerCallback(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QN01Editor)
 };
