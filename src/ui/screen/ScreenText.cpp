@@ -38,22 +38,55 @@ bool drawSqueezedScreenText(juce::Graphics& g, const RackLookAndFeel& lookAndFee
 {
     if (! g.clipRegionIntersects(screenTextClipArea(box)))
         return false;
+    const auto font = lookAndFeel.monoFont(size * screenTextEnlargement);
+    reportLaidOutText({ text, box, font, minimumHorizontalScale });
     juce::GlyphArrangement glyphs;
-    glyphs.addFittedText(lookAndFeel.monoFont(size * screenTextEnlargement), text, box.getX(), box.getY(),
-                         box.getWidth(), box.getHeight(), justification, 1, minimumHorizontalScale);
+    glyphs.addFittedText(font, text, box.getX(), box.getY(), box.getWidth(), box.getHeight(), justification, 1,
+                         minimumHorizontalScale);
     g.setColour(colour);
     glyphs.draw(g);
     return true;
 }
 
-void drawPageTitle(juce::Graphics& g, const RackLookAndFeel& lookAndFeel, const juce::String& text)
+bool drawWrappedScreenText(juce::Graphics& g, const RackLookAndFeel& lookAndFeel, const juce::String& text,
+                           juce::Rectangle<float> box, float size, juce::Colour colour,
+                           juce::Justification justification, int maximumLines)
+{
+    if (! g.clipRegionIntersects(screenTextClipArea(box)))
+        return false;
+    const auto font = lookAndFeel.monoFont(size * screenTextEnlargement);
+    reportLaidOutText({ text, box, font, 1.0f, maximumLines });
+    juce::GlyphArrangement glyphs;
+    glyphs.addFittedText(font, text, box.getX(), box.getY(), box.getWidth(), box.getHeight(), justification,
+                         maximumLines, 1.0f);
+    g.setColour(colour);
+    glyphs.draw(g);
+    return true;
+}
+
+float screenTextLineHeight(const RackLookAndFeel& lookAndFeel, float size)
+{
+    return lookAndFeel.monoFont(size * screenTextEnlargement).getHeight();
+}
+
+namespace
+{
+juce::Rectangle<float> pageTitleBox()
 {
     const auto c = ScreenLayout::content.toFloat();
+    return { c.getX(), c.getY(), std::max(c.getWidth() - titleRightClearance, 0.0f), titleHeight };
+}
+} // namespace
+
+void drawPageTitle(juce::Graphics& g, const RackLookAndFeel& lookAndFeel, const juce::String& text)
+{
     g.setColour(RackPalette::screenInk);
     g.setFont(lookAndFeel.monoFont(titleSize));
-    drawTextInClip(
-        g, text,
-        juce::Rectangle<float>(c.getX(), c.getY(), std::max(c.getWidth() - titleRightClearance, 0.0f), titleHeight),
-        juce::Justification::centredLeft, true);
+    drawTextInClip(g, text, pageTitleBox(), juce::Justification::centredLeft, true);
+}
+
+juce::Rectangle<int> pageTitleArea()
+{
+    return screenTextClipArea(pageTitleBox());
 }
 } // namespace qn01
