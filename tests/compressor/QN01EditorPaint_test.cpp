@@ -258,6 +258,6 @@ TEST_F(OnDisplay, EveryScreenTextShowsWholeAtEveryScale)
     }
     EXPECT_TRUE(watch.saw("A preset with this name is already in this folder."));
     EXPECT_TRUE(watch.saw("EXTERNAL TRIGGER   NOT ROUTED"));
-    EXPECT_EQ(watch.cut().joinIntoString("\n"), "");
+    EXPECT_EQ(watch.cut().joinIntoString("\n"), juce::String());
 }
 } // namespace qn01::test

@@ -28,6 +28,7 @@ const juce::Point<float> saveIcon { 677.0f, 181.0f };
 const juce::Point<float> undoIcon { 631.0f, 181.0f };
 const juce::Point<float> abButton { 605.0f, 181.0f };
 const juce::Point<float> nextPreset { 701.0f, 40.0f };
+const juce::Point<float> nextPageArrow { 747.0f, 108.0f };
 const juce::Point<float> firstPresetRow { 600.0f, 61.0f };
 const juce::Point<float> secondPresetRow { 600.0f, 78.0f };
 const juce::Point<float> folderChoice { 520.0f, 91.0f };
@@ -246,8 +247,7 @@ TEST(OnDisplay, PresetsTitleFollowsStepsLoadsABSwitchesMovedControlsAndSaves)
         EXPECT_TRUE(titleFollows(window, [&] { window.click(secondPresetRow); })) << "a load from the list";
         // The first switch takes the sound along to B; changed there, A is the preset again.
         window.click(abButton);
-        ASSERT_TRUE(window.waitUntil([&] { return isOnB(hosted); }))
-            << "B did not become live";
+        ASSERT_TRUE(window.waitUntil([&] { return isOnB(hosted); })) << "B did not become live";
         EXPECT_TRUE(titleFollows(window, move)) << "a moved control";
         EXPECT_TRUE(titleFollows(window, [&] { window.click(abButton); })) << "an A/B switch";
 
@@ -279,15 +279,22 @@ TEST(OnDisplay, QN01DoubleClickLoadIsOneUndoAway)
     ASSERT_TRUE(window.waitUntil([&] { return ! lit(window, presetsIconBar); })) << "DYNAMICS did not open";
     EXPECT_NE(hosted.values(), before) << "the preset moved no parameter";
 
-    // The Undo icon is under the click shield's screen area only in part: it takes the click
-    // once the editor has seen the history.
-    bool restored = false;
+    // The click shield takes clicks for a moment after the load: the page arrow is clicked
+    // until a click gets through and turns the page; then one click on Undo.
+    const auto pageIn = [&] {
+        const auto state = korvale::test::pluginDocument(hosted.host->saveState());
+        return state != nullptr ? state->getIntAttribute("editorPage", -1) : -1;
+    };
+    ASSERT_TRUE(window.waitUntil([&] { return pageIn() == 1; })) << "the DYNAMICS page is not stored";
+    bool turned = false;
     ASSERT_TRUE(window.waitUntil([&] {
-        if (! restored)
-            window.click(undoIcon);
-        restored = window.waitUntil([&] { return hosted.values() == before; }, 300);
-        return restored;
-    })) << "one undo did not restore the sound";
+        if (! turned)
+            window.click(nextPageArrow);
+        turned = window.waitUntil([&] { return pageIn() != 1; }, 300);
+        return turned;
+    })) << "the page never turned";
+    window.click(undoIcon);
+    EXPECT_TRUE(window.waitUntil([&] { return hosted.values() == before; })) << "one undo did not restore the sound";
 }
 
 // Keys typed after a menu opened a text field go to that field: "Save As..." chosen with the
@@ -307,7 +314,8 @@ TEST(OnDisplay, TypedKeysReachTheFieldAMenuOpened)
         ASSERT_TRUE(window.waitUntil([&] { return brightness(window.pixelAt(saveMenuProbe)) < 0.4f; })) << "no menu";
         ASSERT_TRUE(chooseWithThePointer(window, saveAsItem, saveMenuProbe)) << "Save As...";
         ASSERT_TRUE(window.waitUntil([&] { return lit(window, saveIconBar); })) << "Save As... did not open the page";
-        ASSERT_TRUE(window.waitUntil([&] { return showsFocus(window, nameUnderline); })) << "the name field has no focus";
+        ASSERT_TRUE(window.waitUntil([&] { return showsFocus(window, nameUnderline); }))
+            << "the name field has no focus";
         window.typeText("Second");
         window.pressKey("Return");
         EXPECT_TRUE(window.waitUntil([&] { return hosted.presetFile("Second").existsAsFile(); }))

@@ -388,5 +388,5 @@ TEST(OnDisplay, QN02EveryScreenTextShowsWholeAtEveryScale)
     }
     EXPECT_TRUE(watch.saw("A preset with this name is already in this folder."));
     EXPECT_TRUE(watch.saw("SAVE PRESET"));
-    EXPECT_EQ(watch.cut().joinIntoString("\n"), "");
+    EXPECT_EQ(watch.cut().joinIntoString("\n"), juce::String());
 }

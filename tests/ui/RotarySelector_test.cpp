@@ -214,7 +214,7 @@ TEST(RotarySelector, ClickSendsTheHostOneGestureOnlyWhenItChangesTheValue)
             if (c.press == Press::bodyDrag) // a drag's values depend on the travel: counted once
                 EXPECT_EQ(bound.processor.hostLog.replace("vv", "v").replace("vv", "v"), "(v)");
             else
-                EXPECT_EQ(bound.processor.hostLog, c.hostLog);
+                EXPECT_EQ(bound.processor.hostLog, juce::String(c.hostLog));
         }
 }
 

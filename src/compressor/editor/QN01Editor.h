@@ -313,6 +313,7 @@ private:
     float keyLamp = 0.0f;
     double vuMeanSquare = 0.0;
     bool blocksSinceSlowTick = false; // samples arrived since the last every-second-tick pass
+    juce::uint32 keyBlockStamp = 0;   // the processor's block stamp at the last key-level pass
     double vuWaitSeconds = 0.0;       // time the live stream has brought no samples since the last move
     std::array<LedMeterChannel, 2> inMeter {};
     std::array<LedMeterChannel, 2> outMeter {};

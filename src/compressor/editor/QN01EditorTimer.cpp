@@ -163,7 +163,11 @@ void QN01Editor::advanceGainReduction(float reduction)
 
 void QN01Editor::advanceKeyLamp(bool stale, float dt)
 {
-    const bool blocksArrived = std::exchange(blocksSinceSlowTick, false);
+    // A block came since the last pass when samples arrived or the block stamp moved; the
+    // stamp is read before the key peak is taken, so a peak a block raises is never missed.
+    const auto blockStamp = processor.lastBlockTimeMs.load(std::memory_order_relaxed);
+    const bool blocksArrived = std::exchange(blocksSinceSlowTick, false) || blockStamp != keyBlockStamp;
+    keyBlockStamp = blockStamp;
     const bool external = sourceSwitch.getToggleState();
     if (external && ! processor.externalSidechainActive.load(std::memory_order_relaxed))
     {
