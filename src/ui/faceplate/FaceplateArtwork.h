@@ -62,6 +62,11 @@ void loadFooterArtwork(PathPair& out, const void* data, int size);
 // Loads the header drawing (emptying out first); unusable bytes leave it empty.
 void loadHeaderArtwork(HeaderArtwork& out, const void* data, int size);
 
+// The same two loads, parsing each drawing once per module: later editors get a copy of what
+// the first parse made (message thread only). The footer starts from empty here.
+void loadHeaderArtworkOnce(HeaderArtwork& out, const void* data, int size);
+void loadFooterArtworkOnce(PathPair& out, const void* data, int size);
+
 // The header: stripes and series line, then the embossed model letters and word mark, then
 // the seeded wear (variant 1 for the compressor, 2 for the transient shaper).
 void drawHeaderArtwork(HeaderArtwork& art, juce::Graphics& g, const juce::AffineTransform& transform,
