@@ -62,20 +62,21 @@ struct WarmEditor : OpenEditor
     juce::Image windowImage { juce::Image::ARGB, image.getWidth(), image.getHeight(), true };
 };
 
-// Every iteration changes the physical scale, so every paint renders the faceplate again.
+// Every iteration drops the module's faceplate images, so every paint renders the faceplate
+// again (as the module's first editor at a scale does).
 void QN01PaintWithFaceplateRender(benchmark::State& state)
 {
     if (! bench_editor::prepareDisplay(state))
         return;
     OpenEditor open;
     const float scale = static_cast<float>(state.range(0));
-    auto image = imageFor(scale), other = imageFor(scale + 1.0f);
+    auto image = imageFor(scale);
     for (auto _ : state)
     {
-        paintInto(*open.editor, image, scale, open.editor->getLocalBounds());
         state.PauseTiming();
-        paintInto(*open.editor, other, scale + 1.0f, open.editor->getLocalBounds());
+        QN01Editor::sharedFaceplate().invalidate();
         state.ResumeTiming();
+        paintInto(*open.editor, image, scale, open.editor->getLocalBounds());
     }
     state.counters["renders"] = open.editor->getFaceplateRenderCount();
 }

@@ -122,7 +122,9 @@ public:
     float getDisplayedGainReduction() const noexcept { return displayedGainReduction; }
     float getKeyLevelDb() const noexcept { return keyLevelDb; }
     float getKeyLamp() const noexcept { return keyLamp; }
-    int getFaceplateRenderCount() const noexcept { return faceplate.renderCount(); }
+    // The module's faceplate images, which every QN-01 editor draws (message thread only).
+    static qn01::SharedFaceplate& sharedFaceplate();
+    int getFaceplateRenderCount() const { return sharedFaceplate().renderCount(); }
     // Renders the static faceplate into g, scaled to its pixels (benchmarks time it).
     void renderFaceplateInto(juce::Graphics& g) { renderFaceplate(g); }
 
@@ -235,7 +237,6 @@ private:
     HeaderArtwork headerArtwork;
     juce::AffineTransform headerTransform;
     juce::Image faceplateTexture;
-    qn01::FaceplateCache faceplate;
     MeterPageInk meterPageInk;
     juce::SharedResourcePointer<qn01::knob::BodyCache> bodyCache { qn01::knob::acquireBodyCache() };
     int lastBodyRenderCount = 0;

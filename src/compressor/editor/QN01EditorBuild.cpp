@@ -82,9 +82,9 @@ QN01Editor::QN01Editor(QN01Processor& owner)
     const auto texture = korvale::findModuleResource("StainlessFineHorizontal.png");
     faceplateTexture = qn01::sharedFaceplateTexture(texture.data, texture.size);
     const auto footer = korvale::findModuleResource("Korvale_footer.svg");
-    qn01::loadFooterArtwork(footerArtwork, footer.data, footer.size);
+    qn01::loadFooterArtworkOnce(footerArtwork, footer.data, footer.size);
     const auto header = korvale::findModuleResource("QN01_header.svg");
-    qn01::loadHeaderArtwork(headerArtwork, header.data, header.size);
+    qn01::loadHeaderArtworkOnce(headerArtwork, header.data, header.size);
     const auto modelBox = headerArtwork.model.getBounds();
     const auto markBox = modelBox.getUnion(headerArtwork.word.getBounds());
     headerTransform = juce::AffineTransform::translation(headerLeft - modelBox.getX(), headerTop - markBox.getY());
@@ -130,8 +130,6 @@ QN01Editor::~QN01Editor()
 
 void QN01Editor::resized()
 {
-    faceplate.invalidate();
-
     for (size_t i = 0; i < knobCount; ++i)
     {
         if (i == outputKnob)

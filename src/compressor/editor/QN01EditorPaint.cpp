@@ -32,10 +32,16 @@ bool clipReaches(const juce::Graphics& g, juce::Rectangle<float> area, float wid
 
 void QN01Editor::paint(juce::Graphics& g)
 {
-    faceplate.draw(g, getLocalBounds(), [this](juce::Graphics& r) { renderFaceplate(r); });
+    sharedFaceplate().draw(g, getLocalBounds(), [this](juce::Graphics& r) { renderFaceplate(r); });
     qn01::drawEditorLedMeterLights(g, inMeter, outMeter); // their bodies are in the faceplate
     // Part by part: a repaint's clip of a few small rectangles costs far less that way.
     qn01::forEachClipPart(g, ScreenLayout::bezel.expanded(2), [this, &g] { paintScreen(g, true); });
+}
+
+qn01::SharedFaceplate& QN01Editor::sharedFaceplate()
+{
+    static qn01::SharedFaceplate faceplate;
+    return faceplate;
 }
 
 void QN01Editor::paintOverChildren(juce::Graphics& g)
@@ -67,7 +73,7 @@ void QN01Editor::paintScreen(juce::Graphics& g, bool overFaceplate)
         && meterPageInk.draw(
             g, overFaceplate, getFaceplateRenderCount(),
             [this](juce::Graphics& r) {
-                faceplate.draw(r, getLocalBounds(), [this](juce::Graphics& f) { renderFaceplate(f); });
+                sharedFaceplate().draw(r, getLocalBounds(), [this](juce::Graphics& f) { renderFaceplate(f); });
             },
             [this](juce::Graphics& r) {
                 paintFooterLine(r);
