@@ -10,6 +10,7 @@ packages=(
     libpng-dev libjpeg-dev zlib1g-dev libasound2-dev libxtst-dev
     libexpat1-dev
     xvfb xauth clang clang-format
+    llvm # llvm-symbolizer: names the functions in sanitizer and fuzzer reports
 )
 
 missing=()
