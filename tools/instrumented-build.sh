@@ -1,6 +1,6 @@
 # The one clang build that the fuzz targets (tools/run-fuzzers.sh) and the sanitized suites
-# (tools/run-sanitized-tests.sh) share, sourced by both: everything in it, JUCE's library
-# included, carries AddressSanitizer, UndefinedBehaviorSanitizer and the fuzzers'
+# (tools/run-sanitized-tests.sh) share, sourced by both: everything in it, JUCE's library and
+# expat included, carries AddressSanitizer, UndefinedBehaviorSanitizer and the fuzzers'
 # coverage counters, so each of JUCE's modules and each of our files is compiled once for both.
 #
 # -O1 builds in less than half the time of the release build's -O3 and still finds what the
@@ -19,10 +19,16 @@ configure_instrumented_build()
         echo "clang++ not found (tools/install-dependencies.sh installs it)"
         return 1
     fi
+    local expat_source
+    expat_source="$("$instrumented_root/tools/fetch-expat-source.sh" --where)"
+    if [ ! -f "$expat_source/expat/CMakeLists.txt" ]; then
+        expat_source=""
+    fi
     cmake -S "$instrumented_root" -B "$instrumented_build" -G Ninja \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" \
-        -DKORVALE_SANITIZE_ADDRESS=ON -DKORVALE_FUZZ=ON -DKORVALE_BUILD_BENCH=OFF
+        -DKORVALE_SANITIZE_ADDRESS=ON -DKORVALE_FUZZ=ON -DKORVALE_BUILD_BENCH=OFF \
+        -DKORVALE_EXPAT_SOURCE_DIR="$expat_source"
 }
 
 # Any sanitizer report stops the program that made it.
