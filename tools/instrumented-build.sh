@@ -19,6 +19,12 @@ configure_instrumented_build()
         echo "clang++ not found (tools/install-dependencies.sh installs it)"
         return 1
     fi
+    # A folder an earlier gcc build left behind starts afresh (CMake cannot switch compilers
+    # in place).
+    if [ -f "$instrumented_build/CMakeCache.txt" ] \
+        && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=\(.*/\)\?clang++$' "$instrumented_build/CMakeCache.txt"; then
+        rm "$instrumented_build/CMakeCache.txt"
+    fi
     local expat_source
     expat_source="$("$instrumented_root/tools/fetch-expat-source.sh" --where)"
     if [ ! -f "$expat_source/expat/CMakeLists.txt" ]; then
