@@ -314,7 +314,7 @@ TEST_F(OnDisplay, QuietPagesRepaintTheScreenOnlyOnAChange)
     meters.repaints.clear();
     meters.slowTick();
     EXPECT_FALSE(meters.repainted(screen));
-    EXPECT_EQ(largestDifference(before, snapshot(ed(), 1.0f)), 0);
+    EXPECT_EQ(largestDifference(before, snapshot(ed(), 1.0f), knobAreas(ed(), 1.0f)), 0); // knobs as above
 }
 
 // A playing track that is silent brings nothing new to the DYNAMICS and SIDECHAIN pages: the
