@@ -55,7 +55,7 @@ TEST(TickPacer, AStallCatchesUpNoMoreThanOneTickAndAClockGoingBackWaits)
     for (double t = 3010.0; t <= 3100.0; t += 10.0) // then 100 ms of 100 Hz callbacks
         ticks += pacer.due(t) ? 1 : 0;
     EXPECT_GE(ticks, 6);
-    EXPECT_LE(ticks, 7); // six, and at most one owed from the stall
+    EXPECT_LE(ticks, 7);             // six, and at most one owed from the stall
     EXPECT_FALSE(pacer.due(2000.0)); // the clock went back: counted from there
     EXPECT_FALSE(pacer.due(std::nan("")));
     EXPECT_FALSE(pacer.due(2005.0));

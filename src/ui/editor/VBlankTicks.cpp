@@ -37,8 +37,7 @@ VBlankTicks::VBlankTicks(juce::Component& editor, juce::Timer& timer, std::funct
     : editorTimer(timer),
       tick(std::move(callback)),
       attachment(&editor, [this] { onVBlank(); })
-{
-}
+{}
 
 VBlankTicks::~VBlankTicks()
 {
