@@ -32,15 +32,13 @@ const Drawing& parsedOnce(const void* data, int size, Parse&& parse)
 
 void loadHeaderArtworkOnce(HeaderArtwork& out, const void* data, int size)
 {
-    out = parsedOnce<HeaderArtwork>(data, size, [](HeaderArtwork& d, const void* bytes, int n) {
-        loadHeaderArtwork(d, bytes, n);
-    });
+    out = parsedOnce<HeaderArtwork>(data, size,
+                                    [](HeaderArtwork& d, const void* bytes, int n) { loadHeaderArtwork(d, bytes, n); });
 }
 
 void loadFooterArtworkOnce(PathPair& out, const void* data, int size)
 {
-    out = parsedOnce<PathPair>(data, size, [](PathPair& d, const void* bytes, int n) {
-        loadFooterArtwork(d, bytes, n);
-    });
+    out =
+        parsedOnce<PathPair>(data, size, [](PathPair& d, const void* bytes, int n) { loadFooterArtwork(d, bytes, n); });
 }
 } // namespace qn01
