@@ -6,6 +6,7 @@
 #include "compressor/editor/MeterPageInk.h"
 #include "compressor/editor/QN01HelpTable.h"
 #include "compressor/editor/QN01VuMeter.h"
+#include "shared/ParameterIndex.h"
 #include "shared/PresetEntry.h"
 #include "ui/controls/InputTrimControl.h"
 #include "ui/controls/PowerButton.h"
@@ -59,7 +60,8 @@ public:
     static constexpr ReadoutSource inputTrimReadout = 18;
 
     static constexpr size_t knobCount = QN01Processor::numParameterSpecs;
-    static constexpr size_t outputKnob = 12;
+    static constexpr size_t outputKnob = korvale::indexOfParameter(compressorParameterTable, "output");
+    static_assert(outputKnob < knobCount);
 
     // Calls its function on a double-click of the component it listens to.
     struct DoubleClick : juce::MouseListener

@@ -44,13 +44,7 @@ std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> makeSlider
 
 juce::Point<int> getThumbSwitchSize()
 {
-    const qn01::ThumbSwitchStyle style;
-    const auto unit = qn01::ThumbSwitchStyle::pixelsPerUnit;
-    // roundToInt rounds halves to even here, as the layout's numbers were derived.
-    const auto width = static_cast<int>(std::nearbyint(unit * (style.leverWidth + 2.0f * style.plateMargin))) + 4;
-    const auto height =
-        static_cast<int>(std::nearbyint(unit * (2.0f * style.leverHeight + 2.0f * style.plateMargin) + 30.0f));
-    return { width, height };
+    return qn01::thumbSwitchSize();
 }
 
 void setThumbSwitchFont(qn01::ThumbSwitch& thumbSwitch, const juce::Font& font)
@@ -156,8 +150,7 @@ void QN01Editor::resized()
     knobCaptions[outputKnob].setBounds(layout::outputCaptionBounds);
 
     powerButton.setBounds(layout::powerButtonBounds);
-    powerButton.setTransform(
-        juce::AffineTransform::scale(layout::powerButtonScale).translated(layout::powerButtonX, layout::powerButtonY));
+    powerButton.setTransform(layout::powerButtonTransform());
 
     inputTrim->setBounds(layout::inputTrimBounds);
     const auto switchSize = getThumbSwitchSize();
@@ -168,25 +161,25 @@ void QN01Editor::resized()
     for (size_t i = 0; i < navMarks.size(); ++i)
         if (navMarks[i] != nullptr)
             navMarks[i]->setBounds(
-                layout::navMarkBox.withX(layout::navMarkX + layout::navMarkStep * static_cast<int>(i)));
+                ScreenLayout::firstNavMark.translated(ScreenLayout::navMarkStep * static_cast<int>(i), 0));
 
-    previousPageButton.setBounds(layout::previousPageBounds);
-    nextPageButton.setBounds(layout::nextPageBounds);
-    lockButton.setBounds(layout::lockBounds);
+    previousPageButton.setBounds(ScreenLayout::previousPage);
+    nextPageButton.setBounds(ScreenLayout::nextPage);
+    lockButton.setBounds(ScreenLayout::lock);
     clickShield.setBounds(ScreenLayout::bezel);
-    previousPresetButton.setBounds(layout::previousPresetBounds);
-    nextPresetButton.setBounds(layout::nextPresetBounds);
-    nameField.setBounds(layout::nameFieldBounds);
-    folderChoice.setBounds(layout::folderChoiceBounds);
-    newFolderField.setBounds(layout::newFolderFieldBounds);
-    cancelAction.setBounds(layout::cancelActionBounds);
-    saveAction.setBounds(layout::saveActionBounds);
+    previousPresetButton.setBounds(ScreenLayout::previousPreset);
+    nextPresetButton.setBounds(ScreenLayout::nextPreset);
+    nameField.setBounds(ScreenLayout::nameField);
+    folderChoice.setBounds(ScreenLayout::folderChoice);
+    newFolderField.setBounds(ScreenLayout::newFolderField);
+    cancelAction.setBounds(ScreenLayout::cancelAction);
+    saveAction.setBounds(ScreenLayout::saveAction);
 
     qn01::placeAboutLinks({ &manualLink, &noticesLink, &supportLink });
 
     safetyClipToggle.setBounds(layout::safetyClipBounds);
     vuReferenceChoice.setBounds(layout::vuReferenceBounds);
-    windowSizeChoice.setBounds(layout::windowSizeBounds);
+    windowSizeChoice.setBounds(ScreenLayout::windowSizeChoice);
     linkSetting.setBounds(layout::linkSettingBounds);
     smoothPeakToggle.setBounds(layout::smoothPeakBounds);
     driveCompToggle.setBounds(layout::driveCompBounds);
@@ -194,14 +187,15 @@ void QN01Editor::resized()
     slopeChoice.setBounds(layout::slopeBounds);
     dynamicsView.setBounds(ScreenLayout::content);
     colourView.setBounds(ScreenLayout::content);
-    presetList.setBounds(layout::presetListBounds);
+    presetList.setBounds(ScreenLayout::presetList);
     readout.setBounds(ScreenLayout::readout);
     valueEntry.setBounds(ScreenLayout::readout);
 
     qn01::screen::IconButton* const icons[] = { &aboutButton, &presetsButton, &saveButton, &redoButton, &undoButton };
-    for (size_t i = 0; i < layout::iconX.size(); ++i)
-        icons[i]->setBounds(layout::iconX[i], layout::iconY, layout::iconSize, layout::iconSize);
-    abButton.setBounds(layout::abButtonBounds);
+    for (size_t i = 0; i < ScreenLayout::iconX.size(); ++i)
+        icons[i]->setBounds(ScreenLayout::iconX[i], ScreenLayout::iconY, ScreenLayout::iconSize,
+                            ScreenLayout::iconSize);
+    abButton.setBounds(ScreenLayout::abButton);
 }
 
 void QN01Editor::setScaleFactor(float newScale)

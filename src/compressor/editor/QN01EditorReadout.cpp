@@ -15,9 +15,9 @@ constexpr int invalidEntryMs = 1200;
 // Contour bends the attack and release times by these bases raised to contour / 100.
 constexpr double attackContourBase = 2.0;
 constexpr double releaseContourBase = 2.5;
-constexpr size_t attackKnob = 2;
-constexpr size_t releaseKnob = 3;
-constexpr size_t contourKnob = 8;
+constexpr size_t attackKnob = korvale::indexOfParameter(compressorParameterTable, "attack");
+constexpr size_t releaseKnob = korvale::indexOfParameter(compressorParameterTable, "release");
+constexpr size_t contourKnob = korvale::indexOfParameter(compressorParameterTable, "contour");
 constexpr double contourShown = 0.0005;
 constexpr float screenContentBottom = 164.0f;
 

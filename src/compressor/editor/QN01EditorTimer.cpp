@@ -18,7 +18,7 @@ constexpr float keyLampDecaySeconds = 0.06f;
 constexpr int grBarSegments = 30;
 constexpr float silentKeyDb = -240.0f;
 constexpr std::array<size_t, 5> primaryKnobs { 0, 1, 4, 6, 10 };
-constexpr size_t thresholdKnob = 0; // the parameter table's first row
+constexpr size_t thresholdKnob = korvale::indexOfParameter(compressorParameterTable, "threshold");
 } // namespace
 
 void QN01Editor::repaintArea(juce::Rectangle<int> area)

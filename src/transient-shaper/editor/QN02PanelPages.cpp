@@ -25,13 +25,6 @@ bool isMainPage(int page)
 }
 } // namespace
 
-juce::RangedAudioParameter& QN02RackPanel::parameter(const char* id) const
-{
-    auto* p = processor.parameters.getParameter(id);
-    jassert(p != nullptr);
-    return *p;
-}
-
 const QN02Processor::ParameterSpec* QN02RackPanel::specOf(int id) const
 {
     if (id < 0 || id >= QN02Processor::numParameterSpecs)
@@ -96,52 +89,6 @@ void QN02RackPanel::setPage(int page)
 
     lockButton.toFront(false);
     repaint();
-}
-
-void QN02RackPanel::onPreviousPage()
-{
-    setPage(isMainPage(currentPage) ? (currentPage + 3) % 4 : lastMainPage);
-}
-
-void QN02RackPanel::onNextPage()
-{
-    setPage(isMainPage(currentPage) ? (currentPage + 1) % 4 : lastMainPage);
-}
-
-void QN02RackPanel::onNavMark(int index)
-{
-    setPage(index);
-}
-
-void QN02RackPanel::onPresetsButton()
-{
-    setPage(currentPage == presetsPage ? lastMainPage : presetsPage);
-}
-
-void QN02RackPanel::onAboutButton()
-{
-    setPage(currentPage == aboutPage ? lastMainPage : aboutPage);
-}
-
-void QN02RackPanel::onScreenLock()
-{
-    processor.editorPageLocked.exchange(lockButton.getToggleState());
-    repaint();
-}
-
-void QN02RackPanel::onUndo()
-{
-    processor.undoManager.undo();
-}
-
-void QN02RackPanel::onRedo()
-{
-    processor.undoManager.redo();
-}
-
-void QN02RackPanel::onCancelAction()
-{
-    setPage(presetsPage);
 }
 
 // The deadline is compared by the signed distance of the two counter values, so a message
@@ -246,25 +193,9 @@ void QN02RackPanel::applyTypedValue(int id, const juce::String& text)
     focusControl(id, false);
 }
 
-void QN02RackPanel::onReadoutDoubleClick()
-{
-    beginValueEntry();
-}
-
-void QN02RackPanel::onValueEntryText()
-{
-    if (valueEntryControl < focusControlId)
-        applyTypedValue(valueEntryControl, valueEntry.getText());
-}
-
-void QN02RackPanel::onValueEntryHidden()
-{
-    valueEntry.setVisible(false);
-}
-
 // Hovering a knob previews it in the readout; leaving restores what was shown before,
 // unless the knob was dragged meanwhile.
-void QN02RackPanel::onKnobHover(int id, bool entering)
+void QN02RackPanel::showHoverPreview(int id, bool entering)
 {
     if (entering)
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/ParameterIndex.h"
 #include "shared/PresetEntry.h"
 #include "transient-shaper/HitAnalysis.h"
 #include "transient-shaper/QN02Processor.h"
@@ -61,13 +62,15 @@ public:
     // then the selectors and switches.
     enum ControlId
     {
-        inputControl = 9,
-        focusControlId = 12,
-        driveTargetControl = 13,
-        triggerControl = 14,
-        deltaControl = 15,
-        numControls = 16
+        inputControl = static_cast<int>(korvale::indexOfParameter(transientParameterTable, "input")),
+        outputControl = static_cast<int>(korvale::indexOfParameter(transientParameterTable, "output")),
+        focusControlId = QN02Processor::numParameterSpecs,
+        driveTargetControl,
+        triggerControl,
+        deltaControl,
+        numControls
     };
+    static_assert(inputControl < QN02Processor::numParameterSpecs && outputControl < QN02Processor::numParameterSpecs);
 
     static constexpr int numKnobs = 11;
     static constexpr int panelWidth = 1160;
@@ -194,9 +197,14 @@ public:
     qn01::screen::ABButton abButton;
 
     int currentPage = 1;
-    // Slots 0..12: the knobs and the two selectors; slots 13..15: power, trigger and delta.
-    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>, 13> sliderAttachments;
-    std::array<std::unique_ptr<juce::ParameterAttachment>, 3> buttonAttachments;
+    // The knobs' and selectors' bindings; the switches' and the power button's, each click
+    // of which is one undo step of its own.
+    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>, numKnobs> knobAttachments;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> focusAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> driveTargetAttachment;
+    std::unique_ptr<juce::ParameterAttachment> bypassAttachment;
+    std::unique_ptr<juce::ParameterAttachment> triggerAttachment;
+    std::unique_ptr<juce::ParameterAttachment> deltaAttachment;
     juce::Label readout;
     juce::Label valueEntry;
     DoubleClick doubleClick;
@@ -250,52 +258,27 @@ public:
 
 private:
     void timerCallback() override;
-    void wireControls();
-    void wireKnobs();
-    void wireScreen();
-    void placeScreenChildren();
+
+    // Construction steps.
     void loadArtwork();
     void buildKnobs();
-    void buildControls();
-    void placeAboutLinks();
+    void buildInputTrim();
+    void buildSelectors();
+    void buildSwitches();
+    void buildPowerButton();
+    void buildScreenChrome();
+    void buildValueEntry();
+    void buildPresetWidgets();
+    void buildSaveForm();
+    void buildScreenSettings();
+    void buildLinks();
+    // A switch or toggle bound to a parameter: each click is one complete gesture, an undo
+    // step of its own.
+    std::unique_ptr<juce::ParameterAttachment> bindButton(juce::Button& button, const char* parameterId,
+                                                          bool onWhenHigh);
 
-    // Control hooks.
-    void onKnobDragStart(int id);
-    void onKnobValueChange(int id);
-    void onKnobDragEnd(int id);
-    void onKnobRightClick(int id);
-    void onKnobHover(int id, bool entering);
-    void onSelectorGesture(int id);
-    void onSelectorValueChange(int id);
-    void onInputTrimGesture();
-    void onTriggerSwitch();
-    void onDeltaSwitch();
-    void onPowerButton();
-    void onReadoutDoubleClick();
-    void onValueEntryText();
-    void onValueEntryHidden();
-    void triggerFromParameter(float value);
-    void deltaFromParameter(float value);
-    void powerFromParameter(float value);
-    void safetyClipFromParameter(float value);
-    void driveCompFromParameter(float value);
-
-    // Screen hooks.
-    void onPreviousPage();
-    void onNextPage();
-    void onNavMark(int index);
-    void onPresetsButton();
-    void onAboutButton();
-    void onScreenLock();
-    void onUndo();
-    void onRedo();
-    void onCancelAction();
-    void onABClick();
-    void onABCopy();
-    void onSafetyClipChanged();
-    void onDriveCompChanged();
-    void onSensitivityChanged();
-    void onWindowSizeClicked();
+    // Knob hover preview: the readout shows the knob until the mouse leaves it.
+    void showHoverPreview(int id, bool entering);
 
     // The preset browser and save flow.
     void onPresetRowChosen(int presetIndex, bool activated);
@@ -306,7 +289,6 @@ private:
 
     bool screenNeedsRepaint();
     const QN02Processor::ParameterSpec* specOf(int id) const;
-    juce::RangedAudioParameter& parameter(const char* id) const;
     qn01::RackSlider* knobFor(int id);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QN02RackPanel)
