@@ -3,6 +3,7 @@
 #include "transient-shaper/editor/QN02RackPanel.h"
 
 #include "transient-shaper/QN02Processor.h"
+#include "transient-shaper/editor/QN02ScreenMath.h"
 #include "ui/editor/HelpTable.h"
 #include "ui/screen/ScreenLayout.h"
 
@@ -141,14 +142,12 @@ juce::String QN02RackPanel::getControlValueText(int id)
 
 juce::String QN02RackPanel::getFocusName() const
 {
-    static const char* const names[] = { "Full", "Low", "Mid", "High" };
-    return names[juce::jlimit(0, 3, juce::roundToInt(focusSelector.getValue()))];
+    return qn02::screen::focusName(juce::roundToInt(focusSelector.getValue()));
 }
 
 juce::String QN02RackPanel::getDriveTargetName() const
 {
-    static const char* const names[] = { "All", "Strike", "Body", "Tail" };
-    return names[juce::jlimit(0, 3, juce::roundToInt(driveTargetSelector.getValue()))];
+    return qn02::screen::driveTargetName(juce::roundToInt(driveTargetSelector.getValue()));
 }
 
 juce::Slider* QN02RackPanel::findControlSlider(int id)

@@ -5,6 +5,7 @@
 #include "transient-shaper/HitAnalysis.h"
 #include "transient-shaper/QN02Processor.h"
 #include "transient-shaper/editor/QN02HitDisplayCopy.h"
+#include "transient-shaper/editor/QN02ScreenPages.h"
 #include "ui/controls/InputTrimControl.h"
 #include "ui/controls/PowerButton.h"
 #include "ui/controls/RackSlider.h"
@@ -48,14 +49,14 @@ public:
     // Screen pages: the four main pages (kept in the processor), then the three others.
     enum Page
     {
-        transientsPage = 0,
-        shapePage,
-        detectPage,
-        colourPage,
-        presetsPage,
-        aboutPage,
-        savePresetPage,
-        numPages
+        transientsPage = qn02::screen::transients,
+        shapePage = qn02::screen::shape,
+        detectPage = qn02::screen::detect,
+        colourPage = qn02::screen::colour,
+        presetsPage = qn02::screen::presets,
+        aboutPage = qn02::screen::about,
+        savePresetPage = qn02::screen::savePreset,
+        numPages = qn02::screen::screenPageCount
     };
 
     // What the readout shows: 0..11 the knob parameters in the processor's table order,
@@ -248,8 +249,10 @@ public:
     qn01::screen::ScreenLink noticesLink;
     qn01::screen::ScreenLink supportLink;
 
-    // The screen content of the current page (faceplate coordinates).
+    // The screen content of the current page (faceplate coordinates), and what it shows.
     void paintScreen(juce::Graphics& g);
+    qn02::screen::ScreenView screenView() const;
+    qn02::screen::ShapeParameters shapeParameters() const;
     // The static faceplate, rendered once per physical scale.
     void renderFaceplate(juce::Graphics& g);
     // The span of a hit on the SHAPE and COLOUR pages, in ms.
