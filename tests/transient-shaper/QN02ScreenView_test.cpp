@@ -70,7 +70,8 @@ TEST(QN02ScreenView, DetectColumnsOnlyWithAKey)
         }
         const auto column = image.getPixelAt(juce::roundToInt(448.0f + 0.47f * 120.0f), 105);
         const auto beside = image.getPixelAt(juce::roundToInt(448.0f + 0.47f * 200.0f), 105);
-        const bool blueColumn = column.getFloatBlue() - column.getFloatRed() > beside.getFloatBlue() - beside.getFloatRed() + 0.1f;
+        const bool blueColumn =
+            column.getFloatBlue() - column.getFloatRed() > beside.getFloatBlue() - beside.getFloatRed() + 0.1f;
         EXPECT_EQ(blueColumn, c.drawn) << "external " << c.external << " routed " << c.routed;
     }
 }

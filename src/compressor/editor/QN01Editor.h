@@ -174,6 +174,7 @@ private:
     // Writes the readout line and counts the change (a pending restore checks the count).
     void writeReadout(ReadoutSource source, const juce::String& text);
     juce::String sidechainReadoutText() const;
+    void restoreAfterInvalidEntry();
 
     // Construction steps.
     void buildKnobs();
@@ -286,9 +287,6 @@ private:
     qn01::PresetSaveForm saveForm { [this](const juce::String& folder, const juce::String& name) {
         return processor.getSaveTargetFile(folder, name);
     } };
-    juce::String& saveFolder = saveForm.saveFolder;
-    bool& newFolderMode = saveForm.newFolderMode;
-    juce::File& pendingReplaceFile = saveForm.pendingReplaceFile;
     qn01::PresetSaveWidgets saveWidgets { saveForm, nameField, newFolderField, folderChoice, saveAction, *this };
     juce::TooltipWindow tooltipWindow { this, 700 };
     qn01::screen::ScreenLink manualLink;
@@ -318,9 +316,19 @@ private:
     int lastGrSegments = -1;
     juce::String lastGrText;
     bool tickParity = false;
-    // Raised by every write of the readout line: a delayed restore after an invalid entry
-    // acts only while the line still shows that entry's message.
+    // Raised by every write of the readout line: the restore after an invalid entry acts
+    // only while the line still shows that entry's message.
     juce::uint32 readoutChangeCount = 0;
+    // The control an invalid entry's message gives way to, due at a time of clocks.milliseconds.
+    struct PendingRestore
+    {
+        bool active = false;
+        juce::uint32 due = 0;
+        juce::uint32 shownChange = 0;
+        bool trim = false;
+        size_t knob = 0;
+    };
+    PendingRestore invalidEntryRestore;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QN01Editor)
 };

@@ -141,12 +141,7 @@ void QN01Editor::resized()
                                   layout::captionHeight);
     }
 
-    auto& gainKnob = knobs[outputKnob];
-    gainKnob.setTextBoxStyle(juce::Slider::NoTextBox, true, 0, 0);
-    gainKnob.getProperties().set("qnGainKnob", true);
-    gainKnob.setBounds(layout::outputKnobBounds);
-    knobCaptions[outputKnob].setText("OUTPUT", juce::dontSendNotification);
-    knobCaptions[outputKnob].setFont(qn01::mediumFont(11.0f));
+    knobs[outputKnob].setBounds(layout::outputKnobBounds);
     knobCaptions[outputKnob].setBounds(layout::outputCaptionBounds);
 
     powerButton.setBounds(layout::powerButtonBounds);

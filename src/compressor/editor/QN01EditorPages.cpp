@@ -18,7 +18,7 @@ void QN01Editor::setPage(int newPage)
     for (juce::Component* child :
          std::initializer_list<juce::Component*> { &nameField, &folderChoice, &saveAction, &cancelAction })
         child->setVisible(saving);
-    newFolderField.setVisible(saving && newFolderMode);
+    newFolderField.setVisible(saving && saveForm.newFolderMode);
 
     if (page < mainPageCount)
     {

@@ -280,7 +280,7 @@ void QN01Editor::paintSavePage(juce::Graphics& g)
                    J::centredLeft);
     drawScreenText(g, "FOLDER", { content.getX(), content.getY() + 51.0f, 60.0f, 14.0f }, 11.5f / 1.15f, dim,
                    J::centredLeft);
-    if (newFolderMode)
+    if (saveForm.newFolderMode)
         drawScreenText(g, "NEW", { content.getX(), content.getY() + 74.0f, 60.0f, 14.0f }, 10.0f, dim, J::centredLeft);
 
     const juce::Rectangle<float> hintBox { content.getX(), content.getBottom() - 22.0f, content.getWidth() - 160.0f,

@@ -76,19 +76,25 @@ void QN01Editor::showInvalidEntry()
     const bool trim = valueEntryIsTrim;
     const size_t knob = valueEntryKnob;
     showScreenMessage((trim ? juce::String("INPUT TRIM") : upperName(knob)) + "   INVALID ENTRY");
+    invalidEntryRestore = { true, clocks.milliseconds() + static_cast<juce::uint32>(invalidEntryMs), readoutChangeCount,
+                            trim, knob };
+}
 
-    // The control comes back only while this message is still the one shown: a message
-    // shown meanwhile (also with source 17) stays.
-    const auto shownChange = readoutChangeCount;
-    juce::Component::SafePointer<QN01Editor> editor(this);
-    juce::Timer::callAfterDelay(invalidEntryMs, [editor, shownChange, trim, knob] {
-        if (editor == nullptr || editor->readoutSource != messageReadout || editor->readoutChangeCount != shownChange)
-            return;
-        if (trim)
-            editor->readoutSource = inputTrimReadout;
-        else
-            editor->showControlReadout(knob);
-    });
+// The control comes back once the invalid entry's time is up, and only while its message is
+// still the one shown: a message shown meanwhile (also with source 17) stays.
+void QN01Editor::restoreAfterInvalidEntry()
+{
+    auto& pending = invalidEntryRestore;
+    // The signed distance keeps the deadline right across the counter's wrap.
+    if (! pending.active || static_cast<juce::int32>(clocks.milliseconds() - pending.due) < 0)
+        return;
+    pending.active = false;
+    if (readoutSource != messageReadout || readoutChangeCount != pending.shownChange)
+        return;
+    if (pending.trim)
+        readoutSource = inputTrimReadout;
+    else
+        showControlReadout(pending.knob);
 }
 
 void QN01Editor::showHoverPreview(size_t knob, bool entered)

@@ -39,7 +39,7 @@ void QN01Editor::openSavePage()
                                         processor.isFactoryPreset(), processor.getPresetFile() };
     nameField.setText(saveForm.open(current), juce::dontSendNotification);
     newFolderField.clear();
-    setSaveFolder(saveFolder);
+    setSaveFolder(saveForm.saveFolder);
     setPage(savePage);
     nameField.grabKeyboardFocus();
     nameField.selectAll();

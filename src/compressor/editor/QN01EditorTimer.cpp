@@ -119,6 +119,7 @@ void QN01Editor::timerCallback()
         abButton.repaint();
     }
 
+    restoreAfterInvalidEntry();
     if (readoutSource < knobCount)
         showControlReadout(readoutSource);
     else if (readoutSource == sidechainSourceReadout)

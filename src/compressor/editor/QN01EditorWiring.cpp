@@ -81,6 +81,8 @@ void QN01Editor::buildKnobs()
         caption.setJustificationType(juce::Justification::centred);
         addAndMakeVisible(caption);
     }
+    // OUTPUT is drawn as the gain knob.
+    knobs[outputKnob].getProperties().set("qnGainKnob", true);
 }
 
 void QN01Editor::buildValueEntry()
