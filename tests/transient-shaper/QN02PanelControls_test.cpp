@@ -148,13 +148,13 @@ TEST(OnDisplay, QN02PanelValueEntry)
 
         panel.focusControl(c.control, true);
         panel.beginValueEntry();
-        ASSERT_TRUE(panel.valueEntry.isVisible());
-        auto* editor = panel.valueEntry.getCurrentTextEditor();
+        ASSERT_TRUE(panel.chrome.valueEntry.isVisible());
+        auto* editor = panel.chrome.valueEntry.getCurrentTextEditor();
         ASSERT_NE(editor, nullptr);
         editor->setText(c.typed, false);
-        panel.valueEntry.hideEditor(false);
+        panel.chrome.valueEntry.hideEditor(false);
 
-        EXPECT_FALSE(panel.valueEntry.isVisible());
+        EXPECT_FALSE(panel.chrome.valueEntry.isVisible());
         if (std::isnan(c.expected))
         {
             EXPECT_FLOAT_EQ(fixture.plain(c.id), before);
@@ -175,7 +175,7 @@ TEST(OnDisplay, QN02PanelValueEntry)
     {
         panel.focusControl(control, true);
         panel.beginValueEntry();
-        EXPECT_FALSE(panel.valueEntry.isVisible()) << control;
+        EXPECT_FALSE(panel.chrome.valueEntry.isVisible()) << control;
     }
 }
 
@@ -242,18 +242,18 @@ TEST(OnDisplay, QN02PanelTooltips)
         { &panel.triggerSwitch, "TRIGGER switch" },
         { &panel.deltaSwitch, "DELTA switch" },
         { &panel.powerButton, "Power" },
-        { &panel.readout, "Value readout" },
-        { &panel.lockButton, "Screen lock" },
-        { &panel.undoButton, "Undo" },
-        { &panel.redoButton, "Redo" },
-        { &panel.abButton, "A/B" },
-        { &panel.windowSizeChoice, "Window size" },
+        { &panel.chrome.readout, "Value readout" },
+        { &panel.chrome.lockButton, "Screen lock" },
+        { &panel.chrome.undoButton, "Undo" },
+        { &panel.chrome.redoButton, "Redo" },
+        { &panel.chrome.abButton, "A/B" },
+        { &panel.chrome.windowSizeChoice, "Window size" },
         { &panel.sensitivitySetting, "Sensitivity" },
         { &panel.safetyClipToggle, "Safety clip" },
         { &panel.driveCompToggle, "Drive comp" },
-        { &panel.manualLink, "Manual" },
-        { &panel.supportLink, "Support" },
-        { &panel.presetsButton, "Presets" },
+        { &panel.chrome.manualLink, "Manual" },
+        { &panel.chrome.supportLink, "Support" },
+        { &panel.chrome.presetsButton, "Presets" },
         { &panel.nextPresetButton, "Next preset" },
     };
     for (const auto& [child, key] : children)
@@ -262,6 +262,6 @@ TEST(OnDisplay, QN02PanelTooltips)
         EXPECT_TRUE(child->getTooltip().isNotEmpty()) << key;
     }
     EXPECT_EQ(panel.inputTrim->getTooltip(), juce::String());
-    EXPECT_EQ(panel.navMarks[2]->getTooltip(), "Show the detect page.");
-    EXPECT_EQ(panel.previousPageButton.getTooltip(), "Previous.");
+    EXPECT_EQ(panel.chrome.navMarks[2]->getTooltip(), "Show the detect page.");
+    EXPECT_EQ(panel.chrome.previousPageButton.getTooltip(), "Previous.");
 }

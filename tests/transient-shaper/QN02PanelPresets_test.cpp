@@ -91,13 +91,13 @@ TEST(OnDisplay, QN02PanelPresetRows)
         }
 
         auto& panel = fixture.panel();
-        panel.presetsButton.onClick();
+        panel.chrome.presetsButton.onClick();
         EXPECT_EQ(describeRows(panel.presetList), c.rows);
     }
 
     PresetPanel fixture;
     auto& panel = fixture.panel();
-    panel.presetsButton.onClick();
+    panel.chrome.presetsButton.onClick();
     panel.presetList.onChoose(-1, false);
     ASSERT_NE(panel.activeChooser, nullptr);
     const auto* first = panel.activeChooser.get();
@@ -160,7 +160,7 @@ TEST(OnDisplay, QN02PanelLoadsPresets)
         const auto soundBefore = processor.parameters.copyState().toXmlString();
 
         auto& panel = fixture.panel();
-        panel.presetsButton.onClick();
+        panel.chrome.presetsButton.onClick();
         panel.focusControl(1, false);
         ASSERT_TRUE(panel.readoutText().startsWith("BODY   "));
 
@@ -248,7 +248,7 @@ TEST(OnDisplay, QN02PanelUndoAfterALoad)
         qn02::test::setUnusualValues(processor);
         processor.undoManager.clearUndoHistory();
         auto& panel = fixture.panel();
-        panel.presetsButton.onClick();
+        panel.chrome.presetsButton.onClick();
 
         panel.presetList.onChoose(7, false);
         if (doubleClick)
@@ -257,7 +257,7 @@ TEST(OnDisplay, QN02PanelUndoAfterALoad)
         EXPECT_EQ(fixture.undoSteps(), 1);
 
         panel.tick();
-        panel.undoButton.onClick();
+        panel.chrome.undoButton.onClick();
         for (const auto& [id, value] : qn02::test::unusualValues())
         {
             if (qn02::test::isSoundParameter(id))
@@ -266,7 +266,7 @@ TEST(OnDisplay, QN02PanelUndoAfterALoad)
             }
         }
         EXPECT_EQ(processor.getPresetName(), "");
-        panel.redoButton.onClick();
+        panel.chrome.redoButton.onClick();
         EXPECT_EQ(processor.getPresetName(), QN02Processor::getFactoryPresets()[7].name);
     }
 }
@@ -294,18 +294,18 @@ TEST(OnDisplay, QN02PanelABMessages)
         PresetPanel fixture;
         auto& panel = fixture.panel();
         for (int i = 0; i < c.switchesBefore; ++i)
-            panel.abButton.onClick();
+            panel.chrome.abButton.onClick();
         fixture.setPlain("strike", 6.0f);
         if (c.copy)
-            panel.abButton.onRightClick();
+            panel.chrome.abButton.onRightClick();
         else
-            panel.abButton.onClick();
+            panel.chrome.abButton.onClick();
         EXPECT_EQ(panel.readoutText(), c.message);
         EXPECT_EQ(fixture.processor->getABSlot(), c.slot);
         if (c.copy)
         {
             // The other slot now holds the sound heard: switching to it keeps strike.
-            panel.abButton.onClick();
+            panel.chrome.abButton.onClick();
             EXPECT_FLOAT_EQ(fixture.plain("strike"), 6.0f);
         }
         fixture.now += 1500;

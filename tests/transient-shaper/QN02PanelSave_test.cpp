@@ -59,7 +59,7 @@ void run(PresetPanel& fixture, const Step& step)
             panel.newFolderField.onEscapeKey();
             break;
         case Step::saveIcon:
-            panel.saveButton.onClick();
+            panel.chrome.saveButton.onClick();
             break;
     }
     if (panel.getPage() != QN02RackPanel::savePresetPage)
@@ -171,7 +171,7 @@ TEST(OnDisplay, QN02PanelSaveSequences)
         fixture.setPlain("strike", 7.0f);
         auto& panel = fixture.panel();
         panel.setPage(2);
-        panel.saveButton.onClick();
+        panel.chrome.saveButton.onClick();
         ASSERT_EQ(panel.getPage(), 6);
         EXPECT_EQ(panel.presetNameField.getText(), "New Preset");
 
@@ -243,7 +243,7 @@ TEST(OnDisplay, QN02PanelSaveIconWithRestoredIdentities)
 
         auto& panel = fixture.panel();
         panel.setPage(3);
-        panel.saveButton.onClick();
+        panel.chrome.saveButton.onClick();
         if (c.shownName == nullptr)
         {
             EXPECT_EQ(panel.getPage(), 3);
@@ -283,7 +283,7 @@ TEST(OnDisplay, QN02PanelFolderMenu)
     for (const auto* folder : { "Drums", "Kick", "Zed", "Vocals", "dots.", "Bass" })
         fixture.presetFolder().getChildFile(folder).createDirectory();
     auto& panel = fixture.panel();
-    panel.saveButton.onClick();
+    panel.chrome.saveButton.onClick();
     panel.folderChoice.onClick();
     ASSERT_TRUE(qn02::paneltest::waitForMenu());
 

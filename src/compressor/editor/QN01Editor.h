@@ -14,6 +14,8 @@
 #include "ui/controls/ThumbSwitch.h"
 #include "ui/editor/PresetSaveForm.h"
 #include "ui/editor/PresetSaveWidgets.h"
+#include "ui/editor/ProcessorFollow.h"
+#include "ui/editor/ScreenChrome.h"
 #include "ui/faceplate/FaceplateArtwork.h"
 #include "ui/faceplate/FaceplateCache.h"
 #include "ui/kit/RackLookAndFeel.h"
@@ -63,16 +65,8 @@ public:
     static constexpr size_t outputKnob = korvale::indexOfParameter(compressorParameterTable, "output");
     static_assert(outputKnob < knobCount);
 
-    // Calls its function on a double-click of the component it listens to.
-    struct DoubleClick : juce::MouseListener
-    {
-        std::function<void()> function;
-        void mouseDoubleClick(const juce::MouseEvent&) override
-        {
-            if (function)
-                function();
-        }
-    };
+    // Calls its function on a double-click of the component it listens to (the readout's).
+    using DoubleClick = qn01::DoubleClick;
 
     explicit QN01Editor(QN01Processor& owner);
     ~QN01Editor() override;
@@ -93,7 +87,7 @@ public:
     void togglePage(int pageToToggle);
     void setPageIfUnlocked(int newPage);
     void focusControl(size_t knob);
-    int getPage() const noexcept { return page; }
+    int getPage() const noexcept { return chrome.page; }
 
     // The readout line.
     void showControlReadout(size_t knob);
@@ -181,15 +175,14 @@ private:
     void buildValueEntry();
     void buildInputTrim();
     void buildSwitches();
-    void buildIconRow();
+    void buildScreenChrome();
+    void buildPowerButton();
     void buildPresetWidgets();
     void buildSaveForm();
-    void buildNavigation();
     void buildScreenSettings();
     void bindToggle(qn01::screen::ScreenToggle& toggle, std::unique_ptr<juce::ParameterAttachment>& attachment,
                     const char* parameterId);
     void buildViewsAndReadout();
-    void buildLinks();
 
     // The timer's steps.
     void repaintArea(juce::Rectangle<int> area);
@@ -221,15 +214,15 @@ private:
     float shownVuReference = 1.0e9f;
     QN01Processor& processor;
     RackLookAndFeel lookAndFeel;
+    // The screen's arrows, marks, lock, icons, A/B, readout, value entry, ABOUT widgets and
+    // tooltip window, and the timer's pass over what it follows from the processor.
+    qn01::ScreenChrome chrome;
+    qn01::ProcessorFollow follow;
     HeaderArtwork headerArtwork;
     juce::AffineTransform headerTransform;
     juce::Image faceplateTexture;
     qn01::FaceplateCache faceplate;
     MeterPageInk meterPageInk;
-    juce::SharedResourcePointer<qn01::knob::BodyCache> bodyCache { qn01::knob::acquireBodyCache() };
-    int lastBodyRenderCount = 0;
-    LedMeterSegments inSegments = qn01::silentLedMeterSegments();
-    LedMeterSegments outSegments = qn01::silentLedMeterSegments();
     qn01::PathPair footerArtwork;
     DynamicsView dynamicsView;
     ColourView colourView;
@@ -243,21 +236,10 @@ private:
     std::unique_ptr<juce::ParameterAttachment> adaptiveAttachment;
     pellic::bar::PowerButton powerButton { "On" };
     std::unique_ptr<juce::ParameterAttachment> bypassAttachment;
-    qn01::screen::ArrowButton previousPageButton { "Previous page", false };
-    qn01::screen::ArrowButton nextPageButton { "Next page", true };
-    std::array<std::unique_ptr<juce::Button>, mainPageCount> navMarks;
-    qn01::screen::IconButton undoButton;
-    qn01::screen::IconButton redoButton;
-    qn01::screen::IconButton saveButton;
-    qn01::screen::IconButton presetsButton;
-    qn01::screen::IconButton aboutButton;
-    qn01::screen::ABButton abButton;
     qn01::screen::PresetList presetList;
     qn01::screen::ClickShield clickShield;
-    int lastMainPage = 0;
     qn01::ThumbSwitch sourceSwitch { "Sidechain source", "INT", "EXT", false };
     std::unique_ptr<juce::ParameterAttachment> sourceAttachment;
-    qn01::screen::LockButton lockButton;
     qn01::screen::ScreenSetting linkSetting { "Stereo link", "LINK", 100.0 };
     qn01::screen::ScreenToggle safetyClipToggle { "Safety clip", "SAFETY CLIP" };
     qn01::screen::ScreenToggle smoothPeakToggle { "Smooth peak", "SMOOTH PEAK" };
@@ -269,12 +251,9 @@ private:
     // user's click shows its readout message (never automation, undo or a loaded preset).
     std::unique_ptr<juce::ParameterAttachment> driveCompAttachment;
     std::unique_ptr<juce::ParameterAttachment> smoothPeakAttachment;
-    qn01::screen::ScreenChoice windowSizeChoice { "Window size", "WINDOW SIZE" };
     qn01::screen::ScreenChoice vuReferenceChoice { "VU reference", "VU REF" };
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> linkAttachment;
     std::unique_ptr<juce::ParameterAttachment> safetyClipAttachment;
-    juce::Label readout { "Modifier value" };
-    juce::Label valueEntry { "Gain value entry" };
     std::unique_ptr<juce::FileChooser> activeChooser;
     PresetArray presets;
     qn01::screen::StepButton previousPresetButton { "Previous preset", false };
@@ -288,19 +267,13 @@ private:
         return processor.getSaveTargetFile(folder, name);
     } };
     qn01::PresetSaveWidgets saveWidgets { saveForm, nameField, newFolderField, folderChoice, saveAction, *this };
-    juce::TooltipWindow tooltipWindow { this, 700 };
-    qn01::screen::ScreenLink manualLink;
-    qn01::screen::ScreenLink noticesLink;
-    qn01::screen::ScreenLink supportLink;
     std::array<float, 128> grHistory {};
     int grHistoryIndex = 0;
     size_t sameReductionTicks = 128; // ticks the history was fed the value before (it starts all 0)
     // What the DYNAMICS and SIDECHAIN pages draw while no audio arrives, now and at the last
     // repaint of the screen.
     std::vector<float> quietScreenNow, quietScreenShown;
-    int page = meterPage;
     ReadoutSource readoutSource = 0;
-    DoubleClick doubleClick;
     size_t valueEntryKnob = outputKnob;
     bool valueEntryIsTrim = false;
     float displayedGainReduction = 0.0f;
@@ -308,8 +281,6 @@ private:
     float vuRms = 0.0f;
     float keyLamp = 0.0f;
     double vuMeanSquare = 0.0;
-    std::array<LedMeterChannel, 2> inMeter {};
-    std::array<LedMeterChannel, 2> outMeter {};
     double lastSlowTickMs = 0.0;
     double lastFastTickMs = 0.0;
     float lastNeedleAngle = 1.0e9f;

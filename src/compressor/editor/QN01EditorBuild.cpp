@@ -4,9 +4,6 @@
 
 #include "shared/ModuleResources.h"
 #include "ui/controls/ThumbSwitchStyle.h"
-#include "ui/editor/AboutLinks.h"
-#include "ui/editor/EditorIcons.h"
-#include "ui/editor/MakerLinks.h"
 #include "ui/editor/WindowSizeMenu.h"
 #include "ui/faceplate/TextureCache.h"
 #include "ui/kit/EmbeddedTypefaces.h"
@@ -17,8 +14,10 @@ namespace layout = qn01::editorLayout;
 
 namespace
 {
-// The product's key in the maker's web addresses.
-const char* const productKey = "qn-01";
+qn01::ScreenChrome::Names chromeNames()
+{
+    return { "Previous page", "Next page", layout::navMarkNames, "Modifier value", "Gain value entry", "qn-01" };
+}
 
 // The header's left edge and top on the faceplate (the top 2.5 above the screen bezel).
 constexpr float headerLeft = 34.5f;
@@ -55,16 +54,10 @@ void setThumbSwitchFont(qn01::ThumbSwitch& thumbSwitch, const juce::Font& font)
 QN01Editor::QN01Editor(QN01Processor& owner)
     : juce::AudioProcessorEditor(owner),
       processor(owner),
+      chrome(*this, lookAndFeel, qn01HelpTable(), chromeNames(), qn01::linkEditorTo(owner)),
+      follow(chrome, qn01::linkEditorTo(owner)),
       dynamicsView(owner),
-      colourView(owner),
-      undoButton("Undo", qn01::makeUndoIcon(), true),
-      redoButton("Redo", qn01::makeRedoIcon(), true),
-      saveButton("Save", qn01::makeSaveIcon(), true),
-      presetsButton("Presets", qn01::makeListIcon(), true),
-      aboutButton("About", qn01::makeInfoIcon(), true),
-      manualLink("Manual", "MANUAL", qn01::makeManualUrl(productKey)),
-      noticesLink("Notices", "NOTICES", qn01::makeNoticesUrl()),
-      supportLink("Support", "SUPPORT", qn01::makeSupportUrl())
+      colourView(owner)
 {
     // The processor keeps the knob bodies alive between openings of its editor.
     if (processor.knobBodyCache == nullptr)
@@ -87,27 +80,18 @@ QN01Editor::QN01Editor(QN01Processor& owner)
     buildValueEntry();
     buildInputTrim();
     buildSwitches();
-    buildIconRow();
+    buildPowerButton();
+    buildScreenChrome();
     buildPresetWidgets();
     buildSaveForm();
-    buildNavigation();
     buildScreenSettings();
     buildViewsAndReadout();
-    buildLinks();
-
-    doubleClick.function = [this] {
-        if (readoutSource < knobCount)
-            openValueEntryForKnob(readoutSource);
-        else if (readoutSource == inputTrimReadout)
-            openValueEntryForTrim();
-    };
-    readout.addMouseListener(&doubleClick, false);
 
     setPage(processor.editorPage.load());
     setSize(layout::designWidth, layout::designHeight);
 
     userScale = processor.getEditorScale();
-    qn01::applyEditorScale(*this, windowSizeChoice, userScale, hostScale);
+    qn01::applyEditorScale(*this, chrome.windowSizeChoice, userScale, hostScale);
 
     timerCallback();
     startTimerHz(60);
@@ -118,7 +102,6 @@ QN01Editor::~QN01Editor()
     stopTimer();
     // Listening to the key never outlives the window.
     processor.sidechainListen.store(false, std::memory_order_relaxed);
-    readout.removeMouseListener(&doubleClick);
     setLookAndFeel(nullptr);
 }
 
@@ -153,14 +136,6 @@ void QN01Editor::resized()
     const int adaptiveX = (layout::inputTrimBounds.getX() + layout::adaptiveSwitchPartnerX) / 2 - switchSize.x / 2;
     adaptiveSwitch.setBounds(adaptiveX, layout::adaptiveSwitchY, switchSize.x, switchSize.y);
 
-    for (size_t i = 0; i < navMarks.size(); ++i)
-        if (navMarks[i] != nullptr)
-            navMarks[i]->setBounds(
-                ScreenLayout::firstNavMark.translated(ScreenLayout::navMarkStep * static_cast<int>(i), 0));
-
-    previousPageButton.setBounds(ScreenLayout::previousPage);
-    nextPageButton.setBounds(ScreenLayout::nextPage);
-    lockButton.setBounds(ScreenLayout::lock);
     clickShield.setBounds(ScreenLayout::bezel);
     previousPresetButton.setBounds(ScreenLayout::previousPreset);
     nextPresetButton.setBounds(ScreenLayout::nextPreset);
@@ -170,11 +145,8 @@ void QN01Editor::resized()
     cancelAction.setBounds(ScreenLayout::cancelAction);
     saveAction.setBounds(ScreenLayout::saveAction);
 
-    qn01::placeAboutLinks({ &manualLink, &noticesLink, &supportLink });
-
     safetyClipToggle.setBounds(layout::safetyClipBounds);
     vuReferenceChoice.setBounds(layout::vuReferenceBounds);
-    windowSizeChoice.setBounds(ScreenLayout::windowSizeChoice);
     linkSetting.setBounds(layout::linkSettingBounds);
     smoothPeakToggle.setBounds(layout::smoothPeakBounds);
     driveCompToggle.setBounds(layout::driveCompBounds);
@@ -183,14 +155,6 @@ void QN01Editor::resized()
     dynamicsView.setBounds(ScreenLayout::content);
     colourView.setBounds(ScreenLayout::content);
     presetList.setBounds(ScreenLayout::presetList);
-    readout.setBounds(ScreenLayout::readout);
-    valueEntry.setBounds(ScreenLayout::readout);
-
-    qn01::screen::IconButton* const icons[] = { &aboutButton, &presetsButton, &saveButton, &redoButton, &undoButton };
-    for (size_t i = 0; i < ScreenLayout::iconX.size(); ++i)
-        icons[i]->setBounds(ScreenLayout::iconX[i], ScreenLayout::iconY, ScreenLayout::iconSize,
-                            ScreenLayout::iconSize);
-    abButton.setBounds(ScreenLayout::abButton);
 }
 
 void QN01Editor::setScaleFactor(float newScale)

@@ -32,7 +32,7 @@ bool clipReaches(const juce::Graphics& g, juce::Rectangle<float> area, float wid
 void QN01Editor::paint(juce::Graphics& g)
 {
     faceplate.draw(g, getLocalBounds(), [this](juce::Graphics& r) { renderFaceplate(r); });
-    qn01::drawEditorLedMeterLights(g, inMeter, outMeter); // their bodies are in the faceplate
+    follow.drawMeterLights(g); // their bodies are in the faceplate
     // Part by part: a repaint's clip of a few small rectangles costs far less that way.
     qn01::forEachClipPart(g, ScreenLayout::bezel.expanded(2), [this, &g] { paintScreen(g, true); });
 }
@@ -62,7 +62,7 @@ void QN01Editor::paintFooterLine(juce::Graphics& g)
 
 void QN01Editor::paintScreen(juce::Graphics& g, bool overFaceplate)
 {
-    if (page == meterPage
+    if (getPage() == meterPage
         && meterPageInk.draw(
             g, overFaceplate, getFaceplateRenderCount(),
             [this](juce::Graphics& r) {
@@ -79,7 +79,7 @@ void QN01Editor::paintScreen(juce::Graphics& g, bool overFaceplate)
 
     paintFooterLine(g);
 
-    switch (page)
+    switch (getPage())
     {
         case meterPage:
             paintMeterPage(g);

@@ -97,7 +97,7 @@ void QN01Editor::showABCopyMenu()
     juce::PopupMenu menu;
     menu.setLookAndFeel(&lookAndFeel);
     menu.addItem(1, "Copy " + from + " to " + to);
-    menu.showMenuAsync(juce::PopupMenu::Options().withDeletionCheck(*this).withTargetComponent(&abButton),
+    menu.showMenuAsync(juce::PopupMenu::Options().withDeletionCheck(*this).withTargetComponent(&chrome.abButton),
                        [editor = juce::Component::SafePointer<QN01Editor>(this), from, to](int result) {
                            if (editor == nullptr || result != 1)
                                return;

@@ -30,7 +30,7 @@ juce::String upperName(size_t knob)
 void QN01Editor::writeReadout(ReadoutSource source, const juce::String& text)
 {
     readoutSource = source;
-    readout.setText(text, juce::dontSendNotification);
+    chrome.readout.setText(text, juce::dontSendNotification);
     ++readoutChangeCount;
 }
 
@@ -104,7 +104,7 @@ void QN01Editor::showHoverPreview(size_t knob, bool entered)
         if (hoverKnob < 0)
         {
             hoverSavedSource = readoutSource;
-            hoverSavedText = readout.getText();
+            hoverSavedText = chrome.readout.getText();
         }
         hoverKnob = static_cast<int>(knob);
         showControlReadout(knob);
@@ -127,10 +127,10 @@ juce::Slider& QN01Editor::valueEntryTarget()
 
 void QN01Editor::openValueEntry()
 {
-    valueEntry.setText(juce::String(valueEntryTarget().getValue(), 2), juce::dontSendNotification);
-    valueEntry.setVisible(true);
-    valueEntry.toFront(false);
-    valueEntry.showEditor();
+    chrome.valueEntry.setText(juce::String(valueEntryTarget().getValue(), 2), juce::dontSendNotification);
+    chrome.valueEntry.setVisible(true);
+    chrome.valueEntry.toFront(false);
+    chrome.valueEntry.showEditor();
 }
 
 void QN01Editor::openValueEntryForKnob(size_t knob)
@@ -152,7 +152,7 @@ void QN01Editor::openValueEntryForTrim()
 void QN01Editor::commitValueEntry()
 {
     auto& target = valueEntryTarget();
-    const auto text = valueEntry.getText();
+    const auto text = chrome.valueEntry.getText();
     double value = std::numeric_limits<double>::quiet_NaN();
     if (valueEntryIsTrim)
     {
@@ -176,7 +176,7 @@ void QN01Editor::commitValueEntry()
         target.setValue(value, juce::sendNotificationSync);
     }
     // Shown without notification: a notification would run this commit again.
-    valueEntry.setText(juce::String(target.getValue(), 2), juce::dontSendNotification);
+    chrome.valueEntry.setText(juce::String(target.getValue(), 2), juce::dontSendNotification);
 }
 
 juce::String QN01Editor::getTooltip()
@@ -191,7 +191,7 @@ juce::String QN01Editor::getTooltipAt(juce::Point<int> position)
     if (qn01::ledMeterClipArea(qn01::LedMeterSide::output).contains(position))
         return findHelpText("OUT meter");
 
-    if (page == meterPage)
+    if (getPage() == meterPage)
     {
         auto grArea = getGrBarBounds().getUnion(getGrValueBounds());
         grArea.setBottom(static_cast<int>(screenContentBottom));
@@ -203,7 +203,7 @@ juce::String QN01Editor::getTooltipAt(juce::Point<int> position)
             return findHelpText("VU face");
     }
 
-    if (page == sidechainPage && ScreenLayout::content.contains(position))
+    if (getPage() == sidechainPage && ScreenLayout::content.contains(position))
         return findHelpText("Sidechain page");
 
     return {};

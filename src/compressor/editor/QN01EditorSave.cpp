@@ -14,16 +14,16 @@ const qn01::PresetFileKind presetFileKind { "QN-01", ".qn01preset", " already ex
 
 void QN01Editor::onSaveClicked()
 {
-    switch (qn01::saveIconAction(page == savePage, processor.isFactoryPreset(), processor.getPresetFile()))
+    switch (qn01::saveIconAction(getPage() == savePage, processor.isFactoryPreset(), processor.getPresetFile()))
     {
         case qn01::SaveIconAction::leaveSavePage:
-            setPage(lastMainPage);
+            setPage(chrome.lastMainPage);
             break;
         case qn01::SaveIconAction::openSavePage:
             openSavePage();
             break;
         case qn01::SaveIconAction::offerSaveOver:
-            qn01::showSaveOverMenu(*this, saveButton, processor.getPresetName(), lookAndFeel, [this](int item) {
+            qn01::showSaveOverMenu(*this, chrome.saveButton, processor.getPresetName(), lookAndFeel, [this](int item) {
                 if (item == qn01::saveOverItem)
                     savePresetOrLoadFile(processor.getPresetFile(), true);
                 else if (item == qn01::saveAsItem)
@@ -56,7 +56,7 @@ void QN01Editor::showFolderMenu()
         qn01::presetFolderNames(QN01Processor::getPresetCategories(), QN01Processor::getUserPresetFolder());
     qn01::showPresetFolderMenu(
         *this, folderChoice, names, saveForm, lookAndFeel,
-        [this](const qn01::FolderMenuChoice& choice) { saveWidgets.apply(choice, page == savePage); });
+        [this](const qn01::FolderMenuChoice& choice) { saveWidgets.apply(choice, getPage() == savePage); });
 }
 
 juce::File QN01Editor::getSaveTargetFile() const

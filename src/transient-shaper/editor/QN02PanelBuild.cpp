@@ -6,13 +6,9 @@
 #include "transient-shaper/QN02Processor.h"
 #include "transient-shaper/editor/QN02PanelLayout.h"
 #include "ui/controls/ThumbSwitchStyle.h"
-#include "ui/editor/AboutLinks.h"
-#include "ui/editor/EditorIcons.h"
 #include "ui/editor/HelpTable.h"
-#include "ui/editor/MakerLinks.h"
 #include "ui/faceplate/TextureCache.h"
 #include "ui/kit/EmbeddedTypefaces.h"
-#include "ui/kit/RackPalette.h"
 #include "ui/knobs/BodyCache.h"
 
 namespace layout = qn02::panelLayout;
@@ -21,7 +17,11 @@ namespace
 {
 using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
 
-const char* const productKey = "qn-02";
+qn01::ScreenChrome::Names chromeNames()
+{
+    return { "Previous", "Next", layout::navMarkNames, "Selected control", "Screen value", "qn-02" };
+}
+
 // The header artwork's left edge and top: 16.5 is the screen bezel's top (19) minus 2.5.
 constexpr float headerLeft = 34.5f;
 constexpr float headerTop = 16.5f;
@@ -51,14 +51,8 @@ QN02RackPanel::QN02RackPanel(QN02Processor& p)
       triggerSwitch("Trigger source", "INT", "EXT", false),
       deltaSwitch("Delta monitor", "ON", "OFF", true),
       processor(p),
-      undoButton("Undo", qn01::makeUndoIcon(), true),
-      redoButton("Redo", qn01::makeRedoIcon(), true),
-      saveButton("Save", qn01::makeSaveIcon(), true),
-      presetsButton("Presets", qn01::makeListIcon(), true),
-      aboutButton("About", qn01::makeInfoIcon(), true),
-      manualLink("Manual", "MANUAL", qn01::makeManualUrl(productKey)),
-      noticesLink("Notices", "NOTICES", qn01::makeNoticesUrl()),
-      supportLink("Support", "SUPPORT", qn01::makeSupportUrl())
+      chrome(*this, lookAndFeel, qn02::helpTable(), chromeNames(), qn01::linkEditorTo(p)),
+      follow(chrome, qn01::linkEditorTo(p))
 {
     // The body cache outlives this panel while the processor exists, so bodies rendered now
     // are there when the editor opens again.
@@ -75,8 +69,7 @@ QN02RackPanel::QN02RackPanel(QN02Processor& p)
     buildScreenChrome();
     buildSelectors();
     buildSwitches();
-    buildLinks();
-    buildValueEntry();
+    bindControls();
     buildPresetWidgets();
     buildSaveForm();
     buildScreenSettings();
@@ -85,10 +78,10 @@ QN02RackPanel::QN02RackPanel(QN02Processor& p)
     setPage(processor.editorPage.load());
 
     shownControl = 0;
-    if (! valueEntry.isVisible())
+    if (! chrome.valueEntry.isVisible())
         valueEntryControl = 0;
-    readout.setText(juce::String(controlDisplayNames[0]) + readoutGap + getControlValueText(0),
-                    juce::dontSendNotification);
+    chrome.readout.setText(juce::String(controlDisplayNames[0]) + readoutGap + getControlValueText(0),
+                           juce::dontSendNotification);
 
     startTimerHz(60);
     processor.analysis.editorCount.fetch_add(1);
@@ -97,7 +90,6 @@ QN02RackPanel::QN02RackPanel(QN02Processor& p)
 
 QN02RackPanel::~QN02RackPanel()
 {
-    readout.removeMouseListener(&doubleClick);
     if (processor.analysis.editorCount.fetch_sub(1) == 1)
         processor.analysis.active.store(false, std::memory_order_release);
     stopTimer();
@@ -216,72 +208,30 @@ void QN02RackPanel::buildPowerButton()
 
 void QN02RackPanel::buildScreenChrome()
 {
-    lockButton.setName("Screen lock");
-    for (auto* arrow : { &previousPageButton, &nextPageButton })
-    {
-        arrow->setTooltip(arrow->getName() + ".");
-        arrow->setWantsKeyboardFocus(true);
-    }
-    abButton.font = lookAndFeel.monoFont(11.0f);
-
-    for (std::size_t i = 0; i < navMarks.size(); ++i)
-    {
-        const juce::String name(layout::navMarkNames[i]);
-        auto mark = std::make_unique<qn01::screen::NavMark>(name);
-        mark->setTooltip("Show the " + name.toLowerCase().replaceCharacter('_', ' ') + " page.");
-        mark->setBounds(ScreenLayout::firstNavMark.translated(ScreenLayout::navMarkStep * static_cast<int>(i), 0));
-        addAndMakeVisible(*mark);
-        navMarks[i] = std::move(mark);
-    }
-    previousPageButton.setBounds(ScreenLayout::previousPage);
-    nextPageButton.setBounds(ScreenLayout::nextPage);
-    lockButton.setBounds(ScreenLayout::lock);
-    qn01::screen::IconButton* const icons[] = { &aboutButton, &presetsButton, &saveButton, &redoButton, &undoButton };
-    for (std::size_t i = 0; i < ScreenLayout::iconX.size(); ++i)
-        icons[i]->setBounds(ScreenLayout::iconX[i], ScreenLayout::iconY, ScreenLayout::iconSize,
-                            ScreenLayout::iconSize);
-    abButton.setBounds(ScreenLayout::abButton);
-    for (juce::Component* c :
-         std::initializer_list<juce::Component*> { &previousPageButton, &nextPageButton, &lockButton, &aboutButton,
-                                                   &presetsButton, &saveButton, &redoButton, &undoButton, &abButton })
-        addAndMakeVisible(c);
-
-    // From a main page the arrows step through the main pages; from any other back to the last.
-    previousPageButton.onClick = [this] { setPage(currentPage < presetsPage ? (currentPage + 3) % 4 : lastMainPage); };
-    nextPageButton.onClick = [this] { setPage(currentPage < presetsPage ? (currentPage + 1) % 4 : lastMainPage); };
-    for (std::size_t i = 0; i < navMarks.size(); ++i)
-        navMarks[i]->onClick = [this, i] { setPage(static_cast<int>(i)); };
-
-    lockButton.setToggleState(processor.editorPageLocked.load(), juce::dontSendNotification);
-    lockButton.setTooltip(help("Screen lock"));
-    lockButton.onClick = [this] {
-        processor.editorPageLocked.exchange(lockButton.getToggleState());
-        repaint();
-    };
-    undoButton.onClick = [this] { processor.undoManager.undo(); };
-    undoButton.setTooltip(help("Undo"));
-    redoButton.onClick = [this] { processor.undoManager.redo(); };
-    redoButton.setTooltip(help("Redo"));
-    aboutButton.onClick = [this] { setPage(currentPage == aboutPage ? lastMainPage : aboutPage); };
-    aboutButton.setTooltip(help("About"));
-    presetsButton.onClick = [this] { setPage(currentPage == presetsPage ? lastMainPage : presetsPage); };
-    presetsButton.setTooltip(help("Presets"));
-    saveButton.onClick = [this] { onSaveClicked(); };
-    saveButton.setTooltip(help("Save"));
-
-    abButton.shownSlot = processor.getABSlot();
-    abButton.onClick = [this] {
-        processor.switchAB();
-        abButton.shownSlot = processor.getABSlot();
-        abButton.repaint();
-        showMessage(juce::String("COMPARE") + readoutGap + (abButton.shownSlot == 0 ? "A" : "B"), shortMessageMs);
-    };
-    abButton.onRightClick = [this] {
+    auto& hooks = chrome.hooks;
+    hooks.showPage = [this](int page) { setPage(page); };
+    hooks.save = [this] { onSaveClicked(); };
+    hooks.undo = [this] { processor.undoManager.undo(); };
+    hooks.redo = [this] { processor.undoManager.redo(); };
+    hooks.showMessage = [this](const juce::String& text) { showMessage(text, shortMessageMs); };
+    hooks.copyAB = [this] {
         const int slot = processor.getABSlot();
         processor.copyAB();
         showMessage(juce::String("COPIED") + readoutGap + (slot == 0 ? "A > B" : "B > A"), shortMessageMs);
     };
-    abButton.setTooltip(help("A/B"));
+    hooks.openValueEntry = [this] { beginValueEntry(); };
+    hooks.commitValueEntry = [this] {
+        if (valueEntryControl < focusControlId)
+            applyTypedValue(valueEntryControl, chrome.valueEntry.getText());
+    };
+    hooks.showWindowSizeMenu = [this] {
+        if (requestWindowSizeMenu)
+            requestWindowSizeMenu();
+    };
+
+    for (std::size_t i = 0; i < knobTable.size(); ++i)
+        if (knobTable[i].primary)
+            follow.flutedKnobs.push_back(&knobs[i]);
 }
 
 void QN02RackPanel::buildSelectors()
@@ -322,47 +272,8 @@ void QN02RackPanel::buildSwitches()
     addAndMakeVisible(deltaSwitch);
 }
 
-void QN02RackPanel::buildLinks()
+void QN02RackPanel::bindControls()
 {
-    for (auto* link : { &manualLink, &noticesLink, &supportLink })
-        link->font = lookAndFeel.monoFont(9.5f);
-    qn01::placeAboutLinks({ &manualLink, &noticesLink, &supportLink });
-    for (auto* link : { &manualLink, &noticesLink, &supportLink })
-    {
-        addChildComponent(*link);
-        link->setTooltip(help(link->getName()));
-    }
-}
-
-void QN02RackPanel::buildValueEntry()
-{
-    // The readout and the value entry share one rectangle on the screen's footer line.
-    readout.setName("Selected control");
-    valueEntry.setName("Screen value");
-    for (auto* label : { &readout, &valueEntry })
-    {
-        label->setFont(lookAndFeel.monoFont(12.5f));
-        label->setColour(juce::Label::textColourId, RackPalette::screenInk);
-        label->setJustificationType(juce::Justification::centredLeft);
-        label->setBorderSize({});
-        label->setBounds(ScreenLayout::readout);
-        label->setTooltip(help("Value readout"));
-    }
-    addAndMakeVisible(readout);
-    addChildComponent(valueEntry);
-    valueEntry.setEditable(false, true, false);
-    valueEntry.setColour(juce::Label::backgroundWhenEditingColourId, RackPalette::screenLight);
-    valueEntry.setColour(juce::Label::textWhenEditingColourId, RackPalette::screenInk);
-    valueEntry.setColour(juce::TextEditor::highlightColourId, RackPalette::screenInk.withAlpha(0.2f));
-    valueEntry.setColour(juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
-    valueEntry.onTextChange = [this] {
-        if (valueEntryControl < focusControlId)
-            applyTypedValue(valueEntryControl, valueEntry.getText());
-    };
-    valueEntry.onEditorHide = [this] { valueEntry.setVisible(false); };
-    doubleClick.function = [this] { beginValueEntry(); };
-    readout.addMouseListener(&doubleClick, false);
-
     inputTrim->onDragStart = [this] { focusControl(inputControl, true); };
     inputTrim->onDragEnd = [this] { focusControl(inputControl, true); };
     inputTrim->onRightClick = [this] {
@@ -474,16 +385,6 @@ void QN02RackPanel::buildSaveForm()
 
 void QN02RackPanel::buildScreenSettings()
 {
-    windowSizeChoice.setTitle(windowSizeChoice.getName());
-    windowSizeChoice.font = lookAndFeel.monoFont(9.5f);
-    windowSizeChoice.setTooltip(help("Window size"));
-    windowSizeChoice.onClick = [this] {
-        if (requestWindowSizeMenu)
-            requestWindowSizeMenu();
-    };
-    addChildComponent(windowSizeChoice);
-    windowSizeChoice.setBounds(ScreenLayout::windowSizeChoice);
-
     // The COLOUR page's two settings: each click is one complete gesture of its own.
     const std::tuple<qn01::screen::ScreenToggle*, std::unique_ptr<juce::ParameterAttachment>*, const char*, const char*,
                      juce::Rectangle<int>>

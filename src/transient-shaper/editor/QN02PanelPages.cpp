@@ -43,52 +43,28 @@ qn01::RackSlider* QN02RackPanel::knobFor(int id)
 
 void QN02RackPanel::setPage(int page)
 {
-    const int previousPage = currentPage;
-    currentPage = juce::jlimit(0, numPages - 1, page);
+    const int previousPage = chrome.page;
+    const int shown = qn01::ScreenChrome::clampedPage(page);
     // Leaving the save page disarms a replace the user was asked about.
-    if (previousPage == savePresetPage && currentPage != savePresetPage)
+    if (previousPage == savePresetPage && shown != savePresetPage)
         saveForm.leave();
-    if (isMainPage(currentPage))
-    {
-        lastMainPage = currentPage;
-        processor.editorPage.store(currentPage);
-    }
 
-    for (int i = 0; i < 4; ++i)
-    {
-        auto& mark = *navMarks[static_cast<std::size_t>(i)];
-        mark.lit = currentPage == i;
-        mark.repaint();
-    }
-    presetsButton.lit = currentPage == presetsPage;
-    aboutButton.lit = currentPage == aboutPage;
-    saveButton.lit = currentPage == savePresetPage;
-    for (auto* icon : { &presetsButton, &aboutButton, &saveButton })
-        icon->repaint();
-
-    const bool onSave = currentPage == savePresetPage;
+    const bool onSave = shown == savePresetPage;
     for (juce::Component* c :
-         { static_cast<juce::Component*>(&presetNameField), static_cast<juce::Component*>(&folderChoice),
-           static_cast<juce::Component*>(&saveAction), static_cast<juce::Component*>(&cancelAction) })
+         std::initializer_list<juce::Component*> { &presetNameField, &folderChoice, &saveAction, &cancelAction })
         c->setVisible(onSave);
     newFolderField.setVisible(onSave && saveForm.newFolderMode);
-    const bool onPresets = currentPage == presetsPage;
+    const bool onPresets = shown == presetsPage;
     presetList.setVisible(onPresets);
     previousPresetButton.setVisible(onPresets);
     nextPresetButton.setVisible(onPresets);
-    const bool onAbout = currentPage == aboutPage;
-    for (juce::Component* c :
-         { static_cast<juce::Component*>(&windowSizeChoice), static_cast<juce::Component*>(&manualLink),
-           static_cast<juce::Component*>(&noticesLink), static_cast<juce::Component*>(&supportLink) })
-        c->setVisible(onAbout);
-    safetyClipToggle.setVisible(currentPage == colourPage);
-    driveCompToggle.setVisible(currentPage == colourPage);
-    sensitivitySetting.setVisible(currentPage == detectPage);
+    safetyClipToggle.setVisible(shown == colourPage);
+    driveCompToggle.setVisible(shown == colourPage);
+    sensitivitySetting.setVisible(shown == detectPage);
 
+    chrome.showPage(shown);
     if (onPresets)
         refreshPresetList();
-
-    lockButton.toFront(false);
     repaint();
 }
 
@@ -101,7 +77,7 @@ bool QN02RackPanel::isMessagePending() const
 
 void QN02RackPanel::showMessage(const juce::String& text, int durationMs)
 {
-    readout.setText(text, juce::dontSendNotification);
+    chrome.readout.setText(text, juce::dontSendNotification);
     messageDeadline = millisecondClock() + static_cast<juce::uint32>(juce::jmax(durationMs, 0));
     messageActive = true;
 }
@@ -109,15 +85,15 @@ void QN02RackPanel::showMessage(const juce::String& text, int durationMs)
 void QN02RackPanel::focusControl(int id, bool userAction)
 {
     shownControl = id;
-    if (! valueEntry.isVisible())
+    if (! chrome.valueEntry.isVisible())
         valueEntryControl = id;
     if (userAction)
         messageActive = false;
     if (! isMessagePending())
-        readout.setText(juce::String(controlDisplayNames[static_cast<std::size_t>(id)]) + readoutGap
-                            + getControlValueText(id),
-                        juce::dontSendNotification);
-    if (userAction && ! lockButton.getToggleState())
+        chrome.readout.setText(juce::String(controlDisplayNames[static_cast<std::size_t>(id)]) + readoutGap
+                                   + getControlValueText(id),
+                               juce::dontSendNotification);
+    if (userAction && ! chrome.isLocked())
         setPage(controlPageTable[static_cast<std::size_t>(id)]);
 }
 
@@ -164,10 +140,10 @@ void QN02RackPanel::beginValueEntry()
     if (shownControl >= focusControlId)
         return;
     valueEntryControl = shownControl;
-    valueEntry.setText(getControlValueText(valueEntryControl), juce::dontSendNotification);
-    valueEntry.setVisible(true);
-    valueEntry.toFront(false);
-    valueEntry.showEditor();
+    chrome.valueEntry.setText(getControlValueText(valueEntryControl), juce::dontSendNotification);
+    chrome.valueEntry.setVisible(true);
+    chrome.valueEntry.toFront(false);
+    chrome.valueEntry.showEditor();
 }
 
 void QN02RackPanel::applyTypedValue(int id, const juce::String& text)
@@ -201,7 +177,7 @@ void QN02RackPanel::showHoverPreview(int id, bool entering)
         if (hoverControl < 0)
         {
             hoverSavedControl = shownControl;
-            hoverSavedText = readout.getText();
+            hoverSavedText = chrome.readout.getText();
         }
         hoverControl = id;
         focusControl(id, false);
@@ -214,7 +190,7 @@ void QN02RackPanel::showHoverPreview(int id, bool entering)
     if (shownControl == id && (knob == nullptr || ! knob->isMouseButtonDown()))
     {
         shownControl = hoverSavedControl;
-        readout.setText(hoverSavedText, juce::dontSendNotification);
+        chrome.readout.setText(hoverSavedText, juce::dontSendNotification);
     }
 }
 
@@ -229,7 +205,7 @@ juce::String QN02RackPanel::tooltipAt(juce::Point<int> p) const
         return qn01::findHelpText(qn02::helpTable(), "IN meter");
     if (outMeterArea.contains(p))
         return qn01::findHelpText(qn02::helpTable(), "OUT meter");
-    if (ScreenLayout::content.contains(p) && isMainPage(currentPage))
-        return qn01::findHelpText(qn02::helpTable(), pageHelpKeys[currentPage]);
+    if (ScreenLayout::content.contains(p) && isMainPage(chrome.page))
+        return qn01::findHelpText(qn02::helpTable(), pageHelpKeys[chrome.page]);
     return {};
 }

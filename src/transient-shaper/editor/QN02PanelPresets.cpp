@@ -138,16 +138,16 @@ void QN02RackPanel::writePresetFile(const juce::File& file)
 
 void QN02RackPanel::onSaveClicked()
 {
-    switch (qn01::saveIconAction(currentPage == savePresetPage, processor.isFactoryPreset(), processor.getPresetFile()))
+    switch (qn01::saveIconAction(chrome.page == savePresetPage, processor.isFactoryPreset(), processor.getPresetFile()))
     {
         case qn01::SaveIconAction::leaveSavePage:
-            setPage(lastMainPage);
+            setPage(chrome.lastMainPage);
             break;
         case qn01::SaveIconAction::openSavePage:
             openSavePage();
             break;
         case qn01::SaveIconAction::offerSaveOver:
-            qn01::showSaveOverMenu(*this, saveButton, processor.getPresetName(), lookAndFeel,
+            qn01::showSaveOverMenu(*this, chrome.saveButton, processor.getPresetName(), lookAndFeel,
                                    [this](int itemId) { onSavePopupResult(itemId); });
             break;
     }
@@ -196,7 +196,7 @@ void QN02RackPanel::showFolderMenu()
 
 void QN02RackPanel::onFolderMenuResult(const qn01::FolderMenuChoice& choice)
 {
-    saveWidgets.apply(choice, currentPage == savePresetPage);
+    saveWidgets.apply(choice, chrome.page == savePresetPage);
 }
 
 juce::File QN02RackPanel::getSaveTargetFile() const

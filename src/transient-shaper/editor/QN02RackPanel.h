@@ -14,6 +14,8 @@
 #include "ui/editor/HelpTable.h"
 #include "ui/editor/PresetSaveForm.h"
 #include "ui/editor/PresetSaveWidgets.h"
+#include "ui/editor/ProcessorFollow.h"
+#include "ui/editor/ScreenChrome.h"
 #include "ui/faceplate/FaceplateArtwork.h"
 #include "ui/faceplate/FaceplateCache.h"
 #include "ui/kit/RackLookAndFeel.h"
@@ -90,15 +92,7 @@ public:
     static const std::array<int, numControls> controlPageTable;
 
     // A listener that calls its function on a double-click (the readout opens value entry).
-    struct DoubleClick : juce::MouseListener
-    {
-        std::function<void()> function;
-        void mouseDoubleClick(const juce::MouseEvent&) override
-        {
-            if (function)
-                function();
-        }
-    };
+    using DoubleClick = qn01::DoubleClick;
 
     explicit QN02RackPanel(QN02Processor& processor);
     ~QN02RackPanel() override;
@@ -112,7 +106,7 @@ public:
 
     // Pages and readout.
     void setPage(int page);
-    int getPage() const noexcept { return currentPage; }
+    int getPage() const noexcept { return chrome.page; }
     void focusControl(int id, bool userAction);
     juce::String getControlValueText(int id);
     juce::String getFocusName() const;
@@ -123,7 +117,7 @@ public:
     // Shows text on the readout line for durationMs; a user action or the deadline ends it.
     void showMessage(const juce::String& text, int durationMs);
     bool isMessagePending() const;
-    juce::String readoutText() const { return readout.getText(); }
+    juce::String readoutText() const { return chrome.readout.getText(); }
 
     // The millisecond counter the readout's message deadlines run on (tests replace it).
     std::function<juce::uint32()> millisecondClock = [] { return juce::Time::getMillisecondCounter(); };
@@ -158,6 +152,10 @@ public:
 
     QN02Processor& processor;
     RackLookAndFeel lookAndFeel;
+    // The screen's arrows, marks, lock, icons, A/B, readout, value entry, ABOUT widgets and
+    // tooltip window, and the timer's pass over what it follows from the processor.
+    qn01::ScreenChrome chrome;
+    qn01::ProcessorFollow follow;
     juce::Image faceplateTexture;
     qn01::PathPair footerArtwork;
     HeaderArtwork headerArtwork;
@@ -174,10 +172,6 @@ public:
     QN02HitDisplayCopy hitDisplay;
 
     // Timer bookkeeping.
-    qn01::LedMeterPair inMeter {};
-    qn01::LedMeterPair outMeter {};
-    LedMeterSegments inSegments = qn01::silentLedMeterSegments();
-    LedMeterSegments outSegments = qn01::silentLedMeterSegments();
     std::vector<float> lastParameterValues;
     int lastRepaintPage = -1;
     int lastSwitchFlags = -1;
@@ -186,18 +180,6 @@ public:
     std::array<juce::Label, numKnobs> knobCaptions;
     std::unique_ptr<qn01::InputTrimControl> inputTrim;
     pellic::bar::PowerButton powerButton { "On" };
-    std::array<std::unique_ptr<qn01::screen::NavMark>, 4> navMarks;
-    qn01::screen::ArrowButton previousPageButton { "Previous", false };
-    qn01::screen::ArrowButton nextPageButton { "Next", true };
-    qn01::screen::LockButton lockButton;
-    qn01::screen::IconButton undoButton;
-    qn01::screen::IconButton redoButton;
-    qn01::screen::IconButton saveButton;
-    qn01::screen::IconButton presetsButton;
-    qn01::screen::IconButton aboutButton;
-    qn01::screen::ABButton abButton;
-
-    int currentPage = 1;
     // The knobs' and selectors' bindings; the switches' and the power button's, each click
     // of which is one undo step of its own.
     std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>, numKnobs> knobAttachments;
@@ -206,16 +188,12 @@ public:
     std::unique_ptr<juce::ParameterAttachment> bypassAttachment;
     std::unique_ptr<juce::ParameterAttachment> triggerAttachment;
     std::unique_ptr<juce::ParameterAttachment> deltaAttachment;
-    juce::Label readout;
-    juce::Label valueEntry;
-    DoubleClick doubleClick;
     int shownControl = 0;
     int valueEntryControl = 0;
     int activityTicks = 0;
     // From the processor's count, so an editor opened on a counting instance starts dark.
     std::int64_t lastHitCounter = processor.hitCounter.load();
     std::unique_ptr<juce::FileChooser> activeChooser;
-    int lastMainPage = 0;
     qn01::screen::PresetList presetList;
     qn01::screen::ClickShield clickShield;
     PresetArray presets;
@@ -224,7 +202,6 @@ public:
     qn01::screen::ScreenTextField presetNameField { "Preset name" };
     qn01::screen::ScreenTextField newFolderField { "New folder name" };
     qn01::screen::ScreenChoice folderChoice { "Preset folder", "FOLDER" };
-    qn01::screen::ScreenChoice windowSizeChoice { "Window size", "WINDOW SIZE" };
     qn01::screen::ScreenToggle safetyClipToggle { "Safety clip", "SAFETY CLIP" };
     std::unique_ptr<juce::ParameterAttachment> safetyClipAttachment;
     qn01::screen::ScreenToggle driveCompToggle { "Drive comp", "DRIVE COMP" };
@@ -244,10 +221,6 @@ public:
     int hoverControl = -1;
     int hoverSavedControl = 0;
     juce::String hoverSavedText;
-    juce::TooltipWindow tooltipWindow { this, 700 };
-    qn01::screen::ScreenLink manualLink;
-    qn01::screen::ScreenLink noticesLink;
-    qn01::screen::ScreenLink supportLink;
 
     // The screen content of the current page (faceplate coordinates), and what it shows.
     void paintScreen(juce::Graphics& g);
@@ -257,7 +230,6 @@ public:
     void renderFaceplate(juce::Graphics& g);
     // The span of a hit on the SHAPE and COLOUR pages, in ms.
     float getShapeSpanMs() const;
-    int bodyJobsSeen = 0;
 
 private:
     void timerCallback() override;
@@ -270,11 +242,10 @@ private:
     void buildSwitches();
     void buildPowerButton();
     void buildScreenChrome();
-    void buildValueEntry();
+    void bindControls();
     void buildPresetWidgets();
     void buildSaveForm();
     void buildScreenSettings();
-    void buildLinks();
     // A switch or toggle bound to a parameter: each click is one complete gesture, an undo
     // step of its own.
     std::unique_ptr<juce::ParameterAttachment> bindButton(juce::Button& button, const char* parameterId,

@@ -299,7 +299,7 @@ qn02::screen::ShapeParameters QN02RackPanel::shapeParameters() const
 qn02::screen::ScreenView QN02RackPanel::screenView() const
 {
     qn02::screen::ScreenView view { hitDisplay };
-    view.page = currentPage;
+    view.page = chrome.page;
     view.externalTrigger = triggerSwitch.getToggleState();
     view.keyRouted = processor.keyRouted.load();
     view.delta = deltaSwitch.getToggleState();
@@ -309,9 +309,9 @@ qn02::screen::ScreenView QN02RackPanel::screenView() const
     view.activityLit = activityTicks > 0;
     view.shape = shapeParameters();
     view.drivePercent = processor.parameters.getRawParameterValue("drive")->load();
-    if (currentPage == presetsPage)
+    if (chrome.page == presetsPage)
         view.presetDisplayName = qn01::presetDisplayName(processor.getPresetName(), processor.isPresetModified());
-    if (currentPage == savePresetPage)
+    if (chrome.page == savePresetPage)
     {
         view.newFolderMode = saveForm.newFolderMode;
         view.saveTargetExists = getSaveTargetFile().existsAsFile();

@@ -27,6 +27,8 @@ enum ScreenPage
 // of the hit analysis, the switches and selectors, the raw sound parameters.
 struct ScreenView
 {
+    explicit ScreenView(const QN02HitDisplayCopy& copies) : hits(copies) {}
+
     const QN02HitDisplayCopy& hits;
     int page = 0;
     bool externalTrigger = false; // TRIGGER on EXT
