@@ -5,8 +5,7 @@ namespace qn01
 ProcessorFollow::ProcessorFollow(ScreenChrome& screenChrome, EditorLink processorLink)
     : chrome(screenChrome),
       link(std::move(processorLink))
-{
-}
+{}
 
 void ProcessorFollow::step(float dt, const std::function<void(juce::Rectangle<int>)>& repaint)
 {

@@ -219,8 +219,8 @@ void ScreenChrome::showPage(int newPage)
     for (auto* icon : { &presetsButton, &aboutButton, &saveButton })
         icon->repaint();
 
-    for (juce::Component* child : std::initializer_list<juce::Component*> { &windowSizeChoice, &manualLink,
-                                                                            &noticesLink, &supportLink })
+    for (juce::Component* child :
+         std::initializer_list<juce::Component*> { &windowSizeChoice, &manualLink, &noticesLink, &supportLink })
         child->setVisible(page == aboutPage);
     lockButton.toFront(false);
 }

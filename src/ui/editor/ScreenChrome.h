@@ -64,8 +64,8 @@ public:
         std::function<void()> showWindowSizeMenu;                  // the window-size choice
     };
 
-    ScreenChrome(juce::Component& editor, const RackLookAndFeel& lookAndFeel, const HelpTable& help,
-                 const Names& names, EditorLink link);
+    ScreenChrome(juce::Component& editor, const RackLookAndFeel& lookAndFeel, const HelpTable& help, const Names& names,
+                 EditorLink link);
     ~ScreenChrome();
 
     Hooks hooks;
