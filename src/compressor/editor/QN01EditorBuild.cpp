@@ -100,6 +100,7 @@ QN01Editor::QN01Editor(QN01Processor& owner)
 QN01Editor::~QN01Editor()
 {
     stopTimer();
+    chrome.release();
     // Listening to the key never outlives the window.
     processor.sidechainListen.store(false, std::memory_order_relaxed);
     setLookAndFeel(nullptr);

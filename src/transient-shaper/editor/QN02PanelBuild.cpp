@@ -90,6 +90,7 @@ QN02RackPanel::QN02RackPanel(QN02Processor& p)
 
 QN02RackPanel::~QN02RackPanel()
 {
+    chrome.release();
     if (processor.analysis.editorCount.fetch_sub(1) == 1)
         processor.analysis.active.store(false, std::memory_order_release);
     stopTimer();

@@ -245,6 +245,12 @@ void ScreenChrome::showABSlot(int slot)
     abButton.repaint();
 }
 
+void ScreenChrome::release()
+{
+    valueEntry.hideEditor(false);
+    hooks = {};
+}
+
 int ScreenChrome::followProcessor()
 {
     const bool locked = link.editorPageLocked.load();

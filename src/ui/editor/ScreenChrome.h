@@ -94,6 +94,11 @@ public:
     // The A/B button shows slot, repainted only when that changed.
     void showABSlot(int slot);
 
+    // First thing in the editor's destructor: an open value entry commits while the editor's
+    // controls still exist, then the hooks go. The chrome outlives the controls declared after
+    // it, and a focused value entry would otherwise commit into them as it is destroyed.
+    void release();
+
     qn01::screen::ArrowButton previousPageButton;
     qn01::screen::ArrowButton nextPageButton;
     std::array<std::unique_ptr<qn01::screen::NavMark>, mainPageCount> navMarks;
