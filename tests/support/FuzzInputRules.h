@@ -129,9 +129,9 @@ TYPED_TEST_P(FuzzInputRules, DeeplyNestedAndLoopingDocumentsAreRefusedNotFollowe
 // were read: the state restore changes nothing and the preset reader says it is no preset.
 TYPED_TEST_P(FuzzInputRules, HostileDocumentsChangeNothing)
 {
-    const std::string start = (this->stateOpen() + "<PARAM id=\"" + TypeParam::probeId + "\" value=\""
-                               + TypeParam::probeReadText + "\"/>")
-                                  .toStdString();
+    const std::string start =
+        (this->stateOpen() + "<PARAM id=\"" + TypeParam::probeId + "\" value=\"" + TypeParam::probeReadText + "\"/>")
+            .toStdString();
     const auto documents = hostileDocuments(start, this->stateClose().toStdString(), juce::File(KORVALE_FUZZ_INPUTS));
     ASSERT_GT(documents.back().bytes.size(), 900u); // the over-read input
     for (const auto& [shape, bytes, readable] : documents)

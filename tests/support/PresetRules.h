@@ -102,7 +102,8 @@ TYPED_TEST_P(PresetRules, ARestoredStateCannotAimASaveOutsideThePresetFolder)
     for (const juce::String& path :
          { outside.getFullPathName(), climbing, juce::String("/etc/passwd"), "relative/Kick" + this->ext(),
            "~/Documents/victim" + this->ext(), folder.getFullPathName(),
-           folder.getChildFile("Nope" + this->ext()).getFullPathName(), folder.getChildFile("Drums").getFullPathName() })
+           folder.getChildFile("Nope" + this->ext()).getFullPathName(),
+           folder.getChildFile("Drums").getFullPathName() })
     {
         auto document = TypeParam::stateDocument();
         document.setAttribute("presetName", "../../../Documents/victim");

@@ -12,6 +12,7 @@
 #include "ui/controls/PowerButton.h"
 #include "ui/controls/RackSlider.h"
 #include "ui/controls/ThumbSwitch.h"
+#include "ui/editor/PresetRows.h"
 #include "ui/editor/PresetSaveForm.h"
 #include "ui/editor/PresetSaveWidgets.h"
 #include "ui/editor/ProcessorFollow.h"
@@ -187,6 +188,8 @@ private:
     // The timer's steps.
     void repaintArea(juce::Rectangle<int> area);
     void advanceVuMeter();
+    // Whether the audio thread has delivered no block for a while (the plain readings are old).
+    bool isMeterReadingStale() const;
     void advanceGainReduction(float reduction);
     void advanceKeyLamp(bool stale, float dt);
     void repaintChangedDisplays(bool stale);
@@ -238,6 +241,7 @@ private:
     std::unique_ptr<juce::ParameterAttachment> bypassAttachment;
     qn01::screen::PresetList presetList;
     qn01::screen::ClickShield clickShield;
+    qn01::PresetTitle presetTitle;
     qn01::ThumbSwitch sourceSwitch { "Sidechain source", "INT", "EXT", false };
     std::unique_ptr<juce::ParameterAttachment> sourceAttachment;
     qn01::screen::ScreenSetting linkSetting { "Stereo link", "LINK", 100.0 };
@@ -281,6 +285,9 @@ private:
     float vuRms = 0.0f;
     float keyLamp = 0.0f;
     double vuMeanSquare = 0.0;
+    bool blocksSinceSlowTick = false; // samples arrived since the last every-second-tick pass
+    juce::uint32 keyBlockStamp = 0;   // the processor's block stamp at the last key-level pass
+    double vuWaitSeconds = 0.0;       // time the live stream has brought no samples since the last move
     double lastSlowTickMs = 0.0;
     double lastFastTickMs = 0.0;
     float lastNeedleAngle = 1.0e9f;

@@ -7,6 +7,7 @@
 #include "transient-shaper/editor/QN02ScreenMath.h"
 #include "ui/knobs/BodyCache.h"
 #include "ui/screen/ScreenLayout.h"
+#include "ui/screen/ScreenText.h"
 
 #include <cmath>
 
@@ -44,6 +45,10 @@ void QN02RackPanel::timerCallback()
 
     if (pollEditorScale)
         pollEditorScale();
+
+    if (chrome.page == presetsPage
+        && presetTitle.follow(qn01::presetDisplayName(processor.getPresetName(), processor.isPresetModified())))
+        repaint(qn01::pageTitleArea());
 
     auto& analysis = processor.analysis;
     if (hitDisplay.followReset(analysis))

@@ -4,6 +4,7 @@
 
 #include "transient-shaper/editor/QN02RackPanel.h"
 #include "ui/editor/PresetRows.h"
+#include "ui/editor/PresetSaveWidgets.h"
 #include "ui/kit/RackPalette.h"
 #include "ui/screen/ScreenLayout.h"
 #include "ui/screen/ScreenText.h"
@@ -235,9 +236,9 @@ void paintSavePage(const ScreenPen& pen, const ScreenView& view)
     if (view.newFolderMode)
         pen.text("NEW", 421, 107, 60, 14, 10, dim, left);
 
-    const bool nameTaken = view.saveTargetExists;
-    pen.text(nameTaken ? "A preset with this name is already in this folder." : "Saved to your QN-02 presets.", 421,
-             142, 152, 16, 8.5f, nameTaken ? RackPalette::screenInk : dim, left);
+    if (pen.g.clipRegionIntersects(qn01::savePageHintArea(pen.lookAndFeel)))
+        qn01::drawSavePageHint(pen.g, pen.lookAndFeel, view.saveTargetExists && view.saveTargetExists(),
+                               "Saved to your QN-02 presets.");
 }
 } // namespace
 
@@ -314,7 +315,7 @@ qn02::screen::ScreenView QN02RackPanel::screenView() const
     if (chrome.page == savePresetPage)
     {
         view.newFolderMode = saveForm.newFolderMode;
-        view.saveTargetExists = getSaveTargetFile().existsAsFile();
+        view.saveTargetExists = [this] { return getSaveTargetFile().existsAsFile(); };
     }
     return view;
 }

@@ -8,6 +8,8 @@
 #include "transient-shaper/editor/QN02ScreenMath.h"
 #include "ui/kit/RackLookAndFeel.h"
 
+#include <functional>
+
 namespace qn02::screen
 {
 // The screen's pages: the four main pages, then PRESETS, ABOUT and SAVE PRESET.
@@ -40,9 +42,9 @@ struct ScreenView
     bool activityLit = false; // the TRIG lamp: a hit arrived lately
     ShapeParameters shape;
     float drivePercent = 0.0f;
-    juce::String presetDisplayName; // the PRESETS title
-    bool newFolderMode = false;     // SAVE PRESET: a new folder's name is typed
-    bool saveTargetExists = false;  // SAVE PRESET: SAVE would replace a file
+    juce::String presetDisplayName;         // the PRESETS title
+    bool newFolderMode = false;             // SAVE PRESET: a new folder's name is typed
+    std::function<bool()> saveTargetExists; // SAVE PRESET: SAVE would replace a file (asks the disk)
 };
 
 // The trigger status on the title line of the main pages, and whether it is drawn in blue
