@@ -254,7 +254,7 @@ TEST(OnDisplay, QN02PanelTooltips)
         { &panel.chrome.manualLink, "Manual" },
         { &panel.chrome.supportLink, "Support" },
         { &panel.chrome.presetsButton, "Presets" },
-        { &panel.nextPresetButton, "Next preset" },
+        { &panel.presetBrowser.nextPresetButton, "Next preset" },
     };
     for (const auto& [child, key] : children)
     {

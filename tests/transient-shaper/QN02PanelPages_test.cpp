@@ -81,7 +81,7 @@ TEST(OnDisplay, QN02PanelNavigation)
                 panel.chrome.saveButton.onClick();
                 break;
             case cancel:
-                panel.cancelAction.onClick();
+                panel.presetSavePage.cancelAction.onClick();
                 break;
             case mark2:
                 panel.chrome.navMarks[2]->onClick();
@@ -95,10 +95,10 @@ TEST(OnDisplay, QN02PanelNavigation)
         }
         EXPECT_EQ(panel.getPage(), c.page);
         EXPECT_EQ(fixture.processor->editorPage.load(), c.stored);
-        EXPECT_EQ(panel.presetList.isVisible(), c.page == 4);
+        EXPECT_EQ(panel.presetBrowser.presetList.isVisible(), c.page == 4);
         EXPECT_EQ(panel.chrome.windowSizeChoice.isVisible(), c.page == 5);
         EXPECT_EQ(panel.chrome.manualLink.isVisible(), c.page == 5);
-        EXPECT_EQ(panel.presetNameField.isVisible(), c.page == 6);
+        EXPECT_EQ(panel.presetSavePage.nameField.isVisible(), c.page == 6);
         EXPECT_EQ(panel.safetyClipToggle.isVisible(), c.page == 3);
         EXPECT_EQ(panel.sensitivitySetting.isVisible(), c.page == 2);
         for (int i = 0; i < 4; ++i)

@@ -382,8 +382,8 @@ TEST(OnDisplay, QN02EveryScreenTextShowsWholeAtEveryScale)
             panel.setPage(page);
             kittest::snapshot(panel, scale);
         }
-        panel.openSavePage();
-        panel.presetNameField.setText("Taken", juce::sendNotificationSync);
+        panel.presetSavePage.openSavePage();
+        panel.presetSavePage.nameField.setText("Taken", juce::sendNotificationSync);
         kittest::snapshot(panel, scale);
     }
     EXPECT_TRUE(watch.saw("A preset with this name is already in this folder."));

@@ -12,9 +12,8 @@
 #include "ui/controls/PowerButton.h"
 #include "ui/controls/RackSlider.h"
 #include "ui/controls/ThumbSwitch.h"
-#include "ui/editor/PresetRows.h"
-#include "ui/editor/PresetSaveForm.h"
-#include "ui/editor/PresetSaveWidgets.h"
+#include "ui/editor/PresetBrowserPage.h"
+#include "ui/editor/PresetSavePage.h"
 #include "ui/editor/ProcessorFollow.h"
 #include "ui/editor/ScreenChrome.h"
 #include "ui/faceplate/FaceplateArtwork.h"
@@ -133,25 +132,7 @@ public:
     void showVuReferenceMenu();
     float setVuReference(float dBFS);
 
-    // Presets and the save flow.
-    void refreshPresetList();
-    juce::String getPresetDisplayName() const;
-    void showPresetLoadedMessage(int limitedCount);
-    void onPresetChosen(int index, bool activated);
-    void onPresetStep(int direction);
-    void loadPresetFromFile(const juce::File& file);
-    void showDynamicsAfterLoad();
-    void onSaveClicked();
-    void openSavePage();
-    void setSaveFolder(const juce::String& folder);
-    void showFolderMenu();
-    juce::File getSaveTargetFile() const;
-    void updateSaveButton();
-    bool confirmSave();
-    void launchPresetFileChooser(bool save);
-    // The file dialog's completion: the chosen file (empty when cancelled) and its mode.
-    void onFileChooserResult(const juce::File& file, bool save);
-    void savePresetOrLoadFile(const juce::File& file, bool save);
+    // The A/B button's right click: "Copy A to B" (or B to A).
     void showABCopyMenu();
 
     // Follows a window size or VU reference stored in the processor (a restored project,
@@ -178,8 +159,9 @@ private:
     void buildSwitches();
     void buildScreenChrome();
     void buildPowerButton();
-    void buildPresetWidgets();
-    void buildSaveForm();
+    void buildPresetPages();
+    // What a preset action came to, as this editor says it on the readout line.
+    void presetMessage(const qn01::PresetOutcome& outcome);
     void buildScreenSettings();
     void bindToggle(qn01::screen::ScreenToggle& toggle, std::unique_ptr<juce::ParameterAttachment>& attachment,
                     const char* parameterId);
@@ -204,7 +186,6 @@ private:
     void paintMeterScale(juce::Graphics& g);
     void paintMeterReadings(juce::Graphics& g);
     void paintSidechainPage(juce::Graphics& g);
-    void paintSavePage(juce::Graphics& g);
     void drawScreenText(juce::Graphics& g, const juce::String& text, juce::Rectangle<float> box, float size,
                         juce::Colour colour, juce::Justification justification);
     void drawPageTitle(juce::Graphics& g, const juce::String& text);
@@ -221,6 +202,14 @@ private:
     // tooltip window, and the timer's pass over what it follows from the processor.
     qn01::ScreenChrome chrome;
     qn01::ProcessorFollow follow;
+
+public:
+    // The PRESETS page with its loading, and the Save icon with the SAVE PRESET page: the
+    // kit's owners, told this editor's messages (presetMessage).
+    qn01::PresetBrowserPage presetBrowser;
+    qn01::PresetSavePage presetSavePage;
+
+private:
     HeaderArtwork headerArtwork;
     juce::AffineTransform headerTransform;
     juce::Image faceplateTexture;
@@ -239,9 +228,6 @@ private:
     std::unique_ptr<juce::ParameterAttachment> adaptiveAttachment;
     pellic::bar::PowerButton powerButton { "On" };
     std::unique_ptr<juce::ParameterAttachment> bypassAttachment;
-    qn01::screen::PresetList presetList;
-    qn01::screen::ClickShield clickShield;
-    qn01::PresetTitle presetTitle;
     qn01::ThumbSwitch sourceSwitch { "Sidechain source", "INT", "EXT", false };
     std::unique_ptr<juce::ParameterAttachment> sourceAttachment;
     qn01::screen::ScreenSetting linkSetting { "Stereo link", "LINK", 100.0 };
@@ -258,19 +244,6 @@ private:
     qn01::screen::ScreenChoice vuReferenceChoice { "VU reference", "VU REF" };
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> linkAttachment;
     std::unique_ptr<juce::ParameterAttachment> safetyClipAttachment;
-    std::unique_ptr<juce::FileChooser> activeChooser;
-    PresetArray presets;
-    qn01::screen::StepButton previousPresetButton { "Previous preset", false };
-    qn01::screen::StepButton nextPresetButton { "Next preset", true };
-    qn01::screen::ScreenTextField nameField { "Preset name" };
-    qn01::screen::ScreenTextField newFolderField { "New folder name" };
-    qn01::screen::ScreenChoice folderChoice { "Preset folder", "FOLDER" };
-    qn01::screen::TextAction saveAction { "SAVE" };
-    qn01::screen::TextAction cancelAction { "CANCEL" };
-    qn01::PresetSaveForm saveForm { [this](const juce::String& folder, const juce::String& name) {
-        return processor.getSaveTargetFile(folder, name);
-    } };
-    qn01::PresetSaveWidgets saveWidgets { saveForm, nameField, newFolderField, folderChoice, saveAction, *this };
     std::array<float, 128> grHistory {};
     int grHistoryIndex = 0;
     size_t sameReductionTicks = 128; // ticks the history was fed the value before (it starts all 0)

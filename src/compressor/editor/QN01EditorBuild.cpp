@@ -14,6 +14,11 @@ namespace layout = qn01::editorLayout;
 
 namespace
 {
+qn01::PresetFileKind presetFileKind()
+{
+    return { "QN-01", ".qn01preset", " already exists. Replace it?" };
+}
+
 qn01::ScreenChrome::Names chromeNames()
 {
     return { "Previous page", "Next page", layout::navMarkNames, "Modifier value", "Gain value entry", "qn-01" };
@@ -56,6 +61,10 @@ QN01Editor::QN01Editor(QN01Processor& owner)
       processor(owner),
       chrome(*this, lookAndFeel, qn01HelpTable(), chromeNames(), qn01::linkEditorTo(owner)),
       follow(chrome, qn01::linkEditorTo(owner)),
+      presetBrowser(*this, chrome, lookAndFeel, qn01HelpTable(), qn01::presetActionsFor(owner), presetFileKind(),
+                    dynamicsPage),
+      presetSavePage(*this, chrome, presetBrowser, lookAndFeel, qn01HelpTable(), qn01::presetActionsFor(owner),
+                     "QN-01"),
       dynamicsView(owner),
       colourView(owner)
 {
@@ -82,8 +91,7 @@ QN01Editor::QN01Editor(QN01Processor& owner)
     buildSwitches();
     buildPowerButton();
     buildScreenChrome();
-    buildPresetWidgets();
-    buildSaveForm();
+    buildPresetPages();
     buildScreenSettings();
     buildViewsAndReadout();
 
@@ -137,15 +145,6 @@ void QN01Editor::resized()
     const int adaptiveX = (layout::inputTrimBounds.getX() + layout::adaptiveSwitchPartnerX) / 2 - switchSize.x / 2;
     adaptiveSwitch.setBounds(adaptiveX, layout::adaptiveSwitchY, switchSize.x, switchSize.y);
 
-    clickShield.setBounds(ScreenLayout::bezel);
-    previousPresetButton.setBounds(ScreenLayout::previousPreset);
-    nextPresetButton.setBounds(ScreenLayout::nextPreset);
-    nameField.setBounds(ScreenLayout::nameField);
-    folderChoice.setBounds(ScreenLayout::folderChoice);
-    newFolderField.setBounds(ScreenLayout::newFolderField);
-    cancelAction.setBounds(ScreenLayout::cancelAction);
-    saveAction.setBounds(ScreenLayout::saveAction);
-
     safetyClipToggle.setBounds(layout::safetyClipBounds);
     vuReferenceChoice.setBounds(layout::vuReferenceBounds);
     linkSetting.setBounds(layout::linkSettingBounds);
@@ -155,7 +154,6 @@ void QN01Editor::resized()
     slopeChoice.setBounds(layout::slopeBounds);
     dynamicsView.setBounds(ScreenLayout::content);
     colourView.setBounds(ScreenLayout::content);
-    presetList.setBounds(ScreenLayout::presetList);
 }
 
 void QN01Editor::setScaleFactor(float newScale)

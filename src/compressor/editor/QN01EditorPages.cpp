@@ -6,17 +6,8 @@ namespace layout = qn01::editorLayout;
 
 void QN01Editor::setPage(int newPage)
 {
-    const int previousPage = chrome.page;
     const int page = qn01::ScreenChrome::clampedPage(newPage);
-    // A replace the user was asked about is no longer armed once the save page is left.
-    if (previousPage == savePage && page != savePage)
-        saveForm.leave();
-
-    const bool saving = page == savePage;
-    for (juce::Component* child :
-         std::initializer_list<juce::Component*> { &nameField, &folderChoice, &saveAction, &cancelAction })
-        child->setVisible(saving);
-    newFolderField.setVisible(saving && saveForm.newFolderMode);
+    presetSavePage.showOnPage(page == savePage);
 
     dynamicsView.setVisible(page == dynamicsPage);
     safetyClipToggle.setVisible(page == meterPage);
@@ -28,13 +19,11 @@ void QN01Editor::setPage(int newPage)
     if (page == characterPage)
         driveCompToggle.toFront(false);
     colourView.setVisible(page == characterPage);
-    for (juce::Component* child :
-         std::initializer_list<juce::Component*> { &presetList, &previousPresetButton, &nextPresetButton })
-        child->setVisible(page == presetsPage);
+    presetBrowser.showOnPage(page == presetsPage);
 
     chrome.showPage(page);
     if (page == presetsPage)
-        refreshPresetList();
+        presetBrowser.refreshPresetList();
 
     repaint(ScreenLayout::bezel);
 }

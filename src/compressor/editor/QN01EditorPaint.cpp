@@ -88,10 +88,10 @@ void QN01Editor::paintScreen(juce::Graphics& g, bool overFaceplate)
             paintSidechainPage(g);
             break;
         case presetsPage:
-            drawPageTitle(g, "PRESETS  /  " + getPresetDisplayName());
+            presetBrowser.paintTitle(g, lookAndFeel);
             break;
         case savePage:
-            paintSavePage(g);
+            presetSavePage.paint(g, lookAndFeel);
             break;
         default: // DYNAMICS and CHARACTER draw themselves; ABOUT is its links
             break;
@@ -271,19 +271,4 @@ void QN01Editor::paintSidechainPage(juce::Graphics& g)
                                  : "Route a trigger to QN-01's sidechain input in your host";
     drawScreenText(g, hint, { content.getX(), content.getBottom() - 14.0f, content.getWidth(), 12.0f }, 9.775f / 1.15f,
                    dim, J::centredLeft);
-}
-
-void QN01Editor::paintSavePage(juce::Graphics& g)
-{
-    drawPageTitle(g, "SAVE PRESET");
-    drawScreenText(g, "NAME", { content.getX(), content.getY() + 26.0f, 60.0f, 14.0f }, 11.5f / 1.15f, dim,
-                   J::centredLeft);
-    drawScreenText(g, "FOLDER", { content.getX(), content.getY() + 51.0f, 60.0f, 14.0f }, 11.5f / 1.15f, dim,
-                   J::centredLeft);
-    if (saveForm.newFolderMode)
-        drawScreenText(g, "NEW", { content.getX(), content.getY() + 74.0f, 60.0f, 14.0f }, 10.0f, dim, J::centredLeft);
-
-    if (! g.getClipBounds().intersects(qn01::savePageHintArea(lookAndFeel)))
-        return; // the file check below touches the disk: only when the hint is drawn
-    qn01::drawSavePageHint(g, lookAndFeel, getSaveTargetFile().existsAsFile(), "Saved to your QN-01 presets.");
 }

@@ -107,7 +107,7 @@ void QN01Editor::timerCallback()
 
     advanceKeyLamp(stale, dt);
 
-    if (getPage() == presetsPage && presetTitle.follow(getPresetDisplayName()))
+    if (getPage() == presetsPage && presetBrowser.titleChanged())
         repaintArea(qn01::pageTitleArea());
 
     restoreAfterInvalidEntry();

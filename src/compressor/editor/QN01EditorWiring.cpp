@@ -169,7 +169,7 @@ void QN01Editor::buildScreenChrome()
 {
     auto& hooks = chrome.hooks;
     hooks.showPage = [this](int newPage) { setPage(newPage); };
-    hooks.save = [this] { onSaveClicked(); };
+    hooks.save = [this] { presetSavePage.onSaveClicked(); };
     hooks.undo = [this] { processor.undo(); };
     hooks.redo = [this] { processor.redo(); };
     hooks.showMessage = [this](const juce::String& text) { showScreenMessage(text); };
@@ -189,51 +189,9 @@ void QN01Editor::buildScreenChrome()
             follow.flutedKnobs.push_back(&knobs[i]);
 }
 
-void QN01Editor::buildPresetWidgets()
+void QN01Editor::buildPresetPages()
 {
-    presetList.rowFont = lookAndFeel.monoFont(13.5125f);
-    presetList.headerFont = lookAndFeel.monoFont(10.35f);
-    addChildComponent(presetList);
-    addChildComponent(clickShield);
-    refreshPresetList();
-    presetList.onChoose = [this](int index, bool activated) { onPresetChosen(index, activated); };
-
-    addChildComponent(previousPresetButton);
-    previousPresetButton.onClick = [this] { onPresetStep(-1); };
-    addChildComponent(nextPresetButton);
-    nextPresetButton.onClick = [this] { onPresetStep(1); };
-    previousPresetButton.setTooltip(findHelpText("Previous preset"));
-    nextPresetButton.setTooltip(findHelpText("Next preset"));
-}
-
-void QN01Editor::buildSaveForm()
-{
-    for (auto* field : { &nameField, &newFolderField })
-    {
-        field->setFont(lookAndFeel.monoFont(11.5f));
-        addChildComponent(field);
-        field->onTextChange = [this] { updateSaveButton(); };
-        field->onReturnKey = [this] { confirmSave(); };
-        field->onEscapeKey = [this] { setPage(presetsPage); };
-    }
-    saveAction.setTooltip(findHelpText("Save confirmation"));
-    cancelAction.setTooltip(findHelpText("Save cancellation"));
-    nameField.setTooltip(findHelpText("Preset name"));
-    newFolderField.setTooltip(findHelpText("New folder name"));
-
-    folderChoice.font = lookAndFeel.monoFont(11.5f);
-    folderChoice.dropDownStyle = true;
-    folderChoice.onClick = [this] { showFolderMenu(); };
-    addChildComponent(folderChoice);
-    folderChoice.setTooltip(findHelpText("Preset folder"));
-
-    for (auto* action : { &saveAction, &cancelAction })
-    {
-        action->font = lookAndFeel.monoFont(10.5f);
-        addChildComponent(action);
-    }
-    saveAction.onClick = [this] { confirmSave(); };
-    cancelAction.onClick = [this] { setPage(presetsPage); };
+    presetBrowser.report = [this](const qn01::PresetOutcome& outcome) { presetMessage(outcome); };
 }
 
 void QN01Editor::bindToggle(qn01::screen::ScreenToggle& toggle, std::unique_ptr<juce::ParameterAttachment>& attachment,

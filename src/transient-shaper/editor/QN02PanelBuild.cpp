@@ -17,6 +17,11 @@ namespace
 {
 using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
 
+qn01::PresetFileKind presetFileKind()
+{
+    return { "QN-02", ".qn02preset", " already exists." };
+}
+
 qn01::ScreenChrome::Names chromeNames()
 {
     return { "Previous", "Next", layout::navMarkNames, "Selected control", "Screen value", "qn-02" };
@@ -52,7 +57,10 @@ QN02RackPanel::QN02RackPanel(QN02Processor& p)
       deltaSwitch("Delta monitor", "ON", "OFF", true),
       processor(p),
       chrome(*this, lookAndFeel, qn02::helpTable(), chromeNames(), qn01::linkEditorTo(p)),
-      follow(chrome, qn01::linkEditorTo(p))
+      follow(chrome, qn01::linkEditorTo(p)),
+      presetBrowser(*this, chrome, lookAndFeel, qn02::helpTable(), qn01::presetActionsFor(p), presetFileKind(),
+                    shapePage),
+      presetSavePage(*this, chrome, presetBrowser, lookAndFeel, qn02::helpTable(), qn01::presetActionsFor(p), "QN-02")
 {
     // The body cache outlives this panel while the processor exists, so bodies rendered now
     // are there when the editor opens again.
@@ -70,8 +78,6 @@ QN02RackPanel::QN02RackPanel(QN02Processor& p)
     buildSelectors();
     buildSwitches();
     bindControls();
-    buildPresetWidgets();
-    buildSaveForm();
     buildScreenSettings();
 
     setSize(panelWidth, panelHeight);
@@ -211,7 +217,7 @@ void QN02RackPanel::buildScreenChrome()
 {
     auto& hooks = chrome.hooks;
     hooks.showPage = [this](int page) { setPage(page); };
-    hooks.save = [this] { onSaveClicked(); };
+    hooks.save = [this] { presetSavePage.onSaveClicked(); };
     hooks.undo = [this] { processor.undoManager.undo(); };
     hooks.redo = [this] { processor.undoManager.redo(); };
     hooks.showMessage = [this](const juce::String& text) { showMessage(text, shortMessageMs); };
@@ -233,6 +239,8 @@ void QN02RackPanel::buildScreenChrome()
     for (std::size_t i = 0; i < knobTable.size(); ++i)
         if (knobTable[i].primary)
             follow.flutedKnobs.push_back(&knobs[i]);
+
+    presetBrowser.report = [this](const qn01::PresetOutcome& outcome) { presetMessage(outcome); };
 }
 
 void QN02RackPanel::buildSelectors()
@@ -322,66 +330,6 @@ void QN02RackPanel::bindControls()
         bypassAttachment->setValueAsCompleteGesture(powerButton.getToggleState() ? 0.0f : 1.0f);
     };
     powerButton.setTooltip(help("Power"));
-}
-
-void QN02RackPanel::buildPresetWidgets()
-{
-    for (auto* step : { &previousPresetButton, &nextPresetButton })
-        step->setWantsKeyboardFocus(true);
-    presetList.rowFont = lookAndFeel.monoFont(13.5125f);
-    presetList.headerFont = lookAndFeel.monoFont(10.35f);
-    presetList.onChoose = [this](int index, bool activated) { onPresetRowChosen(index, activated); };
-    addChildComponent(presetList);
-    clickShield.setInterceptsMouseClicks(true, false);
-    addChildComponent(clickShield);
-    refreshPresetList();
-
-    for (auto* step : { &previousPresetButton, &nextPresetButton })
-    {
-        step->onClick = [this, step] { onPresetStep(*step); };
-        step->setTooltip(help(step->getName()));
-        addChildComponent(*step);
-    }
-    previousPresetButton.setBounds(ScreenLayout::previousPreset);
-    nextPresetButton.setBounds(ScreenLayout::nextPreset);
-    presetList.setBounds(ScreenLayout::presetList);
-    clickShield.setBounds(ScreenLayout::bezel);
-}
-
-void QN02RackPanel::buildSaveForm()
-{
-    folderChoice.setTitle(folderChoice.getName());
-    for (auto* field : { &presetNameField, &newFolderField })
-    {
-        field->setFont(lookAndFeel.monoFont(11.5f));
-        field->onTextChange = [this] { updateSaveButton(); };
-        field->onReturnKey = [this] { confirmSave(); };
-        field->onEscapeKey = [this] { setPage(presetsPage); };
-        addChildComponent(*field);
-    }
-    saveAction.setTooltip(help("Save confirmation"));
-    cancelAction.setTooltip(help("Save cancellation"));
-    presetNameField.setTooltip(help("Preset name"));
-    newFolderField.setTooltip(help("New folder name"));
-
-    folderChoice.font = lookAndFeel.monoFont(11.5f);
-    folderChoice.dropDownStyle = true;
-    folderChoice.onClick = [this] { showFolderMenu(); };
-    folderChoice.setTooltip(help("Preset folder"));
-    addChildComponent(folderChoice);
-
-    saveAction.font = lookAndFeel.monoFont(10.5f);
-    cancelAction.font = lookAndFeel.monoFont(10.5f);
-    saveAction.onClick = [this] { confirmSave(); };
-    cancelAction.onClick = [this] { setPage(presetsPage); };
-    addChildComponent(saveAction);
-    addChildComponent(cancelAction);
-
-    presetNameField.setBounds(ScreenLayout::nameField);
-    folderChoice.setBounds(ScreenLayout::folderChoice);
-    newFolderField.setBounds(ScreenLayout::newFolderField);
-    cancelAction.setBounds(ScreenLayout::cancelAction);
-    saveAction.setBounds(ScreenLayout::saveAction);
 }
 
 void QN02RackPanel::buildScreenSettings()

@@ -43,28 +43,16 @@ qn01::RackSlider* QN02RackPanel::knobFor(int id)
 
 void QN02RackPanel::setPage(int page)
 {
-    const int previousPage = chrome.page;
     const int shown = qn01::ScreenChrome::clampedPage(page);
-    // Leaving the save page disarms a replace the user was asked about.
-    if (previousPage == savePresetPage && shown != savePresetPage)
-        saveForm.leave();
-
-    const bool onSave = shown == savePresetPage;
-    for (juce::Component* c :
-         std::initializer_list<juce::Component*> { &presetNameField, &folderChoice, &saveAction, &cancelAction })
-        c->setVisible(onSave);
-    newFolderField.setVisible(onSave && saveForm.newFolderMode);
-    const bool onPresets = shown == presetsPage;
-    presetList.setVisible(onPresets);
-    previousPresetButton.setVisible(onPresets);
-    nextPresetButton.setVisible(onPresets);
+    presetSavePage.showOnPage(shown == savePresetPage);
+    presetBrowser.showOnPage(shown == presetsPage);
     safetyClipToggle.setVisible(shown == colourPage);
     driveCompToggle.setVisible(shown == colourPage);
     sensitivitySetting.setVisible(shown == detectPage);
 
     chrome.showPage(shown);
-    if (onPresets)
-        refreshPresetList();
+    if (shown == presetsPage)
+        presetBrowser.refreshPresetList();
     repaint();
 }
 

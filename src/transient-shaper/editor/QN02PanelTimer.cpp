@@ -46,8 +46,7 @@ void QN02RackPanel::timerCallback()
     if (pollEditorScale)
         pollEditorScale();
 
-    if (chrome.page == presetsPage
-        && presetTitle.follow(qn01::presetDisplayName(processor.getPresetName(), processor.isPresetModified())))
+    if (chrome.page == presetsPage && presetBrowser.titleChanged())
         repaint(qn01::pageTitleArea());
 
     auto& analysis = processor.analysis;

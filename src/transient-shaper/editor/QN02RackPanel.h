@@ -12,9 +12,8 @@
 #include "ui/controls/RotarySelector.h"
 #include "ui/controls/ThumbSwitch.h"
 #include "ui/editor/HelpTable.h"
-#include "ui/editor/PresetRows.h"
-#include "ui/editor/PresetSaveForm.h"
-#include "ui/editor/PresetSaveWidgets.h"
+#include "ui/editor/PresetBrowserPage.h"
+#include "ui/editor/PresetSavePage.h"
 #include "ui/editor/ProcessorFollow.h"
 #include "ui/editor/ScreenChrome.h"
 #include "ui/faceplate/FaceplateArtwork.h"
@@ -126,24 +125,6 @@ public:
     // One timer tick, as the 60 Hz timer runs it.
     void tick() { timerCallback(); }
 
-    // The preset browser and save flow. The answers of the menus, the file dialog and the
-    // replace question are public so they can be given without a window.
-    void refreshPresetList();
-    void showPresetLoadedMessage(int limitedCount);
-    void showDynamicsAfterLoad();
-    void loadPresetFromFile(const juce::File& file);
-    void writePresetFile(const juce::File& file);
-    void openSavePage();
-    void setSaveFolder(const juce::String& folder);
-    // The file SAVE writes for what the page shows; empty when there is none.
-    juce::File getSaveTargetFile() const;
-    // SAVE or Return on the save page; true when a preset was written.
-    bool confirmSave();
-    void onSavePopupResult(int itemId);
-    void onFolderMenuResult(const qn01::FolderMenuChoice& choice);
-    void launchPresetFileChooser(bool save);
-    void onFileChooserResult(const juce::File& file, bool save);
-
     qn01::RotarySelector focusSelector;
     qn01::RotarySelector driveTargetSelector;
     juce::Label focusCaption;
@@ -157,6 +138,11 @@ public:
     // tooltip window, and the timer's pass over what it follows from the processor.
     qn01::ScreenChrome chrome;
     qn01::ProcessorFollow follow;
+    // The PRESETS page with its loading, and the Save icon with the SAVE PRESET page: the
+    // kit's owners, told this panel's messages (presetMessage). The answers of their menus,
+    // the file dialog and the replace question can be given without a window.
+    qn01::PresetBrowserPage presetBrowser;
+    qn01::PresetSavePage presetSavePage;
     juce::Image faceplateTexture;
     qn01::PathPair footerArtwork;
     HeaderArtwork headerArtwork;
@@ -176,7 +162,6 @@ public:
     std::vector<float> lastParameterValues;
     int lastRepaintPage = -1;
     int lastSwitchFlags = -1;
-    qn01::PresetTitle presetTitle;
 
     std::array<qn01::RackSlider, numKnobs> knobs;
     std::array<juce::Label, numKnobs> knobCaptions;
@@ -195,29 +180,12 @@ public:
     int activityTicks = 0;
     // From the processor's count, so an editor opened on a counting instance starts dark.
     std::int64_t lastHitCounter = processor.hitCounter.load();
-    std::unique_ptr<juce::FileChooser> activeChooser;
-    qn01::screen::PresetList presetList;
-    qn01::screen::ClickShield clickShield;
-    PresetArray presets;
-    qn01::screen::StepButton previousPresetButton { "Previous preset", false };
-    qn01::screen::StepButton nextPresetButton { "Next preset", true };
-    qn01::screen::ScreenTextField presetNameField { "Preset name" };
-    qn01::screen::ScreenTextField newFolderField { "New folder name" };
-    qn01::screen::ScreenChoice folderChoice { "Preset folder", "FOLDER" };
     qn01::screen::ScreenToggle safetyClipToggle { "Safety clip", "SAFETY CLIP" };
     std::unique_ptr<juce::ParameterAttachment> safetyClipAttachment;
     qn01::screen::ScreenToggle driveCompToggle { "Drive comp", "DRIVE COMP" };
     std::unique_ptr<juce::ParameterAttachment> driveCompAttachment;
     qn01::screen::ScreenSetting sensitivitySetting { "Sensitivity", "SENSITIVITY", 50.0 };
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> sensitivityAttachment;
-    qn01::screen::TextAction saveAction { "SAVE" };
-    qn01::screen::TextAction cancelAction { "CANCEL" };
-    // The save page's folder, new-folder mode and pending replace; every target it names is
-    // the processor's.
-    qn01::PresetSaveForm saveForm { [&p = processor](const juce::String& folder, const juce::String& name) {
-        return p.getSaveTargetFile(folder, name);
-    } };
-    qn01::PresetSaveWidgets saveWidgets { saveForm, presetNameField, newFolderField, folderChoice, saveAction, *this };
     std::function<void()> requestWindowSizeMenu;
     std::function<void()> pollEditorScale;
     int hoverControl = -1;
@@ -245,8 +213,6 @@ private:
     void buildPowerButton();
     void buildScreenChrome();
     void bindControls();
-    void buildPresetWidgets();
-    void buildSaveForm();
     void buildScreenSettings();
     // A switch or toggle bound to a parameter: each click is one complete gesture, an undo
     // step of its own.
@@ -256,12 +222,8 @@ private:
     // Knob hover preview: the readout shows the knob until the mouse leaves it.
     void showHoverPreview(int id, bool entering);
 
-    // The preset browser and save flow.
-    void onPresetRowChosen(int presetIndex, bool activated);
-    void onPresetStep(qn01::screen::StepButton& button);
-    void updateSaveButton();
-    void onSaveClicked();
-    void showFolderMenu();
+    // What a preset action came to, as this panel says it on the readout line.
+    void presetMessage(const qn01::PresetOutcome& outcome);
 
     bool screenNeedsRepaint();
     const QN02Processor::ParameterSpec* specOf(int id) const;

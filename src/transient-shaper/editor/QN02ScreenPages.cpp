@@ -3,8 +3,6 @@
 #include "transient-shaper/editor/QN02ScreenPages.h"
 
 #include "transient-shaper/editor/QN02RackPanel.h"
-#include "ui/editor/PresetRows.h"
-#include "ui/editor/PresetSaveWidgets.h"
 #include "ui/kit/RackPalette.h"
 #include "ui/screen/ScreenLayout.h"
 #include "ui/screen/ScreenText.h"
@@ -226,22 +224,6 @@ ScreenStatus screenStatus(const ScreenView& view)
     return status;
 }
 
-namespace
-{
-void paintSavePage(const ScreenPen& pen, const ScreenView& view)
-{
-    const auto dim = RackPalette::screenInkDim;
-    pen.text("NAME", 421, 59, 60, 14, 10, dim, left);
-    pen.text("FOLDER", 421, 84, 60, 14, 10, dim, left);
-    if (view.newFolderMode)
-        pen.text("NEW", 421, 107, 60, 14, 10, dim, left);
-
-    if (pen.g.clipRegionIntersects(qn01::savePageHintArea(pen.lookAndFeel)))
-        qn01::drawSavePageHint(pen.g, pen.lookAndFeel, view.saveTargetExists && view.saveTargetExists(),
-                               "Saved to your QN-02 presets.");
-}
-} // namespace
-
 void paintScreen(const ScreenPen& pen, const ScreenView& view)
 {
     auto& g = pen.g;
@@ -271,19 +253,10 @@ void paintScreen(const ScreenPen& pen, const ScreenView& view)
                 break;
         }
     }
-    else if (view.page == presets)
-    {
-        qn01::drawPageTitle(g, pen.lookAndFeel, "PRESETS  /  " + view.presetDisplayName);
-    }
     else if (view.page == about)
     {
         qn01::drawPageTitle(g, pen.lookAndFeel, "ABOUT");
         pen.text("QN-02 TRANSIENT SHAPER", 421, 59, 312, 14, 10, RackPalette::screenInkDim, left);
-    }
-    else if (view.page == savePreset)
-    {
-        qn01::drawPageTitle(g, pen.lookAndFeel, "SAVE PRESET");
-        paintSavePage(pen, view);
     }
 
     pen.line(421.0f, 167.0f, 733.0f, 167.0f, 1.0f, RackPalette::screenInkFaint);
@@ -310,17 +283,21 @@ qn02::screen::ScreenView QN02RackPanel::screenView() const
     view.activityLit = activityTicks > 0;
     view.shape = shapeParameters();
     view.drivePercent = processor.parameters.getRawParameterValue("drive")->load();
-    if (chrome.page == presetsPage)
-        view.presetDisplayName = qn01::presetDisplayName(processor.getPresetName(), processor.isPresetModified());
-    if (chrome.page == savePresetPage)
-    {
-        view.newFolderMode = saveForm.newFolderMode;
-        view.saveTargetExists = [this] { return getSaveTargetFile().existsAsFile(); };
-    }
     return view;
 }
 
 void QN02RackPanel::paintScreen(juce::Graphics& g)
 {
+    // The PRESETS and SAVE PRESET pages paint their own texts; the rest of the screen is
+    // painted from the view.
+    if (chrome.page == presetsPage || chrome.page == savePresetPage)
+    {
+        juce::Graphics::ScopedSaveState state(g);
+        g.reduceClipRegion(ScreenLayout::content.getUnion(ScreenLayout::footer));
+        if (chrome.page == presetsPage)
+            presetBrowser.paintTitle(g, lookAndFeel);
+        else
+            presetSavePage.paint(g, lookAndFeel);
+    }
     qn02::screen::paintScreen({ g, lookAndFeel }, screenView());
 }

@@ -8,8 +8,6 @@
 #include "transient-shaper/editor/QN02ScreenMath.h"
 #include "ui/kit/RackLookAndFeel.h"
 
-#include <functional>
-
 namespace qn02::screen
 {
 // The screen's pages: the four main pages, then PRESETS, ABOUT and SAVE PRESET.
@@ -42,9 +40,6 @@ struct ScreenView
     bool activityLit = false; // the TRIG lamp: a hit arrived lately
     ShapeParameters shape;
     float drivePercent = 0.0f;
-    juce::String presetDisplayName;         // the PRESETS title
-    bool newFolderMode = false;             // SAVE PRESET: a new folder's name is typed
-    std::function<bool()> saveTargetExists; // SAVE PRESET: SAVE would replace a file (asks the disk)
 };
 
 // The trigger status on the title line of the main pages, and whether it is drawn in blue
@@ -77,7 +72,9 @@ void drawHitMarker(const ScreenPen& pen, float x, float alpha, float bottom);
 // The gain lane's name and range at the left of the plot (TRANSIENTS and SHAPE).
 void drawGainLabels(const ScreenPen& pen);
 
-// The whole screen content of view.page: title, status and page, in the content and footer.
+// The screen content of view.page in the content and footer: title, status and page of the
+// main pages, ABOUT's texts, and the footer's rule (PRESETS and SAVE PRESET paint their own
+// texts).
 void paintScreen(const ScreenPen& pen, const ScreenView& view);
 void paintTransientsPage(const ScreenPen& pen, const ScreenView& view);
 void paintDetectPage(const ScreenPen& pen, const ScreenView& view);
