@@ -23,10 +23,6 @@ qn01::ScreenChrome::Names chromeNames()
 {
     return { "Previous page", "Next page", layout::navMarkNames, "Modifier value", "Gain value entry", "qn-01" };
 }
-
-// The header's left edge and top on the faceplate (the top 2.5 above the screen bezel).
-constexpr float headerLeft = 34.5f;
-constexpr float headerTop = 16.5f;
 } // namespace
 
 const QN01Processor::ParameterSpec& getParameterSpec(size_t index)
@@ -81,9 +77,7 @@ QN01Editor::QN01Editor(QN01Processor& owner)
     qn01::loadFooterArtwork(footerArtwork, footer.data, footer.size);
     const auto header = korvale::findModuleResource("QN01_header.svg");
     qn01::loadHeaderArtwork(headerArtwork, header.data, header.size);
-    const auto modelBox = headerArtwork.model.getBounds();
-    const auto markBox = modelBox.getUnion(headerArtwork.word.getBounds());
-    headerTransform = juce::AffineTransform::translation(headerLeft - modelBox.getX(), headerTop - markBox.getY());
+    headerTransform = qn01::headerPlacement(headerArtwork);
 
     buildKnobs();
     buildValueEntry();

@@ -27,10 +27,6 @@ qn01::ScreenChrome::Names chromeNames()
     return { "Previous", "Next", layout::navMarkNames, "Selected control", "Screen value", "qn-02" };
 }
 
-// The header artwork's left edge and top: 16.5 is the screen bezel's top (19) minus 2.5.
-constexpr float headerLeft = 34.5f;
-constexpr float headerTop = 16.5f;
-
 // How long the readout shows the answer to a click.
 constexpr int shortMessageMs = 1500;
 const char* const readoutGap = "   ";
@@ -112,9 +108,7 @@ void QN02RackPanel::loadArtwork()
 
     const auto header = korvale::findModuleResource("QN02_header_svg");
     qn01::loadHeaderArtwork(headerArtwork, header.data, header.size);
-    const auto headerBounds = headerArtwork.model.getBounds().getUnion(headerArtwork.word.getBounds());
-    headerTransform = juce::AffineTransform::translation(headerLeft - headerArtwork.model.getBounds().getX(),
-                                                         headerTop - headerBounds.getY());
+    headerTransform = qn01::headerPlacement(headerArtwork);
 
     const auto footer = korvale::findModuleResource("Korvale_footer_svg");
     qn01::loadFooterArtwork(footerArtwork, footer.data, footer.size);

@@ -14,9 +14,9 @@ namespace qn01
 // name alike.
 struct PresetActions
 {
-    std::function<PresetArray()> list;           // factory entries, then user entries
-    std::function<CurrentPreset()> current;      // the preset the sound came from
-    std::function<bool()> modified;              // the sound differs from that preset
+    std::function<PresetArray()> list;      // factory entries, then user entries
+    std::function<CurrentPreset()> current; // the preset the sound came from
+    std::function<bool()> modified;         // the sound differs from that preset
     std::function<bool(const PresetEntry&, juce::String& error, int* limited)> load;
     std::function<bool(const juce::File&, juce::String& error, int* limited)> loadFile;
     std::function<int(int direction, juce::String& error)> step; // the entry loaded, or -1
