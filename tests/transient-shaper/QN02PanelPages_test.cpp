@@ -99,8 +99,8 @@ TEST(OnDisplay, QN02PanelNavigation)
         EXPECT_EQ(panel.chrome.windowSizeChoice.isVisible(), c.page == 5);
         EXPECT_EQ(panel.chrome.manualLink.isVisible(), c.page == 5);
         EXPECT_EQ(panel.presetSavePage.nameField.isVisible(), c.page == 6);
-        EXPECT_EQ(panel.safetyClipToggle.isVisible(), c.page == 3);
-        EXPECT_EQ(panel.sensitivitySetting.isVisible(), c.page == 2);
+        EXPECT_EQ(qn02::paneltest::child<qn01::screen::ScreenToggle>(panel, "Safety clip").isVisible(), c.page == 3);
+        EXPECT_EQ(qn02::paneltest::child<qn01::screen::ScreenSetting>(panel, "Sensitivity").isVisible(), c.page == 2);
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(panel.chrome.navMarks[static_cast<std::size_t>(i)]->lit, c.page == i);
     }
@@ -119,13 +119,13 @@ TEST(OnDisplay, QN02PanelLockAndPageFollow)
     panel.chrome.lockButton.setToggleState(true, juce::dontSendNotification);
     panel.chrome.lockButton.onClick();
     EXPECT_TRUE(fixture.processor->editorPageLocked.load());
-    qn02::paneltest::dragUp(panel.knobs[1], 30.0f);
+    qn02::paneltest::dragUp(qn02::paneltest::knob(panel, 1), 30.0f);
     EXPECT_EQ(panel.getPage(), 0);
     EXPECT_TRUE(panel.readoutText().startsWith("BODY   "));
 
     panel.chrome.lockButton.setToggleState(false, juce::dontSendNotification);
     panel.chrome.lockButton.onClick();
-    qn02::paneltest::dragUp(panel.knobs[1], 30.0f);
+    qn02::paneltest::dragUp(qn02::paneltest::knob(panel, 1), 30.0f);
     EXPECT_EQ(panel.getPage(), 1);
 
     fixture.processor->editorPageLocked.store(true);
@@ -165,7 +165,7 @@ TEST(OnDisplay, QN02PanelMessagesOutliveTheTickRefresh)
         EXPECT_EQ(panel.readoutText(), "COMPARE   B");
         if (c.touchControl)
         {
-            qn02::paneltest::dragUp(panel.knobs[0], 10.0f);
+            qn02::paneltest::dragUp(qn02::paneltest::knob(panel, 0), 10.0f);
             EXPECT_TRUE(panel.readoutText().startsWith("STRIKE   "));
             continue;
         }
@@ -205,7 +205,7 @@ TEST(OnDisplay, QN02PanelUndoRedoIcons)
     EXPECT_FALSE(panel.chrome.undoButton.isEnabled());
     EXPECT_FALSE(panel.chrome.redoButton.isEnabled());
 
-    qn02::paneltest::dragUp(panel.knobs[0], 30.0f);
+    qn02::paneltest::dragUp(qn02::paneltest::knob(panel, 0), 30.0f);
     const float dragged = fixture.plain("strike");
     panel.tick();
     EXPECT_TRUE(panel.chrome.undoButton.isEnabled());

@@ -127,7 +127,7 @@ TEST(OnDisplay, QN02PanelRightPressOnTheFaceplateAsksForTheMenu)
     EXPECT_EQ(requests, 1);
 
     // Pressed on a knob: the knob's own event, which opens value entry instead.
-    auto& knob = panel.knobs[0];
+    auto& knob = qn02::paneltest::knob(panel, 0);
     const auto onKnob =
         juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), { 40.0f, 40.0f }, right,
                          juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &knob, &knob,

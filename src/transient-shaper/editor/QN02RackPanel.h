@@ -125,6 +125,24 @@ public:
     // One timer tick, as the 60 Hz timer runs it.
     void tick() { timerCallback(); }
 
+    // One faceplate image for every QN-02 editor of the module (message thread only): a
+    // second editor, or the same one reopened, draws it without rendering again.
+    static qn01::FaceplateCache& sharedFaceplate();
+    // The static faceplate, rendered once per physical scale.
+    void renderFaceplate(juce::Graphics& g);
+    // The span of a hit on the SHAPE and COLOUR pages, in ms.
+    float getShapeSpanMs() const;
+
+    // What the timer gathers for the screen: the copies of the processor's hit analysis, and
+    // the ticks the TRIG lamp stays lit (tests and benchmarks write them).
+    QN02HitDisplayCopy hitDisplay;
+    int activityTicks = 0;
+
+    // The editor's hooks: its window-size menu, and following a scale the processor stores.
+    std::function<void()> requestWindowSizeMenu;
+    std::function<void()> pollEditorScale;
+
+private:
     qn01::RotarySelector focusSelector;
     qn01::RotarySelector driveTargetSelector;
     juce::Label focusCaption;
@@ -133,6 +151,8 @@ public:
     qn01::ThumbSwitch deltaSwitch;
 
     QN02Processor& processor;
+
+public:
     RackLookAndFeel lookAndFeel;
     // The screen's arrows, marks, lock, icons, A/B, readout, value entry, ABOUT widgets and
     // tooltip window, and the timer's pass over what it follows from the processor.
@@ -143,20 +163,16 @@ public:
     // the file dialog and the replace question can be given without a window.
     qn01::PresetBrowserPage presetBrowser;
     qn01::PresetSavePage presetSavePage;
+
+private:
     juce::Image faceplateTexture;
     qn01::PathPair footerArtwork;
     HeaderArtwork headerArtwork;
     juce::AffineTransform headerTransform;
     float selectorRadius = 27.5f;
-    // One faceplate image for every QN-02 editor of the module (message thread only): a
-    // second editor, or the same one reopened, draws it without rendering again.
-    static qn01::FaceplateCache& sharedFaceplate();
     double lastTickMs = 0.0;
     juce::uint32 messageDeadline = 0;
     bool messageActive = false;
-
-    // Display copies of the processor's hit analysis, and what of the screen they repaint.
-    QN02HitDisplayCopy hitDisplay;
 
     // Timer bookkeeping.
     std::vector<float> lastParameterValues;
@@ -177,7 +193,6 @@ public:
     std::unique_ptr<juce::ParameterAttachment> deltaAttachment;
     int shownControl = 0;
     int valueEntryControl = 0;
-    int activityTicks = 0;
     // From the processor's count, so an editor opened on a counting instance starts dark.
     std::int64_t lastHitCounter = processor.hitCounter.load();
     qn01::screen::ScreenToggle safetyClipToggle { "Safety clip", "SAFETY CLIP" };
@@ -186,8 +201,6 @@ public:
     std::unique_ptr<juce::ParameterAttachment> driveCompAttachment;
     qn01::screen::ScreenSetting sensitivitySetting { "Sensitivity", "SENSITIVITY", 50.0 };
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> sensitivityAttachment;
-    std::function<void()> requestWindowSizeMenu;
-    std::function<void()> pollEditorScale;
     int hoverControl = -1;
     int hoverSavedControl = 0;
     juce::String hoverSavedText;
@@ -196,12 +209,7 @@ public:
     void paintScreen(juce::Graphics& g);
     qn02::screen::ScreenView screenView() const;
     qn02::screen::ShapeParameters shapeParameters() const;
-    // The static faceplate, rendered once per physical scale.
-    void renderFaceplate(juce::Graphics& g);
-    // The span of a hit on the SHAPE and COLOUR pages, in ms.
-    float getShapeSpanMs() const;
 
-private:
     void timerCallback() override;
 
     // Construction steps.
