@@ -91,9 +91,6 @@ public:
     static const std::array<const char*, numControls> controlDisplayNames;
     static const std::array<int, numControls> controlPageTable;
 
-    // A listener that calls its function on a double-click (the readout opens value entry).
-    using DoubleClick = qn01::DoubleClick;
-
     explicit QN02RackPanel(QN02Processor& processor);
     ~QN02RackPanel() override;
 
@@ -118,6 +115,8 @@ public:
     void showMessage(const juce::String& text, int durationMs);
     bool isMessagePending() const;
     juce::String readoutText() const { return chrome.readout.getText(); }
+    // The readout's double-click listener (it opens value entry), the chrome's.
+    using DoubleClick = qn01::DoubleClick;
 
     // The millisecond counter the readout's message deadlines run on (tests replace it).
     std::function<juce::uint32()> millisecondClock = [] { return juce::Time::getMillisecondCounter(); };
