@@ -252,7 +252,7 @@ TEST_F(OnDisplay, EveryScreenTextShowsWholeAtEveryScale)
             ed().setPage(page);
             snapshot(ed(), scale);
         }
-        ed().openSavePage();
+        ed().presetSavePage.openSavePage();
         child<juce::TextEditor>("Preset name").setText("Taken", juce::sendNotificationSync);
         snapshot(ed(), scale);
     }
