@@ -253,7 +253,7 @@ TEST_F(OnDisplay, EveryScreenTextShowsWholeAtEveryScale)
             snapshot(ed(), scale);
         }
         ed().presetSavePage.openSavePage();
-        child<juce::TextEditor>("Preset name").setText("Taken", juce::sendNotificationSync);
+        child<juce::TextEditor>("Preset name").setText("Taken", true);
         snapshot(ed(), scale);
     }
     EXPECT_TRUE(watch.saw("A preset with this name is already in this folder."));

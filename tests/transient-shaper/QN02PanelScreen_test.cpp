@@ -383,7 +383,7 @@ TEST(OnDisplay, QN02EveryScreenTextShowsWholeAtEveryScale)
             kittest::snapshot(panel, scale);
         }
         panel.presetSavePage.openSavePage();
-        panel.presetSavePage.nameField.setText("Taken", juce::sendNotificationSync);
+        panel.presetSavePage.nameField.setText("Taken", true);
         kittest::snapshot(panel, scale);
     }
     EXPECT_TRUE(watch.saw("A preset with this name is already in this folder."));
