@@ -1,6 +1,6 @@
 // qn02-shots OUTDIR: the QN-02 editor panel on every screen page at scales 1 and 2, after a
 // drum loop went through the processor.
-#include "KnobBodies.h"
+#include "SettledSnapshot.h"
 
 #include "transient-shaper/QN02Processor.h"
 #include "transient-shaper/editor/QN02RackPanel.h"
@@ -87,7 +87,6 @@ int main(int argc, char** argv)
     processor.setPlayHead(&playHead);
     processor.prepareToPlay(sampleRate, blockSize);
     QN02RackPanel panel(processor);
-    shots::waitForKnobBodies(panel);
     panel.tick();
     // Two bars and a little: the bar shows this pass up to the play line and the last one after it.
     playLoop(processor, playHead, 4.6);
@@ -99,7 +98,7 @@ int main(int argc, char** argv)
         panel.tick();
         for (float scale : { 1.0f, 2.0f })
         {
-            const auto image = panel.createComponentSnapshot(panel.getLocalBounds(), true, scale);
+            const auto image = shots::settledSnapshot(panel, scale);
             const auto file = folder.getChildFile(juce::String("qn02-") + pageNames[page] + "-scale"
                                                   + juce::String(juce::roundToInt(scale)) + ".png");
             file.deleteFile();
