@@ -4,6 +4,7 @@
 #include "QN01EditorTestSupport.h"
 
 #include "host/EditorWindow.h"
+#include "support/TooltipWindows.h"
 
 namespace qn01::test
 {
@@ -11,18 +12,11 @@ namespace
 {
 int tooltipWindows(const juce::Component& editor)
 {
-    int count = 0;
-    for (auto* child : editor.getChildren())
-        count += dynamic_cast<juce::TooltipWindow*>(child) != nullptr ? 1 : 0;
-    return count;
+    return korvale::test::tooltipWindowsUnder(editor);
 }
-
 bool tipShown(const juce::Component& editor)
 {
-    for (auto* child : editor.getChildren())
-        if (dynamic_cast<juce::TooltipWindow*>(child) != nullptr && child->isVisible())
-            return true;
-    return false;
+    return korvale::test::tooltipShownUnder(editor);
 }
 } // namespace
 

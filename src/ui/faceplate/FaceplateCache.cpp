@@ -52,6 +52,7 @@ void SharedFaceplate::draw(juce::Graphics& g, juce::Rectangle<int> area, const F
             if (lastUse[i] < lastUse[use])
                 use = i;
     lastUse[use] = ++uses;
+    lastDrawn = use;
     caches[use].draw(g, area, render);
 }
 

@@ -63,10 +63,13 @@ public:
     int renderCount() const;
     // Drops the images: the next draw at any scale renders again.
     void invalidate();
+    // The image the last draw drew (tests read it).
+    const juce::Image& lastDrawnImage() const { return caches[lastDrawn].getImage(); }
 
 private:
     std::array<FaceplateCache, 2> caches;
     std::array<std::uint64_t, 2> lastUse {};
     std::uint64_t uses = 0;
+    std::size_t lastDrawn = 0;
 };
 } // namespace qn01
