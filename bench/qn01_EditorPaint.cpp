@@ -193,6 +193,21 @@ void QN01TimerTick(benchmark::State& state)
         open.editor->timerCallback();
     }
 }
+
+// One tick of an open editor with nothing to show, on the page of the second argument (0
+// METER, 1 SIDECHAIN, 2 DYNAMICS, 3 CHARACTER): no blocks, nothing moved (what a stopped
+// track's editor does 60 times a second). Instructions per tick: callgrind with
+// --toggle-collect='*QN01Editor::timerCallback*', divided by the ticks.
+void QN01StoppedTick(benchmark::State& state)
+{
+    if (! bench_editor::prepareDisplay(state))
+        return;
+    OpenEditor open;
+    open.editor->setPage(static_cast<int>(state.range(0)));
+    open.editor->timerCallback(); // the first tick takes in what the editor opened on
+    for (auto _ : state)
+        open.editor->timerCallback();
+}
 } // namespace
 
 BENCHMARK(QN01PaintWithFaceplateRender)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
@@ -225,3 +240,4 @@ BENCHMARK(QN01MeterFrame)
     ->Args({ 2, 1 })
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(QN01TimerTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(QN01StoppedTick)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond)->Iterations(600);

@@ -170,6 +170,21 @@ void timerTick(benchmark::State& state)
         p.panel->tick();
 }
 BENCHMARK(timerTick)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+// One timer tick of an open editor with nothing to show: transport stopped, no blocks, nothing
+// moved (what a stopped track's editor does 60 times a second). Instructions per tick:
+// callgrind with --toggle-collect='*QN02RackPanel::timerCallback*', divided by the ticks.
+void stoppedTick(benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI gui;
+    QN02Processor processor;
+    QN02RackPanel panel(processor);
+    panel.setPage(QN02RackPanel::transientsPage);
+    panel.tick(); // the first tick takes in what the panel opened on
+    for (auto _ : state)
+        panel.tick();
+}
+BENCHMARK(stoppedTick)->Unit(benchmark::kMicrosecond)->Iterations(600);
 } // namespace
 
 namespace
