@@ -59,7 +59,7 @@ function(korvale_mend_plugin_message_thread wrapper_variable copy_dir applied_va
     set(client_dir "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
     set(thread_source "${client_dir}/utility/juce_LinuxMessageThread.h")
     set(messaging_source "${JUCE_MODULES_DIR}/juce_events/native/juce_linux_Messaging.cpp")
-    set(left_alone "JUCE's plug-in message thread is not the one of JUCE 7.0.5 this mend was written for: it keeps waking every millisecond while no editor is open")
+    set(left_alone "JUCE's plug-in message thread or Linux run loop differs from JUCE 7.0.5's, which the mend that lets the thread sleep until there is work was written for: that part of the wrapper is built as JUCE ships it")
     if(NOT EXISTS "${thread_source}" OR NOT EXISTS "${messaging_source}")
         message(WARNING "${left_alone} (${thread_source} or ${messaging_source} is missing)")
         return()
