@@ -214,8 +214,9 @@ TEST(OnDisplay, PluginMessageThreadHandsOverToAnEditorAndSleepsAgainAfterIt)
             ASSERT_GE(restarted, 0);
         }
 
-        const double rate = korvale::test::wakeUpsPerSecond(
-            restarted, stretchMs, [](int milliseconds) { EditorWindow::waitUntil([] { return false; }, milliseconds); });
+        const double rate = korvale::test::wakeUpsPerSecond(restarted, stretchMs, [](int milliseconds) {
+            EditorWindow::waitUntil([] { return false; }, milliseconds);
+        });
         EXPECT_GE(rate, 0.0) << "the module's message thread ended";
         EXPECT_LT(rate, pollingRate) << "wake-ups a second of the module's message thread after its editor closed";
 
