@@ -6,6 +6,7 @@
 #include "compressor/WaveformCapture.h"
 #include "shared/LinearRamp.h"
 #include "shared/OversampledSaturator.h"
+#include "shared/SaturatorIdleRun.h"
 #include "shared/StereoLanes.h"
 
 #include <array>
@@ -169,6 +170,9 @@ struct CompressorEngine
     std::array<double, maxChannels> envelope {};  // gain reduction, dB
 
     OversampledSaturator saturator;
+    // The drive stage as a plain stereo delay while it is idle, kept open from block to block
+    // until the drive comes on (or the stage is reset).
+    SaturatorIdleRun idleRun;
 
     // Air: a +9 dB high shelf, transposed direct form II.
     std::array<double, maxChannels> airState1 {};

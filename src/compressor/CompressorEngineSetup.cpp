@@ -123,6 +123,7 @@ void CompressorEngine::reset()
     internalKey.fill(KeyFilter {});
     externalKey.fill(KeyFilter {});
     saturator.reset();
+    idleRun.discard();
     airState1.fill(0.0);
     airState2.fill(0.0);
     rawDry = StereoDelayLine {};

@@ -2,6 +2,7 @@
 
 #include "shared/LinearRamp.h"
 #include "shared/OversampledSaturator.h"
+#include "shared/SaturatorIdleRun.h"
 #include "transient-shaper/DelayLines.h"
 #include "transient-shaper/FocusFilters.h"
 #include "transient-shaper/TransientCurves.h"
@@ -102,6 +103,9 @@ struct TransientEngine
     DelayRing riseHistory;
     AlignedDryDelay dryDelay; // the lookahead-delayed input, raw and trimmed, both channels
     OversampledSaturator saturator;
+    // The drive stage as a plain stereo delay while it is idle, kept open from block to block
+    // until the drive comes on (or the stage is reset).
+    SaturatorIdleRun idleRun;
     std::array<double, 2> blockInputPeak {};
     // Per channel, the block's largest magnitude written to the buffer (as stored, so narrowed
     // for float buffers), for the first blockChannels channels: those the engine processed.

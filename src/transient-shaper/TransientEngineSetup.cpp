@@ -95,6 +95,7 @@ void TransientEngine::reset()
     riseHistory.clear();
 
     saturator.reset();
+    idleRun.discard();
     for (auto& banks : focusFilters)
         banks.clear();
 
