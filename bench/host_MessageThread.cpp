@@ -76,8 +76,7 @@ void measureWakeUps(benchmark::State& state, const bench_editor::Module& module)
         }
         const bool runs = korvale::test::taskRuns(thread);
         state.counters["editor_thread_runs"] = runs ? 1.0 : 0.0;
-        state.counters["with_editor"] =
-            runs ? korvale::test::wakeUpsPerSecond(thread, stretch, runMessageLoop) : 0.0;
+        state.counters["with_editor"] = runs ? korvale::test::wakeUpsPerSecond(thread, stretch, runMessageLoop) : 0.0;
 
         const auto beforeClose = korvale::test::processTasks();
         window.reset();
