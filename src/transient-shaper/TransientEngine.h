@@ -161,6 +161,11 @@ private:
 
     Controls controls;
     int rampSamplesLeft = 0; // samples until every ramp has settled
+    // The snapshot the ramps were last given, and the host's bypass then: a block whose
+    // parameters did not change (most blocks) sets the same targets, so it skips that work.
+    Parameters appliedSnapshot;
+    bool appliedHostBypassed = false;
+    bool snapshotApplied = false; // false after the ramps jumped (prepare, reset)
     double samplePeriod = 1.0 / 48000.0;
     double lastGainDb = 0.0; // the gain in dB whose linear value is cached below
     double lastGain = 1.0;
