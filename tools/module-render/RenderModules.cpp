@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 namespace
@@ -50,37 +51,26 @@ void setEverythingOn(PluginHost& host, float position)
     }
 }
 
-// What changes between the blocks of an automated scene, at each eighth of its two seconds:
-// the drive comes on and goes off again (the drive stage leaves and re-enters its idle
-// delay), the mix moves, the host bypasses a stretch, then the "bypass" parameter does.
-void automate(PluginHost& host, int eighth, bool& hostBypassed)
+// What changes between the blocks of an automated scene, at the start of each eighth of its
+// two seconds after the first: the drive comes on and goes off again (the drive stage leaves
+// and re-enters its idle delay), the mix moves, the host bypasses a stretch, then the "bypass"
+// parameter does.
+struct Change
 {
-    switch (eighth)
-    {
-        case 1:
-            host.setNormalised("drive", 0.6f);
-            break;
-        case 2:
-            host.setNormalised("mix", 0.5f);
-            break;
-        case 3:
-            host.setNormalised("drive", 0.0f);
-            break;
-        case 4:
-            hostBypassed = true;
-            break;
-        case 5:
-            hostBypassed = false;
-            break;
-        case 6:
-            host.setNormalised("bypass", 1.0f);
-            break;
-        case 7:
-            host.setNormalised("bypass", 0.0f);
-            break;
-        default:
-            break;
-    }
+    const char* parameter; // null: the host's bypass
+    float value;
+};
+const Change automation[] = {
+    { "drive", 0.6f }, { "mix", 0.5f },    { "drive", 0.0f },  { nullptr, 1.0f },
+    { nullptr, 0.0f }, { "bypass", 1.0f }, { "bypass", 0.0f },
+};
+
+void apply(PluginHost& host, const Change& change, bool& hostBypassed)
+{
+    if (change.parameter == nullptr)
+        hostBypassed = change.value > 0.5f;
+    else
+        host.setNormalised(change.parameter, change.value);
 }
 
 struct Scene
@@ -121,11 +111,12 @@ bool renderScene(const juce::String& bundle, const Scene& scene, const juce::Fil
     if (scene.automated)
     {
         bool hostBypassed = false;
-        int eighth = 0;
+        size_t applied = 0;
         for (int start = 0; start < lengthInSamples; start += scene.blockLength)
         {
-            for (; eighth < 8 && start >= eighth * lengthInSamples / 8; ++eighth)
-                automate(*host, eighth, hostBypassed);
+            for (; applied < std::size(automation) && start >= static_cast<int>(applied + 1) * lengthInSamples / 8;
+                 ++applied)
+                apply(*host, automation[applied], hostBypassed);
             const int length = juce::jmin(scene.blockLength, lengthInSamples - start);
             juce::AudioBuffer<Sample> block(buffer.getArrayOfWritePointers(), channels, start, length);
             host->process(block, length, hostBypassed);
