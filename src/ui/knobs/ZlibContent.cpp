@@ -17,9 +17,9 @@ constexpr size_t readChunk = 1 << 20;
 } // namespace
 
 ZlibContent::ZlibContent(juce::InputStream& compressed)
-    : source(compressed), zlib(&compressed, false, juce::GZIPDecompressorInputStream::zlibFormat)
-{
-}
+    : source(compressed),
+      zlib(&compressed, false, juce::GZIPDecompressorInputStream::zlibFormat)
+{}
 
 bool ZlibContent::read(void* destination, size_t size)
 {
@@ -78,16 +78,21 @@ void ZlibContent::sum(const void* data, size_t size)
 
     while (size > 0)
     {
-        const size_t run = std::min(size, adlerRun);
+        // Over a run of n bytes, the first sum grows by their total and the second by n times
+        // the first sum plus each byte weighted by how many sums it enters (n - i): a form the
+        // compiler can vectorise (the raster file's 15 MB are summed on every module load).
+        const auto run = (juce::uint32) std::min(size, adlerRun);
+        juce::uint32 total = 0;
+        juce::uint32 weighted = 0; // at most 255 x n(n + 1) / 2, below 2^32 for n <= adlerRun
 
-        for (size_t i = 0; i < run; ++i)
+        for (juce::uint32 i = 0; i < run; ++i)
         {
-            low += bytes[i];
-            high += low;
+            total += bytes[i];
+            weighted += (run - i) * bytes[i];
         }
 
-        low %= adlerModulus;
-        high %= adlerModulus;
+        high = (juce::uint32)((high + (juce::uint64) run * low + weighted) % adlerModulus);
+        low = (low + total) % adlerModulus;
         bytes += run;
         size -= run;
     }
