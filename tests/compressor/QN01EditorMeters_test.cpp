@@ -54,6 +54,86 @@ TEST_F(OnDisplay, VuNeedleFollowsTheRmsByExchangeAndRepaintsOnlyWhereItMoved)
                              [&g](auto r) { return r.intersects(qn01::vu::faceBounds(g)); }));
 }
 
+// A host delivers its blocks at their own pace, often longer than a 60 Hz tick. A sine whose
+// RMS is the VU reference, in blocks of each size at real-time spacing: after a second the
+// needle reads 0 VU within 0.1 dB and stands still within 0.05 dB from tick to tick, and the
+// key level above the threshold keeps its value and its lamp; once the blocks stop, the needle
+// falls to rest and the key reads silent.
+TEST_F(OnDisplay, VuNeedleReadsTheLawAtEveryHostBlockSize)
+{
+    constexpr double sampleRate = 48000.0;
+    constexpr double tickMs = 1000.0 / 60.0;
+    const auto g = QN01Editor::getVuGeometry();
+    const float reference = processor->vuReference.load();
+    const double amplitude = std::sqrt(2.0) * std::pow(10.0, reference / 20.0);
+    const float zeroVu = qn01::vu::angleForDb(g, 0.0f);
+    const float lowest = qn01::vu::angleForDb(g, -0.1f), highest = qn01::vu::angleForDb(g, 0.1f);
+    const float stillWithin = qn01::vu::angleForDb(g, 0.05f) - zeroVu;
+    const float rest = qn01::vu::needleAngle(g, 0.0f, reference);
+
+    for (const int blockSize : { 64, 512, 1024, 2048, 4096 })
+    {
+        SCOPED_TRACE(testing::Message() << blockSize << "-sample blocks");
+        open();
+        ed().stopTimer();
+        double nowMs = 0.0;
+        ed().clocks.hiResMilliseconds = [&nowMs] { return 5000.0 + nowMs; };
+        ed().clocks.milliseconds = [&nowMs] { return static_cast<juce::uint32>(100000.0 + nowMs); };
+        processor->rmsSumOfSquares = 0.0;
+        processor->rmsSampleCount = 0;
+        korvale::test::setPlain(*processor, "threshold", -20.0f);
+
+        // A 750 Hz sine: 64 samples a period, so every block holds whole periods.
+        const double blockMs = 1000.0 * blockSize / sampleRate;
+        long long samplesSent = 0;
+        const auto deliverBlocksUpTo = [&](double ms) {
+            for (; 1000.0 * static_cast<double>(samplesSent + blockSize) / sampleRate <= ms; samplesSent += blockSize)
+            {
+                double sum = 0.0;
+                for (int i = 0; i < blockSize; ++i)
+                {
+                    const double x = amplitude
+                                     * std::sin(2.0 * juce::MathConstants<double>::pi
+                                                * static_cast<double>((samplesSent + i) % 64) / 64.0);
+                    sum += x * x;
+                }
+                processor->rmsSumOfSquares = processor->rmsSumOfSquares.load() + sum;
+                processor->rmsSampleCount += blockSize;
+                processor->lastBlockTimeMs = static_cast<juce::uint32>(100000.0 + ms);
+                processor->lastBlockDurationMs = static_cast<juce::uint32>(std::ceil(blockMs));
+                processor->keyPeakDb = -12.0f;
+            }
+        };
+
+        float previous = ed().getVuNeedleAngle();
+        for (int tick = 1; tick <= 120; ++tick)
+        {
+            nowMs = tick * tickMs;
+            deliverBlocksUpTo(nowMs);
+            ed().timerCallback();
+            const float angle = ed().getVuNeedleAngle();
+            if (tick > 60)
+            {
+                ASSERT_TRUE(angle >= lowest && angle <= highest)
+                    << "tick " << tick << ": " << angle << " outside " << lowest << ".." << highest;
+                ASSERT_LT(std::abs(angle - previous), stillWithin) << "tick " << tick;
+                ASSERT_EQ(ed().getKeyLevelDb(), -12.0f) << "tick " << tick;
+                ASSERT_EQ(ed().getKeyLamp(), 1.0f) << "tick " << tick;
+            }
+            previous = angle;
+        }
+
+        // The blocks stop: the needle leaves 0 VU and comes to rest.
+        for (int tick = 121; tick <= 240; ++tick)
+        {
+            nowMs = tick * tickMs;
+            ed().timerCallback();
+        }
+        EXPECT_NEAR(ed().getVuNeedleAngle(), rest, 1.0e-4f);
+        EXPECT_EQ(ed().getKeyLevelDb(), -240.0f);
+    }
+}
+
 TEST_F(OnDisplay, GainReductionRisesAtOnceFallsSmoothlyAndGoesStaleEverySecondTick)
 {
     MeterDriver meters(ed(), *processor);

@@ -3,6 +3,7 @@
 // faceplate outside the screen, the faceplate cache, and partial repaints without trails.
 #include "QN01MeterDriver.h"
 
+#include "support/ScreenTextFit.h"
 #include "ui/screen/ScreenLayout.h"
 
 namespace qn01::test
@@ -231,5 +232,32 @@ TEST_F(OnDisplay, PartialRepaintsLeaveNoTrails)
                     << page << " " << scale << " " << oneRegion << " " << where.toString();
             }
         }
+}
+// Every fixed text of every screen page, in the states that change the texts (the longest
+// sidechain status, a taken preset name), at 75, 100 and 200 %: each shows whole in its box
+// in the kit's fonts.
+TEST_F(OnDisplay, EveryScreenTextShowsWholeAtEveryScale)
+{
+    korvale::test::ScreenTextWatch watch;
+    korvale::test::setPlain(*processor, "sidechainSource", 1.0f);
+    processor->externalSidechainActive = false;
+    const auto folder = QN01Processor::getUserPresetFolder();
+    ASSERT_TRUE(folder.createDirectory());
+    ASSERT_TRUE(folder.getChildFile("Taken.qn01preset").replaceWithText("<QN01State/>"));
+    tickTwice();
+    for (float scale : { 0.75f, 1.0f, 2.0f })
+    {
+        for (int page = 0; page < QN01Editor::savePage; ++page)
+        {
+            ed().setPage(page);
+            snapshot(ed(), scale);
+        }
+        ed().openSavePage();
+        child<juce::TextEditor>("Preset name").setText("Taken", juce::sendNotificationSync);
+        snapshot(ed(), scale);
+    }
+    EXPECT_TRUE(watch.saw("A preset with this name is already in this folder."));
+    EXPECT_TRUE(watch.saw("EXTERNAL TRIGGER   NOT ROUTED"));
+    EXPECT_EQ(watch.cut().joinIntoString("\n"), juce::String());
 }
 } // namespace qn01::test

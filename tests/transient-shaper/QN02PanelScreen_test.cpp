@@ -3,6 +3,7 @@
 #include "QN02PanelTestSupport.h"
 
 #include "support/MessagePump.h"
+#include "support/ScreenTextFit.h"
 #include "ui/screen/EditorLedMeters.h"
 #include "ui/screen/ScreenLayout.h"
 
@@ -357,4 +358,35 @@ TEST(OnDisplay, QN02ScreenShapeWaitsAgainAfterAReset)
     EXPECT_EQ(panel.hitDisplay.framesHeld, 0);
     EXPECT_TRUE(sameMessageArea(kittest::snapshot(panel, 1.0f), waiting1, 1.0f));
     EXPECT_TRUE(sameMessageArea(kittest::snapshot(panel, 2.0f), waiting2, 2.0f));
+}
+
+// Every fixed text of every screen page, in the states that change the texts (the longest
+// trigger status, a taken preset name), at 75, 100 and 200 %: each shows whole in its box in
+// the kit's fonts.
+TEST(OnDisplay, QN02EveryScreenTextShowsWholeAtEveryScale)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    korvale::test::ScreenTextWatch watch;
+    OpenPanel fixture;
+    fixture.setPlain("externalTrigger", 1.0f);
+    fixture.setPlain("delta", 1.0f);
+    fixture.setPlain("focus", 3.0f);
+    auto& panel = fixture.open();
+    const auto folder = QN02Processor::getUserPresetFolder();
+    ASSERT_TRUE(folder.createDirectory());
+    ASSERT_TRUE(folder.getChildFile("Taken.qn02preset").replaceWithText("<QN02Preset/>"));
+    for (float scale : { 0.75f, 1.0f, 2.0f })
+    {
+        for (int page = 0; page < QN02RackPanel::savePresetPage; ++page)
+        {
+            panel.setPage(page);
+            kittest::snapshot(panel, scale);
+        }
+        panel.openSavePage();
+        panel.presetNameField.setText("Taken", juce::sendNotificationSync);
+        kittest::snapshot(panel, scale);
+    }
+    EXPECT_TRUE(watch.saw("A preset with this name is already in this folder."));
+    EXPECT_TRUE(watch.saw("SAVE PRESET"));
+    EXPECT_EQ(watch.cut().joinIntoString("\n"), juce::String());
 }

@@ -34,10 +34,16 @@ public:
     juce::AudioProcessorValueTreeState state;
     korvale::dynamics::ParameterUndo undo;
     int gestures = 0;
+    // What a host hears, in order: "(" a gesture begins, "v" a value, ")" the gesture ends.
+    juce::String hostLog;
 
 private:
-    void parameterValueChanged(int, float) override {}
-    void parameterGestureChanged(int, bool starting) override { gestures += starting ? 1 : 0; }
+    void parameterValueChanged(int, float) override { hostLog << "v"; }
+    void parameterGestureChanged(int, bool starting) override
+    {
+        gestures += starting ? 1 : 0;
+        hostLog << (starting ? "(" : ")");
+    }
 };
 
 struct BoundSelector
@@ -169,6 +175,46 @@ TEST(RotarySelector, PressesChooseValuesInOneUndoStepEach)
             EXPECT_FLOAT_EQ(bound.parameterValue(), static_cast<float>(c.value));
             EXPECT_EQ(bound.undoSteps(), c.undoSteps);
             EXPECT_GE(bound.processor.gestures, c.undoSteps);
+        }
+}
+
+// A host recording automation sees a click on a selector as exactly one gesture around its
+// one value when the click changes the value, and nothing at all when it does not.
+TEST(RotarySelector, ClickSendsTheHostOneGestureOnlyWhenItChangesTheValue)
+{
+    const struct
+    {
+        const char* what;
+        double start;
+        Press press;
+        int target;
+        const char* hostLog;
+    } cases[] = {
+        { "body click", 1, Press::body, 0, "(v)" },
+        { "body click wrapping", 3, Press::body, 0, "(v)" },
+        { "just outside the knob", 1, Press::justOutside, 0, "" },
+        { "label of another value", 0, Press::label, 2, "(v)" },
+        { "label of the shown value", 2, Press::label, 2, "" },
+        { "Alt-click", 2, Press::bodyAltClick, 0, "(v)" },
+        { "Alt-click at 0", 0, Press::bodyAltClick, 0, "" },
+        { "double-click from 1: steps, then back to 0", 1, Press::bodyDoubleClick, 0, "(v)(v)" },
+        { "double-click from 3: its step lands on 0", 3, Press::bodyDoubleClick, 0, "(v)" },
+        { "drag", 1, Press::bodyDrag, 0, "(v)" },
+    };
+    for (bool mirrored : { false, true })
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << c.what << (mirrored ? ", mirrored" : ""));
+            BoundSelector bound(mirrored, 0.0);
+            perform(bound.selector, Press::bodyDrag, 0);
+            bound.selector.setValue(c.start, juce::sendNotificationSync);
+            bound.processor.hostLog.clear();
+
+            perform(bound.selector, c.press, c.target);
+            if (c.press == Press::bodyDrag) // a drag's values depend on the travel: counted once
+                EXPECT_EQ(bound.processor.hostLog.replace("vv", "v").replace("vv", "v"), "(v)");
+            else
+                EXPECT_EQ(bound.processor.hostLog, juce::String(c.hostLog));
         }
 }
 

@@ -4,6 +4,7 @@
 #include "compressor/QN01Processor.h"
 #include "compressor/editor/QN01HelpTable.h"
 #include "ui/kit/RackPalette.h"
+#include "ui/screen/ClippedText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,7 +108,7 @@ void ColourView::paint(juce::Graphics& g)
                           juce::Justification justification) {
         g.setColour(colour);
         g.setFont(font.withHeight(height));
-        g.drawText(s, box, justification, true);
+        qn01::drawTextInClip(g, s, box, justification, true);
     };
     const auto left = juce::Justification::centredLeft;
     const auto ink = RackPalette::screenInk;

@@ -3,6 +3,7 @@
 #include "compressor/QN01Processor.h"
 #include "compressor/editor/QN01HelpTable.h"
 #include "ui/kit/RackPalette.h"
+#include "ui/screen/ClippedText.h"
 #include "ui/screen/MeterStaleness.h"
 
 #include <cmath>
@@ -194,12 +195,12 @@ void DynamicsView::paint(juce::Graphics& g)
     const float w = geo.width;
     g.setColour(RackPalette::screenInk);
     g.setFont(font);
-    g.drawText("DYNAMICS  /  TARGET CURVE", juce::Rectangle<float>(0.0f, 0.0f, w - 24.0f, 14.0f),
-               juce::Justification::centredLeft, true);
+    qn01::drawTextInClip(g, "DYNAMICS  /  TARGET CURVE", juce::Rectangle<float>(0.0f, 0.0f, w - 24.0f, 14.0f),
+                         juce::Justification::centredLeft, true);
     g.setColour(RackPalette::screenInkDim);
     g.setFont(font.withHeight(10.35f));
-    g.drawText(gainReductionText(), juce::Rectangle<float>(0.0f, 0.0f, w - 26.0f, 14.0f),
-               juce::Justification::centredRight, true);
+    qn01::drawTextInClip(g, gainReductionText(), juce::Rectangle<float>(0.0f, 0.0f, w - 26.0f, 14.0f),
+                         juce::Justification::centredRight, true);
 
     paintPlot(g, geo);
     paintAxes(g, geo);
@@ -290,8 +291,10 @@ void DynamicsView::paintAxes(juce::Graphics& g, const DynamicsGeometry& geo) con
         const juce::String text(juce::roundToInt(level));
         const int x = juce::roundToInt(geo.xOfLevel(level));
         const int y = juce::roundToInt(geo.yOfLevel(level));
-        g.drawText(text, x - 11, juce::roundToInt(bottom) + 1, 22, 10, juce::Justification::centred, true);
-        g.drawText(text, 0, y - 5, 21, 10, juce::Justification::centredRight, true);
+        qn01::drawTextInClip(g, text, juce::Rectangle<int>(x - 11, juce::roundToInt(bottom) + 1, 22, 10).toFloat(),
+                             juce::Justification::centred, true);
+        qn01::drawTextInClip(g, text, juce::Rectangle<int>(0, y - 5, 21, 10).toFloat(),
+                             juce::Justification::centredRight, true);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "ui/controls/PowerButton.h"
 #include "ui/controls/RackSlider.h"
 #include "ui/controls/ThumbSwitch.h"
+#include "ui/editor/PresetRows.h"
 #include "ui/editor/PresetSaveForm.h"
 #include "ui/editor/PresetSaveWidgets.h"
 #include "ui/faceplate/FaceplateArtwork.h"
@@ -191,6 +192,8 @@ private:
     // The timer's steps.
     void repaintArea(juce::Rectangle<int> area);
     void advanceVuMeter();
+    // Whether the audio thread has delivered no block for a while (the plain readings are old).
+    bool isMeterReadingStale() const;
     void advanceGainReduction(float reduction);
     void advanceKeyLamp(bool stale, float dt);
     void repaintChangedDisplays(bool stale);
@@ -252,6 +255,7 @@ private:
     qn01::screen::PresetList presetList;
     qn01::screen::ClickShield clickShield;
     int lastMainPage = 0;
+    qn01::PresetTitle presetTitle;
     qn01::ThumbSwitch sourceSwitch { "Sidechain source", "INT", "EXT", false };
     std::unique_ptr<juce::ParameterAttachment> sourceAttachment;
     qn01::screen::LockButton lockButton;
@@ -308,6 +312,9 @@ private:
     float vuRms = 0.0f;
     float keyLamp = 0.0f;
     double vuMeanSquare = 0.0;
+    bool blocksSinceSlowTick = false; // samples arrived since the last every-second-tick pass
+    juce::uint32 keyBlockStamp = 0;   // the processor's block stamp at the last key-level pass
+    double vuWaitSeconds = 0.0;       // time the live stream has brought no samples since the last move
     std::array<LedMeterChannel, 2> inMeter {};
     std::array<LedMeterChannel, 2> outMeter {};
     double lastSlowTickMs = 0.0;

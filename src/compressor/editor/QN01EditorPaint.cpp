@@ -283,12 +283,7 @@ void QN01Editor::paintSavePage(juce::Graphics& g)
     if (newFolderMode)
         drawScreenText(g, "NEW", { content.getX(), content.getY() + 74.0f, 60.0f, 14.0f }, 10.0f, dim, J::centredLeft);
 
-    const juce::Rectangle<float> hintBox { content.getX(), content.getBottom() - 22.0f, content.getWidth() - 160.0f,
-                                           16.0f };
-    if (! g.getClipBounds().intersects(qn01::screenTextClipArea(hintBox)))
+    if (! g.getClipBounds().intersects(qn01::savePageHintArea(lookAndFeel)))
         return; // the file check below touches the disk: only when the hint is drawn
-    if (getSaveTargetFile().existsAsFile())
-        drawScreenText(g, "A preset with this name is already in this folder.", hintBox, 8.5f, ink, J::centredLeft);
-    else
-        drawScreenText(g, "Saved to your QN-01 presets.", hintBox, 8.5f, dim, J::centredLeft);
+    qn01::drawSavePageHint(g, lookAndFeel, getSaveTargetFile().existsAsFile(), "Saved to your QN-01 presets.");
 }

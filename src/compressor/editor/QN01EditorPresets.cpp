@@ -41,9 +41,16 @@ void QN01Editor::onPresetChosen(int index, bool activated)
     if (index >= presets.size())
         return;
 
+    const auto& entry = presets.getReference(index);
+    if (activated && ! qn01::activationLoads(entry, currentPresetOf(processor), processor.isPresetModified()))
+    {
+        showDynamicsAfterLoad();
+        return;
+    }
+
     juce::String error;
     int limited = 0;
-    if (! processor.loadPreset(presets.getReference(index), error, &limited))
+    if (! processor.loadPreset(entry, error, &limited))
     {
         showScreenMessage(error);
         return;

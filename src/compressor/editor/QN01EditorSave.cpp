@@ -41,8 +41,7 @@ void QN01Editor::openSavePage()
     newFolderField.clear();
     setSaveFolder(saveFolder);
     setPage(savePage);
-    nameField.grabKeyboardFocus();
-    nameField.selectAll();
+    saveWidgets.focusName();
 }
 
 void QN01Editor::setSaveFolder(const juce::String& folder)

@@ -6,9 +6,11 @@
 #include "ui/screen/EditorLedMeters.h"
 #include "ui/screen/MeterStaleness.h"
 #include "ui/screen/ScreenLayout.h"
+#include "ui/screen/ScreenText.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -36,8 +38,27 @@ void QN01Editor::advanceVuMeter()
 
     const auto count = processor.rmsSampleCount.exchange(0);
     const double sum = processor.rmsSumOfSquares.exchange(0.0);
-    const double meanSquare = count >= 1 ? sum / static_cast<double>(count) : -1.0;
-    vuMeanSquare += (1.0 - std::exp(-dt / vuTimeConstantSeconds)) * (std::max(meanSquare, 0.0) - vuMeanSquare);
+    if (count >= 1)
+    {
+        blocksSinceSlowTick = true;
+        // The samples that arrived stand for the time since the average last moved: a host
+        // whose blocks are longer than a tick leaves ticks between them with nothing new.
+        const double step = dt + vuWaitSeconds;
+        vuWaitSeconds = 0.0;
+        const double meanSquare = std::max(sum / static_cast<double>(count), 0.0);
+        vuMeanSquare += (1.0 - std::exp(-step / vuTimeConstantSeconds)) * (meanSquare - vuMeanSquare);
+    }
+    else if (isMeterReadingStale())
+    {
+        // No audio for a while (transport stopped, plug-in suspended): the needle falls to rest.
+        vuWaitSeconds = 0.0;
+        vuMeanSquare -= (1.0 - std::exp(-dt / vuTimeConstantSeconds)) * vuMeanSquare;
+    }
+    else
+    {
+        // The stream is live but its next block has not come yet: the reading stays.
+        vuWaitSeconds += dt;
+    }
     if (! (vuMeanSquare >= 1.0e-20)) // a NaN from a broken sum rests the needle too
         vuMeanSquare = 0.0;
     vuRms = static_cast<float>(std::sqrt(vuMeanSquare));
@@ -79,20 +100,7 @@ void QN01Editor::timerCallback()
     if (lockButton.getToggleState() != locked)
         lockButton.setToggleState(locked, juce::dontSendNotification);
 
-    const float storedScale = processor.getEditorScale();
-    if (std::abs(userScale - storedScale) > 0.001f)
-    {
-        userScale = storedScale;
-        applyScale();
-    }
-
-    const float storedReference = processor.vuReference.load();
-    if (! (storedReference == shownVuReference)) // a NaN on either side counts as a change
-        setVuReference(storedReference);
-
-    const bool stale =
-        qn01::isMeterReadingStale(clocks.milliseconds(), processor.lastBlockTimeMs.load(std::memory_order_relaxed),
-                                  processor.lastBlockDurationMs.load(std::memory_order_relaxed));
+    const bool stale = isMeterReadingStale();
     advanceGainReduction(stale ? 0.0f : processor.gainReductionDb.load(std::memory_order_relaxed));
 
     const double now = clocks.hiResMilliseconds();
@@ -119,6 +127,9 @@ void QN01Editor::timerCallback()
         abButton.repaint();
     }
 
+    if (page == presetsPage && presetTitle.follow(getPresetDisplayName()))
+        repaintArea(qn01::pageTitleArea());
+
     if (readoutSource < knobCount)
         showControlReadout(readoutSource);
     else if (readoutSource == sidechainSourceReadout)
@@ -134,6 +145,12 @@ void QN01Editor::timerCallback()
     repaintChangedDisplays(stale);
 }
 
+bool QN01Editor::isMeterReadingStale() const
+{
+    return qn01::isMeterReadingStale(clocks.milliseconds(), processor.lastBlockTimeMs.load(std::memory_order_relaxed),
+                                     processor.lastBlockDurationMs.load(std::memory_order_relaxed));
+}
+
 void QN01Editor::advanceGainReduction(float reduction)
 {
     displayedGainReduction = std::max((displayedGainReduction - reduction) * grFallFactor + reduction, reduction);
@@ -146,6 +163,11 @@ void QN01Editor::advanceGainReduction(float reduction)
 
 void QN01Editor::advanceKeyLamp(bool stale, float dt)
 {
+    // A block came since the last pass when samples arrived or the block stamp moved; the
+    // stamp is read before the key peak is taken, so a peak a block raises is never missed.
+    const auto blockStamp = processor.lastBlockTimeMs.load(std::memory_order_relaxed);
+    const bool blocksArrived = std::exchange(blocksSinceSlowTick, false) || blockStamp != keyBlockStamp;
+    keyBlockStamp = blockStamp;
     const bool external = sourceSwitch.getToggleState();
     if (external && ! processor.externalSidechainActive.load(std::memory_order_relaxed))
     {
@@ -156,7 +178,12 @@ void QN01Editor::advanceKeyLamp(bool stale, float dt)
     }
     // Exchanged even when stale, so an old peak does not light the lamp once audio returns.
     const float peak = processor.keyPeakDb.exchange(silentKeyDb);
-    keyLevelDb = stale ? silentKeyDb : peak;
+    if (stale)
+        keyLevelDb = silentKeyDb;
+    else if (peak > silentKeyDb || blocksArrived)
+        keyLevelDb = peak;
+    // Else the stream is live but no block came since the last pass (a host block longer than
+    // a pass): the key level stays as it was rather than reading as silence.
     const auto threshold = static_cast<float>(knobs[thresholdKnob].getValue());
     keyLamp = keyLevelDb > threshold ? 1.0f : keyLamp * std::exp(-dt / keyLampDecaySeconds);
 }

@@ -27,16 +27,6 @@ qn01::CurrentPreset currentPreset(const QN02Processor& processor)
              processor.getPresetFile() };
 }
 
-// Whether entry is the preset the processor holds, with its sound untouched: loading it again
-// would change nothing but add one more undo step.
-bool isLoadedUnchanged(const QN02Processor& processor, const PresetEntry& entry)
-{
-    if (entry.isFactory != processor.isFactoryPreset() || entry.name != processor.getPresetName()
-        || entry.category != processor.getPresetCategory() || processor.isPresetModified())
-        return false;
-    return entry.isFactory || entry.file == processor.getPresetFile();
-}
-
 void showError(QN02RackPanel& panel, const juce::String& error)
 {
     if (error.isNotEmpty())
@@ -60,9 +50,8 @@ void QN02RackPanel::onPresetRowChosen(int presetIndex, bool activated)
     if (presetIndex >= presets.size())
         return;
 
-    // A double-click's first click has loaded the entry already.
     const auto entry = presets.getReference(presetIndex);
-    if (activated && isLoadedUnchanged(processor, entry))
+    if (activated && ! qn01::activationLoads(entry, currentPreset(processor), processor.isPresetModified()))
     {
         showDynamicsAfterLoad();
         return;
@@ -174,11 +163,7 @@ void QN02RackPanel::openSavePage()
     newFolderField.clear();
     setSaveFolder(saveForm.saveFolder);
     setPage(savePresetPage);
-    if (presetNameField.isShowing())
-    {
-        presetNameField.grabKeyboardFocus();
-        presetNameField.selectAll();
-    }
+    saveWidgets.focusName();
 }
 
 void QN02RackPanel::setSaveFolder(const juce::String& folder)

@@ -7,6 +7,7 @@
 #include "transient-shaper/editor/QN02ScreenMath.h"
 #include "ui/knobs/BodyCache.h"
 #include "ui/screen/ScreenLayout.h"
+#include "ui/screen/ScreenText.h"
 
 #include <cmath>
 
@@ -69,6 +70,10 @@ void QN02RackPanel::timerCallback()
         abButton.shownSlot = slot;
         abButton.repaint();
     }
+
+    if (currentPage == presetsPage
+        && presetTitle.follow(qn01::presetDisplayName(processor.getPresetName(), processor.isPresetModified())))
+        repaint(qn01::pageTitleArea());
 
     for (const auto& area : qn01::updateLedMeterSegments(qn01::LedMeterSide::input, inSegments, inMeter))
         repaint(area);

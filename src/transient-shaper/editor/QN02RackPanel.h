@@ -10,6 +10,7 @@
 #include "ui/controls/RotarySelector.h"
 #include "ui/controls/ThumbSwitch.h"
 #include "ui/editor/HelpTable.h"
+#include "ui/editor/PresetRows.h"
 #include "ui/editor/PresetSaveForm.h"
 #include "ui/editor/PresetSaveWidgets.h"
 #include "ui/faceplate/FaceplateArtwork.h"
@@ -177,6 +178,7 @@ public:
     std::vector<float> lastParameterValues;
     int lastRepaintPage = -1;
     int lastSwitchFlags = -1;
+    qn01::PresetTitle presetTitle;
 
     std::array<qn01::RackSlider, numKnobs> knobs;
     std::array<juce::Label, numKnobs> knobCaptions;

@@ -2,6 +2,7 @@
 // the fixed texts of the preset, about and save pages.
 #include "transient-shaper/editor/QN02ScreenPages.h"
 
+#include "ui/editor/PresetSaveWidgets.h"
 #include "ui/kit/RackPalette.h"
 #include "ui/screen/ScreenLayout.h"
 #include "ui/screen/ScreenText.h"
@@ -246,9 +247,9 @@ void paintSavePage(const qn02::screen::ScreenPen& pen, const QN02RackPanel& pane
     if (panel.saveForm.newFolderMode)
         pen.text("NEW", 421, 107, 60, 14, 10, dim, juce::Justification::centredLeft);
 
-    const bool nameTaken = panel.getSaveTargetFile().existsAsFile();
-    pen.text(nameTaken ? "A preset with this name is already in this folder." : "Saved to your QN-02 presets.", 421,
-             142, 152, 16, 8.5f, nameTaken ? RackPalette::screenInk : dim, juce::Justification::centredLeft);
+    if (pen.g.clipRegionIntersects(qn01::savePageHintArea(pen.lookAndFeel)))
+        qn01::drawSavePageHint(pen.g, pen.lookAndFeel, panel.getSaveTargetFile().existsAsFile(),
+                               "Saved to your QN-02 presets.");
 }
 } // namespace
 
@@ -285,12 +286,9 @@ void QN02RackPanel::paintScreen(juce::Graphics& g)
     }
     else if (currentPage == presetsPage)
     {
-        auto name = processor.getPresetName();
-        if (name.isEmpty())
-            name = "Custom";
-        if (processor.isPresetModified())
-            name << " *";
-        qn01::drawPageTitle(g, lookAndFeel, "PRESETS  /  " + name);
+        qn01::drawPageTitle(g, lookAndFeel,
+                            "PRESETS  /  "
+                                + qn01::presetDisplayName(processor.getPresetName(), processor.isPresetModified()));
     }
     else if (currentPage == aboutPage)
     {

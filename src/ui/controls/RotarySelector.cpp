@@ -89,6 +89,10 @@ void RotarySelector::setKnobRadius(float newRadius)
 
 void RotarySelector::choose(double value)
 {
+    // A choice of the shown position tells the host nothing: a gesture without a change
+    // would look like a touch to a host recording automation.
+    if (value == getValue())
+        return;
     // One gesture, so a parameter attachment records one change (one undo step).
     const ScopedDragNotification gesture(*this);
     setValue(value, juce::sendNotificationSync);
@@ -96,6 +100,7 @@ void RotarySelector::choose(double value)
 
 void RotarySelector::mouseDown(const juce::MouseEvent& e)
 {
+    pendingPress.reset();
     const auto geo = geometry();
     for (int i = 0; i < positions; ++i)
     {
@@ -107,22 +112,43 @@ void RotarySelector::mouseDown(const juce::MouseEvent& e)
             return;
         }
     }
-    // An Alt-click is the slider's own reset to 0: its release must not step on to 1.
+    // An Alt-click is the slider's reset to 0, done here so it too sends no empty gesture;
+    // its release must not step on to 1.
     labelClick = e.mods.isAltDown();
-    juce::Slider::mouseDown(e);
+    if (labelClick)
+    {
+        if (isEnabled() && isDoubleClickReturnEnabled()
+            && e.mods.withoutMouseButtons() == juce::ModifierKeys(juce::ModifierKeys::altModifier))
+            choose(getDoubleClickReturnValue());
+        return;
+    }
+    // The slider begins a host gesture on its press. A click steps on its release instead,
+    // so the press reaches the slider only once the pointer drags.
+    pendingPress.emplace(e);
 }
 
 void RotarySelector::mouseDrag(const juce::MouseEvent& e)
 {
     // The slider keeps the drag state of an earlier press: a drag after a label press would
     // move the value outside any gesture.
-    if (! labelClick)
-        juce::Slider::mouseDrag(e);
+    if (labelClick)
+        return;
+    if (pendingPress.has_value())
+    {
+        if (! e.mouseWasDraggedSinceMouseDown())
+            return;
+        juce::Slider::mouseDown(*pendingPress);
+        pendingPress.reset();
+    }
+    juce::Slider::mouseDrag(e);
 }
 
 void RotarySelector::mouseUp(const juce::MouseEvent& e)
 {
-    juce::Slider::mouseUp(e);
+    const bool dragging = ! labelClick && ! pendingPress.has_value();
+    pendingPress.reset();
+    if (dragging)
+        juce::Slider::mouseUp(e);
     if (labelClick || e.mouseWasDraggedSinceMouseDown() || e.getNumberOfClicks() > 1 || ! isEnabled())
         return;
     if (! geometry().knobHit(e.position))
@@ -130,11 +156,12 @@ void RotarySelector::mouseUp(const juce::MouseEvent& e)
     choose(static_cast<double>((juce::roundToInt(getValue()) + 1) % positions));
 }
 
-void RotarySelector::mouseDoubleClick(const juce::MouseEvent& e)
+void RotarySelector::mouseDoubleClick(const juce::MouseEvent&)
 {
-    // The slider resets after the second release; a double-click on a label keeps the label.
-    if (! labelClick)
-        juce::Slider::mouseDoubleClick(e);
+    // The slider would reset after the second release inside a gesture even when the value is
+    // 0 already; a double-click on a label keeps the label.
+    if (! labelClick && isEnabled() && isDoubleClickReturnEnabled())
+        choose(getDoubleClickReturnValue());
 }
 
 double RotarySelector::proportionOfLengthToValue(double proportion)

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <optional>
 
 namespace qn01
 {
@@ -72,6 +73,8 @@ private:
     // The current press chose a label (or was an Alt-click reset): it neither drags nor
     // steps, and its double-click keeps the value.
     bool labelClick = false;
+    // A press on the knob that has not dragged yet: the slider sees it only when it drags.
+    std::optional<juce::MouseEvent> pendingPress;
     float radius = 27.5f;
     // One image per position at knobImageSize pixels, so turning back costs nothing.
     std::array<juce::Image, 4> knobImages;

@@ -26,7 +26,8 @@
 //   and after it a PresetSaveWidgets member (PresetSaveWidgets.h) naming the form and the
 //   page's widgets: saveWidgets { saveForm, nameField, newFolderField, folderChoice, saveAction, *this }.
 //   openSavePage:      nameField.setText(saveForm.open(current), juce::dontSendNotification);
-//                      newFolderField.clear(); then as setSaveFolder; page 6, focus the name.
+//                      newFolderField.clear(); then as setSaveFolder; page 6, then
+//                      saveWidgets.focusName() (the focus survives a menu's reply).
 //   setSaveFolder(f):  saveWidgets.chooseFolder(f) (folder text, new-folder field hidden, SAVE).
 //   updateSaveButton:  saveWidgets.updateSaveButton() (SAVE or REPLACE, the page-6 hint).
 //   getSaveTargetFile: saveWidgets.target() (SAVE, its label, the hint).

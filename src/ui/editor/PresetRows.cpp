@@ -55,4 +55,21 @@ juce::String presetDisplayName(const juce::String& presetName, bool modified)
 {
     return (presetName.isEmpty() ? juce::String("Custom") : presetName) + (modified ? " *" : "");
 }
+
+bool PresetTitle::follow(const juce::String& now)
+{
+    if (now == shown)
+        return false;
+    shown = now;
+    return true;
+}
+
+bool activationLoads(const PresetEntry& entry, const CurrentPreset& current, bool modified)
+{
+    if (modified || entry.isFactory != current.isFactory || entry.name != current.name
+        || entry.category != current.category)
+        return true;
+    // Two user presets may share a name and category in different files.
+    return ! entry.isFactory && entry.file != current.file;
+}
 } // namespace qn01

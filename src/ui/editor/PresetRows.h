@@ -41,4 +41,21 @@ void showPresetRows(screen::PresetList& list, const PresetArray& presets, const 
 // The PRESETS page's title: the preset's name, "Custom" without one, then " *" while the
 // sound differs from the preset.
 juce::String presetDisplayName(const juce::String& presetName, bool modified);
+
+// The PRESETS page's title as the screen last showed it. A load, a step, a save, an A/B
+// switch, an undo or a moved control can each change the title without any page change, so
+// the editor's timer hands it the title on every pass while the page shows:
+//     if (page == presets && presetTitle.follow(presetDisplayName(...))) repaint(pageTitleArea());
+struct PresetTitle
+{
+    juce::String shown;
+
+    // True when now differs from the title shown, which it then becomes.
+    bool follow(const juce::String& now);
+};
+
+// Whether a preset list's activation (a double-click) must load entry: its first click has
+// loaded it already, so when entry is the current preset and its sound is untouched, loading
+// it again would change nothing but file one more undo step.
+bool activationLoads(const PresetEntry& entry, const CurrentPreset& current, bool modified);
 } // namespace qn01

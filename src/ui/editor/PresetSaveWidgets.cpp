@@ -1,6 +1,8 @@
 #include "ui/editor/PresetSaveWidgets.h"
 
+#include "ui/kit/RackPalette.h"
 #include "ui/screen/ScreenLayout.h"
+#include "ui/screen/ScreenText.h"
 
 namespace qn01
 {
@@ -30,8 +32,16 @@ void PresetSaveWidgets::apply(const FolderMenuChoice& choice, bool onSavePage)
     folderChoice.repaint();
     newFolderField.setVisible(onSavePage);
     if (newFolderField.isShowing())
-        newFolderField.grabKeyboardFocus();
+        fieldFocus.give(newFolderField);
     updateSaveButton();
+}
+
+void PresetSaveWidgets::focusName()
+{
+    if (! nameField.isShowing())
+        return;
+    fieldFocus.give(nameField);
+    nameField.selectAll();
 }
 
 void PresetSaveWidgets::updateSaveButton()
@@ -45,5 +55,41 @@ void PresetSaveWidgets::updateSaveButton()
 PresetSaveForm::Attempt PresetSaveWidgets::confirm(const PresetSaveForm::WritePreset& write)
 {
     return form.confirm(nameField.getText(), newFolderField.getText(), write);
+}
+
+namespace
+{
+const juce::String nameTakenHint = "A preset with this name is already in this folder.";
+constexpr float hintSize = 8.5f;
+constexpr int hintLines = 2;
+
+// One line's box: the content's bottom-left, as wide as the room left of CANCEL.
+juce::Rectangle<float> hintLineBox()
+{
+    const auto c = ScreenLayout::content.toFloat();
+    return { c.getX(), c.getBottom() - 22.0f, c.getWidth() - 160.0f, 16.0f };
+}
+
+juce::Rectangle<float> hintBox(const RackLookAndFeel& lookAndFeel)
+{
+    const auto line = hintLineBox();
+    return line.withTop(line.getY() - static_cast<float>(hintLines - 1) * screenTextLineHeight(lookAndFeel, hintSize));
+}
+} // namespace
+
+void drawSavePageHint(juce::Graphics& g, const RackLookAndFeel& lookAndFeel, bool nameTaken,
+                      const juce::String& savedTo)
+{
+    if (nameTaken)
+        drawWrappedScreenText(g, lookAndFeel, nameTakenHint, hintBox(lookAndFeel), hintSize, RackPalette::screenInk,
+                              juce::Justification::centredLeft, hintLines);
+    else
+        drawScreenText(g, lookAndFeel, savedTo, hintLineBox(), hintSize, RackPalette::screenInkDim,
+                       juce::Justification::centredLeft);
+}
+
+juce::Rectangle<int> savePageHintArea(const RackLookAndFeel& lookAndFeel)
+{
+    return screenTextClipArea(hintBox(lookAndFeel));
 }
 } // namespace qn01

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "ui/editor/FieldFocus.h"
 #include "ui/editor/PresetSaveForm.h"
 #include "ui/screen/ScreenControls.h"
 #include "ui/screen/ScreenTextButtons.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+class RackLookAndFeel;
 
 namespace qn01
 {
@@ -20,6 +23,7 @@ struct PresetSaveWidgets
     screen::ScreenChoice& folderChoice;
     screen::TextAction& saveAction;
     juce::Component& editor; // repainted where the page's hint follows the target
+    FieldFocus fieldFocus {};
 
     // The file SAVE would write for the fields' texts.
     juce::File target() const;
@@ -31,10 +35,23 @@ struct PresetSaveWidgets
     // save page is the one showing.
     void apply(const FolderMenuChoice& choice, bool onSavePage);
 
+    // The name field takes the keyboard focus with its text selected, ready to be typed over
+    // (also when a menu's reply opened the page).
+    void focusName();
+
     // SAVE or REPLACE, enabled only for a usable target.
     void updateSaveButton();
 
     // SAVE pressed: the form's two-press confirmation and write for the fields' texts.
     PresetSaveForm::Attempt confirm(const PresetSaveForm::WritePreset& write);
 };
+
+// The SAVE PRESET page's hint at the left of CANCEL and SAVE: where a new preset goes
+// (savedTo, dim), or, in full ink, that the name is taken in the folder. The longer sentence
+// takes two lines, the second where the short one stands, the first in the free row above.
+void drawSavePageHint(juce::Graphics& g, const RackLookAndFeel& lookAndFeel, bool nameTaken,
+                      const juce::String& savedTo);
+
+// The area the hint may cover (its clip test: the hint asks the disk whether the name is taken).
+juce::Rectangle<int> savePageHintArea(const RackLookAndFeel& lookAndFeel);
 } // namespace qn01

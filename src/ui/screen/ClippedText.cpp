@@ -34,6 +34,12 @@ struct Layout
 // Screens show a few dozen texts at once; a full cache is emptied and refilled.
 constexpr size_t keptLayouts = 256;
 
+std::function<void(const LaidOutText&)>& laidOutTextObserver()
+{
+    static std::function<void(const LaidOutText&)> observer;
+    return observer;
+}
+
 juce::GlyphArrangement& layoutFor(const juce::Font& font, const juce::String& text, juce::Rectangle<float> area,
                                   juce::Justification justification, bool ellipses)
 {
@@ -63,13 +69,27 @@ juce::GlyphArrangement& layoutFor(const juce::Font& font, const juce::String& te
 }
 } // namespace
 
+void setLaidOutTextObserver(std::function<void(const LaidOutText&)> observer)
+{
+    laidOutTextObserver() = std::move(observer);
+}
+
+void reportLaidOutText(const LaidOutText& laidOut)
+{
+    if (laidOutTextObserver())
+        laidOutTextObserver()(laidOut);
+}
+
 void drawTextInClip(juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
                     juce::Justification justification, bool useEllipsesIfTooBig)
 {
-    if (text.isEmpty() || ! g.clipRegionIntersects(area.getSmallestIntegerContainer()))
+    if (text.isEmpty())
         return;
     auto& context = g.getInternalContext();
     const auto font = context.getFont();
+    reportLaidOutText({ text, area, font });
+    if (! g.clipRegionIntersects(area.getSmallestIntegerContainer()))
+        return;
     if (font.isUnderlined()) // underlines join glyphs: left to JUCE whole
     {
         g.drawText(text, area, justification, useEllipsesIfTooBig);

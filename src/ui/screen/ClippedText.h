@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
+
 namespace qn01
 {
 // Draws text as g.drawText(text, area, justification, useEllipsesIfTooBig) does, with g's
@@ -12,4 +14,21 @@ namespace qn01
 // layouts are kept between calls (message thread only), as drawText keeps its own.
 void drawTextInClip(juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area,
                     juce::Justification justification, bool useEllipsesIfTooBig);
+
+// One text as it was laid out on the screen: its box, its font, and how it may fit there
+// (squeezed sideways down to minimumHorizontalScale of its width, on up to maximumLines lines).
+struct LaidOutText
+{
+    juce::String text;
+    juce::Rectangle<float> area;
+    juce::Font font;
+    float minimumHorizontalScale = 1.0f;
+    int maximumLines = 1;
+};
+
+// While set, told of every text the screen's text functions lay out (drawTextInClip and
+// those of ScreenText.h), drawn or not: tests check that each fixed text fits its box.
+// Message thread only; empty by default.
+void setLaidOutTextObserver(std::function<void(const LaidOutText&)> observer);
+void reportLaidOutText(const LaidOutText& laidOut);
 } // namespace qn01

@@ -1,6 +1,7 @@
 #include "ui/screen/ScreenControls.h"
 
 #include "ui/kit/RackPalette.h"
+#include "ui/screen/ClippedText.h"
 #include "ui/screen/InkButton.h"
 
 namespace qn01::screen
@@ -35,7 +36,7 @@ void TextAction::paintButton(juce::Graphics& g, bool over, bool down)
     g.drawRoundedRectangle(r, cornerSize, 0.9f);
     g.setFont(font);
     g.setColour(down ? RackPalette::screenLight : RackPalette::screenInk);
-    g.drawText(getButtonText(), getLocalBounds().toFloat(), juce::Justification::centred, true);
+    drawTextInClip(g, getButtonText(), getLocalBounds().toFloat(), juce::Justification::centred, true);
 }
 
 ScreenSetting::ScreenSetting(const juce::String& name, const juce::String& captionText, double resetValue)
@@ -58,7 +59,7 @@ void ScreenSetting::paint(juce::Graphics& g)
     const auto text = caption + "  " + juce::String(juce::roundToInt(getValue())) + " %";
     g.setFont(font);
     g.setColour(ink(active ? 1.0f : 0.75f));
-    g.drawText(text, b, juce::Justification::centredRight, false);
+    drawTextInClip(g, text, b, juce::Justification::centredRight, false);
     g.setColour(ink(active ? 0.6f : 0.3f));
     fillDottedUnderline(g, b, b.getRight() - font.getStringWidthFloat(text), b.getRight());
 }

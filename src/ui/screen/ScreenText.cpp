@@ -32,28 +32,64 @@ bool drawScreenText(juce::Graphics& g, const RackLookAndFeel& lookAndFeel, const
     return true;
 }
 
-bool drawSqueezedScreenText(juce::Graphics& g, const RackLookAndFeel& lookAndFeel, const juce::String& text,
-                            juce::Rectangle<float> box, float size, juce::Colour colour,
-                            juce::Justification justification, float minimumHorizontalScale)
+namespace
+{
+// A text laid out by JUCE's fitting: squeezed down to minimumHorizontalScale, on up to
+// maximumLines lines, shortened with an ellipsis beyond that.
+bool drawFittedScreenText(juce::Graphics& g, const RackLookAndFeel& lookAndFeel, const juce::String& text,
+                          juce::Rectangle<float> box, float size, juce::Colour colour,
+                          juce::Justification justification, int maximumLines, float minimumHorizontalScale)
 {
     if (! g.clipRegionIntersects(screenTextClipArea(box)))
         return false;
+    const auto font = lookAndFeel.monoFont(size * screenTextEnlargement);
+    reportLaidOutText({ text, box, font, minimumHorizontalScale, maximumLines });
     juce::GlyphArrangement glyphs;
-    glyphs.addFittedText(lookAndFeel.monoFont(size * screenTextEnlargement), text, box.getX(), box.getY(),
-                         box.getWidth(), box.getHeight(), justification, 1, minimumHorizontalScale);
+    glyphs.addFittedText(font, text, box.getX(), box.getY(), box.getWidth(), box.getHeight(), justification,
+                         maximumLines, minimumHorizontalScale);
     g.setColour(colour);
     glyphs.draw(g);
     return true;
 }
+} // namespace
+
+bool drawSqueezedScreenText(juce::Graphics& g, const RackLookAndFeel& lookAndFeel, const juce::String& text,
+                            juce::Rectangle<float> box, float size, juce::Colour colour,
+                            juce::Justification justification, float minimumHorizontalScale)
+{
+    return drawFittedScreenText(g, lookAndFeel, text, box, size, colour, justification, 1, minimumHorizontalScale);
+}
+
+bool drawWrappedScreenText(juce::Graphics& g, const RackLookAndFeel& lookAndFeel, const juce::String& text,
+                           juce::Rectangle<float> box, float size, juce::Colour colour,
+                           juce::Justification justification, int maximumLines)
+{
+    return drawFittedScreenText(g, lookAndFeel, text, box, size, colour, justification, maximumLines, 1.0f);
+}
+
+float screenTextLineHeight(const RackLookAndFeel& lookAndFeel, float size)
+{
+    return lookAndFeel.monoFont(size * screenTextEnlargement).getHeight();
+}
+
+namespace
+{
+juce::Rectangle<float> pageTitleBox()
+{
+    const auto c = ScreenLayout::content.toFloat();
+    return { c.getX(), c.getY(), std::max(c.getWidth() - titleRightClearance, 0.0f), titleHeight };
+}
+} // namespace
 
 void drawPageTitle(juce::Graphics& g, const RackLookAndFeel& lookAndFeel, const juce::String& text)
 {
-    const auto c = ScreenLayout::content.toFloat();
     g.setColour(RackPalette::screenInk);
     g.setFont(lookAndFeel.monoFont(titleSize));
-    drawTextInClip(
-        g, text,
-        juce::Rectangle<float>(c.getX(), c.getY(), std::max(c.getWidth() - titleRightClearance, 0.0f), titleHeight),
-        juce::Justification::centredLeft, true);
+    drawTextInClip(g, text, pageTitleBox(), juce::Justification::centredLeft, true);
+}
+
+juce::Rectangle<int> pageTitleArea()
+{
+    return screenTextClipArea(pageTitleBox());
 }
 } // namespace qn01

@@ -28,7 +28,21 @@ bool drawSqueezedScreenText(juce::Graphics& g, const RackLookAndFeel& lookAndFee
                             juce::Rectangle<float> box, float size, juce::Colour colour,
                             juce::Justification justification, float minimumHorizontalScale);
 
+// As drawScreenText, but a text too wide for its box is broken at its spaces onto up to
+// maximumLines lines, laid out together in the box as justification says (never squeezed).
+// For a sentence whose box has room below or above it.
+bool drawWrappedScreenText(juce::Graphics& g, const RackLookAndFeel& lookAndFeel, const juce::String& text,
+                           juce::Rectangle<float> box, float size, juce::Colour colour,
+                           juce::Justification justification, int maximumLines);
+
+// The height of one line of screen text of a size, as the functions above lay it out.
+float screenTextLineHeight(const RackLookAndFeel& lookAndFeel, float size);
+
 // The page title at the top left of the screen's content: full ink, mono 12.5, centred-left,
 // leaving the content's last 24 px free for the lock and navigation marks.
 void drawPageTitle(juce::Graphics& g, const RackLookAndFeel& lookAndFeel, const juce::String& text);
+
+// Where drawPageTitle draws, grown as the clip test of the screen's texts grows it: the area
+// to repaint when only the title changed.
+juce::Rectangle<int> pageTitleArea();
 } // namespace qn01

@@ -1,0 +1,339 @@
+// Both editors' preset pages through the built modules, in a real window under Xvfb with real
+// X input, read back from the screen: the PRESETS title follows every step, load, A/B switch,
+// moved control and save without leaving the page; a double-click load is one Undo away from
+// the sound before it; typing after "Save As..." and "New folder..." reaches the field the
+// menu opened. Display cases: DisplaySuite.UnderXvfb of this suite runs them.
+#include "host/EditorWindow.h"
+#include "host/ModuleTest.h"
+#include "host/PluginHost.h"
+#include "host/ScreenProbes.h"
+#include "support/MessagePump.h"
+#include "support/PrivateDisplay.h"
+#include "support/ProcessCacheFolder.h"
+#include "support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+using korvale::test::brightness;
+using korvale::test::darkestIn;
+using korvale::test::EditorWindow;
+
+// Design points both faceplates share (1160 x 329).
+const juce::Point<float> presetsIcon { 700.0f, 181.0f };
+const juce::Point<float> saveIcon { 677.0f, 181.0f };
+const juce::Point<float> undoIcon { 631.0f, 181.0f };
+const juce::Point<float> abButton { 605.0f, 181.0f };
+const juce::Point<float> nextPreset { 701.0f, 40.0f };
+const juce::Point<float> nextPageArrow { 747.0f, 108.0f };
+const juce::Point<float> firstPresetRow { 600.0f, 61.0f };
+const juce::Point<float> secondPresetRow { 600.0f, 78.0f };
+const juce::Point<float> folderChoice { 520.0f, 91.0f };
+// The underlines of the SAVE PRESET page's name and new-folder fields: darker while the field
+// has the keyboard focus.
+const juce::Rectangle<float> nameUnderline { 490.0f, 74.0f, 200.0f, 1.0f };
+const juce::Rectangle<float> newFolderUnderline { 490.0f, 122.0f, 200.0f, 1.0f };
+// The bars under the lit screen icons.
+const juce::Rectangle<float> presetsIconBar { 695.0f, 188.4f, 10.0f, 2.2f };
+const juce::Rectangle<float> saveIconBar { 672.0f, 188.4f, 10.0f, 2.2f };
+// Where the page title is drawn, left of the preset step arrows.
+const juce::Rectangle<float> titleArea { 421.0f, 33.0f, 250.0f, 14.0f };
+// On the header artwork, where the pointer lights nothing.
+const juce::Point<float> awayFromControls { 250.0f, 12.0f };
+// The menus open below their buttons, in rows of 16 units after a 2-unit border, at the
+// editor's scale. The Save icon's: "Save over ..." and "Save As...".
+const juce::Point<float> saveAsItem { 785.0f, 217.0f };
+// Inside the Save icon's menu and the folder menu, where the faceplate or the screen is light
+// without them.
+const juce::Point<float> saveMenuProbe { 790.0f, 200.0f };
+const juce::Point<float> folderMenuProbe { 520.0f, 131.0f };
+// The folder menu's last item, "New folder...", after "User (top level)", the nine
+// categories and two separators.
+const juce::Point<float> newFolderItem { 600.0f, 290.0f };
+
+struct Module
+{
+    const char* name;
+    const char* bundle;
+    const char* extension;
+    const char* parameterToMove;
+};
+
+std::vector<Module> modules()
+{
+    std::vector<Module> all { { "QN-01", QN01_VST3_BUNDLE, ".qn01preset", "ratio" } };
+#ifdef QN02_VST3_BUNDLE
+    all.push_back({ "QN-02", QN02_VST3_BUNDLE, ".qn02preset", "strike" });
+#endif
+    return all;
+}
+
+struct HostedEditor;
+bool isOnB(const HostedEditor& hosted);
+
+bool lit(const EditorWindow& window, juce::Rectangle<float> bar)
+{
+    return darkestIn(window, bar) < 0.45f;
+}
+
+// A module loaded in a HOME of its own, its editor open in a window and painted.
+struct HostedEditor
+{
+    explicit HostedEditor(const Module& m) : module(m)
+    {
+        korvale::test::useProcessCacheFolder();
+        juce::String error;
+        host = korvale::test::PluginHost::load(m.bundle, error);
+        if (host == nullptr)
+        {
+            ADD_FAILURE() << m.name << ": " << error;
+            return;
+        }
+        window = std::make_unique<EditorWindow>(host->instance());
+    }
+
+    ~HostedEditor()
+    {
+        // The host's window finishes its last resize message before it goes.
+        korvale::test::pumpPendingMessages(1000);
+    }
+
+    testing::AssertionResult shows() const
+    {
+        if (window == nullptr || ! window->isOpen())
+            return testing::AssertionFailure() << (window != nullptr ? window->error() : "no module");
+        // The backlit screen shows: the module's own window is mapped inside the host's.
+        if (! window->waitUntil([this] { return brightness(window->pixelAt({ 577.0f, 150.0f })) > 0.6f; }))
+            return testing::AssertionFailure() << "the editor never painted its screen";
+        return testing::AssertionSuccess();
+    }
+
+    juce::File presetFolder() const
+    {
+        return home.path().getChildFile(".config/Korvale Audio").getChildFile(module.name).getChildFile("Presets");
+    }
+
+    // The preset file of that name in any folder (the save page starts in the current
+    // preset's category), or a file that does not exist.
+    juce::File presetFile(const juce::String& name) const
+    {
+        const auto found = presetFolder().findChildFiles(juce::File::findFiles, true, name + module.extension);
+        return found.isEmpty() ? presetFolder().getChildFile(name + module.extension) : found.getFirst();
+    }
+
+    std::vector<float> values() const
+    {
+        std::vector<float> all;
+        for (auto* parameter : host->instance().getParameters())
+            all.push_back(parameter->getValue());
+        return all;
+    }
+
+    // Saves the sound under name from the SAVE PRESET page, which the Save icon opens for a
+    // preset without a file; the page then returns to PRESETS.
+    testing::AssertionResult saveFirstPreset(const juce::String& name) const
+    {
+        window->click(saveIcon);
+        if (! window->waitUntil([this] { return lit(*window, saveIconBar); }))
+            return testing::AssertionFailure() << "SAVE PRESET did not open";
+        window->typeText(name);
+        window->pressKey("Return");
+        if (! window->waitUntil([&] { return presetFile(name).existsAsFile(); }))
+            return testing::AssertionFailure() << "nothing written";
+        if (! window->waitUntil([this] { return ! lit(*window, saveIconBar); }))
+            return testing::AssertionFailure() << "the page stayed";
+        return testing::AssertionSuccess();
+    }
+
+    const Module& module;
+    korvale::test::TemporaryHome home;
+    std::unique_ptr<korvale::test::PluginHost> host;
+    std::unique_ptr<EditorWindow> window;
+};
+
+bool isOnB(const HostedEditor& hosted)
+{
+    const auto state = korvale::test::pluginDocument(hosted.host->saveState());
+    return state != nullptr && state->getIntAttribute("abSlot") == 1;
+}
+
+// Whether a text field's underline shows that it has the keyboard focus (full ink; 0.4 of it
+// without the focus).
+bool showsFocus(const EditorWindow& window, juce::Rectangle<float> underline)
+{
+    return darkestIn(window, underline) < 0.4f;
+}
+
+// Chooses a menu's item with the pointer: rests on it until the menu lights it, then clicks.
+// A menu takes no click in its first moments, so the click is repeated until the menu goes
+// (probe: a point the menu darkens).
+testing::AssertionResult chooseWithThePointer(const EditorWindow& window, juce::Point<float> item,
+                                              juce::Point<float> probe)
+{
+    const auto menuShows = [&] { return brightness(window.pixelAt(probe)) < 0.4f; };
+    const auto unlit = window.pixelAt(item);
+    window.moveTo(item);
+    if (! window.waitUntil([&] { return window.pixelAt(item) != unlit; }))
+        return testing::AssertionFailure() << "the item never lit";
+    // (waitUntil asks once more after the last try: a click only while the menu shows)
+    if (! window.waitUntil([&] {
+            if (menuShows())
+                window.click(item);
+            return window.waitUntil([&] { return ! menuShows(); }, 1000);
+        }))
+        return testing::AssertionFailure() << "the menu took no click";
+    return testing::AssertionSuccess();
+}
+
+juce::Image shotOf(const EditorWindow& window, juce::Rectangle<float> design)
+{
+    const float s = window.scale();
+    return window.capture().getClippedImage((design * s).getSmallestIntegerContainer());
+}
+
+bool samePixels(const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds() || a.isNull())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
+                return false;
+    return true;
+}
+
+// After action the title shows something else, and exactly what the page shows when it is
+// entered afresh.
+testing::AssertionResult titleFollows(const EditorWindow& window, const std::function<void()>& action)
+{
+    const auto before = shotOf(window, titleArea);
+    action();
+    window.moveTo(awayFromControls);
+    if (! window.waitUntil([&] { return ! samePixels(shotOf(window, titleArea), before); }, 5000))
+        return testing::AssertionFailure() << "the title kept what it showed before";
+    const auto shown = shotOf(window, titleArea);
+    window.click(presetsIcon);
+    if (! window.waitUntil([&] { return ! lit(window, presetsIconBar); }))
+        return testing::AssertionFailure() << "PRESETS did not close";
+    window.click(presetsIcon);
+    if (! window.waitUntil([&] { return lit(window, presetsIconBar); }))
+        return testing::AssertionFailure() << "PRESETS did not open again";
+    if (! window.waitUntil([&] { return samePixels(shotOf(window, titleArea), shown); }, 3000))
+        return testing::AssertionFailure() << "the page entered afresh shows another title";
+    return testing::AssertionSuccess();
+}
+} // namespace
+
+TEST(OnDisplay, PresetsTitleFollowsStepsLoadsABSwitchesMovedControlsAndSaves)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    for (const auto& module : modules())
+    {
+        SCOPED_TRACE(module.name);
+        HostedEditor hosted(module);
+        ASSERT_TRUE(hosted.shows());
+        auto& window = *hosted.window;
+        window.click(presetsIcon);
+        ASSERT_TRUE(window.waitUntil([&] { return lit(window, presetsIconBar); })) << "PRESETS did not open";
+
+        auto* moved = hosted.host->parameter(module.parameterToMove);
+        ASSERT_NE(moved, nullptr);
+        const auto move = [moved] { moved->setValueNotifyingHost(moved->getValue() > 0.5f ? 0.2f : 0.8f); };
+
+        EXPECT_TRUE(titleFollows(window, [&] { window.click(nextPreset); })) << "a step";
+        EXPECT_TRUE(titleFollows(window, [&] { window.click(secondPresetRow); })) << "a load from the list";
+        // The first switch takes the sound along to B; changed there, A is the preset again.
+        window.click(abButton);
+        ASSERT_TRUE(window.waitUntil([&] { return isOnB(hosted); })) << "B did not become live";
+        EXPECT_TRUE(titleFollows(window, move)) << "a moved control";
+        EXPECT_TRUE(titleFollows(window, [&] { window.click(abButton); })) << "an A/B switch";
+
+        ASSERT_TRUE(hosted.saveFirstPreset("Mine"));
+        EXPECT_TRUE(titleFollows(window, move)) << "a moved control after a save";
+        const auto saved = hosted.presetFile("Mine").loadFileAsString();
+        EXPECT_TRUE(titleFollows(window, [&] {
+            window.click(saveIcon);
+            window.pressKey("Down"); // "Save over"
+            window.pressKey("Return");
+        })) << "a save over the preset";
+        EXPECT_NE(hosted.presetFile("Mine").loadFileAsString(), saved);
+    }
+}
+
+// The first click of a double-click on a preset row loads the preset; the double-click itself
+// shows the sound's page without loading it again, so one Undo restores the sound before.
+TEST(OnDisplay, QN01DoubleClickLoadIsOneUndoAway)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    HostedEditor hosted(modules().front());
+    ASSERT_TRUE(hosted.shows());
+    auto& window = *hosted.window;
+    const auto before = hosted.values();
+
+    window.click(presetsIcon);
+    ASSERT_TRUE(window.waitUntil([&] { return lit(window, presetsIconBar); })) << "PRESETS did not open";
+    window.doubleClick(firstPresetRow);
+    ASSERT_TRUE(window.waitUntil([&] { return ! lit(window, presetsIconBar); })) << "DYNAMICS did not open";
+    EXPECT_NE(hosted.values(), before) << "the preset moved no parameter";
+
+    // The click shield takes clicks for a moment after the load: the page arrow is clicked
+    // until a click gets through and turns the page; then one click on Undo.
+    const auto pageIn = [&] {
+        const auto state = korvale::test::pluginDocument(hosted.host->saveState());
+        return state != nullptr ? state->getIntAttribute("editorPage", -1) : -1;
+    };
+    ASSERT_TRUE(window.waitUntil([&] { return pageIn() == 1; })) << "the DYNAMICS page is not stored";
+    bool turned = false;
+    ASSERT_TRUE(window.waitUntil([&] {
+        if (! turned)
+            window.click(nextPageArrow);
+        turned = window.waitUntil([&] { return pageIn() != 1; }, 300);
+        return turned;
+    })) << "the page never turned";
+    window.click(undoIcon);
+    EXPECT_TRUE(window.waitUntil([&] { return hosted.values() == before; })) << "one undo did not restore the sound";
+}
+
+// Keys typed after a menu opened a text field go to that field: "Save As..." chosen with the
+// pointer in the Save icon's menu, then "New folder..." in the folder menu.
+TEST(OnDisplay, TypedKeysReachTheFieldAMenuOpened)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    for (const auto& module : modules())
+    {
+        SCOPED_TRACE(module.name);
+        HostedEditor hosted(module);
+        ASSERT_TRUE(hosted.shows());
+        auto& window = *hosted.window;
+        ASSERT_TRUE(hosted.saveFirstPreset("First"));
+
+        window.click(saveIcon);
+        ASSERT_TRUE(window.waitUntil([&] { return brightness(window.pixelAt(saveMenuProbe)) < 0.4f; })) << "no menu";
+        ASSERT_TRUE(chooseWithThePointer(window, saveAsItem, saveMenuProbe)) << "Save As...";
+        ASSERT_TRUE(window.waitUntil([&] { return lit(window, saveIconBar); })) << "Save As... did not open the page";
+        ASSERT_TRUE(window.waitUntil([&] { return showsFocus(window, nameUnderline); }))
+            << "the name field has no focus";
+        window.typeText("Second");
+        window.pressKey("Return");
+        EXPECT_TRUE(window.waitUntil([&] { return hosted.presetFile("Second").existsAsFile(); }))
+            << "typing after Save As... wrote nothing";
+
+        window.click(saveIcon);
+        ASSERT_TRUE(window.waitUntil([&] { return brightness(window.pixelAt(saveMenuProbe)) < 0.4f; })) << "no menu";
+        ASSERT_TRUE(chooseWithThePointer(window, saveAsItem, saveMenuProbe)) << "Save As... again";
+        ASSERT_TRUE(window.waitUntil([&] { return lit(window, saveIconBar); })) << "SAVE PRESET did not open";
+        window.click(folderChoice);
+        ASSERT_TRUE(window.waitUntil([&] { return brightness(window.pixelAt(folderMenuProbe)) < 0.4f; }))
+            << "no folder menu";
+        ASSERT_TRUE(chooseWithThePointer(window, newFolderItem, folderMenuProbe)) << "New folder...";
+        ASSERT_TRUE(window.waitUntil([&] { return showsFocus(window, newFolderUnderline); }))
+            << "the new folder field has no focus";
+        window.typeText("Fresh");
+        window.pressKey("Return");
+        EXPECT_TRUE(window.waitUntil([&] { return hosted.presetFolder().getChildFile("Fresh").isDirectory(); }))
+            << "typing after New folder... made no folder";
+    }
+}
