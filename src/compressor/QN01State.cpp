@@ -107,7 +107,8 @@ void migrateParameters(const juce::ValueTree& stored, int version, juce::ValueTr
 // live state; the factory flag as the document writes it.
 void replaceStoredExtras(const juce::ValueTree& stored, juce::ValueTree& next)
 {
-    if (korvale::stateextras::replaceStoredExtras(stored, next) && stored.hasProperty(presetFactoryId))
+    korvale::stateextras::replaceStoredExtras(stored, next);
+    if (stored.hasProperty(presetFactoryId))
         next.setProperty(presetFactoryId, stored[presetFactoryId].toString(), nullptr);
 }
 } // namespace

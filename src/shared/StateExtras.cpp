@@ -23,14 +23,6 @@ int longestIdentityText(const juce::String& id)
 // Switches and the live slot read as on from this value up.
 constexpr double onThreshold = 0.5;
 
-bool identityFits(const juce::ValueTree& stored)
-{
-    for (const char* id : identityTextIds)
-        if (stored.hasProperty(id) && stored[id].toString().length() > longestIdentityText(id))
-            return false;
-    return true;
-}
-
 juce::ValueTree boundedCopy(const juce::ValueTree& sound)
 {
     juce::ValueTree copy(sound.getType());
@@ -60,7 +52,7 @@ bool isStoredSound(const juce::ValueTree& tree)
     return tree.hasType(ab::soundType()) || tree.hasType(presetidentity::soundType());
 }
 
-bool replaceStoredExtras(const juce::ValueTree& stored, juce::ValueTree& next)
+void replaceStoredExtras(const juce::ValueTree& stored, juce::ValueTree& next)
 {
     for (int i = next.getNumChildren(); --i >= 0;)
         if (isStoredSound(next.getChild(i)))
@@ -71,21 +63,16 @@ bool replaceStoredExtras(const juce::ValueTree& stored, juce::ValueTree& next)
     for (const char* id : identityTextIds)
         next.removeProperty(id, nullptr);
 
-    const bool takeIdentity = identityFits(stored);
-
     for (const auto& child : stored)
-        if (isStoredSound(child) && (takeIdentity || ! child.hasType(presetidentity::soundType())))
+        if (isStoredSound(child))
             next.appendChild(boundedCopy(child), nullptr);
 
-    if (takeIdentity)
-        for (const char* id : identityTextIds)
-            if (stored.hasProperty(id))
-                next.setProperty(id, stored[id].toString(), nullptr);
+    for (const char* id : identityTextIds)
+        if (const auto text = stored[id].toString(); stored.hasProperty(id) && text.length() <= longestIdentityText(id))
+            next.setProperty(id, text, nullptr);
 
     double slot = 0.0;
     if (parseStoredPropertyOr(stored, liveSlotId, 0.0, slot))
         next.setProperty(liveSlotId, slot >= onThreshold ? 1 : 0, nullptr);
-
-    return takeIdentity;
 }
 } // namespace korvale::stateextras

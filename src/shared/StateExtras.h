@@ -23,15 +23,15 @@ constexpr int longestSoundValue = 64;
 // An "ABSound" or a "PresetSound".
 bool isStoredSound(const juce::ValueTree& tree);
 
-// Replaces next's stored sounds, preset identity and live slot by those of stored:
+// Replaces next's stored sounds, preset identity texts and live slot by those of stored:
 // - every stored sound of stored, in its order, with its properties but without the ones
 //   whose text is longer than longestSoundValue (and without children: sounds have none);
-// - "presetName", "presetCategory" and "presetFile" (those stored has, as text) and the
-//   "PresetSound", only when each text is within its bound: an identity that is not is
-//   dropped whole, and the state then has no preset, as one that never loaded any;
+// - "presetName", "presetCategory" and "presetFile", those stored has, as text, each only when
+//   it is within its bound: a longer one is left out (without a name the state has no preset
+//   to show, as one that never loaded any);
 // - "abSlot" as 1 or 0 (the stored value from 0.5 up; 0 when absent), unset when it does
 //   not parse.
 // "presetFactory" is removed from next and left to the caller, as the two plug-ins read it
-// differently; the result says whether stored's identity was taken.
-bool replaceStoredExtras(const juce::ValueTree& stored, juce::ValueTree& next);
+// differently.
+void replaceStoredExtras(const juce::ValueTree& stored, juce::ValueTree& next);
 } // namespace korvale::stateextras

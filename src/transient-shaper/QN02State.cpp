@@ -78,14 +78,14 @@ bool restoredValue(const juce::ValueTree& stored, const juce::RangedAudioParamet
 }
 
 // A/B sounds, the preset identity and the live slot come from the document, never from the
-// live state; the factory flag read as a switch (off when the document has no identity).
+// live state; the factory flag read as a switch.
 void replaceStoredExtras(const juce::ValueTree& stored, juce::ValueTree& next)
 {
-    const bool identity = korvale::stateextras::replaceStoredExtras(stored, next);
+    korvale::stateextras::replaceStoredExtras(stored, next);
 
     double factory = 0.0;
-    if (! identity || korvale::parseStoredPropertyOr(stored, presetFactoryId, 0.0, factory))
-        next.setProperty(presetFactoryId, identity && factory >= onThreshold, nullptr);
+    if (korvale::parseStoredPropertyOr(stored, presetFactoryId, 0.0, factory))
+        next.setProperty(presetFactoryId, factory >= onThreshold, nullptr);
 }
 } // namespace
 

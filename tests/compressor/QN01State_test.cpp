@@ -509,9 +509,9 @@ TEST(QN01State, RestoreReplacesSoundsAndIdentityAndClearsUndo)
     EXPECT_FALSE(processor.parameters.state.getChildWithName("Unknown").isValid());
 }
 
-// A preset identity with a longer text than any preset can have is dropped whole (the state
-// then has no preset: the editor shows "Custom"), as is a stored sound's value longer than
-// any number; nothing of it is written back at the next save.
+// A preset identity's text longer than any preset's can be is left out (without its name the
+// editor shows "Custom"), as is a stored sound's value longer than any number; nothing of it
+// is written back at the next save.
 TEST(QN01State, OverlongTextsAreNotKept)
 {
     korvale::test::expectLongStateTextsBounded<QN01Processor>();

@@ -8,7 +8,8 @@
 #include <vector>
 
 // Restored states with texts of every length on their preset identity and stored sounds: what
-// a preset can have is kept, anything longer is not kept (nor written back at the next save).
+// a preset can have is kept, any longer text is left out (and not written back at the next
+// save).
 namespace korvale::test
 {
 struct LongStateText
@@ -74,16 +75,17 @@ void expectLongStateTextsBounded()
         const auto document = stateWithText(*fresh, text);
         restore(processor, stateBlob(*document));
 
+        // Only the long text itself is left out; the rest of the identity stays.
         const auto& state = processor.parameters.state;
-        const bool identityKept = text.inSound || text.kept;
-        EXPECT_EQ(processor.getPresetName(), identityKept ? document->getStringAttribute("presetName") : "")
-            << text.what;
-        EXPECT_EQ(processor.getPresetCategory(), identityKept ? document->getStringAttribute("presetCategory") : "")
-            << text.what;
-        EXPECT_EQ(state["presetFile"].toString(), identityKept ? document->getStringAttribute("presetFile") : "")
-            << text.what;
+        const auto expected = [&](const char* attribute) {
+            const bool dropped = ! text.inSound && ! text.kept && juce::String(text.attribute) == attribute;
+            return dropped ? juce::String() : document->getStringAttribute(attribute);
+        };
+        EXPECT_EQ(processor.getPresetName(), expected("presetName")) << text.what;
+        EXPECT_EQ(processor.getPresetCategory(), expected("presetCategory")) << text.what;
+        EXPECT_EQ(state["presetFile"].toString(), expected("presetFile")) << text.what;
         EXPECT_FALSE(processor.isFactoryPreset()) << text.what;
-        EXPECT_EQ(state.getChildWithName("PresetSound").isValid(), identityKept) << text.what;
+        EXPECT_TRUE(state.getChildWithName("PresetSound").isValid()) << text.what;
 
         const auto sound = state.getChildWithName("ABSound");
         ASSERT_TRUE(sound.isValid()) << text.what;

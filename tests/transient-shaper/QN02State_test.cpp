@@ -282,9 +282,9 @@ TEST_F(QN02StateTest, StoredSoundsAndPresetIdentityComeOnlyFromTheDocument)
     EXPECT_EQ(plain(processor, "strike"), 9.0f);
     EXPECT_EQ(processor.getABSlot(), 1);
 }
-// A preset identity with a longer text than any preset can have is dropped whole (the state
-// then has no preset: the panel shows "Custom"), as is a stored sound's value longer than any
-// number; nothing of it is written back at the next save.
+// A preset identity's text longer than any preset's can be is left out (without its name the
+// panel shows "Custom"), as is a stored sound's value longer than any number; nothing of it is
+// written back at the next save.
 TEST_F(QN02StateTest, OverlongTextsAreNotKept)
 {
     korvale::test::expectLongStateTextsBounded<QN02Processor>();
