@@ -62,7 +62,15 @@ bool ZlibContent::finish(size_t mostLeftOver)
 
     // The inflater does not say whether it stopped at the stream's end or at damage; the
     // checksum does. What a good stream ends with is the sum of its content, big-endian.
-    const auto length = source.getTotalLength();
+    // The source is read to its own end first: its position is then the length of the very
+    // file that was opened (the length by name may be another file's, renamed into its place
+    // since by another writer).
+    juce::int64 pastStream = 0;
+    for (int got; (got = source.read(rest, (int) sizeof(rest))) > 0;)
+        if ((pastStream += got) > (juce::int64) mostLeftOver)
+            return false;
+
+    const auto length = source.getPosition();
     juce::uint8 stored[checksumBytes];
 
     if (length < checksumBytes || ! source.setPosition(length - checksumBytes)

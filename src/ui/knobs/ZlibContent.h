@@ -20,7 +20,8 @@ public:
 
     // Reads what is left of the content, which may be at most mostLeftOver bytes (a file that
     // holds more is refused before it is all inflated), and then whether the stream ended
-    // where the file ends, with the checksum of everything read.
+    // where the file ends, with the checksum of everything read. The file is the one opened,
+    // even when another has taken its name since.
     bool finish(size_t mostLeftOver);
 
     // Content past what a reader needs that a cache file may still carry and be read.
