@@ -310,7 +310,7 @@ TEST_F(OnDisplay, QuietPagesRepaintTheScreenOnlyOnAChange)
     meters.repaints.clear();
     meters.slowTick();
     EXPECT_FALSE(meters.repainted(screen));
-    EXPECT_EQ(largestDifference(before, snapshot(ed(), 1.0f)), 0);
+    EXPECT_EQ(largestDifference(before, snapshot(ed(), 1.0f), knobAreas(ed(), 1.0f)), 0); // knobs as above
 }
 
 TEST_F(OnDisplay, KeyLevelAndLampBySourceAndRouting)

@@ -74,6 +74,11 @@ void setLaidOutTextObserver(std::function<void(const LaidOutText&)> observer)
     laidOutTextObserver() = std::move(observer);
 }
 
+bool hasLaidOutTextObserver()
+{
+    return static_cast<bool>(laidOutTextObserver());
+}
+
 void reportLaidOutText(const LaidOutText& laidOut)
 {
     if (laidOutTextObserver())
@@ -87,7 +92,8 @@ void drawTextInClip(juce::Graphics& g, const juce::String& text, juce::Rectangle
         return;
     auto& context = g.getInternalContext();
     const auto font = context.getFont();
-    reportLaidOutText({ text, area, font });
+    if (hasLaidOutTextObserver()) // the record copies text and font: only built when asked for
+        reportLaidOutText({ text, area, font });
     if (! g.clipRegionIntersects(area.getSmallestIntegerContainer()))
         return;
     if (font.isUnderlined()) // underlines join glyphs: left to JUCE whole

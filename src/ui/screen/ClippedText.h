@@ -30,5 +30,6 @@ struct LaidOutText
 // those of ScreenText.h), drawn or not: tests check that each fixed text fits its box.
 // Message thread only; empty by default.
 void setLaidOutTextObserver(std::function<void(const LaidOutText&)> observer);
+bool hasLaidOutTextObserver();
 void reportLaidOutText(const LaidOutText& laidOut);
 } // namespace qn01

@@ -43,7 +43,8 @@ bool drawFittedScreenText(juce::Graphics& g, const RackLookAndFeel& lookAndFeel,
     if (! g.clipRegionIntersects(screenTextClipArea(box)))
         return false;
     const auto font = lookAndFeel.monoFont(size * screenTextEnlargement);
-    reportLaidOutText({ text, box, font, minimumHorizontalScale, maximumLines });
+    if (hasLaidOutTextObserver())
+        reportLaidOutText({ text, box, font, minimumHorizontalScale, maximumLines });
     juce::GlyphArrangement glyphs;
     glyphs.addFittedText(font, text, box.getX(), box.getY(), box.getWidth(), box.getHeight(), justification,
                          maximumLines, minimumHorizontalScale);
