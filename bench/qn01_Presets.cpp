@@ -35,7 +35,7 @@ void QN01PresetListRefresh(benchmark::State& state)
         return;
     EditorFixture fixture(state);
     for (auto _ : state)
-        fixture.editor->refreshPresetList();
+        fixture.editor->presetBrowser.refreshPresetList();
     state.counters["presets"] = static_cast<double>(fixture.processor.getPresetList().size());
 }
 
@@ -55,7 +55,7 @@ void QN01PresetStepClick(benchmark::State& state)
         return;
     EditorFixture fixture(state);
     for (auto _ : state)
-        fixture.editor->onPresetStep(1);
+        fixture.editor->presetBrowser.onPresetStep(1);
 }
 
 void QN01WindowSizeTo200Percent(benchmark::State& state)

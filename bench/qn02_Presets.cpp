@@ -1,6 +1,6 @@
 // The QN-02 preset work the user waits for, with the factory presets and a user folder of 30
 // or 5,000 presets (warm file system): refreshing the PRESETS list, the processor's preset
-// step alone, and a step as the panel's step buttons do it (the step, then the list refreshed).
+// step alone, and the panel's whole step click (the step, the list refreshed, the message).
 #include "PresetTree.h"
 
 #include "transient-shaper/QN02Processor.h"
@@ -22,8 +22,8 @@ void QN02PresetListRefresh(benchmark::State& state)
     PresetFixture fixture(state);
     QN02RackPanel panel(fixture.processor);
     for (auto _ : state)
-        panel.refreshPresetList();
-    state.counters["presets"] = panel.presets.size();
+        panel.presetBrowser.refreshPresetList();
+    state.counters["presets"] = panel.presetBrowser.presets.size();
 }
 
 void QN02PresetStep(benchmark::State& state)
@@ -38,12 +38,8 @@ void QN02PresetStepClick(benchmark::State& state)
 {
     PresetFixture fixture(state);
     QN02RackPanel panel(fixture.processor);
-    juce::String error;
     for (auto _ : state)
-    {
-        fixture.processor.stepPreset(1, error);
-        panel.refreshPresetList();
-    }
+        panel.presetBrowser.onPresetStep(1);
 }
 } // namespace
 
