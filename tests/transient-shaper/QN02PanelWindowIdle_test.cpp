@@ -7,11 +7,6 @@
 #include "host/EditorWindow.h"
 #include "support/TooltipWindows.h"
 
-namespace
-{
-using korvale::test::tooltipShownUnder;
-using korvale::test::tooltipWindowsUnder;
-
 TEST(OnDisplay, QN02WindowedEditorTicksOnTheWindowAndWatchesThePointerOnlyWhenPointedAt)
 {
     KORVALE_REQUIRE_DISPLAY();
@@ -27,16 +22,8 @@ TEST(OnDisplay, QN02WindowedEditorTicksOnTheWindowAndWatchesThePointerOnlyWhenPo
     processor.inputPeak[0] = 0.5f; // the tick takes it (and lights the IN meter)
     EXPECT_TRUE(window.waitUntil([&] { return processor.inputPeak[0].load() == 0.0f; })) << "no tick";
 
-    const juce::Point<float> away { -15.0f, -15.0f }, overStrike { 86.0f, 115.0f }, overBody { 204.0f, 115.0f };
-    window.moveTo(away);
-    EXPECT_TRUE(window.waitUntil([&] { return tooltipWindowsUnder(editor) == 0; }));
-    window.moveTo(overStrike);
-    EXPECT_TRUE(window.waitUntil([&] { return tooltipWindowsUnder(editor) == 1; }));
-    EXPECT_TRUE(window.waitUntil([&] { return tooltipShownUnder(editor); })) << "the knob's tip never showed";
-    window.moveTo(overBody); // from one child to another: the same window
-    EXPECT_TRUE(window.waitUntil([&] { return qn02::paneltest::child(panel, "Body").isMouseOver(); }));
-    EXPECT_EQ(tooltipWindowsUnder(editor), 1);
-    window.moveTo(away);
-    EXPECT_TRUE(window.waitUntil([&] { return tooltipWindowsUnder(editor) == 0; }));
+    // Over STRIKE, then BODY.
+    korvale::test::expectTooltipWindowOnlyWhilePointedAt(window, editor, { 86.0f, 115.0f }, { 204.0f, 115.0f }, [&] {
+        return qn02::paneltest::child(panel, "Body").isMouseOver();
+    });
 }
-} // namespace
