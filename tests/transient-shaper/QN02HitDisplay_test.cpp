@@ -198,3 +198,37 @@ TEST(QN02ScreenMath, SmoothHitTraceOfAnImpulse)
         mean += hold(i) / 16.0f;
     EXPECT_NEAR(out[150], mean, 1e-5f);
 }
+
+// The columns are copied again after any store, even one that leaves the newest column where
+// it was (the bar jumped away and back between two ticks), and not while nothing was stored.
+TEST(QN02HitDisplay, ColumnsFollowEveryStoreAndStayPutWithout)
+{
+    DrivenAnalysis d;
+    QN02HitDisplayCopy copy;
+    constexpr int samplesPerColumn = 160; // 120 bpm, 4/4, 600 columns, 48 kHz
+    const auto at = [&](int column, float level) {
+        d.analysis.pushSample(column * samplesPerColumn + samplesPerColumn / 2, level, level, -3.0, level, false, 1.0);
+    };
+    at(10, 0.25f);
+    at(20, 0.25f); // column 10 stored
+    copy.copyColumns(d.analysis);
+    ASSERT_EQ(copy.newestColumn, 10);
+    EXPECT_FLOAT_EQ(copy.columns[10].outputMax, 0.25f);
+
+    copy.columns[300].outputMax = 0.75f; // a mark a copy would overwrite
+    copy.copyColumns(d.analysis);
+    EXPECT_FLOAT_EQ(copy.columns[300].outputMax, 0.75f) << "copied though nothing was stored";
+
+    at(10, 0.5f); // column 20 stored
+    at(11, 0.5f); // column 10 stored again: the newest column is 10 as before
+    copy.copyColumns(d.analysis);
+    ASSERT_EQ(copy.newestColumn, 10);
+    EXPECT_FLOAT_EQ(copy.columns[20].outputMax, 0.25f);
+    EXPECT_FLOAT_EQ(copy.columns[10].outputMax, 0.5f);
+    EXPECT_FLOAT_EQ(copy.columns[300].outputMax, 0.0f);
+
+    d.analysis.reset(); // clears every column
+    ASSERT_TRUE(copy.followReset(d.analysis));
+    copy.copyColumns(d.analysis);
+    EXPECT_FLOAT_EQ(copy.columns[10].outputMax, 0.0f);
+}

@@ -23,6 +23,7 @@ bool QN02HitDisplayCopy::followReset(const HitAnalysis& analysis)
     framesOpenedSeen = 0;
     framesClosedSeen = 0;
     lastWriteColumn = -1;
+    columnsCopied = false;
     plotRepaintKey = { -1, -1 };
     plotFrameCountKey = -1;
     return true;
@@ -30,7 +31,14 @@ bool QN02HitDisplayCopy::followReset(const HitAnalysis& analysis)
 
 void QN02HitDisplayCopy::copyColumns(const HitAnalysis& analysis)
 {
+    // The newest column first: the store count it sees then counts that column's store.
     newestColumn = analysis.newestColumn.load(std::memory_order_acquire);
+    const auto stores = analysis.columnStores.load(std::memory_order_acquire);
+    if (columnsCopied && stores == columnStoresCopied)
+        return; // nothing stored since the last copy (a stopped editor's usual tick)
+    // A store under way during the copy counts after it: the next tick copies again.
+    columnStoresCopied = stores;
+    columnsCopied = true;
     for (int i = 0; i < HitAnalysis::numColumns; ++i)
         columns[static_cast<std::size_t>(i)] = analysis.readColumn(i);
 }

@@ -6,13 +6,15 @@
 //     copy.copyColumns(processor.analysis);
 //     copy.copyFrames(processor.analysis);
 //     for (auto& area : copy.repaintAreas({ showsBar, showsFrames, screenChanged, playing, activityLit, barAlone })) repaint(area);
-// Columns are copied without a lock (a torn column shows for one frame); frames by their
+// Columns are copied without a lock, and only after a store (a torn column shows for one
+// frame); frames by their
 // sequence numbers, and a copy that fails never replaces one already held.
 #include "transient-shaper/HitAnalysis.h"
 
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -64,6 +66,8 @@ struct QN02HitDisplayCopy
     int framesOpenedSeen = 0;
     int framesClosedSeen = 0;
     int lastWriteColumn = -1;
+    bool columnsCopied = false; // columns hold a copy taken at columnStoresCopied stores
+    std::uint32_t columnStoresCopied = 0;
     bool lastColumnsHadSignal = true;
     std::pair<int, int> plotRepaintKey { -1, -1 };
     int plotFrameCountKey = -1;
