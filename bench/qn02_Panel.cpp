@@ -162,7 +162,8 @@ void transientsFrame(benchmark::State& state)
 }
 BENCHMARK(transientsFrame)->ArgsProduct({ { 1, 2 }, { 0, 1, 2 } })->Unit(benchmark::kMillisecond)->Iterations(60);
 
-// One timer tick with the bar being written (copies and the repaint decision; no painting).
+// One timer tick of the panel the frames paint (the copies and the repaint decision, no
+// painting); no blocks arrive, so after the first tick no bar column is copied.
 void timerTick(benchmark::State& state)
 {
     PaintedPanel p;
