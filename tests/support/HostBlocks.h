@@ -1,0 +1,51 @@
+#pragma once
+
+// A steady sine as a host plays it to a processor's meters: blocks of one size at real-time
+// spacing, each raising the peak meters and stamping the block as the audio thread does,
+// against a test's own millisecond clock (time 0 reads counterAtZero).
+#include <juce_core/juce_core.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvale::test
+{
+template <typename Processor>
+struct HostBlocks
+{
+    Processor& processor;
+    double sampleRate;
+    int blockSize;
+    float amplitude;
+    juce::uint32 counterAtZero;
+    long long samplesSent = 0;
+
+    double blockMs() const { return 1000.0 * blockSize / sampleRate; }
+    double endOfBlocksMs() const { return 1000.0 * static_cast<double>(samplesSent) / sampleRate; }
+
+    // Plays every block that has ended by ms. The sine has 64 samples a period, so every block
+    // reaches the amplitude.
+    void deliverUpTo(double ms)
+    {
+        for (; 1000.0 * static_cast<double>(samplesSent + blockSize) / sampleRate <= ms; samplesSent += blockSize)
+        {
+            float peak = 0.0f;
+            for (int i = 0; i < blockSize; ++i)
+                peak = std::max(peak, std::abs(amplitude
+                                               * static_cast<float>(std::sin(
+                                                   2.0 * juce::MathConstants<double>::pi
+                                                   * static_cast<double>((samplesSent + i) % 64) / 64.0))));
+            for (auto* meter : { &processor.inputPeak, &processor.outputPeak })
+                for (auto& channel : *meter)
+                    channel = std::max(channel.load(), peak);
+            processor.lastBlockDurationMs = static_cast<juce::uint32>(std::ceil(blockMs()));
+            processor.lastBlockTimeMs =
+                counterAtZero + static_cast<juce::uint32>(1000.0 * static_cast<double>(samplesSent + blockSize) / sampleRate);
+        }
+    }
+
+    // Whether the processor's readings are surely fresh at ms, whatever the block size: its
+    // last block ended less than 250 ms before (less a millisecond of the stamps' rounding).
+    bool freshAt(double ms) const { return ms - endOfBlocksMs() < 249.0; }
+};
+} // namespace korvale::test
