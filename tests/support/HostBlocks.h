@@ -21,27 +21,32 @@ struct HostBlocks
     long long samplesSent = 0;
 
     double blockMs() const { return 1000.0 * blockSize / sampleRate; }
-    double endOfBlocksMs() const { return 1000.0 * static_cast<double>(samplesSent) / sampleRate; }
+    // When the blocks played so far end, plus more samples.
+    double endOfBlocksMs(long long more = 0) const
+    {
+        return 1000.0 * static_cast<double>(samplesSent + more) / sampleRate;
+    }
 
     // Plays every block that has ended by ms. The sine has 64 samples a period, so every block
     // reaches the amplitude.
     void deliverUpTo(double ms)
     {
-        for (; 1000.0 * static_cast<double>(samplesSent + blockSize) / sampleRate <= ms; samplesSent += blockSize)
+        for (; endOfBlocksMs(blockSize) <= ms; samplesSent += blockSize)
         {
             float peak = 0.0f;
-            for (int i = 0; i < blockSize; ++i)
-                peak = std::max(peak, std::abs(amplitude
-                                               * static_cast<float>(std::sin(
-                                                   2.0 * juce::MathConstants<double>::pi
-                                                   * static_cast<double>((samplesSent + i) % 64) / 64.0))));
+            for (long long n = samplesSent; n < samplesSent + blockSize; ++n)
+                peak = std::max(peak, std::abs(amplitude * sineAt(n)));
             for (auto* meter : { &processor.inputPeak, &processor.outputPeak })
                 for (auto& channel : *meter)
                     channel = std::max(channel.load(), peak);
             processor.lastBlockDurationMs = static_cast<juce::uint32>(std::ceil(blockMs()));
-            processor.lastBlockTimeMs =
-                counterAtZero + static_cast<juce::uint32>(1000.0 * static_cast<double>(samplesSent + blockSize) / sampleRate);
+            processor.lastBlockTimeMs = counterAtZero + static_cast<juce::uint32>(endOfBlocksMs(blockSize));
         }
+    }
+
+    static float sineAt(long long n)
+    {
+        return static_cast<float>(std::sin(2.0 * juce::MathConstants<double>::pi * static_cast<double>(n % 64) / 64.0));
     }
 
     // Whether the processor's readings are surely fresh at ms, whatever the block size: its
