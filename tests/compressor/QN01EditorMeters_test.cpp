@@ -203,7 +203,9 @@ TEST_F(OnDisplay, LedMetersHoldSteadyAtEveryHostBlockSize)
             nowMs = tick * tickMs;
             ed().timerCallback();
             if (blocks.freshAt(nowMs))
+            {
                 ASSERT_TRUE(same(ed().follow.inMeter, shortBlockReading->first)) << "tick " << tick;
+            }
         }
         EXPECT_TRUE(same(ed().follow.inMeter, {}) && same(ed().follow.outMeter, {}));
         EXPECT_EQ(ed().follow.inSegments, qn01::silentLedMeterSegments());
