@@ -4,6 +4,7 @@
 #include "compressor/editor/QN01EditorLayout.h"
 
 #include "ui/screen/EditorLedMeters.h"
+#include "ui/screen/WindowRefocus.h"
 
 #include <cmath>
 #include <limits>
@@ -124,7 +125,7 @@ void QN01Editor::openValueEntry()
     valueEntry.setText(juce::String(valueEntryTarget().getValue(), 2), juce::dontSendNotification);
     valueEntry.setVisible(true);
     valueEntry.toFront(false);
-    valueEntry.showEditor();
+    qn01::screen::showEditorKeepingFocus(valueEntry);
 }
 
 void QN01Editor::openValueEntryForKnob(size_t knob)

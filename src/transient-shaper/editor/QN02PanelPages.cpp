@@ -5,6 +5,7 @@
 #include "transient-shaper/QN02Processor.h"
 #include "ui/editor/HelpTable.h"
 #include "ui/screen/ScreenLayout.h"
+#include "ui/screen/WindowRefocus.h"
 
 #include <cstdint>
 
@@ -221,7 +222,7 @@ void QN02RackPanel::beginValueEntry()
     valueEntry.setText(getControlValueText(valueEntryControl), juce::dontSendNotification);
     valueEntry.setVisible(true);
     valueEntry.toFront(false);
-    valueEntry.showEditor();
+    qn01::screen::showEditorKeepingFocus(valueEntry);
 }
 
 void QN02RackPanel::applyTypedValue(int id, const juce::String& text)
