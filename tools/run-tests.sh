@@ -12,6 +12,7 @@ jobs="$(nproc)"
 "$root/tools/format.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build "$build" --parallel "$jobs"
+echo "--- release build done after $SECONDS s"
 
 test_home="$(mktemp -d)"
 trap 'rm -rf "$test_home"' EXIT

@@ -4,9 +4,16 @@
 #include <cstdlib>
 #include <new>
 
+// A sanitizer's runtime brings its own allocator, which these replacements must not displace:
+// gcc says so with __SANITIZE_*__, clang only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define KORVALE_COUNT_ALLOCATIONS 0
-#else
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define KORVALE_COUNT_ALLOCATIONS 0
+#endif
+#endif
+#ifndef KORVALE_COUNT_ALLOCATIONS
 #define KORVALE_COUNT_ALLOCATIONS 1
 #endif
 
