@@ -35,9 +35,9 @@ void QN01PresetListRefresh(benchmark::State& state)
     QN01Processor processor;
     writeUserPresets(processor, 1000, 20);
     std::unique_ptr<QN01Editor> editor(dynamic_cast<QN01Editor*>(processor.createEditor()));
-    editor->refreshPresetList(); // warm the file system
+    editor->presetBrowser.refreshPresetList(); // warm the file system
     for (auto _ : state)
-        editor->refreshPresetList();
+        editor->presetBrowser.refreshPresetList();
     state.counters["presets"] = static_cast<double>(processor.getPresetList().size());
 }
 

@@ -52,12 +52,12 @@ void openPresetsPage(benchmark::State& state)
     for (auto _ : state)
     {
         panel.setPage(QN02RackPanel::presetsPage);
-        benchmark::DoNotOptimize(panel.presetList.currentPreset);
+        benchmark::DoNotOptimize(panel.presetBrowser.presetList.currentPreset);
         state.PauseTiming();
         panel.setPage(QN02RackPanel::shapePage);
         state.ResumeTiming();
     }
-    state.counters["presets"] = panel.presets.size();
+    state.counters["presets"] = panel.presetBrowser.presets.size();
 }
 BENCHMARK(openPresetsPage)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -10,36 +10,39 @@ namespace
 {
 // processBlock with every display tap running, a sidechain, bypass changes and parameter
 // moves: not one heap allocation, in float or in double.
-template <typename Sample>
-long allocationsOverBlocks(bool doublePrecision)
+struct QN01AllocationTraits
 {
-    QN01Processor processor;
-    korvale::test::prepareWithSecondInput(processor, doublePrecision);
-    processor.engine.analysisEnabled = true;
-    processor.engine.capture.captureEnabled = true;
-    processor.sidechainListen = true;
+    using Processor = QN01Processor;
 
-    const long allocations = korvale::test::allocationsInProcessBlock<Sample>(
-        processor, 200, [&processor](int block, juce::AudioBuffer<Sample>& buffer) {
-            for (int c = 0; c < 4; ++c)
-                for (int n = 0; n < 512; ++n)
-                    buffer.setSample(c, n, static_cast<Sample>(std::sin((block * 512 + n) * 0.03 * (c + 1))));
-            *processor.parameters.getRawParameterValue("drive") = block % 3 == 0 ? 80.0f : 20.0f;
-            *processor.parameters.getRawParameterValue("sidechainSource") = block % 7 == 0 ? 1.0f : 0.0f;
-        });
-    EXPECT_GT(processor.engine.historyWriteCount.load(), 0u);
-    EXPECT_TRUE(processor.engine.capture.ready.load());
-    return allocations;
-}
+    static void setUp(QN01Processor& processor)
+    {
+        processor.engine.analysisEnabled = true;
+        processor.engine.capture.captureEnabled = true;
+        processor.sidechainListen = true;
+    }
 
-TEST(EngineAllocation, ProcessBlockAllocatesNothing)
-{
-    if (! korvale::test::allocationCountingAvailable())
-        GTEST_SKIP() << "the sanitizer's allocator is not replaced";
-    EXPECT_EQ(allocationsOverBlocks<float>(false), 0);
-    EXPECT_EQ(allocationsOverBlocks<double>(true), 0);
-}
+    template <typename Sample>
+    static void beforeBlock(QN01Processor& processor, int block, juce::AudioBuffer<Sample>& buffer)
+    {
+        for (int c = 0; c < 4; ++c)
+            for (int n = 0; n < 512; ++n)
+                buffer.setSample(c, n, static_cast<Sample>(std::sin((block * 512 + n) * 0.03 * (c + 1))));
+        *processor.parameters.getRawParameterValue("drive") = block % 3 == 0 ? 80.0f : 20.0f;
+        *processor.parameters.getRawParameterValue("sidechainSource") = block % 7 == 0 ? 1.0f : 0.0f;
+    }
+
+    static void check(QN01Processor& processor)
+    {
+        EXPECT_GT(processor.engine.historyWriteCount.load(), 0u);
+        EXPECT_TRUE(processor.engine.capture.ready.load());
+    }
+};
 } // namespace
+
+namespace korvale::test
+{
+INSTANTIATE_TYPED_TEST_SUITE_P(QN01, ProcessBlockAllocation, QN01AllocationTraits);
+} // namespace korvale::test
 
 namespace
 {

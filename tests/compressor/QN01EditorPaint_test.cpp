@@ -252,8 +252,8 @@ TEST_F(OnDisplay, EveryScreenTextShowsWholeAtEveryScale)
             ed().setPage(page);
             snapshot(ed(), scale);
         }
-        ed().openSavePage();
-        child<juce::TextEditor>("Preset name").setText("Taken", juce::sendNotificationSync);
+        ed().presetSavePage.openSavePage();
+        child<juce::TextEditor>("Preset name").setText("Taken", true);
         snapshot(ed(), scale);
     }
     EXPECT_TRUE(watch.saw("A preset with this name is already in this folder."));

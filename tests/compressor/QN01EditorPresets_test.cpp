@@ -2,7 +2,10 @@
 // temporary HOME.
 #include "QN01EditorTestSupport.h"
 
+#include "support/ChildAt.h"
 #include "support/PresetTestSupport.h"
+#include "ui/editor/PresetMenus.h"
+#include "ui/screen/ScreenLayout.h"
 
 namespace qn01::test
 {
@@ -103,13 +106,13 @@ TEST_F(OnDisplay, SaveTargetFollowsTypedAndRestoredNamesAndFolders)
     {
         restoreIdentity(*processor, row.storedName, row.storedCategory, "");
         ed().setPage(QN01Editor::meterPage);
-        ed().onSaveClicked();
+        ed().presetSavePage.onSaveClicked();
         ASSERT_EQ(ed().getPage(), QN01Editor::savePage) << row.storedName;
         EXPECT_EQ(child<juce::TextEditor>("Preset name").getText(), row.expectedName) << row.storedName;
         EXPECT_EQ(child<qn01::screen::ScreenChoice>("Preset folder").choiceText, row.expectedFolderText);
         if (row.typedName != nullptr)
             typeInto(*this, "Preset name", row.typedName);
-        const auto target = ed().getSaveTargetFile();
+        const auto target = ed().presetSavePage.getSaveTargetFile();
         EXPECT_EQ(relative(target), row.expectedTarget) << row.storedName << " / " << row.typedName;
         EXPECT_EQ(child<juce::TextButton>("SAVE").isEnabled(), target != juce::File()) << row.storedName;
         EXPECT_EQ(child<juce::TextButton>("SAVE").getButtonText(), row.buttonText) << row.storedName;
@@ -139,13 +142,13 @@ TEST_F(OnDisplay, ReplacingNeedsTwoPressesForTheSameTarget)
     };
 
     restoreIdentity(*processor, "Kick", "Drums", "");
-    ed().openSavePage();
+    ed().presetSavePage.openSavePage();
     for (const auto& step : steps)
     {
         const juce::String action = step.action;
         bool saved = false;
         if (action == "save")
-            saved = ed().confirmSave();
+            saved = ed().presetSavePage.confirmSave();
         else if (action.startsWith("type "))
             typeInto(*this, "Preset name", action.fromFirstOccurrenceOf("type ", false, false));
         else if (action == "cancel+reopen")
@@ -160,7 +163,7 @@ TEST_F(OnDisplay, ReplacingNeedsTwoPressesForTheSameTarget)
         if (action.endsWith("reopen"))
         {
             restoreIdentity(*processor, "Kick", "Drums", "");
-            ed().openSavePage();
+            ed().presetSavePage.openSavePage();
         }
         EXPECT_EQ(saved, step.expectSaved) << action;
         if (step.message.isNotEmpty())
@@ -178,9 +181,9 @@ TEST_F(OnDisplay, ReplacingNeedsTwoPressesForTheSameTarget)
 // SAVE that cannot write: no name, or a folder that cannot be made.
 TEST_F(OnDisplay, SaveReportsAMissingNameAndAnUnwritableFolder)
 {
-    ed().openSavePage();
+    ed().presetSavePage.openSavePage();
     typeInto(*this, "Preset name", "");
-    EXPECT_FALSE(ed().confirmSave());
+    EXPECT_FALSE(ed().presetSavePage.confirmSave());
     EXPECT_EQ(readoutText(), "ENTER A NAME");
 
     // A plain file where the folder should be.
@@ -188,8 +191,8 @@ TEST_F(OnDisplay, SaveReportsAMissingNameAndAnUnwritableFolder)
     const auto blocker = presetFolder().getChildFile("Drums");
     ASSERT_TRUE(blocker.replaceWithText("not a folder"));
     typeInto(*this, "Preset name", "Kick");
-    ed().setSaveFolder("Drums");
-    EXPECT_FALSE(ed().confirmSave());
+    ed().presetSavePage.setSaveFolder("Drums");
+    EXPECT_FALSE(ed().presetSavePage.confirmSave());
     EXPECT_EQ(readoutText(), "Cannot create preset folder");
     EXPECT_EQ(blocker.loadFileAsString(), "not a folder");
     EXPECT_EQ(ed().getPage(), QN01Editor::savePage);
@@ -226,22 +229,22 @@ TEST_F(OnDisplay, ListRowsAndSelectionFollowThePresets)
     writeUserPreset(*processor, "Drums/Live/Room.qn01preset");
     writeUserPreset(*processor, "User/Mine.qn01preset");
     writeUserPreset(*processor, "Top.qn01preset");
-    ed().refreshPresetList();
+    ed().presetBrowser.refreshPresetList();
     EXPECT_TRUE(folderNames().endsWith("#USER|User|Drums/Live|Open file...")) << folderNames();
 
     juce::String error;
     ASSERT_TRUE(processor->loadPreset(QN01Processor::getFactoryPresets()[2], error, nullptr));
-    ed().refreshPresetList();
+    ed().presetBrowser.refreshPresetList();
     EXPECT_EQ(selectedName(),
               QN01Processor::getFactoryPresets()[2].category + "/" + QN01Processor::getFactoryPresets()[2].name);
-    ed().onPresetStep(1);
+    ed().presetBrowser.onPresetStep(1);
     EXPECT_EQ(selectedName(),
               QN01Processor::getFactoryPresets()[3].category + "/" + QN01Processor::getFactoryPresets()[3].name);
     EXPECT_EQ(readoutText(), "PRESET   " + processor->getPresetName());
 
-    ed().openSavePage();
+    ed().presetSavePage.openSavePage();
     typeInto(*this, "Preset name", "Fresh");
-    ASSERT_TRUE(ed().confirmSave());
+    ASSERT_TRUE(ed().presetSavePage.confirmSave());
     EXPECT_EQ(selectedName(), QN01Processor::getFactoryPresets()[3].category + "/Fresh");
 }
 
@@ -259,19 +262,23 @@ TEST_F(OnDisplay, LoadingReportsAndMovesOnlyOnADoubleClick)
     const auto& factory = QN01Processor::getFactoryPresets();
 
     ed().setPage(QN01Editor::presetsPage);
-    ed().onPresetChosen(3, false);
+    ed().presetBrowser.onPresetChosen(3, false);
     EXPECT_EQ(processor->getPresetName(), factory[3].name);
     EXPECT_EQ(readoutText(), "PRESET   " + factory[3].name);
     EXPECT_EQ(ed().getPage(), QN01Editor::presetsPage);
     EXPECT_FALSE(shield->isVisible());
 
-    ed().onPresetChosen(4, true);
+    ed().presetBrowser.onPresetChosen(4, true);
     EXPECT_EQ(processor->getPresetName(), factory[4].name);
     EXPECT_EQ(ed().getPage(), QN01Editor::dynamicsPage);
     EXPECT_TRUE(shield->isVisible());
+    // In front of the whole screen, the lock in its corner included: the double-click's
+    // second click cannot toggle it.
+    EXPECT_EQ(korvale::test::childTakingClickAt(ed(), ScreenLayout::lock.getCentre()), shield);
+    EXPECT_EQ(korvale::test::childTakingClickAt(ed(), ScreenLayout::content.getCentre()), shield);
     EXPECT_TRUE(waitFor([shield] { return ! shield->isVisible(); }));
 
-    ed().onPresetChosen(100000, false); // beyond the list: nothing
+    ed().presetBrowser.onPresetChosen(100000, false); // beyond the list: nothing
     EXPECT_EQ(processor->getPresetName(), factory[4].name);
 
     // A preset of this processor with a ratio beyond its range.
@@ -283,14 +290,14 @@ TEST_F(OnDisplay, LoadingReportsAndMovesOnlyOnADoubleClick)
             param->setAttribute("value", "50");
     ASSERT_TRUE(doc->writeTo(loud));
     ed().setPage(QN01Editor::presetsPage);
-    ed().loadPresetFromFile(loud);
+    ed().presetBrowser.loadPresetFromFile(loud);
     EXPECT_EQ(readoutText(), "PRESET   Loud   (LIMITED)");
     EXPECT_EQ(ed().getPage(), QN01Editor::dynamicsPage);
 
     const auto broken = presetFolder().getChildFile("Broken.qn01preset");
     ASSERT_TRUE(broken.replaceWithText("broken"));
     ed().setPage(QN01Editor::presetsPage);
-    ed().loadPresetFromFile(broken);
+    ed().presetBrowser.loadPresetFromFile(broken);
     EXPECT_EQ(readoutText(), "This is not an QN-01 preset.");
     EXPECT_EQ(ed().getPage(), QN01Editor::presetsPage);
 }
@@ -325,7 +332,7 @@ TEST_F(OnDisplay, SaveIconOffersSaveOverOnlyForAReplaceableFile)
     {
         ed().setPage(QN01Editor::meterPage);
         row.prepare();
-        ed().onSaveClicked();
+        ed().presetSavePage.onSaveClicked();
         if (row.offersMenu)
         {
             EXPECT_EQ(answerMenu(1).joinIntoString("|"), "Save over \"Mine\"|Save As...") << row.what;
@@ -335,8 +342,25 @@ TEST_F(OnDisplay, SaveIconOffersSaveOverOnlyForAReplaceableFile)
         else
             EXPECT_EQ(ed().getPage(), QN01Editor::savePage) << row.what;
     }
-    ed().onSaveClicked(); // on the save page: back to the last main page
+    ed().presetSavePage.onSaveClicked(); // on the save page: back to the last main page
     EXPECT_EQ(ed().getPage(), QN01Editor::meterPage);
+}
+
+// "Save over" asks the processor for the file again when it is chosen: when the preset's file
+// became one it may not replace while the menu was open (a restored state names a file
+// outside the folder), the SAVE PRESET page opens instead of a write that cannot succeed.
+TEST_F(OnDisplay, SaveOverOpensThePageWhenTheFileWentWhileTheMenuWasOpen)
+{
+    writeUserPreset(*processor, "Mine.qn01preset");
+    ASSERT_NE(processor->getPresetFile(), juce::File());
+    ed().setPage(QN01Editor::meterPage);
+    restoreIdentity(*processor, "Mine", "", home.path().getChildFile("Elsewhere/Mine.qn01preset").getFullPathName());
+    ASSERT_EQ(processor->getPresetFile(), juce::File());
+
+    ed().presetSavePage.onSavePopupResult(qn01::saveOverItem);
+    EXPECT_EQ(ed().getPage(), QN01Editor::savePage);
+    EXPECT_EQ(child<juce::TextEditor>("Preset name").getText(), "Mine");
+    EXPECT_NE(readoutText(), "Could not write preset file.");
 }
 
 // The file dialog's answers, without the dialog: a load, a save with and without the
@@ -348,22 +372,22 @@ TEST_F(OnDisplay, FileDialogResultsLoadSaveAndAskBeforeReplacing)
     juce::String error;
     ASSERT_TRUE(processor->savePreset(folder.getChildFile("Source.qn01preset"), error));
 
-    ed().onFileChooserResult(folder.getChildFile("Source.qn01preset"), false);
+    ed().presetBrowser.onFileChooserResult(folder.getChildFile("Source.qn01preset"), false);
     EXPECT_EQ(readoutText(), "PRESET   Source");
 
-    ed().onFileChooserResult(folder.getChildFile("Mix"), true);
+    ed().presetBrowser.onFileChooserResult(folder.getChildFile("Mix"), true);
     EXPECT_TRUE(folder.getChildFile("Mix.qn01preset").existsAsFile());
     EXPECT_FALSE(folder.getChildFile("Mix").exists());
     EXPECT_EQ(readoutText(), "SAVED   Mix");
 
-    ed().onFileChooserResult(folder.getChildFile("Bus.qn01preset"), true);
+    ed().presetBrowser.onFileChooserResult(folder.getChildFile("Bus.qn01preset"), true);
     EXPECT_TRUE(folder.getChildFile("Bus.qn01preset").existsAsFile());
 
     const auto mix = folder.getChildFile("Mix.qn01preset");
     ASSERT_TRUE(mix.replaceWithText("old"));
     for (const char* answer : { "Cancel", "Replace" })
     {
-        ed().onFileChooserResult(folder.getChildFile("Mix.txt"), true);
+        ed().presetBrowser.onFileChooserResult(folder.getChildFile("Mix.txt"), true);
         ASSERT_TRUE(waitFor([] { return dynamic_cast<juce::AlertWindow*>(frontModal()) != nullptr; }));
         EXPECT_EQ(mix.loadFileAsString(), "old");
         juce::TextButton* button = nullptr;
@@ -400,8 +424,8 @@ TEST_F(OnDisplay, FolderMenuOffersSafeFoldersAndANewOne)
 {
     for (const char* folder : { "Live", "CON", "Trailing.", "Drums" })
         presetFolder().getChildFile(folder).createDirectory();
-    ed().openSavePage();
-    ed().showFolderMenu();
+    ed().presetSavePage.openSavePage();
+    ed().presetSavePage.showFolderMenu();
     ASSERT_TRUE(waitFor([] { return frontModal() != nullptr; }));
     auto* menu = frontModal();
     EXPECT_EQ(menuItemTexts(*menu).joinIntoString("|"),
@@ -414,10 +438,10 @@ TEST_F(OnDisplay, FolderMenuOffersSafeFoldersAndANewOne)
 
     typeInto(*this, "Preset name", "Kick");
     EXPECT_FALSE(child<juce::TextButton>("SAVE").isEnabled());
-    EXPECT_FALSE(ed().confirmSave());
+    EXPECT_FALSE(ed().presetSavePage.confirmSave());
     EXPECT_EQ(readoutText(), "ENTER A NAME");
     typeInto(*this, "New folder name", "Fresh");
-    EXPECT_TRUE(ed().confirmSave());
+    EXPECT_TRUE(ed().presetSavePage.confirmSave());
     EXPECT_TRUE(presetFolder().getChildFile("Fresh/Kick.qn01preset").existsAsFile());
     EXPECT_EQ(readoutText(), "SAVED   Kick");
 }

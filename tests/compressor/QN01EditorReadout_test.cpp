@@ -1,6 +1,7 @@
 // The readout line: knob texts, hover previews, typed values with their undo steps, invalid
 // entries and the switch readouts.
 #include "QN01EditorTestSupport.h"
+#include "QN01MeterDriver.h"
 
 #include "host/EditorWindow.h"
 
@@ -123,9 +124,16 @@ TEST_F(OnDisplay, TypedValuesAreOneUndoStepEach)
     }
 }
 
-// The control comes back 1.2 s after an invalid entry, but never over a later message.
+// The control comes back 1.2 s after an invalid entry, by the editor's own clock, but never
+// over a later message.
 TEST_F(OnDisplay, InvalidEntryGivesWayOnlyToItsControl)
 {
+    MeterDriver timer(ed(), *processor);
+    // Runs the timer over ms of its millisecond clock (17 a tick).
+    const auto runFor = [&](int ms) {
+        for (int passed = 0; passed < ms; passed += 17)
+            timer.tick();
+    };
     auto& entry = child<juce::Label>("Gain value entry");
     const auto typeInto = [&](const char* control, const char* text) {
         dynamic_cast<qn01::RightClickSlider&>(child(control)).onRightClick();
@@ -136,19 +144,20 @@ TEST_F(OnDisplay, InvalidEntryGivesWayOnlyToItsControl)
 
     typeInto("Knee", "soft");
     EXPECT_EQ(readoutText(), "KNEE   INVALID ENTRY");
-    EXPECT_TRUE(waitFor([&] { return readoutText() == "KNEE   6.0 dB"; }));
+    runFor(1100);
+    EXPECT_EQ(readoutText(), "KNEE   INVALID ENTRY");
+    runFor(200);
+    EXPECT_EQ(readoutText(), "KNEE   6.0 dB");
 
     typeInto("Input trim", "loud");
     EXPECT_EQ(readoutText(), "INPUT TRIM   INVALID ENTRY");
-    EXPECT_TRUE(waitFor([&] { return readoutText() == "INPUT TRIM   0.0 dB"; }));
+    runFor(1300);
+    EXPECT_EQ(readoutText(), "INPUT TRIM   0.0 dB");
 
     typeInto("Knee", "soft");
     child<juce::Button>("A/B compare").triggerClick();
     ASSERT_TRUE(waitFor([&] { return readoutText() == "COMPARE   B"; }));
-    // Due after the editor's own 1.2 s check, so that check has run when this fires.
-    bool pastTheCheck = false;
-    juce::Timer::callAfterDelay(1500, [&] { pastTheCheck = true; });
-    ASSERT_TRUE(waitFor([&] { return pastTheCheck; }));
+    runFor(1500);
     EXPECT_EQ(readoutText(), "COMPARE   B");
 }
 

@@ -1,4 +1,5 @@
 #include "QN01TestSupport.h"
+#include "support/PresetRules.h"
 #include "support/PresetTestSupport.h"
 
 #include "../../tools/factory-presets/FactoryPresetTable.h"
@@ -46,6 +47,32 @@ juce::String presetText(const char* version, std::vector<std::pair<const char*, 
 
 class QN01PresetsTest : public korvale::test::PresetFolderTest<QN01Processor>
 {
+};
+
+// The rules QN-02 keeps alike (support/PresetRules.h).
+struct QN01PresetTraits
+{
+    using Processor = QN01Processor;
+    static constexpr const char* extension = ".qn01preset";
+    static juce::XmlElement stateDocument()
+    {
+        juce::XmlElement document("QN01State");
+        document.setAttribute("schemaVersion", "10");
+        return document;
+    }
+    static juce::String presetText() { return ::presetText("10", {}); }
+    static constexpr int failedSaveFactoryIndex = 1;
+    static constexpr const char* failedSaveFactoryName = "Rap Upfront";
+    static constexpr int listLengthWithZed = 27;
+    static constexpr const char* firstPresetName = "Lead Level";
+    static constexpr const char* nextToLastPresetName = "Init";
+    static juce::String couldNotWrite(const juce::File&) { return "Could not write preset file."; }
+    static juce::String notAPresetFile(const juce::File&) { return "This is not an QN-01 preset."; }
+    // A save never makes the folders of its target.
+    static std::vector<juce::File> refusedTargets(const juce::File& folder)
+    {
+        return { folder.getChildFile("Missing/Folder/New.qn01preset") };
+    }
 };
 
 TEST_F(QN01PresetsTest, FactoryPresetsListInCategoryOrderWithTheTableValues)
@@ -228,29 +255,6 @@ INSTANTIATE_TEST_SUITE_P(
                     BadPreset { "no version, threshold missing", presetText(nullptr, {}, { "threshold" }),
                                 "Incomplete or invalid preset: threshold" }));
 
-TEST_F(QN01PresetsTest, StepsThroughTheWholeListAndWrapsAround)
-{
-    writeUser("Zed.qn01preset", presetText("10", {}));
-    const int count = processor.getPresetList().size();
-    ASSERT_EQ(count, 27);
-
-    // No current preset: forward loads the first, backward the last.
-    EXPECT_EQ(processor.stepPreset(1, error), 0);
-    EXPECT_EQ(processor.getPresetName(), "Lead Level");
-    EXPECT_EQ(processor.stepPreset(-1, error), count - 1);
-    EXPECT_EQ(processor.getPresetName(), "Zed");
-    EXPECT_EQ(processor.stepPreset(1, error), 0);
-    EXPECT_EQ(processor.stepPreset(0, error), count - 1); // 0 steps backwards
-    EXPECT_EQ(processor.stepPreset(-1, error), count - 2);
-    EXPECT_EQ(processor.getPresetName(), "Init");
-
-    // A step that lands on a broken file reports it.
-    writeUser("Zed.qn01preset", "broken");
-    error.clear();
-    EXPECT_EQ(processor.stepPreset(1, error), -1);
-    EXPECT_EQ(error, "This is not an QN-01 preset.");
-}
-
 TEST_F(QN01PresetsTest, ModifiedMeansBeyondATenThousandthOfTheValue)
 {
     EXPECT_FALSE(processor.isPresetModified()); // no preset
@@ -338,77 +342,6 @@ TEST_F(QN01PresetsTest, SavedFilesHaveTheUserTextFormAndReadBack)
     EXPECT_EQ(processor.getPresetName(), "");
 }
 
-TEST_F(QN01PresetsTest, AFailedSaveReportsAndChangesNothing)
-{
-    ASSERT_TRUE(processor.loadPreset(QN01Processor::getFactoryPresets()[1], error, nullptr));
-    processor.undoManager.beginNewTransaction();
-    const auto folderInTheWay = presetFolder().getChildFile("Taken.qn01preset");
-    ASSERT_TRUE(folderInTheWay.createDirectory());
-
-    for (const auto& target : { folderInTheWay, presetFolder().getChildFile("Missing/Folder/New.qn01preset") })
-    {
-        error.clear();
-        EXPECT_FALSE(processor.savePreset(target, error));
-        EXPECT_EQ(error, "Could not write preset file.");
-        EXPECT_EQ(processor.getPresetName(), "Rap Upfront");
-        EXPECT_TRUE(processor.isFactoryPreset());
-        EXPECT_EQ(processor.undoManager.getUndoDescription(), "Load preset");
-    }
-    EXPECT_TRUE(folderInTheWay.isDirectory());
-    EXPECT_EQ(presetFolder().getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1);
-}
-
-TEST_F(QN01PresetsTest, ARestoredStateCannotAimASaveOutsideThePresetFolder)
-{
-    // Files a crafted project might name: outside the folder, climbing out of it, not presets.
-    const auto outside = home.path().getChildFile("Documents/victim.qn01preset");
-    outside.getParentDirectory().createDirectory();
-    outside.replaceWithText("precious");
-    const auto inside = writeUser("Drums/Kick.qn01preset", presetText("10", {}));
-    const auto climbing = presetFolder().getFullPathName() + "/Drums/../../../../Documents/victim.qn01preset";
-
-    for (const juce::String& path :
-         { outside.getFullPathName(), climbing, juce::String("/etc/passwd"), juce::String("relative/Kick.qn01preset"),
-           juce::String("~/Documents/victim.qn01preset"), presetFolder().getFullPathName(),
-           presetFolder().getChildFile("Nope.qn01preset").getFullPathName() })
-    {
-        juce::XmlElement document("QN01State");
-        document.setAttribute("schemaVersion", "10");
-        document.setAttribute("presetName", "../../../Documents/victim");
-        document.setAttribute("presetCategory", "../../..");
-        document.setAttribute("presetFactory", "0");
-        document.setAttribute("presetFile", path);
-        restore(processor, stateBlob(document));
-
-        EXPECT_EQ(processor.getPresetFile(), juce::File()) << path;
-        EXPECT_EQ(processor.getSaveTargetFile(processor.getPresetCategory(), processor.getPresetName()), juce::File());
-        EXPECT_EQ(processor.getSaveTargetFile("", processor.getPresetName()), juce::File());
-    }
-
-    // A preset the user keeps in the folder may be saved over.
-    juce::XmlElement legit("QN01State");
-    legit.setAttribute("schemaVersion", "10");
-    legit.setAttribute("presetFile", inside.getFullPathName());
-    restore(processor, stateBlob(legit));
-    EXPECT_EQ(processor.getPresetFile(), inside);
-
-    // A file this instance loaded itself from elsewhere may be too (loading from anywhere
-    // stays possible); a restored state naming it does not make another instance trust it.
-    const auto elsewhere = home.path().getChildFile("Elsewhere/Mine.qn01preset");
-    elsewhere.getParentDirectory().createDirectory();
-    elsewhere.replaceWithText(presetText("10", {}));
-    ASSERT_TRUE(processor.loadPresetFile(elsewhere, error, nullptr)) << error;
-    EXPECT_EQ(processor.getPresetFile(), elsewhere);
-
-    juce::MemoryBlock blob;
-    processor.getStateInformation(blob);
-    QN01Processor other;
-    restore(other, blob);
-    EXPECT_EQ(other.getPresetName(), "Mine");
-    EXPECT_EQ(other.getPresetFile(), juce::File());
-    EXPECT_EQ(outside.loadFileAsString(), "precious");
-}
-
 TEST_F(QN01PresetsTest, AFactoryPresetIsFoundByCategoryAndName)
 {
     // Without the AudioUnit wrapper there is one program and it changes nothing.
@@ -433,3 +366,8 @@ TEST_F(QN01PresetsTest, AFactoryPresetIsFoundByCategoryAndName)
     EXPECT_EQ(unit.getCurrentProgram(), 4);
 }
 } // namespace
+
+namespace korvale::test
+{
+INSTANTIATE_TYPED_TEST_SUITE_P(QN01, PresetRules, QN01PresetTraits);
+} // namespace korvale::test

@@ -72,15 +72,6 @@ struct HostedPresets
     std::unique_ptr<korvale::test::PluginHost> host;
 };
 
-testing::AssertionResult openAndPainted(const EditorWindow& window)
-{
-    if (! window.isOpen())
-        return testing::AssertionFailure() << window.error();
-    if (! window.waitUntil([&] { return brightness(window.pixelAt({ 500.0f, 100.0f })) > 0.6f; }))
-        return testing::AssertionFailure() << "the editor never painted its screen";
-    return testing::AssertionSuccess();
-}
-
 // The host's window finishes its last resize message before it goes.
 void settle()
 {
@@ -102,7 +93,7 @@ TEST(OnDisplay, QN02EditorDoubleClickLoadsAFactoryPresetAndUndoTakesItBack)
     ASSERT_NE(hosted.host, nullptr);
     const auto before = hosted.values();
     EditorWindow window(hosted.host->instance());
-    ASSERT_TRUE(openAndPainted(window));
+    ASSERT_TRUE(korvale::test::qn02EditorOpenAndPainted(window));
     ASSERT_EQ(hosted.stateText("editorPage"), "0");
 
     window.click(presetsIcon);
@@ -138,7 +129,7 @@ TEST(OnDisplay, QN02EditorSavesATypedNameAndReplacesItOnlyOnTheSecondReturn)
     ASSERT_TRUE(host.setFromText("strike", "4.5"));
     ASSERT_TRUE(host.setFromText("tailTime", "420"));
     EditorWindow window(host.instance());
-    ASSERT_TRUE(openAndPainted(window));
+    ASSERT_TRUE(korvale::test::qn02EditorOpenAndPainted(window));
 
     window.click(saveIcon);
     ASSERT_TRUE(window.waitUntil([&] { return lit(window, saveIconBar); })) << "SAVE PRESET did not open";
@@ -184,7 +175,7 @@ TEST(OnDisplay, QN02EditorRestoredPageKeepsPresetsShowing)
     ASSERT_NE(hosted.host, nullptr);
     auto& host = *hosted.host;
     EditorWindow window(host.instance());
-    ASSERT_TRUE(openAndPainted(window));
+    ASSERT_TRUE(korvale::test::qn02EditorOpenAndPainted(window));
     window.click(presetsIcon);
     ASSERT_TRUE(window.waitUntil([&] { return lit(window, presetsIconBar); })) << "PRESETS did not open";
 

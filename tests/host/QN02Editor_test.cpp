@@ -115,14 +115,21 @@ bool menuShown(const EditorWindow& window)
     return brightness(window.pixelAt(menuProbe)) < 0.4f;
 }
 
-testing::AssertionResult openAndPainted(const EditorWindow& window)
+// The module loaded with its editor open in a window and painted.
+struct HostedEditor : HostedQN02
 {
-    if (! window.isOpen())
-        return testing::AssertionFailure() << window.error();
-    if (! window.waitUntil([&] { return korvale::test::qn02EditorPainted(window); }))
-        return testing::AssertionFailure() << "the editor never painted its screen";
-    return testing::AssertionSuccess();
-}
+    using HostedQN02::HostedQN02;
+
+    testing::AssertionResult open()
+    {
+        if (host == nullptr)
+            return testing::AssertionFailure() << "the module did not load";
+        window = std::make_unique<EditorWindow>(host->instance());
+        return korvale::test::qn02EditorOpenAndPainted(*window);
+    }
+
+    std::unique_ptr<EditorWindow> window;
+};
 } // namespace
 
 // The window opens at the size of the per-user setting, or of the project's state when it
@@ -151,7 +158,7 @@ TEST(OnDisplay, QN02EditorOpensAtTheStoredWindowSize)
             hosted.restoreEditorSettings({ { "editorScale", c.state } });
 
         EditorWindow window(hosted.host->instance());
-        ASSERT_TRUE(openAndPainted(window));
+        ASSERT_TRUE(korvale::test::qn02EditorOpenAndPainted(window));
         window.setHostScale(c.host);
         EXPECT_TRUE(window.waitUntil([&] { return nearScale(window, c.shown); })) << window.scale();
         settle();
@@ -164,11 +171,9 @@ TEST(OnDisplay, QN02EditorOpensAtTheStoredWindowSize)
 TEST(OnDisplay, QN02EditorWindowSizeMenuFromTheFaceplate)
 {
     KORVALE_REQUIRE_DISPLAY();
-    HostedQN02 hosted;
-    ASSERT_NE(hosted.host, nullptr);
-    auto& host = hosted.host;
-    EditorWindow window(host->instance());
-    ASSERT_TRUE(openAndPainted(window));
+    HostedEditor hosted;
+    ASSERT_TRUE(hosted.open());
+    auto& window = *hosted.window;
     ASSERT_TRUE(window.waitUntil([&] { return ! menuShown(window); }));
     window.rightClick(background);
     ASSERT_TRUE(window.waitUntil([&] { return menuShown(window); })) << "no menu at the pointer";
@@ -204,7 +209,7 @@ TEST(OnDisplay, QN02EditorClosedWithTheMenuOpen)
     ASSERT_NE(hosted.host, nullptr);
     {
         EditorWindow window(hosted.host->instance());
-        ASSERT_TRUE(openAndPainted(window));
+        ASSERT_TRUE(korvale::test::qn02EditorOpenAndPainted(window));
         ASSERT_TRUE(window.waitUntil([&] { return ! menuShown(window); }));
         window.rightClick(background);
         ASSERT_TRUE(window.waitUntil([&] { return menuShown(window); }));
@@ -216,7 +221,7 @@ TEST(OnDisplay, QN02EditorClosedWithTheMenuOpen)
     }
     // A new editor opens at the unchanged size, with no menu over it.
     EditorWindow again(hosted.host->instance());
-    ASSERT_TRUE(openAndPainted(again));
+    ASSERT_TRUE(korvale::test::qn02EditorOpenAndPainted(again));
     ASSERT_TRUE(again.waitUntil([&] { return ! menuShown(again); }));
     EXPECT_TRUE(nearScale(again, 1.0f));
     EXPECT_DOUBLE_EQ(hosted.storedWindowSetting(), 1.0) << hosted.settingsFile().loadFileAsString();
@@ -227,11 +232,9 @@ TEST(OnDisplay, QN02EditorClosedWithTheMenuOpen)
 TEST(OnDisplay, QN02EditorClicksAreUndoneOneStepEachByTheUndoIcon)
 {
     KORVALE_REQUIRE_DISPLAY();
-    HostedQN02 hosted;
-    ASSERT_NE(hosted.host, nullptr);
-    auto& host = hosted.host;
-    EditorWindow window(host->instance());
-    ASSERT_TRUE(openAndPainted(window));
+    HostedEditor hosted;
+    ASSERT_TRUE(hosted.open());
+    auto& window = *hosted.window;
     const struct
     {
         const char* what;
@@ -268,11 +271,9 @@ TEST(OnDisplay, QN02EditorClicksAreUndoneOneStepEachByTheUndoIcon)
 TEST(OnDisplay, QN02EditorTypedValueAfterARightClick)
 {
     KORVALE_REQUIRE_DISPLAY();
-    HostedQN02 hosted;
-    ASSERT_NE(hosted.host, nullptr);
-    auto& host = hosted.host;
-    EditorWindow window(host->instance());
-    ASSERT_TRUE(openAndPainted(window));
+    HostedEditor hosted;
+    ASSERT_TRUE(hosted.open());
+    auto& window = *hosted.window;
     const struct
     {
         const char* typed;
@@ -297,11 +298,9 @@ TEST(OnDisplay, QN02EditorTypedValueAfterARightClick)
 TEST(OnDisplay, QN02EditorPageAndLockInTheState)
 {
     KORVALE_REQUIRE_DISPLAY();
-    HostedQN02 hosted;
-    ASSERT_NE(hosted.host, nullptr);
-    auto& host = hosted.host;
-    EditorWindow window(host->instance());
-    ASSERT_TRUE(openAndPainted(window));
+    HostedEditor hosted;
+    ASSERT_TRUE(hosted.open());
+    auto& window = *hosted.window;
     window.click(detectMark);
     ASSERT_TRUE(window.waitUntil([&] { return hosted.stateAttribute("editorPage") == 2.0; }));
     window.click(driveKnob);

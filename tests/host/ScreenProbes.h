@@ -4,6 +4,8 @@
 // screen shows.
 #include "host/EditorWindow.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
 namespace korvale::test
@@ -33,5 +35,15 @@ inline float darkestIn(const EditorWindow& window, juce::Rectangle<float> design
 inline bool qn02EditorPainted(const EditorWindow& window)
 {
     return brightness(window.pixelAt({ 500.0f, 100.0f })) > 0.6f;
+}
+
+// The QN-02 editor's window opened and the editor painted in it.
+inline testing::AssertionResult qn02EditorOpenAndPainted(const EditorWindow& window)
+{
+    if (! window.isOpen())
+        return testing::AssertionFailure() << window.error();
+    if (! window.waitUntil([&] { return qn02EditorPainted(window); }))
+        return testing::AssertionFailure() << "the editor never painted its screen";
+    return testing::AssertionSuccess();
 }
 } // namespace korvale::test

@@ -48,4 +48,41 @@ long allocationsInProcessBlock(juce::AudioProcessor& processor, int blocks, Befo
     }
     return allocations;
 }
+
+// processBlock allocates nothing, the same rule for both plug-ins: a typed suite each plug-in's
+// test suite instantiates with traits naming its Processor and three steps, setUp(processor)
+// after preparing (display taps, editor flags), beforeBlock<Sample>(processor, block, buffer)
+// (audio in and parameter moves, outside the count) and check(processor) after the blocks
+// (the taps really ran).
+template <typename Traits>
+class ProcessBlockAllocation : public testing::Test
+{
+protected:
+    // Allocations inside 200 blocks in one precision.
+    template <typename Sample>
+    static long allocationsOverBlocks(bool doublePrecision)
+    {
+        typename Traits::Processor processor;
+        prepareWithSecondInput(processor, doublePrecision);
+        Traits::setUp(processor);
+        const long allocations = allocationsInProcessBlock<Sample>(
+            processor, 200, [&processor](int block, juce::AudioBuffer<Sample>& buffer) {
+                Traits::template beforeBlock<Sample>(processor, block, buffer);
+            });
+        Traits::check(processor);
+        return allocations;
+    }
+};
+
+TYPED_TEST_SUITE_P(ProcessBlockAllocation);
+
+TYPED_TEST_P(ProcessBlockAllocation, AllocatesNothingInFloatOrDouble)
+{
+    if (! allocationCountingAvailable())
+        GTEST_SKIP() << "the sanitizer's allocator is not replaced";
+    EXPECT_EQ(this->template allocationsOverBlocks<float>(false), 0);
+    EXPECT_EQ(this->template allocationsOverBlocks<double>(true), 0);
+}
+
+REGISTER_TYPED_TEST_SUITE_P(ProcessBlockAllocation, AllocatesNothingInFloatOrDouble);
 } // namespace korvale::test

@@ -35,7 +35,7 @@ TEST(OnDisplay, QN02PanelBindsEachKnobToItsParameter)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.id);
-        auto& knob = panel.knobs[static_cast<std::size_t>(c.knob)];
+        auto& knob = qn02::paneltest::knob(panel, static_cast<std::size_t>(c.knob));
         auto* parameter = dynamic_cast<juce::RangedAudioParameter*>(fixture.processor->parameters.getParameter(c.id));
         ASSERT_NE(parameter, nullptr);
         EXPECT_DOUBLE_EQ(knob.getMinimum(), c.min);
@@ -53,20 +53,21 @@ TEST(OnDisplay, QN02PanelBindsEachKnobToItsParameter)
         knob.setValue(c.defaultValue, juce::sendNotificationSync);
         EXPECT_FLOAT_EQ(fixture.plain(c.id), static_cast<float>(c.defaultValue));
     }
-    EXPECT_EQ(panel.knobs[10].getProperties()["qnGainKnob"], juce::var(true));
+    EXPECT_EQ(qn02::paneltest::knob(panel, 10).getProperties()["qnGainKnob"], juce::var(true));
     for (int primary : { 0, 1, 2, 6, 7 })
-        EXPECT_EQ(panel.knobs[static_cast<std::size_t>(primary)].getProperties()["qnPrimary"], juce::var(true));
+        EXPECT_EQ(qn02::paneltest::knob(panel, static_cast<std::size_t>(primary)).getProperties()["qnPrimary"],
+                  juce::var(true));
 
     // The selectors and the screen setting follow their parameters too.
     fixture.setPlain("focus", 2.0f);
     fixture.setPlain("driveTarget", 3.0f);
     fixture.setPlain("sensitivity", 70.0f);
-    EXPECT_DOUBLE_EQ(panel.focusSelector.getValue(), 2.0);
-    EXPECT_DOUBLE_EQ(panel.driveTargetSelector.getValue(), 3.0);
-    EXPECT_DOUBLE_EQ(panel.sensitivitySetting.getValue(), 70.0);
+    EXPECT_DOUBLE_EQ(qn02::paneltest::child<qn01::RotarySelector>(panel, "Focus").getValue(), 2.0);
+    EXPECT_DOUBLE_EQ(qn02::paneltest::child<qn01::RotarySelector>(panel, "Drive Target").getValue(), 3.0);
+    EXPECT_DOUBLE_EQ(qn02::paneltest::child<qn01::screen::ScreenSetting>(panel, "Sensitivity").getValue(), 70.0);
     EXPECT_EQ(panel.getControlValueText(QN02RackPanel::focusControlId), "Mid");
     EXPECT_EQ(panel.getControlValueText(QN02RackPanel::driveTargetControl), "Tail");
-    EXPECT_FLOAT_EQ(panel.focusSelector.getKnobRadius(), 27.5f);
+    EXPECT_FLOAT_EQ(qn02::paneltest::child<qn01::RotarySelector>(panel, "Focus").getKnobRadius(), 27.5f);
 }
 
 // A click on a switch, the power button or a screen toggle writes its parameter as one
@@ -98,11 +99,15 @@ TEST(OnDisplay, QN02PanelSwitchClicksAreOneUndoStepEach)
         fixture.processor->undoManager.clearUndoHistory();
 
         juce::Button* button =
-            juce::String(c.id) == "delta"             ? static_cast<juce::Button*>(&panel.deltaSwitch)
-            : juce::String(c.id) == "externalTrigger" ? static_cast<juce::Button*>(&panel.triggerSwitch)
-            : juce::String(c.id) == "bypass"          ? static_cast<juce::Button*>(&panel.powerButton)
-            : juce::String(c.id) == "safetyClip"      ? static_cast<juce::Button*>(&panel.safetyClipToggle)
-                                                      : static_cast<juce::Button*>(&panel.driveCompToggle);
+            juce::String(c.id) == "delta"
+                ? static_cast<juce::Button*>(&qn02::paneltest::child<qn01::ThumbSwitch>(panel, "Delta"))
+            : juce::String(c.id) == "externalTrigger"
+                ? static_cast<juce::Button*>(&qn02::paneltest::child<qn01::ThumbSwitch>(panel, "External Trigger"))
+            : juce::String(c.id) == "bypass"
+                ? static_cast<juce::Button*>(&qn02::paneltest::child<pellic::bar::PowerButton>(panel, "On"))
+            : juce::String(c.id) == "safetyClip"
+                ? static_cast<juce::Button*>(&qn02::paneltest::child<qn01::screen::ScreenToggle>(panel, "Safety clip"))
+                : static_cast<juce::Button*>(&qn02::paneltest::child<qn01::screen::ScreenToggle>(panel, "Drive comp"));
         // What a click does to the button: its state turns, then its hook runs.
         button->setToggleState(! button->getToggleState(), juce::dontSendNotification);
         button->onClick();
@@ -148,13 +153,13 @@ TEST(OnDisplay, QN02PanelValueEntry)
 
         panel.focusControl(c.control, true);
         panel.beginValueEntry();
-        ASSERT_TRUE(panel.valueEntry.isVisible());
-        auto* editor = panel.valueEntry.getCurrentTextEditor();
+        ASSERT_TRUE(panel.chrome.valueEntry.isVisible());
+        auto* editor = panel.chrome.valueEntry.getCurrentTextEditor();
         ASSERT_NE(editor, nullptr);
         editor->setText(c.typed, false);
-        panel.valueEntry.hideEditor(false);
+        panel.chrome.valueEntry.hideEditor(false);
 
-        EXPECT_FALSE(panel.valueEntry.isVisible());
+        EXPECT_FALSE(panel.chrome.valueEntry.isVisible());
         if (std::isnan(c.expected))
         {
             EXPECT_FLOAT_EQ(fixture.plain(c.id), before);
@@ -175,7 +180,7 @@ TEST(OnDisplay, QN02PanelValueEntry)
     {
         panel.focusControl(control, true);
         panel.beginValueEntry();
-        EXPECT_FALSE(panel.valueEntry.isVisible()) << control;
+        EXPECT_FALSE(panel.chrome.valueEntry.isVisible()) << control;
     }
 }
 
@@ -187,17 +192,17 @@ TEST(OnDisplay, QN02PanelHoverPreviewAndRestore)
     OpenPanel fixture;
     auto& panel = fixture.open();
     panel.setPage(QN02RackPanel::detectPage);
-    auto& tail = panel.knobs[2];
+    auto& tail = qn02::paneltest::knob(panel, 2);
     const auto before = panel.readoutText();
     ASSERT_EQ(before, "STRIKE   0.0 dB");
 
     tail.onHover(true);
     EXPECT_EQ(panel.readoutText(), "TAIL   0.0 dB");
     EXPECT_EQ(panel.getPage(), QN02RackPanel::detectPage) << "a hover switched the page";
-    panel.knobs[1].onHover(true); // moving straight onto the next knob keeps the first saved text
-    tail.onHover(false);          // a late leave of another knob changes nothing
+    qn02::paneltest::knob(panel, 1).onHover(true); // moving straight onto the next knob keeps the first saved text
+    tail.onHover(false);                           // a late leave of another knob changes nothing
     EXPECT_EQ(panel.readoutText(), "BODY   0.0 dB");
-    panel.knobs[1].onHover(false);
+    qn02::paneltest::knob(panel, 1).onHover(false);
     EXPECT_EQ(panel.readoutText(), before);
 
     tail.onHover(true);
@@ -237,31 +242,31 @@ TEST(OnDisplay, QN02PanelTooltips)
     }
 
     const std::pair<juce::SettableTooltipClient*, const char*> children[] = {
-        { &panel.focusSelector, "FOCUS selector" },
-        { &panel.driveTargetSelector, "DRIVE TARGET selector" },
-        { &panel.triggerSwitch, "TRIGGER switch" },
-        { &panel.deltaSwitch, "DELTA switch" },
-        { &panel.powerButton, "Power" },
-        { &panel.readout, "Value readout" },
-        { &panel.lockButton, "Screen lock" },
-        { &panel.undoButton, "Undo" },
-        { &panel.redoButton, "Redo" },
-        { &panel.abButton, "A/B" },
-        { &panel.windowSizeChoice, "Window size" },
-        { &panel.sensitivitySetting, "Sensitivity" },
-        { &panel.safetyClipToggle, "Safety clip" },
-        { &panel.driveCompToggle, "Drive comp" },
-        { &panel.manualLink, "Manual" },
-        { &panel.supportLink, "Support" },
-        { &panel.presetsButton, "Presets" },
-        { &panel.nextPresetButton, "Next preset" },
+        { &qn02::paneltest::child<qn01::RotarySelector>(panel, "Focus"), "FOCUS selector" },
+        { &qn02::paneltest::child<qn01::RotarySelector>(panel, "Drive Target"), "DRIVE TARGET selector" },
+        { &qn02::paneltest::child<qn01::ThumbSwitch>(panel, "External Trigger"), "TRIGGER switch" },
+        { &qn02::paneltest::child<qn01::ThumbSwitch>(panel, "Delta"), "DELTA switch" },
+        { &qn02::paneltest::child<pellic::bar::PowerButton>(panel, "On"), "Power" },
+        { &panel.chrome.readout, "Value readout" },
+        { &panel.chrome.lockButton, "Screen lock" },
+        { &panel.chrome.undoButton, "Undo" },
+        { &panel.chrome.redoButton, "Redo" },
+        { &panel.chrome.abButton, "A/B" },
+        { &panel.chrome.windowSizeChoice, "Window size" },
+        { &qn02::paneltest::child<qn01::screen::ScreenSetting>(panel, "Sensitivity"), "Sensitivity" },
+        { &qn02::paneltest::child<qn01::screen::ScreenToggle>(panel, "Safety clip"), "Safety clip" },
+        { &qn02::paneltest::child<qn01::screen::ScreenToggle>(panel, "Drive comp"), "Drive comp" },
+        { &panel.chrome.manualLink, "Manual" },
+        { &panel.chrome.supportLink, "Support" },
+        { &panel.chrome.presetsButton, "Presets" },
+        { &panel.presetBrowser.nextPresetButton, "Next preset" },
     };
     for (const auto& [child, key] : children)
     {
         EXPECT_EQ(child->getTooltip(), help(key)) << key;
         EXPECT_TRUE(child->getTooltip().isNotEmpty()) << key;
     }
-    EXPECT_EQ(panel.inputTrim->getTooltip(), juce::String());
-    EXPECT_EQ(panel.navMarks[2]->getTooltip(), "Show the detect page.");
-    EXPECT_EQ(panel.previousPageButton.getTooltip(), "Previous.");
+    EXPECT_EQ(qn02::paneltest::child<qn01::InputTrimControl>(panel, "Input trim").getTooltip(), juce::String());
+    EXPECT_EQ(panel.chrome.navMarks[2]->getTooltip(), "Show the detect page.");
+    EXPECT_EQ(panel.chrome.previousPageButton.getTooltip(), "Previous.");
 }

@@ -102,7 +102,7 @@ TEST(OnDisplay, QN02FaceplateProbes)
     EXPECT_EQ(faceplate.renderCount(), renders + 1); // the second editor draws the same image
 
     const auto silent = kittest::snapshot(panel, 1.0f);
-    panel.inMeter[0].level = panel.inMeter[1].level = 1.0f;
+    panel.follow.inMeter[0].level = panel.follow.inMeter[1].level = 1.0f;
     const auto lit = kittest::snapshot(panel, 1.0f);
     int litPixels = 0;
     for (int y = 230; y < 300; ++y)

@@ -66,25 +66,25 @@ TEST(OnDisplay, QN02PanelNavigation)
         switch (c.action)
         {
             case previous:
-                panel.previousPageButton.onClick();
+                panel.chrome.previousPageButton.onClick();
                 break;
             case next:
-                panel.nextPageButton.onClick();
+                panel.chrome.nextPageButton.onClick();
                 break;
             case presets:
-                panel.presetsButton.onClick();
+                panel.chrome.presetsButton.onClick();
                 break;
             case about:
-                panel.aboutButton.onClick();
+                panel.chrome.aboutButton.onClick();
                 break;
             case save:
-                panel.saveButton.onClick();
+                panel.chrome.saveButton.onClick();
                 break;
             case cancel:
-                panel.cancelAction.onClick();
+                panel.presetSavePage.cancelAction.onClick();
                 break;
             case mark2:
-                panel.navMarks[2]->onClick();
+                panel.chrome.navMarks[2]->onClick();
                 break;
             case set9:
                 panel.setPage(9);
@@ -95,14 +95,14 @@ TEST(OnDisplay, QN02PanelNavigation)
         }
         EXPECT_EQ(panel.getPage(), c.page);
         EXPECT_EQ(fixture.processor->editorPage.load(), c.stored);
-        EXPECT_EQ(panel.presetList.isVisible(), c.page == 4);
-        EXPECT_EQ(panel.windowSizeChoice.isVisible(), c.page == 5);
-        EXPECT_EQ(panel.manualLink.isVisible(), c.page == 5);
-        EXPECT_EQ(panel.presetNameField.isVisible(), c.page == 6);
-        EXPECT_EQ(panel.safetyClipToggle.isVisible(), c.page == 3);
-        EXPECT_EQ(panel.sensitivitySetting.isVisible(), c.page == 2);
+        EXPECT_EQ(panel.presetBrowser.presetList.isVisible(), c.page == 4);
+        EXPECT_EQ(panel.chrome.windowSizeChoice.isVisible(), c.page == 5);
+        EXPECT_EQ(panel.chrome.manualLink.isVisible(), c.page == 5);
+        EXPECT_EQ(panel.presetSavePage.nameField.isVisible(), c.page == 6);
+        EXPECT_EQ(qn02::paneltest::child<qn01::screen::ScreenToggle>(panel, "Safety clip").isVisible(), c.page == 3);
+        EXPECT_EQ(qn02::paneltest::child<qn01::screen::ScreenSetting>(panel, "Sensitivity").isVisible(), c.page == 2);
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(panel.navMarks[static_cast<std::size_t>(i)]->lit, c.page == i);
+            EXPECT_EQ(panel.chrome.navMarks[static_cast<std::size_t>(i)]->lit, c.page == i);
     }
 }
 
@@ -116,22 +116,22 @@ TEST(OnDisplay, QN02PanelLockAndPageFollow)
     auto& panel = fixture.open();
     panel.setPage(0);
 
-    panel.lockButton.setToggleState(true, juce::dontSendNotification);
-    panel.lockButton.onClick();
+    panel.chrome.lockButton.setToggleState(true, juce::dontSendNotification);
+    panel.chrome.lockButton.onClick();
     EXPECT_TRUE(fixture.processor->editorPageLocked.load());
-    qn02::paneltest::dragUp(panel.knobs[1], 30.0f);
+    qn02::paneltest::dragUp(qn02::paneltest::knob(panel, 1), 30.0f);
     EXPECT_EQ(panel.getPage(), 0);
     EXPECT_TRUE(panel.readoutText().startsWith("BODY   "));
 
-    panel.lockButton.setToggleState(false, juce::dontSendNotification);
-    panel.lockButton.onClick();
-    qn02::paneltest::dragUp(panel.knobs[1], 30.0f);
+    panel.chrome.lockButton.setToggleState(false, juce::dontSendNotification);
+    panel.chrome.lockButton.onClick();
+    qn02::paneltest::dragUp(qn02::paneltest::knob(panel, 1), 30.0f);
     EXPECT_EQ(panel.getPage(), 1);
 
     fixture.processor->editorPageLocked.store(true);
     fixture.processor->editorPage.store(3);
     panel.tick();
-    EXPECT_TRUE(panel.lockButton.getToggleState());
+    EXPECT_TRUE(panel.chrome.lockButton.getToggleState());
     EXPECT_EQ(panel.getPage(), 3);
 
     panel.setPage(4);
@@ -161,11 +161,11 @@ TEST(OnDisplay, QN02PanelMessagesOutliveTheTickRefresh)
         juce::uint32 now = c.raisedAt;
         panel.millisecondClock = [&now] { return now; };
 
-        panel.abButton.onClick();
+        panel.chrome.abButton.onClick();
         EXPECT_EQ(panel.readoutText(), "COMPARE   B");
         if (c.touchControl)
         {
-            qn02::paneltest::dragUp(panel.knobs[0], 10.0f);
+            qn02::paneltest::dragUp(qn02::paneltest::knob(panel, 0), 10.0f);
             EXPECT_TRUE(panel.readoutText().startsWith("STRIKE   "));
             continue;
         }
@@ -202,18 +202,18 @@ TEST(OnDisplay, QN02PanelUndoRedoIcons)
     auto& panel = fixture.open();
     fixture.processor->undoManager.clearUndoHistory();
     panel.tick();
-    EXPECT_FALSE(panel.undoButton.isEnabled());
-    EXPECT_FALSE(panel.redoButton.isEnabled());
+    EXPECT_FALSE(panel.chrome.undoButton.isEnabled());
+    EXPECT_FALSE(panel.chrome.redoButton.isEnabled());
 
-    qn02::paneltest::dragUp(panel.knobs[0], 30.0f);
+    qn02::paneltest::dragUp(qn02::paneltest::knob(panel, 0), 30.0f);
     const float dragged = fixture.plain("strike");
     panel.tick();
-    EXPECT_TRUE(panel.undoButton.isEnabled());
-    panel.undoButton.onClick();
+    EXPECT_TRUE(panel.chrome.undoButton.isEnabled());
+    panel.chrome.undoButton.onClick();
     EXPECT_FLOAT_EQ(fixture.plain("strike"), 0.0f);
     panel.tick();
-    EXPECT_TRUE(panel.redoButton.isEnabled());
+    EXPECT_TRUE(panel.chrome.redoButton.isEnabled());
     EXPECT_EQ(panel.readoutText(), "STRIKE   0.0 dB");
-    panel.redoButton.onClick();
+    panel.chrome.redoButton.onClick();
     EXPECT_FLOAT_EQ(fixture.plain("strike"), dragged);
 }

@@ -3,6 +3,8 @@
 // the A/B messages. Real preset files in a temporary HOME. Display cases: run by
 // QN02PanelDisplay.UnderXvfb.
 #include "QN02PresetPanelSupport.h"
+#include "support/ChildAt.h"
+#include "ui/screen/ScreenLayout.h"
 
 #include <set>
 
@@ -91,18 +93,18 @@ TEST(OnDisplay, QN02PanelPresetRows)
         }
 
         auto& panel = fixture.panel();
-        panel.presetsButton.onClick();
-        EXPECT_EQ(describeRows(panel.presetList), c.rows);
+        panel.chrome.presetsButton.onClick();
+        EXPECT_EQ(describeRows(panel.presetBrowser.presetList), c.rows);
     }
 
     PresetPanel fixture;
     auto& panel = fixture.panel();
-    panel.presetsButton.onClick();
-    panel.presetList.onChoose(-1, false);
-    ASSERT_NE(panel.activeChooser, nullptr);
-    const auto* first = panel.activeChooser.get();
-    panel.presetList.onChoose(-1, false);
-    EXPECT_EQ(panel.activeChooser.get(), first) << "a second dialog replaced the first";
+    panel.chrome.presetsButton.onClick();
+    panel.presetBrowser.presetList.onChoose(-1, false);
+    ASSERT_NE(panel.presetBrowser.activeChooser, nullptr);
+    const auto* first = panel.presetBrowser.activeChooser.get();
+    panel.presetBrowser.presetList.onChoose(-1, false);
+    EXPECT_EQ(panel.presetBrowser.activeChooser.get(), first) << "a second dialog replaced the first";
 }
 
 // Each way of loading: what is loaded, the page, the click shield, the message and how long
@@ -160,36 +162,36 @@ TEST(OnDisplay, QN02PanelLoadsPresets)
         const auto soundBefore = processor.parameters.copyState().toXmlString();
 
         auto& panel = fixture.panel();
-        panel.presetsButton.onClick();
+        panel.chrome.presetsButton.onClick();
         panel.focusControl(1, false);
         ASSERT_TRUE(panel.readoutText().startsWith("BODY   "));
 
         switch (c.action)
         {
             case click:
-                panel.presetList.onChoose(3, false);
+                panel.presetBrowser.presetList.onChoose(3, false);
                 break;
             case doubleClick:
-                panel.presetList.onChoose(3, false);
-                panel.presetList.onChoose(3, true);
+                panel.presetBrowser.presetList.onChoose(3, false);
+                panel.presetBrowser.presetList.onChoose(3, true);
                 break;
             case next:
-                panel.nextPresetButton.onClick();
+                panel.presetBrowser.nextPresetButton.onClick();
                 break;
             case previous:
-                panel.previousPresetButton.onClick();
+                panel.presetBrowser.previousPresetButton.onClick();
                 break;
             case limitedFromList:
-                panel.presetList.onChoose(fixture.presetIndex("Loud", false), false);
+                panel.presetBrowser.presetList.onChoose(fixture.presetIndex("Loud", false), false);
                 break;
             case limitedFromDialog:
-                panel.onFileChooserResult(loud, false);
+                panel.presetBrowser.onFileChooserResult(loud, false);
                 break;
             case unreadableFromList:
-                panel.presetList.onChoose(fixture.presetIndex("Broken", false), false);
+                panel.presetBrowser.presetList.onChoose(fixture.presetIndex("Broken", false), false);
                 break;
             case unreadableFromDialog:
-                panel.onFileChooserResult(broken, false);
+                panel.presetBrowser.onFileChooserResult(broken, false);
                 break;
         }
 
@@ -217,10 +219,15 @@ TEST(OnDisplay, QN02PanelLoadsPresets)
                                  .replace("<path>", broken.getFullPathName().toUpperCase());
         EXPECT_EQ(panel.readoutText(), message);
         EXPECT_EQ(panel.getPage(), c.page);
-        EXPECT_EQ(panel.clickShield.isVisible(), c.page == 1);
-        if (panel.clickShield.isVisible())
+        EXPECT_EQ(panel.presetBrowser.clickShield.isVisible(), c.page == 1);
+        if (c.page == 1) // in front of the whole screen, the lock in its corner included
         {
-            EXPECT_TRUE(korvale::test::pumpUntil([&] { return ! panel.clickShield.isVisible(); }, 10000))
+            EXPECT_EQ(korvale::test::childTakingClickAt(panel, ScreenLayout::lock.getCentre()),
+                      &panel.presetBrowser.clickShield);
+        }
+        if (panel.presetBrowser.clickShield.isVisible())
+        {
+            EXPECT_TRUE(korvale::test::pumpUntil([&] { return ! panel.presetBrowser.clickShield.isVisible(); }, 10000))
                 << "the click shield stayed over the screen";
         }
 
@@ -248,16 +255,16 @@ TEST(OnDisplay, QN02PanelUndoAfterALoad)
         qn02::test::setUnusualValues(processor);
         processor.undoManager.clearUndoHistory();
         auto& panel = fixture.panel();
-        panel.presetsButton.onClick();
+        panel.chrome.presetsButton.onClick();
 
-        panel.presetList.onChoose(7, false);
+        panel.presetBrowser.presetList.onChoose(7, false);
         if (doubleClick)
-            panel.presetList.onChoose(7, true);
+            panel.presetBrowser.presetList.onChoose(7, true);
         ASSERT_EQ(processor.getPresetName(), QN02Processor::getFactoryPresets()[7].name);
         EXPECT_EQ(fixture.undoSteps(), 1);
 
         panel.tick();
-        panel.undoButton.onClick();
+        panel.chrome.undoButton.onClick();
         for (const auto& [id, value] : qn02::test::unusualValues())
         {
             if (qn02::test::isSoundParameter(id))
@@ -266,7 +273,7 @@ TEST(OnDisplay, QN02PanelUndoAfterALoad)
             }
         }
         EXPECT_EQ(processor.getPresetName(), "");
-        panel.redoButton.onClick();
+        panel.chrome.redoButton.onClick();
         EXPECT_EQ(processor.getPresetName(), QN02Processor::getFactoryPresets()[7].name);
     }
 }
@@ -294,18 +301,18 @@ TEST(OnDisplay, QN02PanelABMessages)
         PresetPanel fixture;
         auto& panel = fixture.panel();
         for (int i = 0; i < c.switchesBefore; ++i)
-            panel.abButton.onClick();
+            panel.chrome.abButton.onClick();
         fixture.setPlain("strike", 6.0f);
         if (c.copy)
-            panel.abButton.onRightClick();
+            panel.chrome.abButton.onRightClick();
         else
-            panel.abButton.onClick();
+            panel.chrome.abButton.onClick();
         EXPECT_EQ(panel.readoutText(), c.message);
         EXPECT_EQ(fixture.processor->getABSlot(), c.slot);
         if (c.copy)
         {
             // The other slot now holds the sound heard: switching to it keeps strike.
-            panel.abButton.onClick();
+            panel.chrome.abButton.onClick();
             EXPECT_FLOAT_EQ(fixture.plain("strike"), 6.0f);
         }
         fixture.now += 1500;

@@ -3,6 +3,7 @@
 // dialog's answer with its replace question. Real files in a temporary HOME. Display cases:
 // run by QN02PanelDisplay.UnderXvfb.
 #include "QN02PresetPanelSupport.h"
+#include "ui/editor/PresetMenus.h"
 
 using qn02::paneltest::PresetPanel;
 
@@ -35,36 +36,37 @@ void run(PresetPanel& fixture, const Step& step)
     switch (step.kind)
     {
         case Step::name:
-            type(panel.presetNameField, step.text);
+            type(panel.presetSavePage.nameField, step.text);
             break;
         case Step::folder:
-            panel.onFolderMenuResult(
+            panel.presetSavePage.onFolderMenuResult(
                 { *step.text == 0 ? qn01::FolderMenuChoice::Kind::topLevel : qn01::FolderMenuChoice::Kind::folder,
                   step.text });
             break;
         case Step::newFolder:
-            panel.onFolderMenuResult({ qn01::FolderMenuChoice::Kind::newFolder, {} });
-            EXPECT_TRUE(panel.newFolderField.isVisible());
-            EXPECT_EQ(panel.folderChoice.choiceText, "New folder");
-            type(panel.newFolderField, step.text);
+            panel.presetSavePage.onFolderMenuResult({ qn01::FolderMenuChoice::Kind::newFolder, {} });
+            EXPECT_TRUE(panel.presetSavePage.newFolderField.isVisible());
+            EXPECT_EQ(panel.presetSavePage.folderChoice.choiceText, "New folder");
+            type(panel.presetSavePage.newFolderField, step.text);
             break;
         case Step::press:
-            panel.presetNameField.onReturnKey();
+            panel.presetSavePage.nameField.onReturnKey();
             EXPECT_EQ(panel.readoutText(), step.message);
             break;
         case Step::cancel:
-            panel.cancelAction.onClick();
+            panel.presetSavePage.cancelAction.onClick();
             break;
         case Step::escape:
-            panel.newFolderField.onEscapeKey();
+            panel.presetSavePage.newFolderField.onEscapeKey();
             break;
         case Step::saveIcon:
-            panel.saveButton.onClick();
+            panel.chrome.saveButton.onClick();
             break;
     }
     if (panel.getPage() != QN02RackPanel::savePresetPage)
     {
-        EXPECT_EQ(panel.saveForm.pendingReplaceFile, juce::File()) << "a replace stays armed off the save page";
+        EXPECT_EQ(panel.presetSavePage.saveForm.pendingReplaceFile, juce::File())
+            << "a replace stays armed off the save page";
     }
 }
 } // namespace
@@ -171,9 +173,9 @@ TEST(OnDisplay, QN02PanelSaveSequences)
         fixture.setPlain("strike", 7.0f);
         auto& panel = fixture.panel();
         panel.setPage(2);
-        panel.saveButton.onClick();
+        panel.chrome.saveButton.onClick();
         ASSERT_EQ(panel.getPage(), 6);
-        EXPECT_EQ(panel.presetNameField.getText(), "New Preset");
+        EXPECT_EQ(panel.presetSavePage.nameField.getText(), "New Preset");
 
         bool saved = false;
         for (const auto& step : c.steps)
@@ -243,7 +245,7 @@ TEST(OnDisplay, QN02PanelSaveIconWithRestoredIdentities)
 
         auto& panel = fixture.panel();
         panel.setPage(3);
-        panel.saveButton.onClick();
+        panel.chrome.saveButton.onClick();
         if (c.shownName == nullptr)
         {
             EXPECT_EQ(panel.getPage(), 3);
@@ -256,9 +258,9 @@ TEST(OnDisplay, QN02PanelSaveIconWithRestoredIdentities)
         else
         {
             ASSERT_EQ(panel.getPage(), 6);
-            EXPECT_EQ(panel.presetNameField.getText(), c.shownName);
-            EXPECT_EQ(panel.folderChoice.choiceText, c.shownFolder);
-            panel.presetNameField.onReturnKey();
+            EXPECT_EQ(panel.presetSavePage.nameField.getText(), c.shownName);
+            EXPECT_EQ(panel.presetSavePage.folderChoice.choiceText, c.shownFolder);
+            panel.presetSavePage.nameField.onReturnKey();
             EXPECT_TRUE(panel.readoutText().startsWith("SAVED   ")) << panel.readoutText();
         }
         const auto written = fixture.presetFolder().getChildFile(juce::String(c.written) + ".qn02preset");
@@ -274,6 +276,33 @@ TEST(OnDisplay, QN02PanelSaveIconWithRestoredIdentities)
     }
 }
 
+// "Save over" asks the processor for the file again when it is chosen: when the preset's file
+// became one it may not replace while the menu was open, the SAVE PRESET page opens instead.
+TEST(OnDisplay, QN02PanelSaveOverOpensThePageWhenTheFileWentWhileTheMenuWasOpen)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    PresetPanel fixture;
+    const auto kick = fixture.writePreset("Drums/Kick");
+    juce::String error;
+    ASSERT_TRUE(fixture.processor->loadPresetFile(kick, error, nullptr)) << error;
+    ASSERT_EQ(fixture.processor->getPresetFile(), kick);
+    auto& panel = fixture.panel();
+    panel.setPage(3);
+
+    juce::XmlElement document("QN02State");
+    document.setAttribute("presetName", "Kick");
+    document.setAttribute("presetCategory", "Drums");
+    document.setAttribute("presetFactory", "0");
+    document.setAttribute("presetFile",
+                          fixture.home.path().getChildFile("Elsewhere/Kick.qn02preset").getFullPathName());
+    korvale::test::restore(*fixture.processor, korvale::test::stateBlob(document));
+    ASSERT_EQ(fixture.processor->getPresetFile(), juce::File());
+
+    panel.presetSavePage.onSavePopupResult(qn01::saveOverItem);
+    EXPECT_EQ(panel.getPage(), 6);
+    EXPECT_EQ(panel.presetSavePage.nameField.getText(), "Kick");
+}
+
 // The folder menu: "User (top level)", the factory categories, then the user preset folder's
 // own sub-folders once each (safe names only), "New folder..."; a choice sets the folder.
 TEST(OnDisplay, QN02PanelFolderMenu)
@@ -283,8 +312,8 @@ TEST(OnDisplay, QN02PanelFolderMenu)
     for (const auto* folder : { "Drums", "Kick", "Zed", "Vocals", "dots.", "Bass" })
         fixture.presetFolder().getChildFile(folder).createDirectory();
     auto& panel = fixture.panel();
-    panel.saveButton.onClick();
-    panel.folderChoice.onClick();
+    panel.chrome.saveButton.onClick();
+    panel.presetSavePage.folderChoice.onClick();
     ASSERT_TRUE(qn02::paneltest::waitForMenu());
 
     juce::StringArray expected { "User (top level)" };
@@ -293,14 +322,15 @@ TEST(OnDisplay, QN02PanelFolderMenu)
     EXPECT_EQ(qn02::paneltest::openMenuItems().joinIntoString("|"), expected.joinIntoString("|"));
 
     ASSERT_TRUE(qn02::paneltest::chooseMenuItem("Vocals"));
-    ASSERT_TRUE(korvale::test::pumpUntil([&] { return panel.folderChoice.choiceText == "Vocals"; }, 10000));
-    panel.presetNameField.setText("Lead", false);
-    panel.presetNameField.onTextChange();
-    EXPECT_EQ(panel.getSaveTargetFile(), fixture.presetFolder().getChildFile("Vocals/Lead.qn02preset"));
-    EXPECT_EQ(panel.saveAction.getButtonText(), "SAVE");
+    ASSERT_TRUE(
+        korvale::test::pumpUntil([&] { return panel.presetSavePage.folderChoice.choiceText == "Vocals"; }, 10000));
+    panel.presetSavePage.nameField.setText("Lead", false);
+    panel.presetSavePage.nameField.onTextChange();
+    EXPECT_EQ(panel.presetSavePage.getSaveTargetFile(), fixture.presetFolder().getChildFile("Vocals/Lead.qn02preset"));
+    EXPECT_EQ(panel.presetSavePage.saveAction.getButtonText(), "SAVE");
     fixture.writePreset("Vocals/Lead");
-    panel.presetNameField.onTextChange();
-    EXPECT_EQ(panel.saveAction.getButtonText(), "REPLACE");
+    panel.presetSavePage.nameField.onTextChange();
+    EXPECT_EQ(panel.presetSavePage.saveAction.getButtonText(), "REPLACE");
 }
 
 // The save dialog's answer: a new name is written; a name typed without the extension that
@@ -331,7 +361,7 @@ TEST(OnDisplay, QN02PanelSaveDialogAnswer)
         panel.focusControl(0, false);
         const auto shownBefore = panel.readoutText();
 
-        panel.onFileChooserResult(fixture.presetFolder().getChildFile(c.chosen), true);
+        panel.presetBrowser.onFileChooserResult(fixture.presetFolder().getChildFile(c.chosen), true);
         auto* alert =
             dynamic_cast<juce::AlertWindow*>(juce::ModalComponentManager::getInstance()->getModalComponent(0));
         ASSERT_EQ(alert != nullptr, c.answer != nullptr);
@@ -359,7 +389,7 @@ TEST(OnDisplay, QN02PanelSaveDialogAnswer)
     auto& panel = fixture.panel();
     const auto blocked = fixture.home.path().getChildFile("Blocked");
     blocked.replaceWithText("a file where a folder should be");
-    panel.writePresetFile(blocked.getChildFile("Mine.qn02preset"));
+    panel.presetBrowser.writePresetFile(blocked.getChildFile("Mine.qn02preset"));
     EXPECT_EQ(panel.readoutText(),
               ("Could not write " + blocked.getChildFile("Mine.qn02preset").getFullPathName()).toUpperCase());
     fixture.now += 2999;

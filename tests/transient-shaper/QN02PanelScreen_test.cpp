@@ -204,8 +204,8 @@ TEST(OnDisplay, QN02TimerMetersAndHitLamp)
     EXPECT_EQ(panel.activityTicks, 0);
     EXPECT_EQ(processor.inputPeak[0].load(), 0.0f);
     EXPECT_EQ(processor.outputPeak[1].load(), 0.0f);
-    EXPECT_EQ(panel.inSegments.channels[0].litSegments, 10); // up to the -12 dBFS segment
-    EXPECT_EQ(panel.outMeter[1].level, 0.0f);
+    EXPECT_EQ(panel.follow.inSegments.channels[0].litSegments, 10); // up to the -12 dBFS segment
+    EXPECT_EQ(panel.follow.outMeter[1].level, 0.0f);
 
     processor.hitCounter.store(43);
     panel.tick();
@@ -382,8 +382,8 @@ TEST(OnDisplay, QN02EveryScreenTextShowsWholeAtEveryScale)
             panel.setPage(page);
             kittest::snapshot(panel, scale);
         }
-        panel.openSavePage();
-        panel.presetNameField.setText("Taken", juce::sendNotificationSync);
+        panel.presetSavePage.openSavePage();
+        panel.presetSavePage.nameField.setText("Taken", true);
         kittest::snapshot(panel, scale);
     }
     EXPECT_TRUE(watch.saw("A preset with this name is already in this folder."));

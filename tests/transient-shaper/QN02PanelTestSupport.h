@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 
 namespace qn02::paneltest
 {
@@ -67,6 +69,33 @@ struct OpenPanel
 };
 
 using kittest::mouseEvent;
+
+// The panel's child with this component name or title, depth first: the panel's widgets are
+// found as a user or a screen reader finds them, by what they are called.
+template <typename Type = juce::Component>
+Type& child(juce::Component& parent, const juce::String& name)
+{
+    std::function<juce::Component*(juce::Component&)> find = [&](juce::Component& c) -> juce::Component* {
+        for (auto* each : c.getChildren())
+        {
+            if (each->getName() == name || each->getTitle() == name)
+                return each;
+            if (auto* found = find(*each))
+                return found;
+        }
+        return nullptr;
+    };
+    auto* found = dynamic_cast<Type*>(find(parent));
+    if (found == nullptr)
+        throw std::runtime_error(("no child named " + name).toStdString());
+    return *found;
+}
+
+// Knob index of the panel's knob table (construction order), by its name.
+inline qn01::RackSlider& knob(QN02RackPanel& panel, std::size_t index)
+{
+    return child<qn01::RackSlider>(panel, QN02RackPanel::knobTable[index].name);
+}
 
 // A press, a drag upwards by pixels (downwards when negative) and the release.
 inline void dragUp(juce::Component& target, float pixels)

@@ -55,7 +55,7 @@ TEST(OnDisplay, QN02EditorScalesByUserAndHostScale)
         auto& editor = fixture.open();
         editor.setScaleFactor(c.host);
         EXPECT_FLOAT_EQ(editor.getTransform().mat00, c.effective);
-        EXPECT_EQ(editor.getPanel().windowSizeChoice.choiceText, c.choice);
+        EXPECT_EQ(editor.getPanel().chrome.windowSizeChoice.choiceText, c.choice);
         EXPECT_EQ(editor.getWidth(), QN02RackPanel::panelWidth);
         EXPECT_EQ(editor.getPanel().getBounds(), editor.getLocalBounds());
     }
@@ -106,7 +106,7 @@ TEST(OnDisplay, QN02EditorFollowsARestoredScale)
     editor.getPanel().tick();
     EXPECT_FLOAT_EQ(editor.getUserScale(), 2.0f);
     EXPECT_FLOAT_EQ(editor.getTransform().mat00, 2.0f);
-    EXPECT_EQ(editor.getPanel().windowSizeChoice.choiceText, "200 %");
+    EXPECT_EQ(editor.getPanel().chrome.windowSizeChoice.choiceText, "200 %");
 }
 
 // A right press on the faceplate asks for the window-size menu; one on a child does not.
@@ -127,7 +127,7 @@ TEST(OnDisplay, QN02PanelRightPressOnTheFaceplateAsksForTheMenu)
     EXPECT_EQ(requests, 1);
 
     // Pressed on a knob: the knob's own event, which opens value entry instead.
-    auto& knob = panel.knobs[0];
+    auto& knob = qn02::paneltest::knob(panel, 0);
     const auto onKnob =
         juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), { 40.0f, 40.0f }, right,
                          juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f, &knob, &knob,
@@ -135,5 +135,5 @@ TEST(OnDisplay, QN02PanelRightPressOnTheFaceplateAsksForTheMenu)
     knob.mouseDown(onKnob);
     panel.mouseDown(onKnob.getEventRelativeTo(&panel));
     EXPECT_EQ(requests, 1);
-    EXPECT_TRUE(panel.valueEntry.isVisible());
+    EXPECT_TRUE(panel.chrome.valueEntry.isVisible());
 }

@@ -43,8 +43,8 @@ struct PresetPanel : OpenPanel
     // The index of a list entry, or -1.
     int presetIndex(const juce::String& name, bool factory)
     {
-        for (int i = 0; i < panel().presets.size(); ++i)
-            if (panel().presets[i].name == name && panel().presets[i].isFactory == factory)
+        for (int i = 0; i < panel().presetBrowser.presets.size(); ++i)
+            if (panel().presetBrowser.presets[i].name == name && panel().presetBrowser.presets[i].isFactory == factory)
                 return i;
         return -1;
     }

@@ -1,4 +1,5 @@
 #include "QN02TestSupport.h"
+#include "support/PresetRules.h"
 #include "support/PresetTestSupport.h"
 
 #include "../../tools/factory-presets/FactoryPresetTable.h"
@@ -40,6 +41,33 @@ juce::String presetText(const char* version, std::vector<std::pair<const char*, 
 
 class QN02PresetsTest : public korvale::test::PresetFolderTest<QN02Processor>
 {
+};
+
+// The rules QN-01 keeps alike (support/PresetRules.h).
+struct QN02PresetTraits
+{
+    using Processor = QN02Processor;
+    static constexpr const char* extension = ".qn02preset";
+    static juce::XmlElement stateDocument() { return juce::XmlElement("QN02State"); }
+    static juce::String presetText() { return ::presetText("3"); }
+    static constexpr int failedSaveFactoryIndex = 3;
+    static constexpr const char* failedSaveFactoryName = "Snare Crack";
+    static constexpr int listLengthWithZed = 29;
+    static constexpr const char* firstPresetName = "Kick Punch";
+    static constexpr const char* nextToLastPresetName = "Tighten";
+    static juce::String couldNotWrite(const juce::File& target)
+    {
+        return "Could not write " + target.getFullPathName();
+    }
+    static juce::String notAPresetFile(const juce::File& file)
+    {
+        return "Not an QN-02 preset: " + file.getFullPathName();
+    }
+    // A save writes only files of the plug-in's own extension.
+    static std::vector<juce::File> refusedTargets(const juce::File& folder)
+    {
+        return { folder.getChildFile("Keep.txt") };
+    }
 };
 
 TEST_F(QN02PresetsTest, FactoryPresetsListInCategoryOrderWithTheTableValues)
@@ -265,29 +293,6 @@ TEST_F(QN02PresetsTest, ALinkToADeviceIsNoPreset)
     EXPECT_EQ(error, "Not an QN-02 preset: " + link.getFullPathName());
 }
 
-TEST_F(QN02PresetsTest, StepsThroughTheWholeListAndWrapsAround)
-{
-    writeUser("Zed.qn02preset", presetText("3"));
-    const int count = processor.getPresetList().size();
-    ASSERT_EQ(count, 29);
-
-    EXPECT_EQ(processor.stepPreset(-1, error), count - 1); // no current preset: backward loads the last
-    EXPECT_EQ(processor.getPresetName(), "Zed");
-    EXPECT_EQ(processor.stepPreset(1, error), 0);
-    EXPECT_EQ(processor.getPresetName(), "Kick Punch");
-    EXPECT_EQ(processor.stepPreset(0, error), count - 1); // 0 steps backwards
-    EXPECT_EQ(processor.stepPreset(-1, error), count - 2);
-    EXPECT_EQ(processor.getPresetName(), "Tighten");
-
-    QN02Processor fresh;
-    EXPECT_EQ(fresh.stepPreset(1, error), 0);
-
-    writeUser("Zed.qn02preset", "broken");
-    error.clear();
-    EXPECT_EQ(processor.stepPreset(1, error), -1);
-    EXPECT_EQ(error, "Not an QN-02 preset: " + presetFolder().getChildFile("Zed.qn02preset").getFullPathName());
-}
-
 TEST_F(QN02PresetsTest, ModifiedMeansASoundParameterMovedBeyondATenThousandth)
 {
     EXPECT_FALSE(processor.isPresetModified());                                                // no preset
@@ -360,91 +365,6 @@ TEST_F(QN02PresetsTest, SavedFilesHaveTheUserTextFormAndReadBack)
     EXPECT_EQ(processor.getPresetName(), "");
 }
 
-TEST_F(QN02PresetsTest, AFailedSaveReportsAndChangesNothing)
-{
-    ASSERT_TRUE(processor.loadPreset(QN02Processor::getFactoryPresets()[3], error, nullptr));
-    processor.undoManager.beginNewTransaction();
-    const auto folderInTheWay = presetFolder().getChildFile("Taken.qn02preset");
-    ASSERT_TRUE(folderInTheWay.createDirectory());
-    const auto fileInTheWay = writeUser("Blocked", "a file where a folder should be");
-    const auto original = writeUser("Keep.qn02preset", "original");
-
-    for (const auto& target :
-         { folderInTheWay, fileInTheWay.getChildFile("New.qn02preset"), presetFolder().getChildFile("Keep.txt") })
-    {
-        error.clear();
-        EXPECT_FALSE(processor.savePreset(target, error));
-        EXPECT_EQ(error, "Could not write " + target.getFullPathName());
-        EXPECT_EQ(processor.getPresetName(), "Snare Crack");
-        EXPECT_TRUE(processor.isFactoryPreset());
-        EXPECT_EQ(processor.undoManager.getUndoDescription(), "Load preset");
-    }
-    EXPECT_TRUE(folderInTheWay.isDirectory());
-    EXPECT_EQ(original.loadFileAsString(), "original");
-    EXPECT_FALSE(presetFolder().getChildFile("Keep.txt").exists());
-    // No temporary file is left behind.
-    EXPECT_TRUE(presetFolder().findChildFiles(juce::File::findFiles, true, "*.tmp").isEmpty());
-}
-
-TEST_F(QN02PresetsTest, ARestoredStateCannotAimASaveOutsideThePresetFolder)
-{
-    const auto outside = home.path().getChildFile("Documents/victim.qn02preset");
-    outside.getParentDirectory().createDirectory();
-    outside.replaceWithText("precious");
-    const auto inside = writeUser("Drums/Kick.qn02preset", presetText("3"));
-    const auto climbing = presetFolder().getFullPathName() + "/Drums/../../../../Documents/victim.qn02preset";
-
-    for (const juce::String& path :
-         { outside.getFullPathName(), climbing, juce::String("/etc/passwd"), juce::String("relative/Kick.qn02preset"),
-           juce::String("~/Documents/victim.qn02preset"), presetFolder().getFullPathName(),
-           presetFolder().getChildFile("Nope.qn02preset").getFullPathName(),
-           presetFolder().getChildFile("Drums").getFullPathName() })
-    {
-        juce::XmlElement document("QN02State");
-        document.setAttribute("presetName", "../../../Documents/victim");
-        document.setAttribute("presetCategory", "../../..");
-        document.setAttribute("presetFactory", "0");
-        document.setAttribute("presetFile", path);
-        restore(processor, stateBlob(document));
-        ASSERT_EQ(processor.getPresetName(), "../../../Documents/victim");
-
-        EXPECT_EQ(processor.getPresetFile(), juce::File()) << path;
-        EXPECT_EQ(processor.getSaveTargetFile(processor.getPresetCategory(), processor.getPresetName()), juce::File());
-        EXPECT_EQ(processor.getSaveTargetFile("", processor.getPresetName()), juce::File());
-    }
-
-    const std::pair<const char*, const char*> hostileNames[] = {
-        { "", "/etc/x" }, { "", "a\\b" }, { "/abs", "n" }, { "C:", "n" },       { "", "CON" },
-        { "a/./b", "n" }, { "", "" },     { "", ".." },    { "", "tab\tname" }, { "dots.", "n" },
-    };
-    for (const auto& [folder, name] : hostileNames)
-        EXPECT_EQ(processor.getSaveTargetFile(folder, name), juce::File()) << folder << " | " << name;
-    EXPECT_EQ(processor.getSaveTargetFile("Drums/Kicks", "Punchy & Short"),
-              presetFolder().getChildFile("Drums/Kicks/Punchy & Short.qn02preset"));
-
-    // A preset the user keeps in the folder may be saved over.
-    juce::XmlElement legit("QN02State");
-    legit.setAttribute("presetFile", inside.getFullPathName());
-    restore(processor, stateBlob(legit));
-    EXPECT_EQ(processor.getPresetFile(), inside);
-
-    // So may a file this instance loaded from elsewhere; another instance restoring its state
-    // does not trust it.
-    const auto elsewhere = home.path().getChildFile("Elsewhere/Mine.qn02preset");
-    elsewhere.getParentDirectory().createDirectory();
-    elsewhere.replaceWithText(presetText("3"));
-    ASSERT_TRUE(processor.loadPresetFile(elsewhere, error, nullptr)) << error;
-    EXPECT_EQ(processor.getPresetFile(), elsewhere);
-
-    juce::MemoryBlock blob;
-    processor.getStateInformation(blob);
-    QN02Processor other;
-    restore(other, blob);
-    EXPECT_EQ(other.getPresetName(), "Mine");
-    EXPECT_EQ(other.getPresetFile(), juce::File());
-    EXPECT_EQ(outside.loadFileAsString(), "precious");
-}
-
 TEST_F(QN02PresetsTest, ProgramsAreTheFactoryPresetsOnlyUnderTheAudioUnitWrapper)
 {
     EXPECT_EQ(processor.getNumPrograms(), 1);
@@ -465,3 +385,8 @@ TEST_F(QN02PresetsTest, ProgramsAreTheFactoryPresetsOnlyUnderTheAudioUnitWrapper
     EXPECT_EQ(unit.getCurrentProgram(), 6);
 }
 } // namespace
+
+namespace korvale::test
+{
+INSTANTIATE_TYPED_TEST_SUITE_P(QN02, PresetRules, QN02PresetTraits);
+} // namespace korvale::test

@@ -2,6 +2,7 @@
 // drum loop through the processor, as qn01-<page>-scale<N>.png. Needs an X display (the
 // editor's tooltip window asks it for the pointer): run under xvfb-run without one.
 #include "DrumLoop.h"
+#include "SettledSnapshot.h"
 
 #include "compressor/QN01Processor.h"
 #include "compressor/editor/QN01Editor.h"
@@ -73,7 +74,7 @@ int main(int argc, char** argv)
         play(1.3); // past a snare hit, with the history filled
         for (const float scale : { 1.0f, 2.0f })
         {
-            const auto image = editor->createComponentSnapshot(editor->getLocalBounds(), true, scale);
+            const auto image = shots::settledSnapshot(*editor, scale);
             const auto file = outDir.getChildFile(juce::String("qn01-") + pageNames[page] + "-scale"
                                                   + juce::String(juce::roundToInt(scale)) + ".png");
             if (! writePng(image, file))

@@ -1,5 +1,7 @@
 // qn02-shots OUTDIR: the QN-02 editor panel on every screen page at scales 1 and 2, after a
 // drum loop went through the processor.
+#include "SettledSnapshot.h"
+
 #include "transient-shaper/QN02Processor.h"
 #include "transient-shaper/editor/QN02RackPanel.h"
 
@@ -96,7 +98,7 @@ int main(int argc, char** argv)
         panel.tick();
         for (float scale : { 1.0f, 2.0f })
         {
-            const auto image = panel.createComponentSnapshot(panel.getLocalBounds(), true, scale);
+            const auto image = shots::settledSnapshot(panel, scale);
             const auto file = folder.getChildFile(juce::String("qn02-") + pageNames[page] + "-scale"
                                                   + juce::String(juce::roundToInt(scale)) + ".png");
             file.deleteFile();

@@ -1,6 +1,6 @@
 #include "compressor/editor/MeterPageInk.h"
 
-#include "ui/faceplate/ImagePart.h"
+#include "ui/kit/ImageParts.h"
 #include "ui/screen/ScreenLayout.h"
 
 #include <cmath>

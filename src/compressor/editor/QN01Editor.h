@@ -6,14 +6,16 @@
 #include "compressor/editor/MeterPageInk.h"
 #include "compressor/editor/QN01HelpTable.h"
 #include "compressor/editor/QN01VuMeter.h"
+#include "shared/ParameterIndex.h"
 #include "shared/PresetEntry.h"
 #include "ui/controls/InputTrimControl.h"
 #include "ui/controls/PowerButton.h"
 #include "ui/controls/RackSlider.h"
 #include "ui/controls/ThumbSwitch.h"
-#include "ui/editor/PresetRows.h"
-#include "ui/editor/PresetSaveForm.h"
-#include "ui/editor/PresetSaveWidgets.h"
+#include "ui/editor/PresetBrowserPage.h"
+#include "ui/editor/PresetSavePage.h"
+#include "ui/editor/ProcessorFollow.h"
+#include "ui/editor/ScreenChrome.h"
 #include "ui/faceplate/FaceplateArtwork.h"
 #include "ui/faceplate/FaceplateCache.h"
 #include "ui/kit/RackLookAndFeel.h"
@@ -60,18 +62,11 @@ public:
     static constexpr ReadoutSource inputTrimReadout = 18;
 
     static constexpr size_t knobCount = QN01Processor::numParameterSpecs;
-    static constexpr size_t outputKnob = 12;
+    static constexpr size_t outputKnob = korvale::indexOfParameter(compressorParameterTable, "output");
+    static_assert(outputKnob < knobCount);
 
-    // Calls its function on a double-click of the component it listens to.
-    struct DoubleClick : juce::MouseListener
-    {
-        std::function<void()> function;
-        void mouseDoubleClick(const juce::MouseEvent&) override
-        {
-            if (function)
-                function();
-        }
-    };
+    // Calls its function on a double-click of the component it listens to (the readout's).
+    using DoubleClick = qn01::DoubleClick;
 
     explicit QN01Editor(QN01Processor& owner);
     ~QN01Editor() override;
@@ -92,7 +87,7 @@ public:
     void togglePage(int pageToToggle);
     void setPageIfUnlocked(int newPage);
     void focusControl(size_t knob);
-    int getPage() const noexcept { return page; }
+    int getPage() const noexcept { return chrome.page; }
 
     // The readout line.
     void showControlReadout(size_t knob);
@@ -137,25 +132,7 @@ public:
     void showVuReferenceMenu();
     float setVuReference(float dBFS);
 
-    // Presets and the save flow.
-    void refreshPresetList();
-    juce::String getPresetDisplayName() const;
-    void showPresetLoadedMessage(int limitedCount);
-    void onPresetChosen(int index, bool activated);
-    void onPresetStep(int direction);
-    void loadPresetFromFile(const juce::File& file);
-    void showDynamicsAfterLoad();
-    void onSaveClicked();
-    void openSavePage();
-    void setSaveFolder(const juce::String& folder);
-    void showFolderMenu();
-    juce::File getSaveTargetFile() const;
-    void updateSaveButton();
-    bool confirmSave();
-    void launchPresetFileChooser(bool save);
-    // The file dialog's completion: the chosen file (empty when cancelled) and its mode.
-    void onFileChooserResult(const juce::File& file, bool save);
-    void savePresetOrLoadFile(const juce::File& file, bool save);
+    // The A/B button's right click: "Copy A to B" (or B to A).
     void showABCopyMenu();
 
     // Follows a window size or VU reference stored in the processor (a restored project,
@@ -173,21 +150,22 @@ private:
     // Writes the readout line and counts the change (a pending restore checks the count).
     void writeReadout(ReadoutSource source, const juce::String& text);
     juce::String sidechainReadoutText() const;
+    void restoreAfterInvalidEntry();
 
     // Construction steps.
     void buildKnobs();
     void buildValueEntry();
     void buildInputTrim();
     void buildSwitches();
-    void buildIconRow();
-    void buildPresetWidgets();
-    void buildSaveForm();
-    void buildNavigation();
+    void buildScreenChrome();
+    void buildPowerButton();
+    void buildPresetPages();
+    // What a preset action came to, as this editor says it on the readout line.
+    void presetMessage(const qn01::PresetOutcome& outcome);
     void buildScreenSettings();
     void bindToggle(qn01::screen::ScreenToggle& toggle, std::unique_ptr<juce::ParameterAttachment>& attachment,
                     const char* parameterId);
     void buildViewsAndReadout();
-    void buildLinks();
 
     // The timer's steps.
     void repaintArea(juce::Rectangle<int> area);
@@ -208,7 +186,6 @@ private:
     void paintMeterScale(juce::Graphics& g);
     void paintMeterReadings(juce::Graphics& g);
     void paintSidechainPage(juce::Graphics& g);
-    void paintSavePage(juce::Graphics& g);
     void drawScreenText(juce::Graphics& g, const juce::String& text, juce::Rectangle<float> box, float size,
                         juce::Colour colour, juce::Justification justification);
     void drawPageTitle(juce::Graphics& g, const juce::String& text);
@@ -221,15 +198,23 @@ private:
     float shownVuReference = 1.0e9f;
     QN01Processor& processor;
     RackLookAndFeel lookAndFeel;
+    // The screen's arrows, marks, lock, icons, A/B, readout, value entry, ABOUT widgets and
+    // tooltip window, and the timer's pass over what it follows from the processor.
+    qn01::ScreenChrome chrome;
+    qn01::ProcessorFollow follow;
+
+public:
+    // The PRESETS page with its loading, and the Save icon with the SAVE PRESET page: the
+    // kit's owners, told this editor's messages (presetMessage).
+    qn01::PresetBrowserPage presetBrowser;
+    qn01::PresetSavePage presetSavePage;
+
+private:
     HeaderArtwork headerArtwork;
     juce::AffineTransform headerTransform;
     juce::Image faceplateTexture;
     qn01::FaceplateCache faceplate;
     MeterPageInk meterPageInk;
-    juce::SharedResourcePointer<qn01::knob::BodyCache> bodyCache { qn01::knob::acquireBodyCache() };
-    int lastBodyRenderCount = 0;
-    LedMeterSegments inSegments = qn01::silentLedMeterSegments();
-    LedMeterSegments outSegments = qn01::silentLedMeterSegments();
     qn01::PathPair footerArtwork;
     DynamicsView dynamicsView;
     ColourView colourView;
@@ -243,22 +228,8 @@ private:
     std::unique_ptr<juce::ParameterAttachment> adaptiveAttachment;
     pellic::bar::PowerButton powerButton { "On" };
     std::unique_ptr<juce::ParameterAttachment> bypassAttachment;
-    qn01::screen::ArrowButton previousPageButton { "Previous page", false };
-    qn01::screen::ArrowButton nextPageButton { "Next page", true };
-    std::array<std::unique_ptr<juce::Button>, mainPageCount> navMarks;
-    qn01::screen::IconButton undoButton;
-    qn01::screen::IconButton redoButton;
-    qn01::screen::IconButton saveButton;
-    qn01::screen::IconButton presetsButton;
-    qn01::screen::IconButton aboutButton;
-    qn01::screen::ABButton abButton;
-    qn01::screen::PresetList presetList;
-    qn01::screen::ClickShield clickShield;
-    int lastMainPage = 0;
-    qn01::PresetTitle presetTitle;
     qn01::ThumbSwitch sourceSwitch { "Sidechain source", "INT", "EXT", false };
     std::unique_ptr<juce::ParameterAttachment> sourceAttachment;
-    qn01::screen::LockButton lockButton;
     qn01::screen::ScreenSetting linkSetting { "Stereo link", "LINK", 100.0 };
     qn01::screen::ScreenToggle safetyClipToggle { "Safety clip", "SAFETY CLIP" };
     qn01::screen::ScreenToggle smoothPeakToggle { "Smooth peak", "SMOOTH PEAK" };
@@ -270,41 +241,16 @@ private:
     // user's click shows its readout message (never automation, undo or a loaded preset).
     std::unique_ptr<juce::ParameterAttachment> driveCompAttachment;
     std::unique_ptr<juce::ParameterAttachment> smoothPeakAttachment;
-    qn01::screen::ScreenChoice windowSizeChoice { "Window size", "WINDOW SIZE" };
     qn01::screen::ScreenChoice vuReferenceChoice { "VU reference", "VU REF" };
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> linkAttachment;
     std::unique_ptr<juce::ParameterAttachment> safetyClipAttachment;
-    juce::Label readout { "Modifier value" };
-    juce::Label valueEntry { "Gain value entry" };
-    std::unique_ptr<juce::FileChooser> activeChooser;
-    PresetArray presets;
-    qn01::screen::StepButton previousPresetButton { "Previous preset", false };
-    qn01::screen::StepButton nextPresetButton { "Next preset", true };
-    qn01::screen::ScreenTextField nameField { "Preset name" };
-    qn01::screen::ScreenTextField newFolderField { "New folder name" };
-    qn01::screen::ScreenChoice folderChoice { "Preset folder", "FOLDER" };
-    qn01::screen::TextAction saveAction { "SAVE" };
-    qn01::screen::TextAction cancelAction { "CANCEL" };
-    qn01::PresetSaveForm saveForm { [this](const juce::String& folder, const juce::String& name) {
-        return processor.getSaveTargetFile(folder, name);
-    } };
-    juce::String& saveFolder = saveForm.saveFolder;
-    bool& newFolderMode = saveForm.newFolderMode;
-    juce::File& pendingReplaceFile = saveForm.pendingReplaceFile;
-    qn01::PresetSaveWidgets saveWidgets { saveForm, nameField, newFolderField, folderChoice, saveAction, *this };
-    juce::TooltipWindow tooltipWindow { this, 700 };
-    qn01::screen::ScreenLink manualLink;
-    qn01::screen::ScreenLink noticesLink;
-    qn01::screen::ScreenLink supportLink;
     std::array<float, 128> grHistory {};
     int grHistoryIndex = 0;
     size_t sameReductionTicks = 128; // ticks the history was fed the value before (it starts all 0)
     // What the DYNAMICS and SIDECHAIN pages draw while no audio arrives, now and at the last
     // repaint of the screen.
     std::vector<float> quietScreenNow, quietScreenShown;
-    int page = meterPage;
     ReadoutSource readoutSource = 0;
-    DoubleClick doubleClick;
     size_t valueEntryKnob = outputKnob;
     bool valueEntryIsTrim = false;
     float displayedGainReduction = 0.0f;
@@ -315,17 +261,25 @@ private:
     bool blocksSinceSlowTick = false; // samples arrived since the last every-second-tick pass
     juce::uint32 keyBlockStamp = 0;   // the processor's block stamp at the last key-level pass
     double vuWaitSeconds = 0.0;       // time the live stream has brought no samples since the last move
-    std::array<LedMeterChannel, 2> inMeter {};
-    std::array<LedMeterChannel, 2> outMeter {};
     double lastSlowTickMs = 0.0;
     double lastFastTickMs = 0.0;
     float lastNeedleAngle = 1.0e9f;
     int lastGrSegments = -1;
     juce::String lastGrText;
     bool tickParity = false;
-    // Raised by every write of the readout line: a delayed restore after an invalid entry
-    // acts only while the line still shows that entry's message.
+    // Raised by every write of the readout line: the restore after an invalid entry acts
+    // only while the line still shows that entry's message.
     juce::uint32 readoutChangeCount = 0;
+    // The control an invalid entry's message gives way to, due at a time of clocks.milliseconds.
+    struct PendingRestore
+    {
+        bool active = false;
+        juce::uint32 due = 0;
+        juce::uint32 shownChange = 0;
+        bool trim = false;
+        size_t knob = 0;
+    };
+    PendingRestore invalidEntryRestore;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QN01Editor)
 };

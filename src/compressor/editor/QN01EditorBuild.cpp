@@ -4,9 +4,6 @@
 
 #include "shared/ModuleResources.h"
 #include "ui/controls/ThumbSwitchStyle.h"
-#include "ui/editor/AboutLinks.h"
-#include "ui/editor/EditorIcons.h"
-#include "ui/editor/MakerLinks.h"
 #include "ui/editor/WindowSizeMenu.h"
 #include "ui/faceplate/TextureCache.h"
 #include "ui/kit/EmbeddedTypefaces.h"
@@ -17,12 +14,15 @@ namespace layout = qn01::editorLayout;
 
 namespace
 {
-// The product's key in the maker's web addresses.
-const char* const productKey = "qn-01";
+qn01::PresetFileKind presetFileKind()
+{
+    return { "QN-01", ".qn01preset", " already exists. Replace it?" };
+}
 
-// The header's left edge and top on the faceplate (the top 2.5 above the screen bezel).
-constexpr float headerLeft = 34.5f;
-constexpr float headerTop = 16.5f;
+qn01::ScreenChrome::Names chromeNames()
+{
+    return { "Previous page", "Next page", layout::navMarkNames, "Modifier value", "Gain value entry", "qn-01" };
+}
 } // namespace
 
 const QN01Processor::ParameterSpec& getParameterSpec(size_t index)
@@ -44,13 +44,7 @@ std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> makeSlider
 
 juce::Point<int> getThumbSwitchSize()
 {
-    const qn01::ThumbSwitchStyle style;
-    const auto unit = qn01::ThumbSwitchStyle::pixelsPerUnit;
-    // roundToInt rounds halves to even here, as the layout's numbers were derived.
-    const auto width = static_cast<int>(std::nearbyint(unit * (style.leverWidth + 2.0f * style.plateMargin))) + 4;
-    const auto height =
-        static_cast<int>(std::nearbyint(unit * (2.0f * style.leverHeight + 2.0f * style.plateMargin) + 30.0f));
-    return { width, height };
+    return qn01::thumbSwitchSize();
 }
 
 void setThumbSwitchFont(qn01::ThumbSwitch& thumbSwitch, const juce::Font& font)
@@ -61,16 +55,14 @@ void setThumbSwitchFont(qn01::ThumbSwitch& thumbSwitch, const juce::Font& font)
 QN01Editor::QN01Editor(QN01Processor& owner)
     : juce::AudioProcessorEditor(owner),
       processor(owner),
+      chrome(*this, lookAndFeel, qn01HelpTable(), chromeNames(), qn01::linkEditorTo(owner)),
+      follow(chrome, qn01::linkEditorTo(owner)),
+      presetBrowser(*this, chrome, lookAndFeel, qn01HelpTable(), qn01::presetActionsFor(owner), presetFileKind(),
+                    dynamicsPage),
+      presetSavePage(*this, chrome, presetBrowser, lookAndFeel, qn01HelpTable(), qn01::presetActionsFor(owner),
+                     "QN-01"),
       dynamicsView(owner),
-      colourView(owner),
-      undoButton("Undo", qn01::makeUndoIcon(), true),
-      redoButton("Redo", qn01::makeRedoIcon(), true),
-      saveButton("Save", qn01::makeSaveIcon(), true),
-      presetsButton("Presets", qn01::makeListIcon(), true),
-      aboutButton("About", qn01::makeInfoIcon(), true),
-      manualLink("Manual", "MANUAL", qn01::makeManualUrl(productKey)),
-      noticesLink("Notices", "NOTICES", qn01::makeNoticesUrl()),
-      supportLink("Support", "SUPPORT", qn01::makeSupportUrl())
+      colourView(owner)
 {
     // The processor keeps the knob bodies alive between openings of its editor.
     if (processor.knobBodyCache == nullptr)
@@ -85,35 +77,23 @@ QN01Editor::QN01Editor(QN01Processor& owner)
     qn01::loadFooterArtwork(footerArtwork, footer.data, footer.size);
     const auto header = korvale::findModuleResource("QN01_header.svg");
     qn01::loadHeaderArtwork(headerArtwork, header.data, header.size);
-    const auto modelBox = headerArtwork.model.getBounds();
-    const auto markBox = modelBox.getUnion(headerArtwork.word.getBounds());
-    headerTransform = juce::AffineTransform::translation(headerLeft - modelBox.getX(), headerTop - markBox.getY());
+    headerTransform = qn01::headerPlacement(headerArtwork);
 
     buildKnobs();
     buildValueEntry();
     buildInputTrim();
     buildSwitches();
-    buildIconRow();
-    buildPresetWidgets();
-    buildSaveForm();
-    buildNavigation();
+    buildPowerButton();
+    buildScreenChrome();
+    buildPresetPages();
     buildScreenSettings();
     buildViewsAndReadout();
-    buildLinks();
-
-    doubleClick.function = [this] {
-        if (readoutSource < knobCount)
-            openValueEntryForKnob(readoutSource);
-        else if (readoutSource == inputTrimReadout)
-            openValueEntryForTrim();
-    };
-    readout.addMouseListener(&doubleClick, false);
 
     setPage(processor.editorPage.load());
     setSize(layout::designWidth, layout::designHeight);
 
     userScale = processor.getEditorScale();
-    qn01::applyEditorScale(*this, windowSizeChoice, userScale, hostScale);
+    qn01::applyEditorScale(*this, chrome.windowSizeChoice, userScale, hostScale);
 
     timerCallback();
     startTimerHz(60);
@@ -122,9 +102,9 @@ QN01Editor::QN01Editor(QN01Processor& owner)
 QN01Editor::~QN01Editor()
 {
     stopTimer();
+    chrome.release();
     // Listening to the key never outlives the window.
     processor.sidechainListen.store(false, std::memory_order_relaxed);
-    readout.removeMouseListener(&doubleClick);
     setLookAndFeel(nullptr);
 }
 
@@ -147,17 +127,11 @@ void QN01Editor::resized()
                                   layout::captionHeight);
     }
 
-    auto& gainKnob = knobs[outputKnob];
-    gainKnob.setTextBoxStyle(juce::Slider::NoTextBox, true, 0, 0);
-    gainKnob.getProperties().set("qnGainKnob", true);
-    gainKnob.setBounds(layout::outputKnobBounds);
-    knobCaptions[outputKnob].setText("OUTPUT", juce::dontSendNotification);
-    knobCaptions[outputKnob].setFont(qn01::mediumFont(11.0f));
+    knobs[outputKnob].setBounds(layout::outputKnobBounds);
     knobCaptions[outputKnob].setBounds(layout::outputCaptionBounds);
 
     powerButton.setBounds(layout::powerButtonBounds);
-    powerButton.setTransform(
-        juce::AffineTransform::scale(layout::powerButtonScale).translated(layout::powerButtonX, layout::powerButtonY));
+    powerButton.setTransform(layout::powerButtonTransform());
 
     inputTrim->setBounds(layout::inputTrimBounds);
     const auto switchSize = getThumbSwitchSize();
@@ -165,28 +139,8 @@ void QN01Editor::resized()
     const int adaptiveX = (layout::inputTrimBounds.getX() + layout::adaptiveSwitchPartnerX) / 2 - switchSize.x / 2;
     adaptiveSwitch.setBounds(adaptiveX, layout::adaptiveSwitchY, switchSize.x, switchSize.y);
 
-    for (size_t i = 0; i < navMarks.size(); ++i)
-        if (navMarks[i] != nullptr)
-            navMarks[i]->setBounds(
-                layout::navMarkBox.withX(layout::navMarkX + layout::navMarkStep * static_cast<int>(i)));
-
-    previousPageButton.setBounds(layout::previousPageBounds);
-    nextPageButton.setBounds(layout::nextPageBounds);
-    lockButton.setBounds(layout::lockBounds);
-    clickShield.setBounds(ScreenLayout::bezel);
-    previousPresetButton.setBounds(layout::previousPresetBounds);
-    nextPresetButton.setBounds(layout::nextPresetBounds);
-    nameField.setBounds(layout::nameFieldBounds);
-    folderChoice.setBounds(layout::folderChoiceBounds);
-    newFolderField.setBounds(layout::newFolderFieldBounds);
-    cancelAction.setBounds(layout::cancelActionBounds);
-    saveAction.setBounds(layout::saveActionBounds);
-
-    qn01::placeAboutLinks({ &manualLink, &noticesLink, &supportLink });
-
     safetyClipToggle.setBounds(layout::safetyClipBounds);
     vuReferenceChoice.setBounds(layout::vuReferenceBounds);
-    windowSizeChoice.setBounds(layout::windowSizeBounds);
     linkSetting.setBounds(layout::linkSettingBounds);
     smoothPeakToggle.setBounds(layout::smoothPeakBounds);
     driveCompToggle.setBounds(layout::driveCompBounds);
@@ -194,14 +148,6 @@ void QN01Editor::resized()
     slopeChoice.setBounds(layout::slopeBounds);
     dynamicsView.setBounds(ScreenLayout::content);
     colourView.setBounds(ScreenLayout::content);
-    presetList.setBounds(layout::presetListBounds);
-    readout.setBounds(ScreenLayout::readout);
-    valueEntry.setBounds(ScreenLayout::readout);
-
-    qn01::screen::IconButton* const icons[] = { &aboutButton, &presetsButton, &saveButton, &redoButton, &undoButton };
-    for (size_t i = 0; i < layout::iconX.size(); ++i)
-        icons[i]->setBounds(layout::iconX[i], layout::iconY, layout::iconSize, layout::iconSize);
-    abButton.setBounds(layout::abButtonBounds);
 }
 
 void QN01Editor::setScaleFactor(float newScale)

@@ -2,42 +2,12 @@
 #include "compressor/editor/QN01Editor.h"
 #include "compressor/editor/QN01EditorLayout.h"
 
-#include <algorithm>
-
 namespace layout = qn01::editorLayout;
 
 void QN01Editor::setPage(int newPage)
 {
-    const int previousPage = page;
-    page = std::clamp(newPage, meterPage, savePage);
-    // A replace the user was asked about is no longer armed once the save page is left.
-    if (previousPage == savePage && page != savePage)
-        saveForm.leave();
-
-    const bool saving = page == savePage;
-    for (juce::Component* child :
-         std::initializer_list<juce::Component*> { &nameField, &folderChoice, &saveAction, &cancelAction })
-        child->setVisible(saving);
-    newFolderField.setVisible(saving && newFolderMode);
-
-    if (page < mainPageCount)
-    {
-        lastMainPage = page;
-        processor.editorPage.exchange(page);
-    }
-
-    for (size_t i = 0; i < navMarks.size(); ++i)
-        if (auto* mark = dynamic_cast<qn01::screen::InkButton*>(navMarks[i].get()))
-        {
-            mark->lit = page == static_cast<int>(i);
-            mark->repaint();
-        }
-
-    presetsButton.lit = page == presetsPage;
-    aboutButton.lit = page == aboutPage;
-    saveButton.lit = page == savePage;
-    for (auto* icon : { &presetsButton, &aboutButton, &saveButton })
-        icon->repaint();
+    const int page = qn01::ScreenChrome::clampedPage(newPage);
+    presetSavePage.showOnPage(page == savePage);
 
     dynamicsView.setVisible(page == dynamicsPage);
     safetyClipToggle.setVisible(page == meterPage);
@@ -48,37 +18,29 @@ void QN01Editor::setPage(int newPage)
     driveCompToggle.setVisible(page == characterPage);
     if (page == characterPage)
         driveCompToggle.toFront(false);
-    for (juce::Component* child :
-         std::initializer_list<juce::Component*> { &windowSizeChoice, &manualLink, &noticesLink, &supportLink })
-        child->setVisible(page == aboutPage);
     colourView.setVisible(page == characterPage);
-    lockButton.toFront(false);
-    for (juce::Component* child :
-         std::initializer_list<juce::Component*> { &presetList, &previousPresetButton, &nextPresetButton })
-        child->setVisible(page == presetsPage);
+    presetBrowser.showOnPage(page == presetsPage);
 
+    chrome.showPage(page);
     if (page == presetsPage)
-        refreshPresetList();
+        presetBrowser.refreshPresetList();
 
     repaint(ScreenLayout::bezel);
 }
 
 void QN01Editor::stepPage(int delta)
 {
-    if (page < mainPageCount)
-        setPage(((page + delta) % mainPageCount + mainPageCount) % mainPageCount);
-    else
-        setPage(lastMainPage);
+    setPage(chrome.pageAfterStep(delta));
 }
 
 void QN01Editor::togglePage(int pageToToggle)
 {
-    setPage(page == pageToToggle ? lastMainPage : pageToToggle);
+    setPage(chrome.pageToggled(pageToToggle));
 }
 
 void QN01Editor::setPageIfUnlocked(int newPage)
 {
-    if (! lockButton.getToggleState())
+    if (! chrome.isLocked())
         setPage(newPage);
 }
 

@@ -32,7 +32,7 @@ bool clipReaches(const juce::Graphics& g, juce::Rectangle<float> area, float wid
 void QN01Editor::paint(juce::Graphics& g)
 {
     faceplate.draw(g, getLocalBounds(), [this](juce::Graphics& r) { renderFaceplate(r); });
-    qn01::drawEditorLedMeterLights(g, inMeter, outMeter); // their bodies are in the faceplate
+    follow.drawMeterLights(g); // their bodies are in the faceplate
     // Part by part: a repaint's clip of a few small rectangles costs far less that way.
     qn01::forEachClipPart(g, ScreenLayout::bezel.expanded(2), [this, &g] { paintScreen(g, true); });
 }
@@ -62,7 +62,7 @@ void QN01Editor::paintFooterLine(juce::Graphics& g)
 
 void QN01Editor::paintScreen(juce::Graphics& g, bool overFaceplate)
 {
-    if (page == meterPage
+    if (getPage() == meterPage
         && meterPageInk.draw(
             g, overFaceplate, getFaceplateRenderCount(),
             [this](juce::Graphics& r) {
@@ -79,7 +79,7 @@ void QN01Editor::paintScreen(juce::Graphics& g, bool overFaceplate)
 
     paintFooterLine(g);
 
-    switch (page)
+    switch (getPage())
     {
         case meterPage:
             paintMeterPage(g);
@@ -88,10 +88,10 @@ void QN01Editor::paintScreen(juce::Graphics& g, bool overFaceplate)
             paintSidechainPage(g);
             break;
         case presetsPage:
-            drawPageTitle(g, "PRESETS  /  " + getPresetDisplayName());
+            presetBrowser.paintTitle(g, lookAndFeel);
             break;
         case savePage:
-            paintSavePage(g);
+            presetSavePage.paint(g, lookAndFeel);
             break;
         default: // DYNAMICS and CHARACTER draw themselves; ABOUT is its links
             break;
@@ -271,19 +271,4 @@ void QN01Editor::paintSidechainPage(juce::Graphics& g)
                                  : "Route a trigger to QN-01's sidechain input in your host";
     drawScreenText(g, hint, { content.getX(), content.getBottom() - 14.0f, content.getWidth(), 12.0f }, 9.775f / 1.15f,
                    dim, J::centredLeft);
-}
-
-void QN01Editor::paintSavePage(juce::Graphics& g)
-{
-    drawPageTitle(g, "SAVE PRESET");
-    drawScreenText(g, "NAME", { content.getX(), content.getY() + 26.0f, 60.0f, 14.0f }, 11.5f / 1.15f, dim,
-                   J::centredLeft);
-    drawScreenText(g, "FOLDER", { content.getX(), content.getY() + 51.0f, 60.0f, 14.0f }, 11.5f / 1.15f, dim,
-                   J::centredLeft);
-    if (newFolderMode)
-        drawScreenText(g, "NEW", { content.getX(), content.getY() + 74.0f, 60.0f, 14.0f }, 10.0f, dim, J::centredLeft);
-
-    if (! g.getClipBounds().intersects(qn01::savePageHintArea(lookAndFeel)))
-        return; // the file check below touches the disk: only when the hint is drawn
-    qn01::drawSavePageHint(g, lookAndFeel, getSaveTargetFile().existsAsFile(), "Saved to your QN-01 presets.");
 }

@@ -16,9 +16,9 @@ constexpr int invalidEntryMs = 1200;
 // Contour bends the attack and release times by these bases raised to contour / 100.
 constexpr double attackContourBase = 2.0;
 constexpr double releaseContourBase = 2.5;
-constexpr size_t attackKnob = 2;
-constexpr size_t releaseKnob = 3;
-constexpr size_t contourKnob = 8;
+constexpr size_t attackKnob = korvale::indexOfParameter(compressorParameterTable, "attack");
+constexpr size_t releaseKnob = korvale::indexOfParameter(compressorParameterTable, "release");
+constexpr size_t contourKnob = korvale::indexOfParameter(compressorParameterTable, "contour");
 constexpr double contourShown = 0.0005;
 constexpr float screenContentBottom = 164.0f;
 
@@ -31,7 +31,7 @@ juce::String upperName(size_t knob)
 void QN01Editor::writeReadout(ReadoutSource source, const juce::String& text)
 {
     readoutSource = source;
-    readout.setText(text, juce::dontSendNotification);
+    chrome.readout.setText(text, juce::dontSendNotification);
     ++readoutChangeCount;
 }
 
@@ -77,19 +77,25 @@ void QN01Editor::showInvalidEntry()
     const bool trim = valueEntryIsTrim;
     const size_t knob = valueEntryKnob;
     showScreenMessage((trim ? juce::String("INPUT TRIM") : upperName(knob)) + "   INVALID ENTRY");
+    invalidEntryRestore = { true, clocks.milliseconds() + static_cast<juce::uint32>(invalidEntryMs), readoutChangeCount,
+                            trim, knob };
+}
 
-    // The control comes back only while this message is still the one shown: a message
-    // shown meanwhile (also with source 17) stays.
-    const auto shownChange = readoutChangeCount;
-    juce::Component::SafePointer<QN01Editor> editor(this);
-    juce::Timer::callAfterDelay(invalidEntryMs, [editor, shownChange, trim, knob] {
-        if (editor == nullptr || editor->readoutSource != messageReadout || editor->readoutChangeCount != shownChange)
-            return;
-        if (trim)
-            editor->readoutSource = inputTrimReadout;
-        else
-            editor->showControlReadout(knob);
-    });
+// The control comes back once the invalid entry's time is up, and only while its message is
+// still the one shown: a message shown meanwhile (also with source 17) stays.
+void QN01Editor::restoreAfterInvalidEntry()
+{
+    auto& pending = invalidEntryRestore;
+    // The signed distance keeps the deadline right across the counter's wrap.
+    if (! pending.active || static_cast<juce::int32>(clocks.milliseconds() - pending.due) < 0)
+        return;
+    pending.active = false;
+    if (readoutSource != messageReadout || readoutChangeCount != pending.shownChange)
+        return;
+    if (pending.trim)
+        readoutSource = inputTrimReadout;
+    else
+        showControlReadout(pending.knob);
 }
 
 void QN01Editor::showHoverPreview(size_t knob, bool entered)
@@ -99,7 +105,7 @@ void QN01Editor::showHoverPreview(size_t knob, bool entered)
         if (hoverKnob < 0)
         {
             hoverSavedSource = readoutSource;
-            hoverSavedText = readout.getText();
+            hoverSavedText = chrome.readout.getText();
         }
         hoverKnob = static_cast<int>(knob);
         showControlReadout(knob);
@@ -122,10 +128,10 @@ juce::Slider& QN01Editor::valueEntryTarget()
 
 void QN01Editor::openValueEntry()
 {
-    valueEntry.setText(juce::String(valueEntryTarget().getValue(), 2), juce::dontSendNotification);
-    valueEntry.setVisible(true);
-    valueEntry.toFront(false);
-    qn01::screen::showEditorKeepingFocus(valueEntry);
+    chrome.valueEntry.setText(juce::String(valueEntryTarget().getValue(), 2), juce::dontSendNotification);
+    chrome.valueEntry.setVisible(true);
+    chrome.valueEntry.toFront(false);
+    qn01::screen::showEditorKeepingFocus(chrome.valueEntry);
 }
 
 void QN01Editor::openValueEntryForKnob(size_t knob)
@@ -147,7 +153,7 @@ void QN01Editor::openValueEntryForTrim()
 void QN01Editor::commitValueEntry()
 {
     auto& target = valueEntryTarget();
-    const auto text = valueEntry.getText();
+    const auto text = chrome.valueEntry.getText();
     double value = std::numeric_limits<double>::quiet_NaN();
     if (valueEntryIsTrim)
     {
@@ -171,7 +177,7 @@ void QN01Editor::commitValueEntry()
         target.setValue(value, juce::sendNotificationSync);
     }
     // Shown without notification: a notification would run this commit again.
-    valueEntry.setText(juce::String(target.getValue(), 2), juce::dontSendNotification);
+    chrome.valueEntry.setText(juce::String(target.getValue(), 2), juce::dontSendNotification);
 }
 
 juce::String QN01Editor::getTooltip()
@@ -186,7 +192,7 @@ juce::String QN01Editor::getTooltipAt(juce::Point<int> position)
     if (qn01::ledMeterClipArea(qn01::LedMeterSide::output).contains(position))
         return findHelpText("OUT meter");
 
-    if (page == meterPage)
+    if (getPage() == meterPage)
     {
         auto grArea = getGrBarBounds().getUnion(getGrValueBounds());
         grArea.setBottom(static_cast<int>(screenContentBottom));
@@ -198,7 +204,7 @@ juce::String QN01Editor::getTooltipAt(juce::Point<int> position)
             return findHelpText("VU face");
     }
 
-    if (page == sidechainPage && ScreenLayout::content.contains(position))
+    if (getPage() == sidechainPage && ScreenLayout::content.contains(position))
         return findHelpText("Sidechain page");
 
     return {};

@@ -19,8 +19,7 @@ constexpr float grFallFactor = 0.76f; // of the difference per 30 Hz pass
 constexpr float keyLampDecaySeconds = 0.06f;
 constexpr int grBarSegments = 30;
 constexpr float silentKeyDb = -240.0f;
-constexpr std::array<size_t, 5> primaryKnobs { 0, 1, 4, 6, 10 };
-constexpr size_t thresholdKnob = 0; // the parameter table's first row
+constexpr size_t thresholdKnob = korvale::indexOfParameter(compressorParameterTable, "threshold");
 } // namespace
 
 void QN01Editor::repaintArea(juce::Rectangle<int> area)
@@ -64,7 +63,7 @@ void QN01Editor::advanceVuMeter()
     vuRms = static_cast<float>(std::sqrt(vuMeanSquare));
 
     const float angle = getVuNeedleAngle();
-    if (page != meterPage)
+    if (getPage() != meterPage)
         return;
     const auto g = getVuGeometry();
     if (! (std::abs(angle - lastNeedleAngle) > 0.25f / (g.radius + qn01::vu::needleTipBeyond)))
@@ -89,16 +88,7 @@ void QN01Editor::timerCallback()
     if (tickParity)
         return;
 
-    // A page stored by the host (a restored state) moves the editor while it shows a main page.
-    const int storedPage = processor.editorPage.load();
-    if (page < mainPageCount && storedPage != page)
-        setPage(storedPage);
-
     followStoredWindowSettings();
-
-    const bool locked = processor.editorPageLocked.load();
-    if (lockButton.getToggleState() != locked)
-        lockButton.setToggleState(locked, juce::dontSendNotification);
 
     const bool stale = isMeterReadingStale();
     advanceGainReduction(stale ? 0.0f : processor.gainReductionDb.load(std::memory_order_relaxed));
@@ -108,28 +98,19 @@ void QN01Editor::timerCallback()
     lastSlowTickMs = now;
     colourView.tick(dt);
 
-    qn01::takeMeterPeaks(inMeter, processor.inputPeak, dt);
-    qn01::takeMeterPeaks(outMeter, processor.outputPeak, dt);
+    // A page stored by the host (a restored state) moves the editor while it shows a main
+    // page; the lock, undo, redo, A/B, the LED meters and the knob bodies follow too.
+    follow.step(dt, [this](juce::Rectangle<int> area) { repaintArea(area); });
 
-    if (! valueEntry.isBeingEdited())
-        valueEntry.setText(juce::String(valueEntryTarget().getValue(), 2), juce::dontSendNotification);
+    if (! chrome.valueEntry.isBeingEdited())
+        chrome.valueEntry.setText(juce::String(valueEntryTarget().getValue(), 2), juce::dontSendNotification);
 
     advanceKeyLamp(stale, dt);
 
-    auto& undoManager = processor.undoManager;
-    undoButton.setEnabled(undoManager.canUndo());
-    redoButton.setEnabled(undoManager.canRedo());
-
-    const int slot = processor.getABSlot() ? 1 : 0;
-    if (abButton.shownSlot != slot)
-    {
-        abButton.shownSlot = slot;
-        abButton.repaint();
-    }
-
-    if (page == presetsPage && presetTitle.follow(getPresetDisplayName()))
+    if (getPage() == presetsPage && presetBrowser.titleChanged())
         repaintArea(qn01::pageTitleArea());
 
+    restoreAfterInvalidEntry();
     if (readoutSource < knobCount)
         showControlReadout(readoutSource);
     else if (readoutSource == sidechainSourceReadout)
@@ -194,8 +175,8 @@ void QN01Editor::advanceKeyLamp(bool stale, float dt)
 // view's drawn state and the parameters, audio or not. Equal values draw an equal picture.
 bool QN01Editor::quietScreenUnchanged(bool stale)
 {
-    const bool character = page == characterPage;
-    if (! character && (! stale || (page != dynamicsPage && page != sidechainPage)))
+    const bool character = getPage() == characterPage;
+    if (! character && (! stale || (getPage() != dynamicsPage && getPage() != sidechainPage)))
     {
         quietScreenShown.clear();
         return false;
@@ -203,7 +184,7 @@ bool QN01Editor::quietScreenUnchanged(bool stale)
     const auto& parameters = processor.getParameters();
     quietScreenNow.clear();
     quietScreenNow.reserve(static_cast<size_t>(parameters.size()) + 16);
-    quietScreenNow.push_back(static_cast<float>(page));
+    quietScreenNow.push_back(static_cast<float>(getPage()));
     if (character)
         colourView.appendDrawnState(quietScreenNow);
     else
@@ -227,7 +208,7 @@ bool QN01Editor::quietScreenUnchanged(bool stale)
 
 void QN01Editor::repaintChangedDisplays(bool stale)
 {
-    if (page == meterPage)
+    if (getPage() == meterPage)
     {
         const int segments =
             juce::jlimit(0, grBarSegments, static_cast<int>(std::floor(displayedGainReduction + 0.5f)));
@@ -249,22 +230,9 @@ void QN01Editor::repaintChangedDisplays(bool stale)
     else
         lastGrSegments = -1; // back on METER, the first pass redraws the whole bar
 
-    if (page != meterPage && page < mainPageCount && ! quietScreenUnchanged(stale))
+    if (getPage() != meterPage && getPage() < mainPageCount && ! quietScreenUnchanged(stale))
     {
         dynamicsView.repaint();
         repaintArea(ScreenLayout::bezel.expanded(4));
-    }
-
-    for (const auto& area : qn01::updateLedMeterSegments(qn01::LedMeterSide::input, inSegments, inMeter))
-        repaintArea(area);
-    for (const auto& area : qn01::updateLedMeterSegments(qn01::LedMeterSide::output, outSegments, outMeter))
-        repaintArea(area);
-
-    const int bodies = bodyCache->jobsCompleted.load();
-    if (bodies != lastBodyRenderCount)
-    {
-        lastBodyRenderCount = bodies;
-        for (const auto knob : primaryKnobs)
-            repaintArea(knobs[knob].getBounds());
     }
 }

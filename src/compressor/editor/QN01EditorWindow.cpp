@@ -20,7 +20,7 @@ juce::String vuLevelText(float dBFS)
 
 void QN01Editor::applyScale()
 {
-    qn01::applyEditorScale(*this, windowSizeChoice, userScale, hostScale);
+    qn01::applyEditorScale(*this, chrome.windowSizeChoice, userScale, hostScale);
 }
 
 void QN01Editor::applyWindowSize(float scale)
@@ -32,7 +32,7 @@ void QN01Editor::applyWindowSize(float scale)
 
 void QN01Editor::showWindowSizeMenu()
 {
-    qn01::showWindowSizeMenu(*this, windowSizeChoice, userScale, lookAndFeel,
+    qn01::showWindowSizeMenu(*this, chrome.windowSizeChoice, userScale, lookAndFeel,
                              [this](int itemId) { applyWindowSize(qn01::windowScaleForItem(itemId)); });
 }
 
@@ -77,7 +77,7 @@ float QN01Editor::setVuReference(float dBFS)
     shownVuReference = reference;
     vuReferenceChoice.choiceText = "0 VU = " + vuLevelText(reference);
     vuReferenceChoice.repaint();
-    if (page == meterPage)
+    if (getPage() == meterPage)
         repaint(vuFaceRepaintArea);
     lastNeedleAngle = getVuNeedleAngle();
     return lastNeedleAngle;

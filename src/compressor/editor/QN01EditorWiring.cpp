@@ -57,8 +57,8 @@ void QN01Editor::buildKnobs()
         };
         knob.updateText();
         knob.onValueChange = [this, i] {
-            if (! valueEntryIsTrim && valueEntryKnob == i && ! valueEntry.isBeingEdited())
-                valueEntry.setText(juce::String(knobs[i].getValue(), 2), juce::dontSendNotification);
+            if (! valueEntryIsTrim && valueEntryKnob == i && ! chrome.valueEntry.isBeingEdited())
+                chrome.valueEntry.setText(juce::String(knobs[i].getValue(), 2), juce::dontSendNotification);
             if (knobDragging[i])
                 showControlReadout(i);
         };
@@ -81,27 +81,12 @@ void QN01Editor::buildKnobs()
         caption.setJustificationType(juce::Justification::centred);
         addAndMakeVisible(caption);
     }
+    // OUTPUT is drawn as the gain knob.
+    knobs[outputKnob].getProperties().set("qnGainKnob", true);
 }
 
 void QN01Editor::buildValueEntry()
 {
-    readout.setTooltip(findHelpText("Value readout"));
-
-    valueEntry.setFont(lookAndFeel.monoFont(12.5f));
-    valueEntry.setJustificationType(juce::Justification::centredLeft);
-    valueEntry.setBorderSize({});
-    valueEntry.setColour(juce::Label::textColourId, RackPalette::screenInk);
-    valueEntry.setColour(juce::Label::textWhenEditingColourId, RackPalette::screenInk);
-    valueEntry.setColour(juce::Label::backgroundWhenEditingColourId, RackPalette::screenLight);
-    valueEntry.setColour(juce::TextEditor::highlightColourId, RackPalette::screenInk.withAlpha(0.2f));
-    valueEntry.setColour(juce::Label::outlineWhenEditingColourId, juce::Colours::transparentBlack);
-    valueEntry.setColour(juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
-    valueEntry.setEditable(false, true, false);
-    valueEntry.setTooltip(findHelpText("Value readout"));
-    valueEntry.onTextChange = [this] { commitValueEntry(); };
-    addChildComponent(valueEntry);
-    valueEntry.onEditorHide = [this] { valueEntry.setVisible(false); };
-
     for (size_t i = 0; i < knobCount; ++i)
         knobs[i].onRightClick = [this, i] { openValueEntryForKnob(i); };
 }
@@ -163,13 +148,9 @@ void QN01Editor::buildSwitches()
     adaptiveSwitch.setTooltip(findHelpText("ADAPTIVE switch"));
 }
 
-void QN01Editor::buildIconRow()
+void QN01Editor::buildPowerButton()
 {
-    for (juce::Component* child : std::initializer_list<juce::Component*> {
-             &powerButton, &undoButton, &redoButton, &abButton, &saveButton, &presetsButton, &aboutButton,
-             &previousPageButton, &nextPageButton, &lockButton })
-        addAndMakeVisible(child);
-
+    addAndMakeVisible(powerButton);
     powerButton.setName("On");
     powerButton.roundLeft = true;
     bypassAttachment = makeParameterAttachment(processor, "bypass", [this](float value) {
@@ -182,91 +163,35 @@ void QN01Editor::buildIconRow()
         writeReadout(powerReadout, juce::String("PROCESSING   ") + (processing ? "ON" : "BYPASSED"));
     };
     powerButton.setTooltip(findHelpText("Power"));
+}
 
-    undoButton.onClick = [this] { processor.undo(); };
-    undoButton.setTooltip(findHelpText("Undo"));
-    redoButton.onClick = [this] { processor.redo(); };
-    redoButton.setTooltip(findHelpText("Redo"));
-
-    abButton.font = lookAndFeel.monoFont(11.0f);
-    abButton.setTooltip(findHelpText("A/B"));
-    abButton.onClick = [this] {
-        processor.switchAB();
-        const bool slotB = processor.getABSlot();
-        abButton.shownSlot = slotB ? 1 : 0;
-        abButton.repaint();
-        showScreenMessage(juce::String("COMPARE   ") + (slotB ? "B" : "A"));
+void QN01Editor::buildScreenChrome()
+{
+    auto& hooks = chrome.hooks;
+    hooks.showPage = [this](int newPage) { setPage(newPage); };
+    hooks.save = [this] { presetSavePage.onSaveClicked(); };
+    hooks.undo = [this] { processor.undo(); };
+    hooks.redo = [this] { processor.redo(); };
+    hooks.showMessage = [this](const juce::String& text) { showScreenMessage(text); };
+    hooks.copyAB = [this] { showABCopyMenu(); };
+    hooks.openValueEntry = [this] {
+        if (readoutSource < knobCount)
+            openValueEntryForKnob(readoutSource);
+        else if (readoutSource == inputTrimReadout)
+            openValueEntryForTrim();
     };
-    abButton.onRightClick = [this] { showABCopyMenu(); };
+    hooks.commitValueEntry = [this] { commitValueEntry(); };
+    hooks.showWindowSizeMenu = [this] { showWindowSizeMenu(); };
 
-    saveButton.onClick = [this] { onSaveClicked(); };
-    saveButton.setTooltip(findHelpText("Save"));
-    presetsButton.onClick = [this] { togglePage(presetsPage); };
-    presetsButton.setTooltip(findHelpText("Presets"));
-    aboutButton.onClick = [this] { togglePage(aboutPage); };
-    aboutButton.setTooltip(findHelpText("About"));
+    follow.flutedKnobs.clear();
+    for (size_t i = 0; i < knobCount; ++i)
+        if (isPrimaryKnob(i))
+            follow.flutedKnobs.push_back(&knobs[i]);
 }
 
-void QN01Editor::buildPresetWidgets()
+void QN01Editor::buildPresetPages()
 {
-    presetList.rowFont = lookAndFeel.monoFont(13.5125f);
-    presetList.headerFont = lookAndFeel.monoFont(10.35f);
-    addChildComponent(presetList);
-    addChildComponent(clickShield);
-    refreshPresetList();
-    presetList.onChoose = [this](int index, bool activated) { onPresetChosen(index, activated); };
-
-    addChildComponent(previousPresetButton);
-    previousPresetButton.onClick = [this] { onPresetStep(-1); };
-    addChildComponent(nextPresetButton);
-    nextPresetButton.onClick = [this] { onPresetStep(1); };
-    previousPresetButton.setTooltip(findHelpText("Previous preset"));
-    nextPresetButton.setTooltip(findHelpText("Next preset"));
-}
-
-void QN01Editor::buildSaveForm()
-{
-    for (auto* field : { &nameField, &newFolderField })
-    {
-        field->setFont(lookAndFeel.monoFont(11.5f));
-        addChildComponent(field);
-        field->onTextChange = [this] { updateSaveButton(); };
-        field->onReturnKey = [this] { confirmSave(); };
-        field->onEscapeKey = [this] { setPage(presetsPage); };
-    }
-    saveAction.setTooltip(findHelpText("Save confirmation"));
-    cancelAction.setTooltip(findHelpText("Save cancellation"));
-    nameField.setTooltip(findHelpText("Preset name"));
-    newFolderField.setTooltip(findHelpText("New folder name"));
-
-    folderChoice.font = lookAndFeel.monoFont(11.5f);
-    folderChoice.dropDownStyle = true;
-    folderChoice.onClick = [this] { showFolderMenu(); };
-    addChildComponent(folderChoice);
-    folderChoice.setTooltip(findHelpText("Preset folder"));
-
-    for (auto* action : { &saveAction, &cancelAction })
-    {
-        action->font = lookAndFeel.monoFont(10.5f);
-        addChildComponent(action);
-    }
-    saveAction.onClick = [this] { confirmSave(); };
-    cancelAction.onClick = [this] { setPage(presetsPage); };
-}
-
-void QN01Editor::buildNavigation()
-{
-    for (size_t i = 0; i < navMarks.size(); ++i)
-    {
-        const juce::String name(layout::navMarkNames[i]);
-        auto mark = std::make_unique<qn01::screen::NavMark>(name);
-        mark->setTooltip("Show the " + name.toLowerCase().replaceCharacter('_', ' ') + " page.");
-        navMarks[i] = std::move(mark);
-        navMarks[i]->onClick = [this, i] { setPage(static_cast<int>(i)); };
-        addAndMakeVisible(*navMarks[i]);
-    }
-    previousPageButton.onClick = [this] { stepPage(-1); };
-    nextPageButton.onClick = [this] { stepPage(1); };
+    presetBrowser.report = [this](const qn01::PresetOutcome& outcome) { presetMessage(outcome); };
 }
 
 void QN01Editor::bindToggle(qn01::screen::ScreenToggle& toggle, std::unique_ptr<juce::ParameterAttachment>& attachment,
@@ -325,9 +250,6 @@ void QN01Editor::buildScreenSettings()
         showScreenMessage(juce::String("SC HPF SLOPE   ") + (steep ? "12" : "6") + " dB/OCT");
     };
 
-    windowSizeChoice.font = settingFont;
-    windowSizeChoice.setTooltip(findHelpText("Window size"));
-    windowSizeChoice.onClick = [this] { showWindowSizeMenu(); };
     vuReferenceChoice.font = settingFont;
     vuReferenceChoice.dropDownStyle = true;
     vuReferenceChoice.setTooltip(findHelpText("VU reference"));
@@ -336,15 +258,8 @@ void QN01Editor::buildScreenSettings()
 
     for (juce::Component* child :
          std::initializer_list<juce::Component*> { &linkSetting, &safetyClipToggle, &smoothPeakToggle, &driveCompToggle,
-                                                   &listenToggle, &slopeChoice, &windowSizeChoice, &vuReferenceChoice })
+                                                   &listenToggle, &slopeChoice, &vuReferenceChoice })
         addChildComponent(child);
-
-    lockButton.setToggleState(processor.editorPageLocked.load(), juce::dontSendNotification);
-    lockButton.setTooltip(findHelpText("Screen lock"));
-    lockButton.onClick = [this] {
-        processor.editorPageLocked.exchange(lockButton.getToggleState());
-        repaint();
-    };
 }
 
 void QN01Editor::buildViewsAndReadout()
@@ -359,19 +274,5 @@ void QN01Editor::buildViewsAndReadout()
     addChildComponent(colourView);
     colourView.setFont(lookAndFeel.monoFont(12.5f));
 
-    readout.setFont(lookAndFeel.monoFont(12.5f));
-    readout.setBorderSize({});
-    readout.setColour(juce::Label::textColourId, RackPalette::screenInk);
-    addAndMakeVisible(readout);
     showControlReadout(0);
-}
-
-void QN01Editor::buildLinks()
-{
-    for (auto* link : { &manualLink, &noticesLink, &supportLink })
-    {
-        link->font = lookAndFeel.monoFont(9.5f);
-        link->setTooltip(findHelpText(link->getName()));
-        addChildComponent(link);
-    }
 }

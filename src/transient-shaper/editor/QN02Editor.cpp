@@ -42,12 +42,12 @@ void QN02Editor::setScaleFactor(float scale)
 
 void QN02Editor::applyScale()
 {
-    qn01::applyEditorScale(*this, panel->windowSizeChoice, userScale, hostScale);
+    qn01::applyEditorScale(*this, panel->chrome.windowSizeChoice, userScale, hostScale);
 }
 
 void QN02Editor::showWindowSizeMenu()
 {
-    qn01::showWindowSizeMenu(*this, panel->windowSizeChoice, userScale, panel->lookAndFeel,
+    qn01::showWindowSizeMenu(*this, panel->chrome.windowSizeChoice, userScale, panel->lookAndFeel,
                              [this](int itemId) { applyWindowSize(itemId); });
 }
 

@@ -167,7 +167,7 @@ qn01::FaceplateCache& QN02RackPanel::sharedFaceplate()
 void QN02RackPanel::paint(juce::Graphics& g)
 {
     sharedFaceplate().draw(g, getLocalBounds(), [this](juce::Graphics& r) { renderFaceplate(r); });
-    qn01::drawEditorLedMeterLights(g, inMeter, outMeter);
+    follow.drawMeterLights(g);
     // Part by part: a repaint's clip of a few small rectangles costs far less that way.
     qn01::forEachClipPart(g, ScreenLayout::bezel.expanded(2), [this, &g] { paintScreen(g); });
 }

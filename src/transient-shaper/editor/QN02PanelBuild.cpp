@@ -1,30 +1,48 @@
-// Construction of the panel: every child with its fixed bounds, then the wiring of
-// parameters and hooks, and the teardown.
+// Construction and teardown of the QN-02 panel: every child with its fixed bounds, its
+// parameter binding, its help text and its hooks, one build step per group of controls.
 #include "transient-shaper/editor/QN02RackPanel.h"
 
 #include "shared/ModuleResources.h"
 #include "transient-shaper/QN02Processor.h"
-#include "ui/editor/AboutLinks.h"
-#include "ui/editor/EditorIcons.h"
-#include "ui/editor/MakerLinks.h"
+#include "transient-shaper/editor/QN02PanelLayout.h"
+#include "ui/controls/ThumbSwitchStyle.h"
+#include "ui/editor/HelpTable.h"
 #include "ui/faceplate/TextureCache.h"
 #include "ui/kit/EmbeddedTypefaces.h"
 #include "ui/knobs/BodyCache.h"
-#include "ui/screen/ScreenLayout.h"
 
-#include <cmath>
+namespace layout = qn02::panelLayout;
 
 namespace
 {
-const char* const productKey = "qn-02";
-// The header artwork's left edge and top: 16.5 is the screen bezel's top (19) minus 2.5.
-constexpr float headerLeft = 34.5f;
-constexpr float headerTop = 16.5f;
+using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
 
-juce::Path resourceIcon(const char* name)
+qn01::PresetFileKind presetFileKind()
 {
-    const auto bytes = korvale::findModuleResource(name);
-    return qn01::pathFromSvgData(bytes.data, bytes.size);
+    return { "QN-02", ".qn02preset", " already exists." };
+}
+
+qn01::ScreenChrome::Names chromeNames()
+{
+    return { "Previous", "Next", layout::navMarkNames, "Selected control", "Screen value", "qn-02" };
+}
+
+// How long the readout shows the answer to a click.
+constexpr int shortMessageMs = 1500;
+const char* const readoutGap = "   ";
+
+// Knob turning in velocity mode with Shift held: fine adjustment.
+constexpr double fineSensitivity = 0.15;
+constexpr int fineThreshold = 1;
+
+juce::String help(const juce::String& key)
+{
+    return qn01::findHelpText(qn02::helpTable(), key);
+}
+
+juce::String onOff(bool on)
+{
+    return on ? "ON" : "OFF";
 }
 } // namespace
 
@@ -34,36 +52,12 @@ QN02RackPanel::QN02RackPanel(QN02Processor& p)
       triggerSwitch("Trigger source", "INT", "EXT", false),
       deltaSwitch("Delta monitor", "ON", "OFF", true),
       processor(p),
-      undoButton("Undo", qn01::makeUndoIcon(), true),
-      redoButton("Redo", qn01::makeRedoIcon(), true),
-      saveButton("Save", resourceIcon("Save_svg"), true),
-      presetsButton("Presets", qn01::makeListIcon(), true),
-      aboutButton("About", qn01::makeInfoIcon(), true),
-      manualLink("Manual", "MANUAL", qn01::makeManualUrl(productKey)),
-      noticesLink("Notices", "NOTICES", qn01::makeNoticesUrl()),
-      supportLink("Support", "SUPPORT", qn01::makeSupportUrl())
+      chrome(*this, lookAndFeel, qn02::helpTable(), chromeNames(), qn01::linkEditorTo(p)),
+      follow(chrome, qn01::linkEditorTo(p)),
+      presetBrowser(*this, chrome, lookAndFeel, qn02::helpTable(), qn01::presetActionsFor(p), presetFileKind(),
+                    shapePage),
+      presetSavePage(*this, chrome, presetBrowser, lookAndFeel, qn02::helpTable(), qn01::presetActionsFor(p), "QN-02")
 {
-    powerButton.setClickingTogglesState(true);
-    powerButton.setTitle("Power");
-    lockButton.setName("Screen lock");
-    for (auto* arrow : { &previousPageButton, &nextPageButton })
-    {
-        arrow->setTooltip(arrow->getName() + ".");
-        arrow->setWantsKeyboardFocus(true);
-    }
-    abButton.font = lookAndFeel.monoFont(11.0f);
-    for (auto* step : { &previousPresetButton, &nextPresetButton })
-        step->setWantsKeyboardFocus(true);
-    for (auto* choice : { &folderChoice, &windowSizeChoice })
-        choice->setTitle(choice->getName());
-    for (auto* toggle : { &safetyClipToggle, &driveCompToggle })
-        toggle->setTitle(toggle->getName());
-    clickShield.setInterceptsMouseClicks(true, false);
-    for (auto* link : { &manualLink, &noticesLink, &supportLink })
-        link->font = lookAndFeel.monoFont(9.5f);
-    saveAction.font = lookAndFeel.monoFont(10.0f);
-    cancelAction.font = lookAndFeel.monoFont(10.0f);
-
     // The body cache outlives this panel while the processor exists, so bodies rendered now
     // are there when the editor opens again.
     if (processor.knobBodyCache == nullptr)
@@ -72,17 +66,24 @@ QN02RackPanel::QN02RackPanel(QN02Processor& p)
     setLookAndFeel(&lookAndFeel);
     lookAndFeel.tooltipHost = this;
     loadArtwork();
+
     buildKnobs();
-    buildControls();
-    wireControls();
+    buildInputTrim();
+    buildPowerButton();
+    buildScreenChrome();
+    buildSelectors();
+    buildSwitches();
+    bindControls();
+    buildScreenSettings();
 
     setSize(panelWidth, panelHeight);
     setPage(processor.editorPage.load());
 
     shownControl = 0;
-    if (! valueEntry.isVisible())
+    if (! chrome.valueEntry.isVisible())
         valueEntryControl = 0;
-    readout.setText(juce::String(controlDisplayNames[0]) + "   " + getControlValueText(0), juce::dontSendNotification);
+    chrome.readout.setText(juce::String(controlDisplayNames[0]) + readoutGap + getControlValueText(0),
+                           juce::dontSendNotification);
 
     startTimerHz(60);
     processor.analysis.editorCount.fetch_add(1);
@@ -91,7 +92,7 @@ QN02RackPanel::QN02RackPanel(QN02Processor& p)
 
 QN02RackPanel::~QN02RackPanel()
 {
-    readout.removeMouseListener(&doubleClick);
+    chrome.release();
     if (processor.analysis.editorCount.fetch_sub(1) == 1)
         processor.analysis.active.store(false, std::memory_order_release);
     stopTimer();
@@ -107,12 +108,25 @@ void QN02RackPanel::loadArtwork()
 
     const auto header = korvale::findModuleResource("QN02_header_svg");
     qn01::loadHeaderArtwork(headerArtwork, header.data, header.size);
-    const auto headerBounds = headerArtwork.model.getBounds().getUnion(headerArtwork.word.getBounds());
-    headerTransform = juce::AffineTransform::translation(headerLeft - headerArtwork.model.getBounds().getX(),
-                                                         headerTop - headerBounds.getY());
+    headerTransform = qn01::headerPlacement(headerArtwork);
 
     const auto footer = korvale::findModuleResource("Korvale_footer_svg");
     qn01::loadFooterArtwork(footerArtwork, footer.data, footer.size);
+}
+
+std::unique_ptr<juce::ParameterAttachment> QN02RackPanel::bindButton(juce::Button& button, const char* parameterId,
+                                                                     bool onWhenHigh)
+{
+    auto* parameter = processor.parameters.getParameter(parameterId);
+    jassert(parameter != nullptr);
+    auto attachment = std::make_unique<juce::ParameterAttachment>(
+        *parameter,
+        [&button, onWhenHigh](float value) {
+            button.setToggleState((value >= 0.5f) == onWhenHigh, juce::dontSendNotification);
+        },
+        &processor.undoManager);
+    attachment->sendInitialUpdate();
+    return attachment;
 }
 
 void QN02RackPanel::buildKnobs()
@@ -131,109 +145,222 @@ void QN02RackPanel::buildKnobs()
         caption.setFont(qn01::mediumFont(11.0f));
         caption.setJustificationType(juce::Justification::centred);
         addAndMakeVisible(caption);
-        if (row.primary)
-        {
-            knob.setBounds(row.centreX - 45, row.centreY - 44, 90, 89);
-            caption.setBounds(row.centreX - 49, row.centreY + 50, 98, 15);
-        }
-        else
-        {
-            knob.setBounds(row.centreX - 41, row.centreY - 34, 82, 69);
-            caption.setBounds(row.centreX - 49, row.centreY + 34, 98, 15);
-        }
+        const auto box = row.primary ? layout::primaryKnobBox : layout::smallKnobBox;
+        knob.setBounds(box.translated(row.centreX, row.centreY));
+        const int captionOffset = row.primary ? layout::primaryCaptionOffsetY : layout::smallCaptionOffsetY;
+        caption.setBounds(row.centreX - layout::captionWidth / 2, row.centreY + captionOffset, layout::captionWidth,
+                          layout::captionHeight);
     }
 
     // OUTPUT is the gain knob, smaller and lower.
     auto& output = knobs[numKnobs - 1];
-    output.setBounds(1036, 234, 60, 60);
+    output.setBounds(layout::outputKnobBounds);
     output.getProperties().set("qnGainKnob", true);
     knobCaptions[numKnobs - 1].setText("OUTPUT", juce::dontSendNotification);
-    knobCaptions[numKnobs - 1].setBounds(1026, 300, 80, 14);
+    knobCaptions[numKnobs - 1].setBounds(layout::outputCaptionBounds);
 
+    for (std::size_t i = 0; i < knobTable.size(); ++i)
+    {
+        const int id = knobTable[i].controlId;
+        const auto& spec = QN02Processor::parameterSpecs[static_cast<std::size_t>(id)];
+        auto& knob = knobs[i];
+        // The attachment sets the knob's text and double-click functions: ours come after it.
+        knobAttachments[i] = std::make_unique<SliderAttachment>(processor.parameters, spec.id, knob);
+        knob.setDoubleClickReturnValue(true, spec.defaultValue);
+        knob.textFromValueFunction = [&spec](double value) { return QN02Processor::formatParameterValue(spec, value); };
+        knob.onRightClick = [this, id] {
+            focusControl(id, true);
+            beginValueEntry();
+        };
+        knob.onDragStart = [this, id] {
+            hoverControl = -1;
+            focusControl(id, true);
+        };
+        knob.onValueChange = [this, id, &knob] {
+            if (knob.isMouseButtonDown())
+                focusControl(id, true);
+        };
+        knob.onDragEnd = [this, id] { focusControl(id, true); };
+        knob.setTooltip(help(spec.name));
+        knob.setVelocityModeParameters(fineSensitivity, fineThreshold, 0.0, true, juce::ModifierKeys::shiftModifier);
+        knob.onHover = [this, id](bool entering) { showHoverPreview(id, entering); };
+    }
+}
+
+void QN02RackPanel::buildInputTrim()
+{
     inputTrim = std::make_unique<qn01::InputTrimControl>(processor.parameters, lookAndFeel.monoFont(10.0f), "input",
                                                          juce::String());
     inputTrim->setTitle("Input trim");
-    inputTrim->setBounds(952, 215, 30, 101);
+    inputTrim->setBounds(layout::inputTrimBounds);
     addAndMakeVisible(*inputTrim);
 }
 
-void QN02RackPanel::buildControls()
+void QN02RackPanel::buildPowerButton()
 {
+    powerButton.setClickingTogglesState(true);
+    powerButton.setTitle("Power");
     powerButton.roundLeft = true;
     powerButton.setToggleState(true, juce::dontSendNotification);
-    powerButton.setBounds(0, 0, 39, 27);
-    powerButton.setTransform(juce::AffineTransform::scale(1.2f).translated(1094.2f, 17.0f));
+    powerButton.setBounds(layout::powerButtonBounds);
+    powerButton.setTransform(layout::powerButtonTransform());
     addAndMakeVisible(powerButton);
+}
 
-    static const char* const pageNames[] = { "Transients", "Shape", "Detect", "Colour" };
-    for (int i = 0; i < 4; ++i)
-    {
-        auto mark = std::make_unique<qn01::screen::NavMark>(pageNames[i]);
-        mark->setTooltip("Show the " + juce::String(pageNames[i]).toLowerCase().replaceCharacter('_', ' ') + " page.");
-        mark->setBounds(541 + 18 * i, 21, 18, 10);
-        addAndMakeVisible(*mark);
-        navMarks[static_cast<std::size_t>(i)] = std::move(mark);
-    }
-    previousPageButton.setBounds(401, 96, 16, 24);
-    nextPageButton.setBounds(739, 96, 16, 24);
-    lockButton.setBounds(717, 31, 16, 16);
-    int iconX = 713;
-    for (auto* icon : { &aboutButton, &presetsButton, &saveButton, &redoButton, &undoButton })
-    {
-        icon->setBounds(iconX, 171, 20, 20);
-        iconX -= 23;
-    }
-    abButton.setBounds(592, 171, 26, 20);
-    for (juce::Component* c :
-         { static_cast<juce::Component*>(&previousPageButton), static_cast<juce::Component*>(&nextPageButton),
-           static_cast<juce::Component*>(&lockButton), static_cast<juce::Component*>(&aboutButton),
-           static_cast<juce::Component*>(&presetsButton), static_cast<juce::Component*>(&saveButton),
-           static_cast<juce::Component*>(&redoButton), static_cast<juce::Component*>(&undoButton),
-           static_cast<juce::Component*>(&abButton) })
-        addAndMakeVisible(c);
+void QN02RackPanel::buildScreenChrome()
+{
+    auto& hooks = chrome.hooks;
+    hooks.showPage = [this](int page) { setPage(page); };
+    hooks.save = [this] { presetSavePage.onSaveClicked(); };
+    hooks.undo = [this] { processor.undoManager.undo(); };
+    hooks.redo = [this] { processor.undoManager.redo(); };
+    hooks.showMessage = [this](const juce::String& text) { showMessage(text, shortMessageMs); };
+    hooks.copyAB = [this] {
+        const int slot = processor.getABSlot();
+        processor.copyAB();
+        showMessage(juce::String("COPIED") + readoutGap + (slot == 0 ? "A > B" : "B > A"), shortMessageMs);
+    };
+    hooks.openValueEntry = [this] { beginValueEntry(); };
+    hooks.commitValueEntry = [this] {
+        if (valueEntryControl < focusControlId)
+            applyTypedValue(valueEntryControl, chrome.valueEntry.getText());
+    };
+    hooks.showWindowSizeMenu = [this] {
+        if (requestWindowSizeMenu)
+            requestWindowSizeMenu();
+    };
 
+    for (std::size_t i = 0; i < knobTable.size(); ++i)
+        if (knobTable[i].primary)
+            follow.flutedKnobs.push_back(&knobs[i]);
+
+    presetBrowser.report = [this](const qn01::PresetOutcome& outcome) { presetMessage(outcome); };
+}
+
+void QN02RackPanel::buildSelectors()
+{
     // The selectors take the small knobs' radius: CONTOUR's slider area, halved, less its rim.
     const auto contourArea = lookAndFeel.getSliderLayout(knobs[8]).sliderBounds;
-    selectorRadius = static_cast<float>(std::min(contourArea.getWidth(), contourArea.getHeight())) / 2.0f - 7.0f;
+    selectorRadius =
+        static_cast<float>(std::min(contourArea.getWidth(), contourArea.getHeight())) / 2.0f - layout::selectorRimWidth;
     for (auto* selector : { &focusSelector, &driveTargetSelector })
     {
         selector->setKnobRadius(selectorRadius);
         addAndMakeVisible(*selector);
     }
-    focusSelector.setBounds(330, 202, 157, 106);
-    driveTargetSelector.setBounds(674, 202, 157, 106);
+    focusSelector.setBounds(layout::focusSelectorBounds);
+    driveTargetSelector.setBounds(layout::driveTargetSelectorBounds);
     focusCaption.setText("FOCUS", juce::dontSendNotification);
-    focusCaption.setBounds(377, 289, 100, 15);
+    focusCaption.setBounds(layout::focusCaptionBounds);
     driveTargetCaption.setText("DRIVE TARGET", juce::dontSendNotification);
-    driveTargetCaption.setBounds(676, 289, 116, 15);
+    driveTargetCaption.setBounds(layout::driveTargetCaptionBounds);
     for (auto* caption : { &focusCaption, &driveTargetCaption })
     {
         caption->setFont(qn01::mediumFont(11.0f));
         caption->setJustificationType(juce::Justification::centred);
         addAndMakeVisible(*caption);
     }
+}
 
-    // The switch plate plus its label rows, to whole units (ties to even): 58 x 57.
-    const qn01::ThumbSwitchStyle style;
-    const int switchWidth = static_cast<int>(std::nearbyint(style.plateWidth()));
-    const int switchHeight = static_cast<int>(std::nearbyint(style.plateHeight() + 30.0f));
+void QN02RackPanel::buildSwitches()
+{
+    const auto switchSize = qn01::thumbSwitchSize();
     triggerSwitch.setThumbSwitchFont(qn01::mediumFont(11.0f));
-    triggerSwitch.setBounds(801, 86, switchWidth + 4, switchHeight);
+    triggerSwitch.setBounds(layout::triggerSwitchOrigin.x, layout::triggerSwitchOrigin.y, switchSize.x, switchSize.y);
     deltaSwitch.setThumbSwitchFont(qn01::mediumFont(11.0f));
     deltaSwitch.style.upLampColour = juce::Colour(0xff42b9ff);
     deltaSwitch.style.downLampColour = juce::Colours::transparentBlack;
-    deltaSwitch.setBounds(875, 236, switchWidth + 4, switchHeight);
+    deltaSwitch.setBounds(layout::deltaSwitchOrigin.x, layout::deltaSwitchOrigin.y, switchSize.x, switchSize.y);
     addAndMakeVisible(triggerSwitch);
     addAndMakeVisible(deltaSwitch);
-
-    placeAboutLinks();
 }
 
-void QN02RackPanel::placeAboutLinks()
+void QN02RackPanel::bindControls()
 {
-    qn01::placeAboutLinks({ &manualLink, &noticesLink, &supportLink });
-    for (auto* link : { &manualLink, &noticesLink, &supportLink })
-        addChildComponent(*link);
+    inputTrim->onDragStart = [this] { focusControl(inputControl, true); };
+    inputTrim->onDragEnd = [this] { focusControl(inputControl, true); };
+    inputTrim->onRightClick = [this] {
+        focusControl(inputControl, true);
+        beginValueEntry();
+    };
+
+    focusSelector.setTooltip(help("FOCUS selector"));
+    driveTargetSelector.setTooltip(help("DRIVE TARGET selector"));
+    focusSelector.setName("Focus");
+    driveTargetSelector.setName("Drive Target");
+    focusAttachment = std::make_unique<SliderAttachment>(processor.parameters, "focus", focusSelector);
+    driveTargetAttachment =
+        std::make_unique<SliderAttachment>(processor.parameters, "driveTarget", driveTargetSelector);
+    const std::pair<qn01::RotarySelector*, int> selectors[] = { { &focusSelector, focusControlId },
+                                                                { &driveTargetSelector, driveTargetControl } };
+    for (const auto& [selector, id] : selectors)
+    {
+        selector->onDragStart = [this, id = id] { focusControl(id, true); };
+        selector->onDragEnd = [this, id = id] { focusControl(id, true); };
+        selector->onValueChange = [this, id = id, selector = selector] {
+            if (selector->isMouseButtonDown())
+                focusControl(id, true);
+        };
+    }
+
+    // Switches and power: each click is one complete gesture in a transaction of its own.
+    triggerSwitch.setName("External Trigger");
+    deltaSwitch.setName("Delta");
+    triggerAttachment = bindButton(triggerSwitch, "externalTrigger", true);
+    deltaAttachment = bindButton(deltaSwitch, "delta", true);
+    triggerSwitch.onClick = [this] {
+        triggerAttachment->setValueAsCompleteGesture(triggerSwitch.getToggleState() ? 1.0f : 0.0f);
+        focusControl(triggerControl, true);
+    };
+    deltaSwitch.onClick = [this] {
+        deltaAttachment->setValueAsCompleteGesture(deltaSwitch.getToggleState() ? 1.0f : 0.0f);
+        focusControl(deltaControl, true);
+    };
+    triggerSwitch.setTooltip(help("TRIGGER switch"));
+    deltaSwitch.setTooltip(help("DELTA switch"));
+
+    bypassAttachment = bindButton(powerButton, "bypass", false);
+    powerButton.onClick = [this] {
+        bypassAttachment->setValueAsCompleteGesture(powerButton.getToggleState() ? 0.0f : 1.0f);
+    };
+    powerButton.setTooltip(help("Power"));
+}
+
+void QN02RackPanel::buildScreenSettings()
+{
+    // The COLOUR page's two settings: each click is one complete gesture of its own.
+    const std::tuple<qn01::screen::ScreenToggle*, std::unique_ptr<juce::ParameterAttachment>*, const char*, const char*,
+                     juce::Rectangle<int>>
+        toggles[] = { { &safetyClipToggle, &safetyClipAttachment, "safetyClip", "SAFETY CLIP",
+                        layout::safetyClipBounds },
+                      { &driveCompToggle, &driveCompAttachment, "driveComp", "DRIVE COMP", layout::driveCompBounds } };
+    for (const auto& [toggle, attachment, id, messageName, bounds] : toggles)
+    {
+        toggle->setTitle(toggle->getName());
+        toggle->font = lookAndFeel.monoFont(9.5f);
+        *attachment = bindButton(*toggle, id, true);
+        toggle->onClick = [this, toggle = toggle, attachment = attachment, messageName = messageName] {
+            const bool on = toggle->getToggleState();
+            (*attachment)->setValueAsCompleteGesture(on ? 1.0f : 0.0f);
+            showMessage(juce::String(messageName) + readoutGap + onOff(on), shortMessageMs);
+        };
+        toggle->setTooltip(help(toggle->getName()));
+        addChildComponent(*toggle);
+        toggle->setBounds(bounds);
+    }
+
+    sensitivitySetting.font = lookAndFeel.monoFont(9.775f);
+    sensitivityAttachment = std::make_unique<SliderAttachment>(processor.parameters, "sensitivity", sensitivitySetting);
+    sensitivitySetting.setDoubleClickReturnValue(true, 50.0);
+    sensitivitySetting.onValueChange = [this] {
+        if (sensitivitySetting.isMouseButtonDown())
+            showMessage(juce::String("SENSITIVITY") + readoutGap
+                            + juce::String(juce::roundToInt(sensitivitySetting.getValue())) + " %",
+                        shortMessageMs);
+    };
+    sensitivitySetting.setTooltip(help("Sensitivity"));
+    addChildComponent(sensitivitySetting);
+    sensitivitySetting.setBounds(layout::sensitivityBounds);
 }
 
 void QN02RackPanel::mouseDown(const juce::MouseEvent& e)

@@ -3,6 +3,7 @@
 #include "transient-shaper/editor/QN02RackPanel.h"
 
 #include "transient-shaper/QN02Processor.h"
+#include "transient-shaper/editor/QN02ScreenMath.h"
 #include "ui/editor/HelpTable.h"
 #include "ui/screen/ScreenLayout.h"
 #include "ui/screen/WindowRefocus.h"
@@ -26,13 +27,6 @@ bool isMainPage(int page)
 }
 } // namespace
 
-juce::RangedAudioParameter& QN02RackPanel::parameter(const char* id) const
-{
-    auto* p = processor.parameters.getParameter(id);
-    jassert(p != nullptr);
-    return *p;
-}
-
 const QN02Processor::ParameterSpec* QN02RackPanel::specOf(int id) const
 {
     if (id < 0 || id >= QN02Processor::numParameterSpecs)
@@ -50,99 +44,17 @@ qn01::RackSlider* QN02RackPanel::knobFor(int id)
 
 void QN02RackPanel::setPage(int page)
 {
-    const int previousPage = currentPage;
-    currentPage = juce::jlimit(0, numPages - 1, page);
-    // Leaving the save page disarms a replace the user was asked about.
-    if (previousPage == savePresetPage && currentPage != savePresetPage)
-        saveForm.leave();
-    if (isMainPage(currentPage))
-    {
-        lastMainPage = currentPage;
-        processor.editorPage.store(currentPage);
-    }
+    const int shown = qn01::ScreenChrome::clampedPage(page);
+    presetSavePage.showOnPage(shown == savePresetPage);
+    presetBrowser.showOnPage(shown == presetsPage);
+    safetyClipToggle.setVisible(shown == colourPage);
+    driveCompToggle.setVisible(shown == colourPage);
+    sensitivitySetting.setVisible(shown == detectPage);
 
-    for (int i = 0; i < 4; ++i)
-    {
-        auto& mark = *navMarks[static_cast<std::size_t>(i)];
-        mark.lit = currentPage == i;
-        mark.repaint();
-    }
-    presetsButton.lit = currentPage == presetsPage;
-    aboutButton.lit = currentPage == aboutPage;
-    saveButton.lit = currentPage == savePresetPage;
-    for (auto* icon : { &presetsButton, &aboutButton, &saveButton })
-        icon->repaint();
-
-    const bool onSave = currentPage == savePresetPage;
-    for (juce::Component* c :
-         { static_cast<juce::Component*>(&presetNameField), static_cast<juce::Component*>(&folderChoice),
-           static_cast<juce::Component*>(&saveAction), static_cast<juce::Component*>(&cancelAction) })
-        c->setVisible(onSave);
-    newFolderField.setVisible(onSave && saveForm.newFolderMode);
-    const bool onPresets = currentPage == presetsPage;
-    presetList.setVisible(onPresets);
-    previousPresetButton.setVisible(onPresets);
-    nextPresetButton.setVisible(onPresets);
-    const bool onAbout = currentPage == aboutPage;
-    for (juce::Component* c :
-         { static_cast<juce::Component*>(&windowSizeChoice), static_cast<juce::Component*>(&manualLink),
-           static_cast<juce::Component*>(&noticesLink), static_cast<juce::Component*>(&supportLink) })
-        c->setVisible(onAbout);
-    safetyClipToggle.setVisible(currentPage == colourPage);
-    driveCompToggle.setVisible(currentPage == colourPage);
-    sensitivitySetting.setVisible(currentPage == detectPage);
-
-    if (onPresets)
-        refreshPresetList();
-
-    lockButton.toFront(false);
+    chrome.showPage(shown);
+    if (shown == presetsPage)
+        presetBrowser.refreshPresetList();
     repaint();
-}
-
-void QN02RackPanel::onPreviousPage()
-{
-    setPage(isMainPage(currentPage) ? (currentPage + 3) % 4 : lastMainPage);
-}
-
-void QN02RackPanel::onNextPage()
-{
-    setPage(isMainPage(currentPage) ? (currentPage + 1) % 4 : lastMainPage);
-}
-
-void QN02RackPanel::onNavMark(int index)
-{
-    setPage(index);
-}
-
-void QN02RackPanel::onPresetsButton()
-{
-    setPage(currentPage == presetsPage ? lastMainPage : presetsPage);
-}
-
-void QN02RackPanel::onAboutButton()
-{
-    setPage(currentPage == aboutPage ? lastMainPage : aboutPage);
-}
-
-void QN02RackPanel::onScreenLock()
-{
-    processor.editorPageLocked.exchange(lockButton.getToggleState());
-    repaint();
-}
-
-void QN02RackPanel::onUndo()
-{
-    processor.undoManager.undo();
-}
-
-void QN02RackPanel::onRedo()
-{
-    processor.undoManager.redo();
-}
-
-void QN02RackPanel::onCancelAction()
-{
-    setPage(presetsPage);
 }
 
 // The deadline is compared by the signed distance of the two counter values, so a message
@@ -154,7 +66,7 @@ bool QN02RackPanel::isMessagePending() const
 
 void QN02RackPanel::showMessage(const juce::String& text, int durationMs)
 {
-    readout.setText(text, juce::dontSendNotification);
+    chrome.readout.setText(text, juce::dontSendNotification);
     messageDeadline = millisecondClock() + static_cast<juce::uint32>(juce::jmax(durationMs, 0));
     messageActive = true;
 }
@@ -162,15 +74,15 @@ void QN02RackPanel::showMessage(const juce::String& text, int durationMs)
 void QN02RackPanel::focusControl(int id, bool userAction)
 {
     shownControl = id;
-    if (! valueEntry.isVisible())
+    if (! chrome.valueEntry.isVisible())
         valueEntryControl = id;
     if (userAction)
         messageActive = false;
     if (! isMessagePending())
-        readout.setText(juce::String(controlDisplayNames[static_cast<std::size_t>(id)]) + readoutGap
-                            + getControlValueText(id),
-                        juce::dontSendNotification);
-    if (userAction && ! lockButton.getToggleState())
+        chrome.readout.setText(juce::String(controlDisplayNames[static_cast<std::size_t>(id)]) + readoutGap
+                                   + getControlValueText(id),
+                               juce::dontSendNotification);
+    if (userAction && ! chrome.isLocked())
         setPage(controlPageTable[static_cast<std::size_t>(id)]);
 }
 
@@ -195,14 +107,12 @@ juce::String QN02RackPanel::getControlValueText(int id)
 
 juce::String QN02RackPanel::getFocusName() const
 {
-    static const char* const names[] = { "Full", "Low", "Mid", "High" };
-    return names[juce::jlimit(0, 3, juce::roundToInt(focusSelector.getValue()))];
+    return qn02::screen::focusName(juce::roundToInt(focusSelector.getValue()));
 }
 
 juce::String QN02RackPanel::getDriveTargetName() const
 {
-    static const char* const names[] = { "All", "Strike", "Body", "Tail" };
-    return names[juce::jlimit(0, 3, juce::roundToInt(driveTargetSelector.getValue()))];
+    return qn02::screen::driveTargetName(juce::roundToInt(driveTargetSelector.getValue()));
 }
 
 juce::Slider* QN02RackPanel::findControlSlider(int id)
@@ -219,10 +129,10 @@ void QN02RackPanel::beginValueEntry()
     if (shownControl >= focusControlId)
         return;
     valueEntryControl = shownControl;
-    valueEntry.setText(getControlValueText(valueEntryControl), juce::dontSendNotification);
-    valueEntry.setVisible(true);
-    valueEntry.toFront(false);
-    qn01::screen::showEditorKeepingFocus(valueEntry);
+    chrome.valueEntry.setText(getControlValueText(valueEntryControl), juce::dontSendNotification);
+    chrome.valueEntry.setVisible(true);
+    chrome.valueEntry.toFront(false);
+    qn01::screen::showEditorKeepingFocus(chrome.valueEntry);
 }
 
 void QN02RackPanel::applyTypedValue(int id, const juce::String& text)
@@ -247,32 +157,16 @@ void QN02RackPanel::applyTypedValue(int id, const juce::String& text)
     focusControl(id, false);
 }
 
-void QN02RackPanel::onReadoutDoubleClick()
-{
-    beginValueEntry();
-}
-
-void QN02RackPanel::onValueEntryText()
-{
-    if (valueEntryControl < focusControlId)
-        applyTypedValue(valueEntryControl, valueEntry.getText());
-}
-
-void QN02RackPanel::onValueEntryHidden()
-{
-    valueEntry.setVisible(false);
-}
-
 // Hovering a knob previews it in the readout; leaving restores what was shown before,
 // unless the knob was dragged meanwhile.
-void QN02RackPanel::onKnobHover(int id, bool entering)
+void QN02RackPanel::showHoverPreview(int id, bool entering)
 {
     if (entering)
     {
         if (hoverControl < 0)
         {
             hoverSavedControl = shownControl;
-            hoverSavedText = readout.getText();
+            hoverSavedText = chrome.readout.getText();
         }
         hoverControl = id;
         focusControl(id, false);
@@ -285,7 +179,7 @@ void QN02RackPanel::onKnobHover(int id, bool entering)
     if (shownControl == id && (knob == nullptr || ! knob->isMouseButtonDown()))
     {
         shownControl = hoverSavedControl;
-        readout.setText(hoverSavedText, juce::dontSendNotification);
+        chrome.readout.setText(hoverSavedText, juce::dontSendNotification);
     }
 }
 
@@ -300,7 +194,7 @@ juce::String QN02RackPanel::tooltipAt(juce::Point<int> p) const
         return qn01::findHelpText(qn02::helpTable(), "IN meter");
     if (outMeterArea.contains(p))
         return qn01::findHelpText(qn02::helpTable(), "OUT meter");
-    if (ScreenLayout::content.contains(p) && isMainPage(currentPage))
-        return qn01::findHelpText(qn02::helpTable(), pageHelpKeys[currentPage]);
+    if (ScreenLayout::content.contains(p) && isMainPage(chrome.page))
+        return qn01::findHelpText(qn02::helpTable(), pageHelpKeys[chrome.page]);
     return {};
 }

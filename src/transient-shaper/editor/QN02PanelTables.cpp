@@ -19,7 +19,7 @@ const std::array<QN02RackPanel::KnobRow, QN02RackPanel::numKnobs> QN02RackPanel:
     { "Mix", true, 1076, 115, 10 },
     { "Contour", false, 528, 245, 4 },
     { "Drive", false, 626, 245, 5 },
-    { "Output", false, 0, 0, 11 }, // placed on its own: the gain knob
+    { "Output", false, 0, 0, outputControl }, // placed on its own: the gain knob
 } };
 
 const std::array<const char*, QN02RackPanel::numControls> QN02RackPanel::controlDisplayNames {

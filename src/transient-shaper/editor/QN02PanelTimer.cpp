@@ -11,19 +11,14 @@
 
 #include <cmath>
 
-namespace
-{
-// The knobs drawn with fluted bodies, which the body cache renders in the background.
-constexpr std::array<int, 5> primaryKnobIndices { 0, 1, 2, 6, 7 };
-} // namespace
-
 void QN02RackPanel::timerCallback()
 {
     const double now = juce::Time::getMillisecondCounterHiRes();
     const double dt = lastTickMs > 0.0 ? (now - lastTickMs) * 0.001 : 1.0 / 30.0;
     lastTickMs = now;
-    qn01::takeMeterPeaks(inMeter, processor.inputPeak, static_cast<float>(dt));
-    qn01::takeMeterPeaks(outMeter, processor.outputPeak, static_cast<float>(dt));
+    // A page stored by the host (a restored state) moves the panel while it shows a main
+    // page; the lock, undo, redo, A/B, the LED meters and the knob bodies follow too.
+    follow.step(static_cast<float>(dt), [this](juce::Rectangle<int> area) { repaint(area); });
 
     const auto hits = processor.hitCounter.load();
     if (hits != lastHitCounter)
@@ -36,61 +31,23 @@ void QN02RackPanel::timerCallback()
         activityTicks = std::max(activityTicks - 1, 0);
     }
 
-    if (! valueEntry.isVisible())
+    if (! chrome.valueEntry.isVisible())
         valueEntryControl = shownControl;
 
     // Values follow automation and undo, unless a message holds the line.
     if (! isMessagePending())
     {
         messageActive = false;
-        readout.setText(juce::String(controlDisplayNames[static_cast<std::size_t>(shownControl)]) + "   "
-                            + getControlValueText(shownControl),
-                        juce::dontSendNotification);
+        chrome.readout.setText(juce::String(controlDisplayNames[static_cast<std::size_t>(shownControl)]) + "   "
+                                   + getControlValueText(shownControl),
+                               juce::dontSendNotification);
     }
-
-    undoButton.setEnabled(processor.undoManager.canUndo());
-    redoButton.setEnabled(processor.undoManager.canRedo());
-
-    // A restored state moves an open editor, but never away from the preset, about or save
-    // pages the user opened.
-    const int storedPage = processor.editorPage.load();
-    if (currentPage < presetsPage && storedPage != currentPage)
-        setPage(storedPage);
-
-    const bool locked = processor.editorPageLocked.load();
-    if (locked != lockButton.getToggleState())
-        lockButton.setToggleState(locked, juce::dontSendNotification);
 
     if (pollEditorScale)
         pollEditorScale();
 
-    const int slot = processor.getABSlot();
-    if (slot != abButton.shownSlot)
-    {
-        abButton.shownSlot = slot;
-        abButton.repaint();
-    }
-
-    if (currentPage == presetsPage
-        && presetTitle.follow(qn01::presetDisplayName(processor.getPresetName(), processor.isPresetModified())))
+    if (chrome.page == presetsPage && presetBrowser.titleChanged())
         repaint(qn01::pageTitleArea());
-
-    for (const auto& area : qn01::updateLedMeterSegments(qn01::LedMeterSide::input, inSegments, inMeter))
-        repaint(area);
-    for (const auto& area : qn01::updateLedMeterSegments(qn01::LedMeterSide::output, outSegments, outMeter))
-        repaint(area);
-
-    // Knob bodies rendered in the background replace the primary knobs' stand-ins.
-    if (processor.knobBodyCache != nullptr)
-    {
-        const int jobs = (*processor.knobBodyCache)->jobsCompleted.load();
-        if (jobs != bodyJobsSeen)
-        {
-            bodyJobsSeen = jobs;
-            for (int index : primaryKnobIndices)
-                knobs[static_cast<std::size_t>(index)].repaint();
-        }
-    }
 
     auto& analysis = processor.analysis;
     if (hitDisplay.followReset(analysis))
@@ -98,8 +55,8 @@ void QN02RackPanel::timerCallback()
     hitDisplay.copyColumns(analysis);
     hitDisplay.copyFrames(analysis);
     const bool changed = screenNeedsRepaint();
-    for (const auto& area : hitDisplay.repaintAreas({ currentPage == transientsPage || currentPage == detectPage,
-                                                      currentPage == shapePage || currentPage == colourPage, changed,
+    for (const auto& area : hitDisplay.repaintAreas({ chrome.page == transientsPage || chrome.page == detectPage,
+                                                      chrome.page == shapePage || chrome.page == colourPage, changed,
                                                       analysis.playing.load(), activityTicks > 0 }))
         repaint(area);
 }
@@ -110,8 +67,8 @@ bool QN02RackPanel::screenNeedsRepaint()
 {
     const int flags = (triggerSwitch.getToggleState() ? 1 : 0) | (deltaSwitch.getToggleState() ? 2 : 0)
                       | (processor.keyRouted.load() ? 4 : 0);
-    bool changed = currentPage != lastRepaintPage || flags != lastSwitchFlags;
-    lastRepaintPage = currentPage;
+    bool changed = chrome.page != lastRepaintPage || flags != lastSwitchFlags;
+    lastRepaintPage = chrome.page;
     lastSwitchFlags = flags;
 
     const auto& all = processor.getParameters();

@@ -1,18 +1,21 @@
 #pragma once
 
+#include "shared/ParameterIndex.h"
 #include "shared/PresetEntry.h"
 #include "transient-shaper/HitAnalysis.h"
 #include "transient-shaper/QN02Processor.h"
 #include "transient-shaper/editor/QN02HitDisplayCopy.h"
+#include "transient-shaper/editor/QN02ScreenPages.h"
 #include "ui/controls/InputTrimControl.h"
 #include "ui/controls/PowerButton.h"
 #include "ui/controls/RackSlider.h"
 #include "ui/controls/RotarySelector.h"
 #include "ui/controls/ThumbSwitch.h"
 #include "ui/editor/HelpTable.h"
-#include "ui/editor/PresetRows.h"
-#include "ui/editor/PresetSaveForm.h"
-#include "ui/editor/PresetSaveWidgets.h"
+#include "ui/editor/PresetBrowserPage.h"
+#include "ui/editor/PresetSavePage.h"
+#include "ui/editor/ProcessorFollow.h"
+#include "ui/editor/ScreenChrome.h"
 #include "ui/faceplate/FaceplateArtwork.h"
 #include "ui/faceplate/FaceplateCache.h"
 #include "ui/kit/RackLookAndFeel.h"
@@ -48,27 +51,29 @@ public:
     // Screen pages: the four main pages (kept in the processor), then the three others.
     enum Page
     {
-        transientsPage = 0,
-        shapePage,
-        detectPage,
-        colourPage,
-        presetsPage,
-        aboutPage,
-        savePresetPage,
-        numPages
+        transientsPage = qn02::screen::transients,
+        shapePage = qn02::screen::shape,
+        detectPage = qn02::screen::detect,
+        colourPage = qn02::screen::colour,
+        presetsPage = qn02::screen::presets,
+        aboutPage = qn02::screen::about,
+        savePresetPage = qn02::screen::savePreset,
+        numPages = qn02::screen::screenPageCount
     };
 
     // What the readout shows: 0..11 the knob parameters in the processor's table order,
     // then the selectors and switches.
     enum ControlId
     {
-        inputControl = 9,
-        focusControlId = 12,
-        driveTargetControl = 13,
-        triggerControl = 14,
-        deltaControl = 15,
-        numControls = 16
+        inputControl = static_cast<int>(korvale::indexOfParameter(transientParameterTable, "input")),
+        outputControl = static_cast<int>(korvale::indexOfParameter(transientParameterTable, "output")),
+        focusControlId = QN02Processor::numParameterSpecs,
+        driveTargetControl,
+        triggerControl,
+        deltaControl,
+        numControls
     };
+    static_assert(inputControl < QN02Processor::numParameterSpecs && outputControl < QN02Processor::numParameterSpecs);
 
     static constexpr int numKnobs = 11;
     static constexpr int panelWidth = 1160;
@@ -86,17 +91,6 @@ public:
     static const std::array<const char*, numControls> controlDisplayNames;
     static const std::array<int, numControls> controlPageTable;
 
-    // A listener that calls its function on a double-click (the readout opens value entry).
-    struct DoubleClick : juce::MouseListener
-    {
-        std::function<void()> function;
-        void mouseDoubleClick(const juce::MouseEvent&) override
-        {
-            if (function)
-                function();
-        }
-    };
-
     explicit QN02RackPanel(QN02Processor& processor);
     ~QN02RackPanel() override;
 
@@ -109,7 +103,7 @@ public:
 
     // Pages and readout.
     void setPage(int page);
-    int getPage() const noexcept { return currentPage; }
+    int getPage() const noexcept { return chrome.page; }
     void focusControl(int id, bool userAction);
     juce::String getControlValueText(int id);
     juce::String getFocusName() const;
@@ -120,7 +114,9 @@ public:
     // Shows text on the readout line for durationMs; a user action or the deadline ends it.
     void showMessage(const juce::String& text, int durationMs);
     bool isMessagePending() const;
-    juce::String readoutText() const { return readout.getText(); }
+    juce::String readoutText() const { return chrome.readout.getText(); }
+    // The readout's double-click listener (it opens value entry), the chrome's.
+    using DoubleClick = qn01::DoubleClick;
 
     // The millisecond counter the readout's message deadlines run on (tests replace it).
     std::function<juce::uint32()> millisecondClock = [] { return juce::Time::getMillisecondCounter(); };
@@ -128,24 +124,24 @@ public:
     // One timer tick, as the 60 Hz timer runs it.
     void tick() { timerCallback(); }
 
-    // The preset browser and save flow. The answers of the menus, the file dialog and the
-    // replace question are public so they can be given without a window.
-    void refreshPresetList();
-    void showPresetLoadedMessage(int limitedCount);
-    void showDynamicsAfterLoad();
-    void loadPresetFromFile(const juce::File& file);
-    void writePresetFile(const juce::File& file);
-    void openSavePage();
-    void setSaveFolder(const juce::String& folder);
-    // The file SAVE writes for what the page shows; empty when there is none.
-    juce::File getSaveTargetFile() const;
-    // SAVE or Return on the save page; true when a preset was written.
-    bool confirmSave();
-    void onSavePopupResult(int itemId);
-    void onFolderMenuResult(const qn01::FolderMenuChoice& choice);
-    void launchPresetFileChooser(bool save);
-    void onFileChooserResult(const juce::File& file, bool save);
+    // One faceplate image for every QN-02 editor of the module (message thread only): a
+    // second editor, or the same one reopened, draws it without rendering again.
+    static qn01::FaceplateCache& sharedFaceplate();
+    // The static faceplate, rendered once per physical scale.
+    void renderFaceplate(juce::Graphics& g);
+    // The span of a hit on the SHAPE and COLOUR pages, in ms.
+    float getShapeSpanMs() const;
 
+    // What the timer gathers for the screen: the copies of the processor's hit analysis, and
+    // the ticks the TRIG lamp stays lit (tests and benchmarks write them).
+    QN02HitDisplayCopy hitDisplay;
+    int activityTicks = 0;
+
+    // The editor's hooks: its window-size menu, and following a scale the processor stores.
+    std::function<void()> requestWindowSizeMenu;
+    std::function<void()> pollEditorScale;
+
+private:
     qn01::RotarySelector focusSelector;
     qn01::RotarySelector driveTargetSelector;
     juce::Label focusCaption;
@@ -154,161 +150,90 @@ public:
     qn01::ThumbSwitch deltaSwitch;
 
     QN02Processor& processor;
+
+public:
     RackLookAndFeel lookAndFeel;
+    // The screen's arrows, marks, lock, icons, A/B, readout, value entry, ABOUT widgets and
+    // tooltip window, and the timer's pass over what it follows from the processor.
+    qn01::ScreenChrome chrome;
+    qn01::ProcessorFollow follow;
+    // The PRESETS page with its loading, and the Save icon with the SAVE PRESET page: the
+    // kit's owners, told this panel's messages (presetMessage). The answers of their menus,
+    // the file dialog and the replace question can be given without a window.
+    qn01::PresetBrowserPage presetBrowser;
+    qn01::PresetSavePage presetSavePage;
+
+private:
     juce::Image faceplateTexture;
     qn01::PathPair footerArtwork;
     HeaderArtwork headerArtwork;
     juce::AffineTransform headerTransform;
     float selectorRadius = 27.5f;
-    // One faceplate image for every QN-02 editor of the module (message thread only): a
-    // second editor, or the same one reopened, draws it without rendering again.
-    static qn01::FaceplateCache& sharedFaceplate();
     double lastTickMs = 0.0;
     juce::uint32 messageDeadline = 0;
     bool messageActive = false;
 
-    // Display copies of the processor's hit analysis, and what of the screen they repaint.
-    QN02HitDisplayCopy hitDisplay;
-
     // Timer bookkeeping.
-    qn01::LedMeterPair inMeter {};
-    qn01::LedMeterPair outMeter {};
-    LedMeterSegments inSegments = qn01::silentLedMeterSegments();
-    LedMeterSegments outSegments = qn01::silentLedMeterSegments();
     std::vector<float> lastParameterValues;
     int lastRepaintPage = -1;
     int lastSwitchFlags = -1;
-    qn01::PresetTitle presetTitle;
 
     std::array<qn01::RackSlider, numKnobs> knobs;
     std::array<juce::Label, numKnobs> knobCaptions;
     std::unique_ptr<qn01::InputTrimControl> inputTrim;
     pellic::bar::PowerButton powerButton { "On" };
-    std::array<std::unique_ptr<qn01::screen::NavMark>, 4> navMarks;
-    qn01::screen::ArrowButton previousPageButton { "Previous", false };
-    qn01::screen::ArrowButton nextPageButton { "Next", true };
-    qn01::screen::LockButton lockButton;
-    qn01::screen::IconButton undoButton;
-    qn01::screen::IconButton redoButton;
-    qn01::screen::IconButton saveButton;
-    qn01::screen::IconButton presetsButton;
-    qn01::screen::IconButton aboutButton;
-    qn01::screen::ABButton abButton;
-
-    int currentPage = 1;
-    // Slots 0..12: the knobs and the two selectors; slots 13..15: power, trigger and delta.
-    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>, 13> sliderAttachments;
-    std::array<std::unique_ptr<juce::ParameterAttachment>, 3> buttonAttachments;
-    juce::Label readout;
-    juce::Label valueEntry;
-    DoubleClick doubleClick;
+    // The knobs' and selectors' bindings; the switches' and the power button's, each click
+    // of which is one undo step of its own.
+    std::array<std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment>, numKnobs> knobAttachments;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> focusAttachment;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> driveTargetAttachment;
+    std::unique_ptr<juce::ParameterAttachment> bypassAttachment;
+    std::unique_ptr<juce::ParameterAttachment> triggerAttachment;
+    std::unique_ptr<juce::ParameterAttachment> deltaAttachment;
     int shownControl = 0;
     int valueEntryControl = 0;
-    int activityTicks = 0;
     // From the processor's count, so an editor opened on a counting instance starts dark.
     std::int64_t lastHitCounter = processor.hitCounter.load();
-    std::unique_ptr<juce::FileChooser> activeChooser;
-    int lastMainPage = 0;
-    qn01::screen::PresetList presetList;
-    qn01::screen::ClickShield clickShield;
-    PresetArray presets;
-    qn01::screen::StepButton previousPresetButton { "Previous preset", false };
-    qn01::screen::StepButton nextPresetButton { "Next preset", true };
-    qn01::screen::ScreenTextField presetNameField { "Preset name" };
-    qn01::screen::ScreenTextField newFolderField { "New folder name" };
-    qn01::screen::ScreenChoice folderChoice { "Preset folder", "FOLDER" };
-    qn01::screen::ScreenChoice windowSizeChoice { "Window size", "WINDOW SIZE" };
     qn01::screen::ScreenToggle safetyClipToggle { "Safety clip", "SAFETY CLIP" };
     std::unique_ptr<juce::ParameterAttachment> safetyClipAttachment;
     qn01::screen::ScreenToggle driveCompToggle { "Drive comp", "DRIVE COMP" };
     std::unique_ptr<juce::ParameterAttachment> driveCompAttachment;
     qn01::screen::ScreenSetting sensitivitySetting { "Sensitivity", "SENSITIVITY", 50.0 };
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> sensitivityAttachment;
-    qn01::screen::TextAction saveAction { "SAVE" };
-    qn01::screen::TextAction cancelAction { "CANCEL" };
-    // The save page's folder, new-folder mode and pending replace; every target it names is
-    // the processor's.
-    qn01::PresetSaveForm saveForm { [&p = processor](const juce::String& folder, const juce::String& name) {
-        return p.getSaveTargetFile(folder, name);
-    } };
-    qn01::PresetSaveWidgets saveWidgets { saveForm, presetNameField, newFolderField, folderChoice, saveAction, *this };
-    std::function<void()> requestWindowSizeMenu;
-    std::function<void()> pollEditorScale;
     int hoverControl = -1;
     int hoverSavedControl = 0;
     juce::String hoverSavedText;
-    juce::TooltipWindow tooltipWindow { this, 700 };
-    qn01::screen::ScreenLink manualLink;
-    qn01::screen::ScreenLink noticesLink;
-    qn01::screen::ScreenLink supportLink;
 
-    // The screen content of the current page (faceplate coordinates).
+    // The screen content of the current page (faceplate coordinates), and what it shows.
     void paintScreen(juce::Graphics& g);
-    // The static faceplate, rendered once per physical scale.
-    void renderFaceplate(juce::Graphics& g);
-    // The span of a hit on the SHAPE and COLOUR pages, in ms.
-    float getShapeSpanMs() const;
-    int bodyJobsSeen = 0;
+    qn02::screen::ScreenView screenView() const;
+    qn02::screen::ShapeParameters shapeParameters() const;
 
-private:
     void timerCallback() override;
-    void wireControls();
-    void wireKnobs();
-    void wireScreen();
-    void placeScreenChildren();
+
+    // Construction steps.
     void loadArtwork();
     void buildKnobs();
-    void buildControls();
-    void placeAboutLinks();
+    void buildInputTrim();
+    void buildSelectors();
+    void buildSwitches();
+    void buildPowerButton();
+    void buildScreenChrome();
+    void bindControls();
+    void buildScreenSettings();
+    // A switch or toggle bound to a parameter: each click is one complete gesture, an undo
+    // step of its own.
+    std::unique_ptr<juce::ParameterAttachment> bindButton(juce::Button& button, const char* parameterId,
+                                                          bool onWhenHigh);
 
-    // Control hooks.
-    void onKnobDragStart(int id);
-    void onKnobValueChange(int id);
-    void onKnobDragEnd(int id);
-    void onKnobRightClick(int id);
-    void onKnobHover(int id, bool entering);
-    void onSelectorGesture(int id);
-    void onSelectorValueChange(int id);
-    void onInputTrimGesture();
-    void onTriggerSwitch();
-    void onDeltaSwitch();
-    void onPowerButton();
-    void onReadoutDoubleClick();
-    void onValueEntryText();
-    void onValueEntryHidden();
-    void triggerFromParameter(float value);
-    void deltaFromParameter(float value);
-    void powerFromParameter(float value);
-    void safetyClipFromParameter(float value);
-    void driveCompFromParameter(float value);
+    // Knob hover preview: the readout shows the knob until the mouse leaves it.
+    void showHoverPreview(int id, bool entering);
 
-    // Screen hooks.
-    void onPreviousPage();
-    void onNextPage();
-    void onNavMark(int index);
-    void onPresetsButton();
-    void onAboutButton();
-    void onScreenLock();
-    void onUndo();
-    void onRedo();
-    void onCancelAction();
-    void onABClick();
-    void onABCopy();
-    void onSafetyClipChanged();
-    void onDriveCompChanged();
-    void onSensitivityChanged();
-    void onWindowSizeClicked();
-
-    // The preset browser and save flow.
-    void onPresetRowChosen(int presetIndex, bool activated);
-    void onPresetStep(qn01::screen::StepButton& button);
-    void updateSaveButton();
-    void onSaveClicked();
-    void showFolderMenu();
+    // What a preset action came to, as this panel says it on the readout line.
+    void presetMessage(const qn01::PresetOutcome& outcome);
 
     bool screenNeedsRepaint();
     const QN02Processor::ParameterSpec* specOf(int id) const;
-    juce::RangedAudioParameter& parameter(const char* id) const;
     qn01::RackSlider* knobFor(int id);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QN02RackPanel)

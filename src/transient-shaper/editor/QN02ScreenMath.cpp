@@ -130,4 +130,15 @@ int barStripAreas(int lastColumn, int newestColumn, std::array<juce::Rectangle<i
     areas[static_cast<std::size_t>(count++)] = { start - 2, top, end - (start - 2) + 3, height };
     return count;
 }
+juce::String focusName(int focus)
+{
+    static const char* const names[] = { "Full", "Low", "Mid", "High" };
+    return names[std::clamp(focus, 0, 3)];
+}
+
+juce::String driveTargetName(int driveTarget)
+{
+    static const char* const names[] = { "All", "Strike", "Body", "Tail" };
+    return names[std::clamp(driveTarget, 0, 3)];
+}
 } // namespace qn02::screen

@@ -49,6 +49,10 @@ float sqrtTimeX(float timeMs, float spanMs, float left, float width);
 float focusBandX(float hertz);
 // The band a FOCUS value picks, in Hz: Full, Low, Mid, High.
 std::pair<float, float> focusBandOf(int focus);
+// The names of the FOCUS and DRIVE TARGET positions ("Full", "Low", "Mid", "High"; "All",
+// "Strike", "Body", "Tail"), a position out of 0..3 taken as the nearest end.
+juce::String focusName(int focus);
+juce::String driveTargetName(int driveTarget);
 
 // The strip of plot the timer repaints when the bar's write column moved from lastColumn to
 // newestColumn: one rectangle, or two when the bar wrapped. Returns how many it filled.

@@ -2,7 +2,7 @@
 // the fixed texts of the preset, about and save pages.
 #include "transient-shaper/editor/QN02ScreenPages.h"
 
-#include "ui/editor/PresetSaveWidgets.h"
+#include "transient-shaper/editor/QN02RackPanel.h"
 #include "ui/kit/RackPalette.h"
 #include "ui/screen/ScreenLayout.h"
 #include "ui/screen/ScreenText.h"
@@ -57,13 +57,6 @@ void drawHitMarker(const ScreenPen& pen, float x, float alpha, float bottom)
     pen.g.fillPath(marker);
 }
 
-ShapeParameters shapeParametersOf(QN02Processor& processor)
-{
-    auto raw = [&processor](const char* id) { return processor.parameters.getRawParameterValue(id)->load(); };
-    return { raw("strike"),  raw("body"),       raw("tail"),     raw("amount"),
-             raw("contour"), raw("strikeTime"), raw("bodyTime"), raw("tailTime") };
-}
-
 namespace
 {
 constexpr auto left = juce::Justification::centredLeft;
@@ -97,11 +90,11 @@ void drawGainLabels(const ScreenPen& pen)
                                  rangeMinimumHorizontalScale);
 }
 
-void paintTransientsPage(const ScreenPen& pen, const QN02RackPanel& panel)
+void paintTransientsPage(const ScreenPen& pen, const ScreenView& view)
 {
     auto& g = pen.g;
-    const auto& copy = panel.hitDisplay;
-    drawBarGrid(pen, panel.processor.analysis.beatsPerBar.load(), 149.0f, true);
+    const auto& copy = view.hits;
+    drawBarGrid(pen, view.beatsPerBar, 149.0f, true);
     pen.line(plotLeft, 136.0f, plotLeft + plotWidth, 136.0f, 1.0f, RackPalette::screenInkFaint);
 
     const int n = copy.newestColumn;
@@ -143,21 +136,20 @@ void paintTransientsPage(const ScreenPen& pen, const QN02RackPanel& panel)
         pen.line(play, 58.0f, play, 150.0f, 0.8f, blue(0.65f));
     }
 
-    const bool delta = panel.deltaSwitch.getToggleState();
     pen.text("IN", 421, 76, 18, 10, 9, RackPalette::screenInkDim, left);
-    pen.text(delta ? "DELTA" : "OUT", 421, 92, 26, 10, 9, RackPalette::screenInk, left);
+    pen.text(view.delta ? "DELTA" : "OUT", 421, 92, 26, 10, 9, RackPalette::screenInk, left);
     drawGainLabels(pen);
     pen.text("BAR", 421, 152, 22, 10, 8.5f, RackPalette::screenInkDim, left);
 }
 
-void paintDetectPage(const ScreenPen& pen, const QN02RackPanel& panel)
+void paintDetectPage(const ScreenPen& pen, const ScreenView& view)
 {
     auto& g = pen.g;
-    const auto& copy = panel.hitDisplay;
-    drawBarGrid(pen, panel.processor.analysis.beatsPerBar.load(), 117.0f, false);
+    const auto& copy = view.hits;
+    drawBarGrid(pen, view.beatsPerBar, 117.0f, false);
 
     const int n = copy.newestColumn;
-    const bool notRouted = panel.triggerSwitch.getToggleState() && ! panel.processor.keyRouted.load();
+    const bool notRouted = view.externalTrigger && ! view.keyRouted;
     int hits = -1;
     if (notRouted)
     {
@@ -190,7 +182,7 @@ void paintDetectPage(const ScreenPen& pen, const QN02RackPanel& panel)
     }
 
     // The TRIG lamp follows the processor's hit counter.
-    const bool lit = panel.activityTicks > 0;
+    const bool lit = view.activityLit;
     if (lit)
     {
         g.setColour(blue(0.25f));
@@ -204,7 +196,7 @@ void paintDetectPage(const ScreenPen& pen, const QN02RackPanel& panel)
     // The focus band over 20 Hz to 20 kHz.
     g.setColour(RackPalette::screenInkFaint);
     g.fillRect(plotLeft, 125.0f, plotWidth, 6.0f);
-    const auto band = focusBandOf(juce::roundToInt(panel.focusSelector.getValue()));
+    const auto band = focusBandOf(view.focus);
     const float bandLeft = focusBandX(band.first);
     g.setColour(blue(0.7f));
     g.fillRect(bandLeft, 125.0f, focusBandX(band.second) - bandLeft, 6.0f);
@@ -216,91 +208,96 @@ void paintDetectPage(const ScreenPen& pen, const QN02RackPanel& panel)
     }
     pen.text("FOCUS", 421, 123, 22, 10, 8.5f, RackPalette::screenInkDim, left);
 
-    const float contour = panel.processor.parameters.getRawParameterValue("contour")->load();
-    pen.text("CONTOUR " + juce::String(juce::roundToInt(contour)) + " %", 448, 152, 90, 10, 8.5f,
+    pen.text("CONTOUR " + juce::String(juce::roundToInt(view.shape.contour)) + " %", 448, 152, 90, 10, 8.5f,
              RackPalette::screenInkDim, left);
     pen.text((hits < 0 ? juce::String("--") : juce::String(hits)) + " HITS / BAR", 650, 152, 80, 10, 8.5f,
              RackPalette::screenInkDim, right);
 }
-} // namespace qn02::screen
-
-namespace
+ScreenStatus screenStatus(const ScreenView& view)
 {
-juce::String triggerStatus(const QN02RackPanel& panel, bool& emphasised)
-{
-    const bool external = panel.triggerSwitch.getToggleState();
-    const bool routed = panel.processor.keyRouted.load();
-    const bool delta = panel.deltaSwitch.getToggleState();
-    juce::String status = ! external ? "INT" : (routed ? "EXT" : "EXT NOT ROUTED");
-    status << " / " << panel.getFocusName().toUpperCase();
-    if (delta)
-        status = "DELTA   " + status;
-    emphasised = delta || (external && ! routed);
+    ScreenStatus status;
+    status.text = ! view.externalTrigger ? "INT" : (view.keyRouted ? "EXT" : "EXT NOT ROUTED");
+    status.text << " / " << focusName(view.focus).toUpperCase();
+    if (view.delta)
+        status.text = "DELTA   " + status.text;
+    status.emphasised = view.delta || (view.externalTrigger && ! view.keyRouted);
     return status;
 }
 
-void paintSavePage(const qn02::screen::ScreenPen& pen, const QN02RackPanel& panel)
+void paintScreen(const ScreenPen& pen, const ScreenView& view)
 {
-    const auto dim = RackPalette::screenInkDim;
-    pen.text("NAME", 421, 59, 60, 14, 10, dim, juce::Justification::centredLeft);
-    pen.text("FOLDER", 421, 84, 60, 14, 10, dim, juce::Justification::centredLeft);
-    if (panel.saveForm.newFolderMode)
-        pen.text("NEW", 421, 107, 60, 14, 10, dim, juce::Justification::centredLeft);
-
-    if (pen.g.clipRegionIntersects(qn01::savePageHintArea(pen.lookAndFeel)))
-        qn01::drawSavePageHint(pen.g, pen.lookAndFeel, panel.getSaveTargetFile().existsAsFile(),
-                               "Saved to your QN-02 presets.");
-}
-} // namespace
-
-void QN02RackPanel::paintScreen(juce::Graphics& g)
-{
-    using namespace qn02::screen;
+    auto& g = pen.g;
     juce::Graphics::ScopedSaveState state(g);
     g.reduceClipRegion(ScreenLayout::content.getUnion(ScreenLayout::footer));
-    const ScreenPen pen { g, lookAndFeel };
 
     static const char* const titles[] = { "TRANSIENTS", "SHAPE", "DETECT", "COLOUR" };
-    if (currentPage < presetsPage)
+    if (view.page < presets)
     {
-        qn01::drawPageTitle(g, lookAndFeel, titles[currentPage]);
-        bool emphasised = false;
-        const auto status = triggerStatus(*this, emphasised);
-        pen.text(status, 520, 33, 191, 14, 9.5f, emphasised ? RackPalette::screenBlue : RackPalette::screenInkDim,
-                 juce::Justification::centredRight);
-        switch (currentPage)
+        qn01::drawPageTitle(g, pen.lookAndFeel, titles[view.page]);
+        const auto status = screenStatus(view);
+        pen.text(status.text, 520, 33, 191, 14, 9.5f,
+                 status.emphasised ? RackPalette::screenBlue : RackPalette::screenInkDim, right);
+        switch (view.page)
         {
-            case transientsPage:
-                paintTransientsPage(pen, *this);
+            case transients:
+                paintTransientsPage(pen, view);
                 break;
-            case shapePage:
-                paintShapePage(pen, *this);
+            case shape:
+                paintShapePage(pen, view);
                 break;
-            case detectPage:
-                paintDetectPage(pen, *this);
+            case detect:
+                paintDetectPage(pen, view);
                 break;
             default:
-                paintColourPage(pen, *this);
+                paintColourPage(pen, view);
                 break;
         }
     }
-    else if (currentPage == presetsPage)
+    else if (view.page == about)
     {
-        qn01::drawPageTitle(g, lookAndFeel,
-                            "PRESETS  /  "
-                                + qn01::presetDisplayName(processor.getPresetName(), processor.isPresetModified()));
-    }
-    else if (currentPage == aboutPage)
-    {
-        qn01::drawPageTitle(g, lookAndFeel, "ABOUT");
-        pen.text("QN-02 TRANSIENT SHAPER", 421, 59, 312, 14, 10, RackPalette::screenInkDim,
-                 juce::Justification::centredLeft);
-    }
-    else if (currentPage == savePresetPage)
-    {
-        qn01::drawPageTitle(g, lookAndFeel, "SAVE PRESET");
-        paintSavePage(pen, *this);
+        qn01::drawPageTitle(g, pen.lookAndFeel, "ABOUT");
+        pen.text("QN-02 TRANSIENT SHAPER", 421, 59, 312, 14, 10, RackPalette::screenInkDim, left);
     }
 
     pen.line(421.0f, 167.0f, 733.0f, 167.0f, 1.0f, RackPalette::screenInkFaint);
+}
+} // namespace qn02::screen
+
+qn02::screen::ShapeParameters QN02RackPanel::shapeParameters() const
+{
+    auto raw = [this](const char* id) { return processor.parameters.getRawParameterValue(id)->load(); };
+    return { raw("strike"),  raw("body"),       raw("tail"),     raw("amount"),
+             raw("contour"), raw("strikeTime"), raw("bodyTime"), raw("tailTime") };
+}
+
+qn02::screen::ScreenView QN02RackPanel::screenView() const
+{
+    qn02::screen::ScreenView view { hitDisplay };
+    view.page = chrome.page;
+    view.externalTrigger = triggerSwitch.getToggleState();
+    view.keyRouted = processor.keyRouted.load();
+    view.delta = deltaSwitch.getToggleState();
+    view.focus = juce::roundToInt(focusSelector.getValue());
+    view.driveTarget = juce::roundToInt(driveTargetSelector.getValue());
+    view.beatsPerBar = processor.analysis.beatsPerBar.load();
+    view.activityLit = activityTicks > 0;
+    view.shape = shapeParameters();
+    view.drivePercent = processor.parameters.getRawParameterValue("drive")->load();
+    return view;
+}
+
+void QN02RackPanel::paintScreen(juce::Graphics& g)
+{
+    // The PRESETS and SAVE PRESET pages paint their own texts; the rest of the screen is
+    // painted from the view.
+    if (chrome.page == presetsPage || chrome.page == savePresetPage)
+    {
+        juce::Graphics::ScopedSaveState state(g);
+        g.reduceClipRegion(ScreenLayout::content.getUnion(ScreenLayout::footer));
+        if (chrome.page == presetsPage)
+            presetBrowser.paintTitle(g, lookAndFeel);
+        else
+            presetSavePage.paint(g, lookAndFeel);
+    }
+    qn02::screen::paintScreen({ g, lookAndFeel }, screenView());
 }

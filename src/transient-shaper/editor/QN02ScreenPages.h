@@ -1,12 +1,56 @@
 #pragma once
 
-// What the QN-02 screen pages share while they draw: the pen for their texts and lines, the
-// bar grid and hit markers, and the page painters themselves (faceplate coordinates).
-#include "transient-shaper/editor/QN02RackPanel.h"
+// The QN-02 screen pages: what they show (ScreenView, plain values), the pen for their texts
+// and lines, the bar grid and hit markers, and the page painters themselves (faceplate
+// coordinates). The painters read the view and nothing else, so a page can be drawn from a
+// table of values without a panel.
+#include "transient-shaper/editor/QN02HitDisplayCopy.h"
 #include "transient-shaper/editor/QN02ScreenMath.h"
+#include "ui/kit/RackLookAndFeel.h"
 
 namespace qn02::screen
 {
+// The screen's pages: the four main pages, then PRESETS, ABOUT and SAVE PRESET.
+enum ScreenPage
+{
+    transients,
+    shape,
+    detect,
+    colour,
+    presets,
+    about,
+    savePreset,
+    screenPageCount
+};
+
+// What the screen shows, taken from the panel each time the screen paints: the timer's copies
+// of the hit analysis, the switches and selectors, the raw sound parameters.
+struct ScreenView
+{
+    explicit ScreenView(const QN02HitDisplayCopy& copies) : hits(copies) {}
+
+    const QN02HitDisplayCopy& hits;
+    int page = 0;
+    bool externalTrigger = false; // TRIGGER on EXT
+    bool keyRouted = false;       // a key reaches the sidechain input
+    bool delta = false;           // DELTA on
+    int focus = 0;                // FOCUS position, 0..3
+    int driveTarget = 0;          // DRIVE TARGET position, 0..3
+    float beatsPerBar = 4.0f;
+    bool activityLit = false; // the TRIG lamp: a hit arrived lately
+    ShapeParameters shape;
+    float drivePercent = 0.0f;
+};
+
+// The trigger status on the title line of the main pages, and whether it is drawn in blue
+// (DELTA on, or EXT without a routed key).
+struct ScreenStatus
+{
+    juce::String text;
+    bool emphasised = false;
+};
+ScreenStatus screenStatus(const ScreenView& view);
+
 struct ScreenPen
 {
     juce::Graphics& g;
@@ -27,11 +71,13 @@ void drawBarGrid(const ScreenPen& pen, float beatsPerBar, float bottom, bool wit
 void drawHitMarker(const ScreenPen& pen, float x, float alpha, float bottom);
 // The gain lane's name and range at the left of the plot (TRANSIENTS and SHAPE).
 void drawGainLabels(const ScreenPen& pen);
-// The raw sound parameters of the processor.
-ShapeParameters shapeParametersOf(QN02Processor& processor);
 
-void paintTransientsPage(const ScreenPen& pen, const QN02RackPanel& panel);
-void paintDetectPage(const ScreenPen& pen, const QN02RackPanel& panel);
-void paintShapePage(const ScreenPen& pen, const QN02RackPanel& panel);
-void paintColourPage(const ScreenPen& pen, const QN02RackPanel& panel);
+// The screen content of view.page in the content and footer: title, status and page of the
+// main pages, ABOUT's texts, and the footer's rule (PRESETS and SAVE PRESET paint their own
+// texts).
+void paintScreen(const ScreenPen& pen, const ScreenView& view);
+void paintTransientsPage(const ScreenPen& pen, const ScreenView& view);
+void paintDetectPage(const ScreenPen& pen, const ScreenView& view);
+void paintShapePage(const ScreenPen& pen, const ScreenView& view);
+void paintColourPage(const ScreenPen& pen, const ScreenView& view);
 } // namespace qn02::screen

@@ -2,13 +2,15 @@
 // COLOUR (the newest hit with the driven stretches and the drive curve).
 #include "transient-shaper/editor/QN02ScreenPages.h"
 
+#include "transient-shaper/editor/QN02RackPanel.h"
+
 #include "ui/kit/RackPalette.h"
 
 #include <cmath>
 
 float QN02RackPanel::getShapeSpanMs() const
 {
-    return qn02::screen::shapeSpanMs(qn02::screen::shapeParametersOf(processor));
+    return qn02::screen::shapeSpanMs(shapeParameters());
 }
 
 namespace qn02::screen
@@ -109,21 +111,21 @@ void drawHitFrame(const ScreenPen& pen, const HitFrameCopy& frame, float span, f
 }
 } // namespace
 
-void paintShapePage(const ScreenPen& pen, const QN02RackPanel& panel)
+void paintShapePage(const ScreenPen& pen, const ScreenView& view)
 {
-    const auto p = shapeParametersOf(panel.processor);
+    const auto& p = view.shape;
     const float span = shapeSpanMs(p);
     drawShapeRegions(pen, p, span);
     pen.line(plotLeft, 136.0f, plotLeft + plotWidth, 136.0f, 1.0f, RackPalette::screenInkFaint);
     drawTargetCurve(pen, p, span);
 
-    const auto& copy = panel.hitDisplay;
+    const auto& copy = view.hits;
     if (copy.framesHeld == 0)
         pen.text("WAITING FOR HITS", 448, 83, 282, 12, 9, RackPalette::screenInkDim, centred);
     for (int n = copy.framesHeld - 1; n >= 0; --n)
         drawHitFrame(pen, copy.frame(n), span, 1.0f - 0.13f * static_cast<float>(n), n == 0);
 
-    pen.text(panel.deltaSwitch.getToggleState() ? "DELTA" : "OUT", 421, 84, 26, 10, 9, RackPalette::screenInk, left);
+    pen.text(view.delta ? "DELTA" : "OUT", 421, 84, 26, 10, 9, RackPalette::screenInk, left);
     drawGainLabels(pen);
     pen.text("MS", 421, 152, 22, 10, 8.5f, RackPalette::screenInkDim, left);
 }
@@ -188,11 +190,11 @@ void drawDriveCurve(const ScreenPen& pen, float drive)
 }
 } // namespace
 
-void paintColourPage(const ScreenPen& pen, const QN02RackPanel& panel)
+void paintColourPage(const ScreenPen& pen, const ScreenView& view)
 {
-    const float drive = panel.processor.parameters.getRawParameterValue("drive")->load() / 100.0f;
-    const float span = panel.getShapeSpanMs();
-    const auto& copy = panel.hitDisplay;
+    const float drive = view.drivePercent / 100.0f;
+    const float span = shapeSpanMs(view.shape);
+    const auto& copy = view.hits;
     const auto dim = RackPalette::screenInkDim;
     if (copy.framesHeld == 0)
         pen.text("WAITING FOR HITS", 448, 83, 196, 12, 9, dim, centred);
@@ -204,7 +206,8 @@ void paintColourPage(const ScreenPen& pen, const QN02RackPanel& panel)
     pen.text(wholeNumber(span) + " MS", 594, 152, 50, 10, 8.5f, dim, right);
     pen.text("DRIVE " + (drive > 0.0f ? wholeNumber(drive * 100.0f) + " %" : juce::String("OFF")), 448, 50, 100, 9,
              8.5f, dim, left);
-    pen.text("ON: " + panel.getDriveTargetName().toUpperCase(), 528, 50, 88, 9, 8.5f, RackPalette::screenBlue, right);
+    pen.text("ON: " + driveTargetName(view.driveTarget).toUpperCase(), 528, 50, 88, 9, 8.5f, RackPalette::screenBlue,
+             right);
     drawDriveCurve(pen, drive);
 }
 } // namespace qn02::screen

@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <cmath>
+
 namespace qn01
 {
 // Geometry and lamp colours of a thumb switch. Lengths are in style units of 3.5 pixels.
@@ -39,4 +41,12 @@ struct ThumbSwitchStyle
     static constexpr float labelRowHeight = 13.0f;
     static constexpr float labelGap = 2.0f;
 };
+
+// The size a switch of this style is laid out at in a faceplate: its plate 4 wider, and its
+// two label rows (30) taller, each to whole pixels with halves to even (58 x 57 by default).
+inline juce::Point<int> thumbSwitchSize(const ThumbSwitchStyle& style = {})
+{
+    return { static_cast<int>(std::nearbyint(style.plateWidth())) + 4,
+             static_cast<int>(std::nearbyint(style.plateHeight() + 30.0f)) };
+}
 } // namespace qn01

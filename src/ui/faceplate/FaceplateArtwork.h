@@ -62,6 +62,10 @@ void loadFooterArtwork(PathPair& out, const void* data, int size);
 // Loads the header drawing (emptying out first); unusable bytes leave it empty.
 void loadHeaderArtwork(HeaderArtwork& out, const void* data, int size);
 
+// Where both faceplates put the header: the model letters' left edge at x 34.5, the top of the
+// model letters and word mark together at y 16.5 (2.5 above the screen bezel).
+juce::AffineTransform headerPlacement(const HeaderArtwork& art);
+
 // The header: stripes and series line, then the embossed model letters and word mark, then
 // the seeded wear (variant 1 for the compressor, 2 for the transient shaper).
 void drawHeaderArtwork(HeaderArtwork& art, juce::Graphics& g, const juce::AffineTransform& transform,

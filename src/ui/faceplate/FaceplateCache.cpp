@@ -1,7 +1,6 @@
 #include "ui/faceplate/FaceplateCache.h"
 
-#include "ui/faceplate/ImagePart.h"
-#include "ui/screen/ScreenOverlay.h"
+#include "ui/kit/ImageParts.h"
 
 namespace qn01
 {

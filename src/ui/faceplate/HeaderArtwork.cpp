@@ -124,4 +124,12 @@ void drawHeaderPaths(juce::Graphics& g, const juce::Path& P, juce::Colour top, j
         g.fillPath(bandAround(b, P, step * s.shadowDx, step * s.shadowDy));
     }
 }
+juce::AffineTransform headerPlacement(const HeaderArtwork& art)
+{
+    constexpr float headerLeft = 34.5f;
+    constexpr float headerTop = 16.5f;
+    const auto modelBox = art.model.getBounds();
+    const auto markBox = modelBox.getUnion(art.word.getBounds());
+    return juce::AffineTransform::translation(headerLeft - modelBox.getX(), headerTop - markBox.getY());
+}
 } // namespace qn01

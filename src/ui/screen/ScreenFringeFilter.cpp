@@ -6,7 +6,7 @@
 // pixel.
 #include "ui/screen/ScreenOverlay.h"
 
-#include "ui/faceplate/ImagePart.h"
+#include "ui/kit/ImageParts.h"
 #include "ui/screen/ScreenLayout.h"
 
 #include <algorithm>

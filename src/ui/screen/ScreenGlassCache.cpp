@@ -9,7 +9,7 @@
 // are drawn directly. The images hold their layers unclipped and are blitted through the
 // screen's rounded shape, so the corners' coverage is that of the vector glass. The result
 // stays within 2 levels of the vector glass.
-#include "ui/faceplate/ImagePart.h"
+#include "ui/kit/ImageParts.h"
 #include "ui/screen/ScreenLayout.h"
 
 #include <cmath>

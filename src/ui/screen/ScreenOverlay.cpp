@@ -10,7 +10,6 @@ namespace qn01
 namespace
 {
 constexpr float marginPixels = 3.0f; // snapshot margin per unit of scale (beyond the largest offset)
-constexpr int tileSize = 16;         // faceplate units: the grain at which the clip is followed
 
 // The rendering of the screen the fringe is filtered from (message thread only). It only
 // grows, so a steady screen draws without allocating; a rendering uses its top-left part.
@@ -36,68 +35,11 @@ juce::RectangleList<int>& renderedAreas()
     return areas;
 }
 
-juce::RectangleList<int>& partsFound()
-{
-    static juce::RectangleList<int> areas;
-    return areas;
-}
-
 int roundHalfEven(float v)
 {
     return static_cast<int>(std::nearbyint(v));
 }
 } // namespace
-
-const juce::RectangleList<int>& clipParts(const juce::Graphics& g, juce::Rectangle<int> area)
-{
-    auto& parts = partsFound();
-    parts.clear();
-    area = area.getIntersection(g.getClipBounds());
-    // Blocks of 4 x 4 tiles first, so that a large area (the whole editor) with a small clip
-    // asks about few tiles; runs cut at a block's edge are joined again by consolidate.
-    constexpr int blockSize = 4 * tileSize;
-    for (int by = area.getY(); by < area.getBottom(); by += blockSize)
-        for (int bx = area.getX(); bx < area.getRight(); bx += blockSize)
-        {
-            const auto block = juce::Rectangle<int>(bx, by, blockSize, blockSize).getIntersection(area);
-            if (! g.clipRegionIntersects(block))
-                continue;
-            for (int ty = block.getY(); ty < block.getBottom(); ty += tileSize)
-            {
-                int runStart = -1;
-                for (int tx = block.getX();; tx += tileSize)
-                {
-                    const bool touched = tx < block.getRight()
-                                         && g.clipRegionIntersects(
-                                             juce::Rectangle<int>(tx, ty, tileSize, tileSize).getIntersection(block));
-                    if (touched && runStart < 0)
-                        runStart = tx;
-                    if (! touched && runStart >= 0)
-                    {
-                        parts.add(juce::Rectangle<int>::leftTopRightBottom(runStart, ty, tx, ty + tileSize)
-                                      .getIntersection(block));
-                        runStart = -1;
-                    }
-                    if (tx >= block.getRight())
-                        break;
-                }
-            }
-        }
-    parts.consolidate();
-    return parts;
-}
-
-void forEachClipPart(juce::Graphics& g, juce::Rectangle<int> area, const std::function<void()>& draw)
-{
-    // Taken before the first part narrows the clip; draw may call clipParts or this again.
-    const auto parts = clipParts(g, area);
-    for (const auto& part : parts)
-    {
-        juce::Graphics::ScopedSaveState state(g);
-        g.reduceClipRegion(part);
-        draw();
-    }
-}
 
 void drawScreenOverlay(juce::Graphics& g, juce::Component& editor, const std::function<void(juce::Graphics&)>& painter)
 {

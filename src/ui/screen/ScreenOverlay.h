@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/ImageParts.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -29,17 +31,6 @@ void filterScreenSnapshot(juce::Graphics& g, const juce::Image& snapshot, juce::
 void filterScreenSnapshot(juce::Graphics& g, const juce::Image& snapshot, juce::Rectangle<int> used,
                           juce::Rectangle<float> destination, juce::Point<float> centre,
                           const juce::RectangleList<int>& areas);
-
-// The parts of area a clip touches, as a few rectangles (found at a grain of 16 units, with
-// no overlap): each holds some of the clip, and together they hold all of the clip inside
-// area. The list is reused by the next call (message thread only).
-const juce::RectangleList<int>& clipParts(const juce::Graphics& g, juce::Rectangle<int> area);
-
-// Calls draw once per part of area the clip touches, with the clip reduced to that part. A
-// clip of several small rectangles far apart (a needle, a bar, the meters) then draws as a few
-// one-rectangle clips, which JUCE's renderer cuts shapes against far more cheaply; as the
-// parts do not overlap, every pixel is drawn once, as with one call over the whole clip.
-void forEachClipPart(juce::Graphics& g, juce::Rectangle<int> area, const std::function<void()>& draw);
 
 struct ResampleTap
 {

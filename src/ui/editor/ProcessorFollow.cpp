@@ -1,0 +1,36 @@
+#include "ui/editor/ProcessorFollow.h"
+
+namespace qn01
+{
+ProcessorFollow::ProcessorFollow(ScreenChrome& screenChrome, EditorLink processorLink)
+    : chrome(screenChrome),
+      link(std::move(processorLink))
+{}
+
+void ProcessorFollow::step(float dt, const std::function<void(juce::Rectangle<int>)>& repaint)
+{
+    if (const int storedPage = chrome.followProcessor(); storedPage >= 0 && chrome.hooks.showPage)
+        chrome.hooks.showPage(storedPage);
+
+    takeMeterPeaks(inMeter, link.inputPeak, dt);
+    takeMeterPeaks(outMeter, link.outputPeak, dt);
+    for (const auto& area : updateLedMeterSegments(LedMeterSide::input, inSegments, inMeter))
+        repaint(area);
+    for (const auto& area : updateLedMeterSegments(LedMeterSide::output, outSegments, outMeter))
+        repaint(area);
+
+    // Bodies rendered in the background replace the fluted knobs' stand-ins.
+    const int jobs = bodyCache->jobsCompleted.load();
+    if (jobs != bodyJobsSeen)
+    {
+        bodyJobsSeen = jobs;
+        for (auto* knob : flutedKnobs)
+            repaint(knob->getBounds());
+    }
+}
+
+void ProcessorFollow::drawMeterLights(juce::Graphics& g) const
+{
+    drawEditorLedMeterLights(g, inMeter, outMeter);
+}
+} // namespace qn01
