@@ -103,8 +103,8 @@ TEST(DisplaySuite, UnderXvfb)
 // The cases that type into both editors' fields again under a window manager that focuses the
 // host's frame on every click: the plug-in's window then loses and regains the system focus
 // within each click, and its keys must still reach the field the click (or the menu it
-// opened) focused.
-TEST(DisplaySuite, TypedKeysUnderAWindowManager)
+// opened) focused. Named like the other display runs, which the sanitized build leaves out.
+TEST(DisplaySuite, TypedKeysWithAWindowManagerUnderXvfb)
 {
     korvale::test::runOnPrivateDisplay("OnDisplay.QN01TypedValueIsOneUndoStep"
                                        ":OnDisplay.QN01PresetSavedOverAndSteppedInTheWindow"

@@ -7,14 +7,14 @@
 //
 //     TEST(DisplaySuite, UnderXvfb) { korvale::test::runOnPrivateDisplay("OnDisplay.*"); }
 //
-// Outside that run the display cases skip themselves (CTest lists only DisplaySuite.UnderXvfb);
+// Outside that run the display cases skip themselves (CTest lists only the DisplaySuite runs);
 // with KORVALE_ON_DISPLAY set they run on whatever DISPLAY says.
 //
 // A run may also start a window manager on its display (openbox: it focuses a window's frame on
 // every click and holds the pointer's events back meanwhile, as desktops do), for the cases
 // whose keys must reach the editor under one:
 //
-//     TEST(DisplaySuite, TypedKeysUnderAWindowManager)
+//     TEST(DisplaySuite, TypedKeysWithAWindowManagerUnderXvfb)
 //     {
 //         korvale::test::runOnPrivateDisplay("OnDisplay.SomeTypingCase", korvale::test::WindowManager::openbox);
 //     }

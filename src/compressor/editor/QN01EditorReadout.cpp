@@ -4,7 +4,6 @@
 #include "compressor/editor/QN01EditorLayout.h"
 
 #include "ui/screen/EditorLedMeters.h"
-#include "ui/screen/WindowRefocus.h"
 
 #include <cmath>
 #include <limits>
@@ -128,10 +127,7 @@ juce::Slider& QN01Editor::valueEntryTarget()
 
 void QN01Editor::openValueEntry()
 {
-    chrome.valueEntry.setText(juce::String(valueEntryTarget().getValue(), 2), juce::dontSendNotification);
-    chrome.valueEntry.setVisible(true);
-    chrome.valueEntry.toFront(false);
-    qn01::screen::showEditorKeepingFocus(chrome.valueEntry);
+    chrome.showValueEntry(juce::String(valueEntryTarget().getValue(), 2));
 }
 
 void QN01Editor::openValueEntryForKnob(size_t knob)

@@ -6,7 +6,6 @@
 #include "transient-shaper/editor/QN02ScreenMath.h"
 #include "ui/editor/HelpTable.h"
 #include "ui/screen/ScreenLayout.h"
-#include "ui/screen/WindowRefocus.h"
 
 #include <cstdint>
 
@@ -129,10 +128,7 @@ void QN02RackPanel::beginValueEntry()
     if (shownControl >= focusControlId)
         return;
     valueEntryControl = shownControl;
-    chrome.valueEntry.setText(getControlValueText(valueEntryControl), juce::dontSendNotification);
-    chrome.valueEntry.setVisible(true);
-    chrome.valueEntry.toFront(false);
-    qn01::screen::showEditorKeepingFocus(chrome.valueEntry);
+    chrome.showValueEntry(getControlValueText(valueEntryControl));
 }
 
 void QN02RackPanel::applyTypedValue(int id, const juce::String& text)
