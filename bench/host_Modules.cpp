@@ -1,6 +1,7 @@
-// Both modules through the VST3 test host, as a DAW runs them: stereo, 48 kHz, 512-sample
-// float blocks of a drum loop, at defaults and with everything on. Counters: see
-// BenchAudio.h.
+// Both modules through the VST3 test host, as a DAW runs them: stereo, 48 kHz float blocks of
+// a drum loop, at defaults and with everything on, at block sizes from live tracking (16) to
+// mixing (512), so a fit of the time per frame against 1 / block size separates what a block
+// costs from what a frame costs. Counters: see BenchAudio.h.
 #include "BenchAudio.h"
 #include "DrumLoopBlocks.h"
 
@@ -25,6 +26,13 @@ const Settings qn02EverythingOn = {
     { "driveTarget", "All" }, { "focus", "Mid" }, { "safetyClip", "On" },
 };
 
+// The block sizes every module case runs at, with the usual statistics.
+void addBlockSizes(benchmark::internal::Benchmark* b)
+{
+    b->ArgName("block")->Arg(16)->Arg(32)->Arg(64)->Arg(512);
+    bench_audio::addStatistics(b);
+}
+
 void runModule(benchmark::State& state, const char* bundle, Settings settings)
 {
     using namespace bench_audio;
@@ -38,9 +46,11 @@ void runModule(benchmark::State& state, const char* bundle, Settings settings)
             state.SkipWithError((juce::String("cannot set ") + id).toRawUTF8());
             return;
         }
-    host->prepare(sampleRate, blockSize, false);
+    const int length = static_cast<int>(state.range(0));
+    host->prepare(sampleRate, length, false);
 
-    runDrumLoopBlocks(state, [&host](juce::AudioBuffer<float>& block) { host->process(block, blockSize); });
+    runDrumLoopBlocks(
+        state, [&host, length](juce::AudioBuffer<float>& block) { host->process(block, length); }, length);
 }
 
 void ModuleDefaults(benchmark::State& state)
@@ -64,11 +74,11 @@ void QN02ModuleEverythingOn(benchmark::State& state)
     runModule(state, QN02_VST3_BUNDLE, qn02EverythingOn);
 }
 
-BENCHMARK(QN02ModuleDefaults)->Apply(bench_audio::addStatistics);
-BENCHMARK(QN02ModuleEverythingOn)->Apply(bench_audio::addStatistics);
+BENCHMARK(QN02ModuleDefaults)->Apply(addBlockSizes);
+BENCHMARK(QN02ModuleEverythingOn)->Apply(addBlockSizes);
 #endif
 } // namespace
 
-BENCHMARK(ModuleDefaults)->Apply(bench_audio::addStatistics);
-BENCHMARK(ModuleEverythingOn)->Apply(bench_audio::addStatistics);
+BENCHMARK(ModuleDefaults)->Apply(addBlockSizes);
+BENCHMARK(ModuleEverythingOn)->Apply(addBlockSizes);
 BENCHMARK_MAIN();

@@ -1,44 +1,61 @@
-// The QN-01 editor's preset and window work the user waits for: refreshing the PRESETS list
-// with the factory presets and 1,000 user files in 20 folders (warm file system), and a
-// window-size choice of 200 % up to the first complete paint at that size (the faceplate is
-// rendered again for the new scale). Needs an X display: run under xvfb-run.
+// The QN-01 preset and window work the user waits for: refreshing the PRESETS list, and a
+// preset step (the processor's step alone, and the editor's whole click: step, list refresh,
+// message), with the factory presets and a user folder of 30 or 5,000 presets (warm file
+// system); and a window-size choice of 200 % up to the first complete paint at that size (the
+// faceplate is rendered again for the new scale). The editor cases need an X display: run
+// under xvfb-run.
 #include "EditorOpen.h"
+#include "PresetTree.h"
 
 #include "compressor/QN01Processor.h"
 #include "compressor/editor/QN01Editor.h"
-#include "support/TemporaryHome.h"
 
 #include <memory>
 
 namespace
 {
-void writeUserPresets(QN01Processor& processor, int userCount, int folderCount)
+// A processor with a user preset folder of the benchmark's size (see preparePresets).
+struct PresetFixture : bench_presets::PresetFixture<QN01Processor>
 {
-    const auto root = QN01Processor::getUserPresetFolder();
-    juce::String error;
-    for (int i = 0; i < userCount; ++i)
-    {
-        const int folder = i % folderCount;
-        const auto file =
-            root.getChildFile("Folder " + juce::String(folder) + "/Preset " + juce::String(i) + ".qn01preset");
-        file.getParentDirectory().createDirectory();
-        processor.savePreset(file, error);
-    }
-}
+    explicit PresetFixture(const benchmark::State& state)
+        : bench_presets::PresetFixture<QN01Processor>(state, ".qn01preset")
+    {}
+};
+
+// The fixture with the processor's editor open (needs an X display).
+struct EditorFixture : PresetFixture
+{
+    using PresetFixture::PresetFixture;
+    std::unique_ptr<QN01Editor> editor { dynamic_cast<QN01Editor*>(processor.createEditor()) };
+};
 
 void QN01PresetListRefresh(benchmark::State& state)
 {
     if (! bench_editor::prepareDisplay(state))
         return;
-    const juce::ScopedJuceInitialiser_GUI juce;
-    korvale::test::TemporaryHome home;
-    QN01Processor processor;
-    writeUserPresets(processor, 1000, 20);
-    std::unique_ptr<QN01Editor> editor(dynamic_cast<QN01Editor*>(processor.createEditor()));
-    editor->presetBrowser.refreshPresetList(); // warm the file system
+    EditorFixture fixture(state);
     for (auto _ : state)
-        editor->presetBrowser.refreshPresetList();
-    state.counters["presets"] = static_cast<double>(processor.getPresetList().size());
+        fixture.editor->presetBrowser.refreshPresetList();
+    state.counters["presets"] = static_cast<double>(fixture.processor.getPresetList().size());
+}
+
+// The processor's step alone: the list found again, the neighbour loaded.
+void QN01PresetStep(benchmark::State& state)
+{
+    PresetFixture fixture(state);
+    juce::String error;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fixture.processor.stepPreset(1, error));
+}
+
+// The editor's next-preset click: the step, the list refreshed, the message shown.
+void QN01PresetStepClick(benchmark::State& state)
+{
+    if (! bench_editor::prepareDisplay(state))
+        return;
+    EditorFixture fixture(state);
+    for (auto _ : state)
+        fixture.editor->presetBrowser.onPresetStep(1);
 }
 
 void QN01WindowSizeTo200Percent(benchmark::State& state)
@@ -67,5 +84,7 @@ void QN01WindowSizeTo200Percent(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(QN01PresetListRefresh)->Unit(benchmark::kMillisecond);
+BENCHMARK(QN01PresetListRefresh)->Apply(bench_presets::presetTreeSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(QN01PresetStep)->Apply(bench_presets::presetTreeSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(QN01PresetStepClick)->Apply(bench_presets::presetTreeSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(QN01WindowSizeTo200Percent)->Unit(benchmark::kMillisecond)->Iterations(10);

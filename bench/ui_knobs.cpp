@@ -85,6 +85,25 @@ void rasterFileRead(benchmark::State& state)
 }
 BENCHMARK(rasterFileRead)->Unit(benchmark::kMillisecond);
 
+// Reading one 150-pixel fluted body file, checksum included (what a body costs that the
+// cache finds on disk instead of rendering it).
+void bodyFileRead(benchmark::State& state)
+{
+    const auto file = benchFolder().getChildFile("read-150.body");
+    writeBodyFile(file, renderBody(flutedStyle, 150, 0.1f));
+
+    for (auto _ : state)
+    {
+        const auto body = readBodyFile(file, 150);
+
+        if (! body.isValid())
+            state.SkipWithError("the body file did not read back");
+
+        benchmark::DoNotOptimize(body);
+    }
+}
+BENCHMARK(bodyFileRead)->Unit(benchmark::kMicrosecond);
+
 void flutedBody150(benchmark::State& state)
 {
     const int threads = (int) state.range(0) == 0 ? synchronousRowThreads() : (int) state.range(0);

@@ -1,53 +1,241 @@
-# JUCE 7.0.5's VST3 wrapper on Linux runs a module's message loop (timers, repaints, X input)
-# on the host's IRunLoop while at least one of its editors is open. It counts the open editors
-# by keeping each one's run loop in a std::multiset, and on an editor's removed() it calls
-# multiset::erase(runLoop), which erases every entry for that loop, not one. Every editor of a
-# host shares one run loop, so closing any editor detaches the whole module from the host's
-# loop, and every other open editor of the module freezes (its meters stop, it no longer
-# repaints or takes input) until some editor of the module is opened again.
-#
-# The modules are built from a copy of the wrapper that erases one entry per closed editor. The
+# The modules are built from a copy of JUCE 7.0.5's VST3 wrapper with two faults mended. The
 # copy is made at configure time from the installed JUCE; its relative includes point back at
-# the installed module. A JUCE whose wrapper no longer has the faulty line builds unchanged.
-# tests/host/EditorInstances_test.cpp holds the behaviour.
+# the installed module. Each mend applies only where the installed JUCE has exactly the code it
+# was written against; otherwise it is left out, with a configure message saying so, and that
+# part of the wrapper builds as JUCE ships it.
+#
+# Editors' run loop. On Linux the wrapper runs a module's message loop (timers, repaints, X
+# input) on the host's IRunLoop while at least one of its editors is open. It counts the open
+# editors by keeping each one's run loop in a std::multiset, and on an editor's removed() it
+# calls multiset::erase(runLoop), which erases every entry for that loop, not one. Every editor
+# of a host shares one run loop, so closing any editor detaches the whole module from the
+# host's loop, and every other open editor of the module freezes (its meters stop, it no longer
+# repaints or takes input) until some editor of the module is opened again. The copy erases
+# one entry per closed editor. tests/host/EditorInstances_test.cpp holds the behaviour.
+#
+# The plug-in's own message thread. While no editor is attached to the host's run loop (most of
+# a session's life), the wrapper runs the module's messages (timers, async updates such as the
+# latency notice to the host) on a thread of its own, which dispatches whatever is pending and
+# then sleeps for one millisecond, over and over: a thousand wake-ups a second for every loaded
+# module, which also keeps a laptop's cores out of their deep idle states. In the copy that
+# thread waits in JUCE's own Linux run loop instead (dispatchNextMessageOnSystemQueue (false)
+# sleeps in poll on the message queue's socket and the X connection until one of them has
+# something). Stopping it writes to an eventfd the run loop watches while the thread runs, so
+# a waiting thread wakes to see that it must end; a posted message would not do, since the
+# message manager drops every message once stopDispatchLoop() has run, which the thread's
+# destructor does first. The wait holds the run loop's lock while it polls, so attaching an
+# editor to the host's run loop stops the thread before it asks the run loop for its
+# descriptors, not after: the host's thread would otherwise wait there for the next message.
+# The mend relies on how the installed juce_linux_Messaging.cpp waits, so that is checked too.
+# tests/host/MessageThread_test.cpp holds the behaviour.
+
+# Writes content to path only when it differs, so a reconfigure does not rebuild both modules.
+function(korvale_write_if_changed path content)
+    set(written "")
+    if(EXISTS "${path}")
+        file(READ "${path}" written)
+    endif()
+    if(NOT written STREQUAL content)
+        file(WRITE "${path}" "${content}")
+    endif()
+endfunction()
+
+# Sets <found_variable> to whether every one of the given texts occurs in <text>.
+function(korvale_contains_all found_variable text)
+    set(found TRUE)
+    foreach(wanted IN LISTS ARGN)
+        string(FIND "${text}" "${wanted}" at)
+        if(at EQUAL -1)
+            set(found FALSE)
+        endif()
+    endforeach()
+    set(${found_variable} ${found} PARENT_SCOPE)
+endfunction()
+
+# The message-thread mend: rewrites the wrapper text in <wrapper_variable> to include a blocking
+# copy of the thread's header written into <copy_dir>; sets <applied_variable> to whether it did.
+function(korvale_mend_plugin_message_thread wrapper_variable copy_dir applied_variable)
+    set(${applied_variable} FALSE PARENT_SCOPE)
+    set(client_dir "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
+    set(thread_source "${client_dir}/utility/juce_LinuxMessageThread.h")
+    set(messaging_source "${JUCE_MODULES_DIR}/juce_events/native/juce_linux_Messaging.cpp")
+    set(left_alone "JUCE's plug-in message thread or Linux run loop differs from JUCE 7.0.5's, which the mend that lets the thread sleep until there is work was written for: that part of the wrapper is built as JUCE ships it")
+    if(NOT EXISTS "${thread_source}" OR NOT EXISTS "${messaging_source}")
+        message(WARNING "${left_alone} (${thread_source} or ${messaging_source} is missing)")
+        return()
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${thread_source}" "${messaging_source}")
+    file(READ "${thread_source}" thread)
+    file(READ "${messaging_source}" messaging)
+    set(wrapper "${${wrapper_variable}}")
+
+    set(unit_start [=[
+#if JUCE_LINUX || JUCE_BSD
+
+namespace juce
+{]=])
+    set(unit_start_with_eventfd [=[
+#if JUCE_LINUX || JUCE_BSD
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+namespace juce
+{]=])
+    set(plain_destructor [=[
+    ~MessageThread() override
+    {
+        MessageManager::getInstance()->stopDispatchLoop();
+        stop();
+    }]=])
+    set(closing_destructor [=[
+    ~MessageThread() override
+    {
+        MessageManager::getInstance()->stopDispatchLoop();
+        stop();
+
+        if (wakeFd >= 0)
+            ::close (wakeFd);
+    }]=])
+    set(plain_stop [=[
+    void stop()
+    {
+        signalThreadShouldExit();
+        stopThread (-1);
+    }]=])
+    set(waking_stop [=[
+    void stop()
+    {
+        signalThreadShouldExit();
+
+        // Wakes run() from its wait, so that it sees the request and ends. (A posted message
+        // would not do: once stopDispatchLoop() has run, the message manager drops them.)
+        if (wakeFd >= 0)
+            ::eventfd_write (wakeFd, 1);
+
+        stopThread (-1);
+    }]=])
+    set(polling_loop [=[
+        threadInitialised.signal();
+
+        while (! threadShouldExit())
+        {
+            if (! dispatchNextMessageOnSystemQueue (true))
+                Thread::sleep (1);
+        }]=])
+    set(waiting_loop [=[
+        // The run loop watches the wake-up descriptor while this thread runs, so the wait
+        // below ends when stop() writes to it. Registered before start() returns and removed
+        // before stop() does, so the run loop's listeners are never called concurrently.
+        if (wakeFd >= 0)
+            LinuxEventLoop::registerFdCallback (wakeFd, [] (int fd) { eventfd_t count; ::eventfd_read (fd, &count); });
+
+        threadInitialised.signal();
+
+        // Sleeps in the run loop's poll until a message, an X event or stop() arrives; without
+        // a wake-up descriptor, polls every millisecond as JUCE does.
+        while (! threadShouldExit())
+        {
+            if (wakeFd >= 0)
+                dispatchNextMessageOnSystemQueue (false);
+            else if (! dispatchNextMessageOnSystemQueue (true))
+                Thread::sleep (1);
+        }
+
+        if (wakeFd >= 0)
+            LinuxEventLoop::unregisterFdCallback (wakeFd);]=])
+    set(plain_members [=[
+private:
+    WaitableEvent threadInitialised;]=])
+    set(waking_members [=[
+private:
+    // Written by stop() to end run()'s wait; -1 when none could be made.
+    const int wakeFd = ::eventfd (0, EFD_CLOEXEC | EFD_NONBLOCK);
+    WaitableEvent threadInitialised;]=])
+    # What the waiting loop relies on: without pending messages the dispatch waits in poll on
+    # the registered descriptors, two seconds at a time, until one of them has something.
+    set(blocking_dispatch [=[
+            if (runLoop->dispatchPendingEvents())
+                break;
+
+            if (returnIfNoPendingMessages)
+                return false;
+
+            runLoop->sleepUntilNextEvent (2000);]=])
+    set(attach_then_stop [=[
+            refreshAttachedEventLoop ([this, runLoop] { hostRunLoops.insert (runLoop); });
+            updateCurrentMessageThread();]=])
+    set(stop_then_attach [=[
+            // The plug-in's message thread waits in the run loop's poll holding the run
+            // loop's lock: it stops first, so the attach below never waits for that poll.
+            updateCurrentMessageThread();
+            refreshAttachedEventLoop ([this, runLoop] { hostRunLoops.insert (runLoop); });]=])
+    set(thread_include "#include \"../utility/juce_LinuxMessageThread.h\"")
+
+    korvale_contains_all(thread_known "${thread}" "${unit_start}" "${plain_destructor}" "${plain_stop}" "${polling_loop}"
+                         "${plain_members}")
+    korvale_contains_all(messaging_known "${messaging}" "${blocking_dispatch}")
+    korvale_contains_all(wrapper_known "${wrapper}" "${attach_then_stop}" "${thread_include}")
+    if(NOT thread_known OR NOT messaging_known OR NOT wrapper_known OR NOT JUCE_VERSION VERSION_EQUAL 7.0.5)
+        message(STATUS "${left_alone} (JUCE ${JUCE_VERSION}; mend left out)")
+        return()
+    endif()
+
+    string(REPLACE "${unit_start}" "${unit_start_with_eventfd}" thread "${thread}")
+    string(REPLACE "${plain_destructor}" "${closing_destructor}" thread "${thread}")
+    string(REPLACE "${plain_stop}" "${waking_stop}" thread "${thread}")
+    string(REPLACE "${polling_loop}" "${waiting_loop}" thread "${thread}")
+    string(REPLACE "${plain_members}" "${waking_members}" thread "${thread}")
+    string(PREPEND thread "// Generated by cmake/Vst3WrapperRunLoop.cmake from ${thread_source}; the fix is made there, so edit that instead.\n")
+    set(thread_copy "${copy_dir}/juce_LinuxMessageThread_waiting.h")
+    korvale_write_if_changed("${thread_copy}" "${thread}")
+
+    string(REPLACE "${attach_then_stop}" "${stop_then_attach}" wrapper "${wrapper}")
+    string(REPLACE "${thread_include}" "#include \"${thread_copy}\"" wrapper "${wrapper}")
+    set(${wrapper_variable} "${wrapper}" PARENT_SCOPE)
+    set(${applied_variable} TRUE PARENT_SCOPE)
+endfunction()
+
 function(korvale_mend_vst3_wrapper_run_loop)
     set(wrapper_target juce_audio_plugin_client_VST3)
     set(client_dir "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
     set(stock_unit "${client_dir}/juce_audio_plugin_client_VST3.cpp")
     set(wrapper_source "${client_dir}/VST3/juce_VST3_Wrapper.cpp")
     if(NOT TARGET ${wrapper_target} OR NOT EXISTS "${wrapper_source}")
-        message(WARNING "JUCE's VST3 wrapper was not found where expected: its run-loop fault stays unmended")
+        message(WARNING "JUCE's VST3 wrapper was not found where expected: its run-loop and message-thread faults stay unmended")
         return()
-    endif()
-
-    file(READ "${wrapper_source}" wrapper)
-    set(faulty_line "refreshAttachedEventLoop ([this, runLoop] { hostRunLoops.erase (runLoop); });")
-    string(FIND "${wrapper}" "${faulty_line}" at)
-    if(at EQUAL -1)
-        message(STATUS "JUCE's VST3 wrapper no longer has the line that drops every editor's run loop at once: built unchanged")
-        return()
-    endif()
-    set(mended_line
-        "refreshAttachedEventLoop ([this, runLoop] { const auto one = hostRunLoops.find (runLoop); if (one != hostRunLoops.end()) hostRunLoops.erase (one); });")
-    string(REPLACE "${faulty_line}" "${mended_line}" wrapper "${wrapper}")
-    string(REPLACE "#include \"../utility/" "#include \"${client_dir}/utility/" wrapper "${wrapper}")
-    string(PREPEND wrapper "// Generated by cmake/Vst3WrapperRunLoop.cmake from ${wrapper_source}; the fix is made there, so edit that instead.\n")
-
-    set(mended_source "${CMAKE_BINARY_DIR}/juce_vst3_wrapper/juce_VST3_Wrapper_run_loop.cpp")
-    # Rewritten only when it changes, so a reconfigure does not rebuild both modules.
-    set(written "")
-    if(EXISTS "${mended_source}")
-        file(READ "${mended_source}" written)
-    endif()
-    if(NOT written STREQUAL wrapper)
-        file(WRITE "${mended_source}" "${wrapper}")
     endif()
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${wrapper_source}")
+    file(READ "${wrapper_source}" wrapper)
+    set(copy_dir "${CMAKE_BINARY_DIR}/juce_vst3_wrapper")
+
+    set(faulty_line "refreshAttachedEventLoop ([this, runLoop] { hostRunLoops.erase (runLoop); });")
+    string(FIND "${wrapper}" "${faulty_line}" at)
+    set(run_loop_mended FALSE)
+    if(at EQUAL -1)
+        message(STATUS "JUCE's VST3 wrapper no longer has the line that drops every editor's run loop at once: left as it is")
+    else()
+        set(mended_line
+            "refreshAttachedEventLoop ([this, runLoop] { const auto one = hostRunLoops.find (runLoop); if (one != hostRunLoops.end()) hostRunLoops.erase (one); });")
+        string(REPLACE "${faulty_line}" "${mended_line}" wrapper "${wrapper}")
+        set(run_loop_mended TRUE)
+    endif()
+
+    korvale_mend_plugin_message_thread(wrapper "${copy_dir}" message_thread_mended)
+
+    if(NOT run_loop_mended AND NOT message_thread_mended)
+        message(STATUS "JUCE's VST3 wrapper built unchanged")
+        return()
+    endif()
+    string(REPLACE "#include \"../utility/" "#include \"${client_dir}/utility/" wrapper "${wrapper}")
+    string(PREPEND wrapper "// Generated by cmake/Vst3WrapperRunLoop.cmake from ${wrapper_source}; the fix is made there, so edit that instead.\n")
+    set(mended_source "${copy_dir}/juce_VST3_Wrapper_run_loop.cpp")
+    korvale_write_if_changed("${mended_source}" "${wrapper}")
 
     get_target_property(sources ${wrapper_target} INTERFACE_SOURCES)
     list(FIND sources "${stock_unit}" stock_at)
     if(stock_at EQUAL -1)
-        message(WARNING "JUCE's VST3 wrapper target does not build ${stock_unit}: its run-loop fault stays unmended")
+        message(WARNING "JUCE's VST3 wrapper target does not build ${stock_unit}: its run-loop and message-thread faults stay unmended")
         return()
     endif()
     list(REMOVE_AT sources ${stock_at})

@@ -6,6 +6,7 @@
 #include "compressor/WaveformCapture.h"
 #include "shared/LinearRamp.h"
 #include "shared/OversampledSaturator.h"
+#include "shared/SaturatorIdleRun.h"
 #include "shared/StereoLanes.h"
 
 #include <array>
@@ -169,6 +170,9 @@ struct CompressorEngine
     std::array<double, maxChannels> envelope {};  // gain reduction, dB
 
     OversampledSaturator saturator;
+    // The drive stage as a plain stereo delay while it is idle, kept open from block to block
+    // until the drive comes on (or the stage is reset).
+    SaturatorIdleRun idleRun;
 
     // Air: a +9 dB high shelf, transposed direct form II.
     std::array<double, maxChannels> airState1 {};
@@ -192,6 +196,19 @@ struct CompressorEngine
     };
 
 private:
+    // The parameters the ramps were last given, and the host's bypass then: a block whose
+    // parameters did not change (most blocks) sets the same targets, so it skips that work.
+    Parameters appliedParameters;
+    bool appliedHostBypassed = false;
+    bool parametersApplied = false; // false until the first block after prepare()
+
+    // The controls the last block started with: worked out again only when a ramp's value has
+    // moved since, or after prepare() (the loudness table may have changed with the rate).
+    Controls blockStartControls;
+    bool blockStartControlsKnown = false;
+    bool rampsStandAt(const Controls& controls) const noexcept;
+    bool anyRampMoves() const noexcept;
+
     void deriveControls(Controls& controls, std::uint32_t changed) const;
     void restartRecord();
     // The pending record as the sample loop carries it, and back (CompressorEngineRecord.h).

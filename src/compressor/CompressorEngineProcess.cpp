@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using namespace compressor_lanes;
 using compressor_loop::decibels;
@@ -56,6 +57,29 @@ void CompressorEngine::deriveControls(Controls& c, std::uint32_t changed) const
     }
 }
 
+bool CompressorEngine::rampsStandAt(const Controls& c) const noexcept
+{
+    // Bit for bit: a value the controls were worked out from is the same only if all its bits
+    // are. One pass without branches, as most blocks find every value unchanged.
+    std::uint64_t difference = 0;
+    for (size_t i = 0; i < ramps.size(); ++i)
+    {
+        std::uint64_t now, then;
+        std::memcpy(&now, &ramps[i].current, sizeof(now));
+        std::memcpy(&then, &c.ramp[i], sizeof(then));
+        difference |= now ^ then;
+    }
+    return difference == 0;
+}
+
+bool CompressorEngine::anyRampMoves() const noexcept
+{
+    int remaining = 0;
+    for (const auto& ramp : ramps)
+        remaining |= ramp.remaining;
+    return remaining != 0;
+}
+
 void CompressorEngine::process(float* const* channels, int numChannels, int numSamples, const float* const* key,
                                int numKeyChannels)
 {
@@ -90,15 +114,18 @@ void CompressorEngine::processBlock(Sample* const* channels, int numChannels, in
 
     inputPeak.fill(0.0);
 
-    Controls controls;
-    deriveControls(controls, ~0u);
+    if (! blockStartControlsKnown || ! rampsStandAt(blockStartControls))
+    {
+        deriveControls(blockStartControls, ~0u);
+        blockStartControlsKnown = true;
+    }
+    Controls controls = blockStartControls;
 
     // While ramps glide the loop steps them every sample; from the sample where the last one
     // settles on, the rest of the block runs with the controls as constants.
     for (int n = 0; n < numSamples;)
     {
-        const bool moving =
-            std::any_of(ramps.begin(), ramps.end(), [](const LinearRamp& r) { return ! r.isSettled(); });
+        const bool moving = anyRampMoves();
         const auto run = [&](auto shape) {
             return runSamples<Sample, decltype(shape)>(channels, activeChannels, n, numSamples, key, keyChannels,
                                                        controls, totals);

@@ -78,12 +78,14 @@ KORVALE_LOOP_INLINE int CompressorEngine::processSamples(Sample* const* channels
     const Lanes zero {};
 
     // Without drive and with nothing left of earlier residue the drive stage is a plain delay
-    // for the whole run (the drive cannot start within it), so it runs as one stereo line.
+    // for the whole run (the drive cannot start within it), so it runs as one stereo line;
+    // otherwise the stage runs itself, with its history back from the line.
     const bool stageIdle =
         ramps[driveRamp].isSettled() && SaturatorIdleRun::holds(saturator, numChannels, r[driveRamp]);
-    SaturatorIdleRun idleRun;
     if (stageIdle)
-        idleRun.begin(saturator, numChannels);
+        idleRun.open(saturator, numChannels);
+    else
+        idleRun.close(saturator);
 
     int n = start;
     for (; n < end; ++n)
@@ -269,8 +271,6 @@ KORVALE_LOOP_INLINE int CompressorEngine::processSamples(Sample* const* channels
         }
     }
 
-    if (stageIdle)
-        idleRun.end(saturator, numChannels);
     store<numChannels>(inputPeak, peak);
     for (int ch = 0; ch < numChannels; ++ch)
     {

@@ -89,6 +89,8 @@ void CompressorEngine::prepare(double newSampleRate, int numChannels, const Para
     for (int i = 0; i < rampCount; ++i)
         ramps[static_cast<size_t>(i)].jumpTo(targets[static_cast<size_t>(i)],
                                              std::max(1, static_cast<int>(rampSeconds[i] * sampleRate)));
+    parametersApplied = false;
+    blockStartControlsKnown = false;
 
     holdLength = static_cast<int>(std::lround(holdSeconds * sampleRate));
     peakReleaseCoefficient = coefficientFor(peakReleaseSeconds, sampleRate);
@@ -123,6 +125,7 @@ void CompressorEngine::reset()
     internalKey.fill(KeyFilter {});
     externalKey.fill(KeyFilter {});
     saturator.reset();
+    idleRun.discard();
     airState1.fill(0.0);
     airState2.fill(0.0);
     rawDry = StereoDelayLine {};
@@ -141,6 +144,12 @@ void CompressorEngine::reset()
 
 void CompressorEngine::updateParameters(const Parameters& parameters, bool hostBypassed)
 {
+    if (parametersApplied && hostBypassed == appliedHostBypassed && parameters.sameAs(appliedParameters))
+        return;
+    appliedParameters = parameters;
+    appliedHostBypassed = hostBypassed;
+    parametersApplied = true;
+
     const Parameters p = parameters.sanitised();
     const bool bypassed = hostBypassed || p.bypass;
     const auto targets = rampTargets(p, computeDynamicsCoefficients(p, sampleRate), sampleRate, bypassed);

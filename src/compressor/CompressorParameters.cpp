@@ -1,6 +1,7 @@
 #include "compressor/CompressorParameters.h"
 
 #include "compressor/CompressorParameterTable.h"
+#include "shared/SameBits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +9,10 @@
 
 static_assert(std::size(CompressorParameters::tableValues) == compressorParameterTable.size(),
               "every knob of the table has its number");
+
+// Sixteen numbers and eight flags, laid out as declared: a field added to the struct must be
+// added to sameAs() as well.
+static_assert(sizeof(CompressorParameters) == 160, "compare every field in CompressorParameters::sameAs");
 
 namespace
 {
@@ -27,4 +32,16 @@ CompressorParameters CompressorParameters::sanitised() const
     p.inputTrim = sanitise(inputTrim, compressorInputTrimRow);
     p.link = sanitise(link, compressorLinkRow);
     return p;
+}
+
+bool CompressorParameters::sameAs(const CompressorParameters& other) const
+{
+    for (const auto field : tableValues)
+        if (! korvale::sameBits(this->*field, other.*field))
+            return false;
+    return korvale::sameBits(inputTrim, other.inputTrim) && korvale::sameBits(link, other.link)
+           && bypass == other.bypass && sidechainSource == other.sidechainSource
+           && adaptiveRecovery == other.adaptiveRecovery && safetyClip == other.safetyClip
+           && smoothPeak == other.smoothPeak && driveComp == other.driveComp && sidechainListen == other.sidechainListen
+           && sidechainSlope == other.sidechainSlope;
 }

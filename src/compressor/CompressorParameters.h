@@ -34,6 +34,10 @@ struct CompressorParameters
     // clamped to its range; booleans are copied unchanged.
     CompressorParameters sanitised() const;
 
+    // Whether every field holds exactly what other's holds, bit for bit (so -0 differs from
+    // 0, and a NaN from another NaN only when their bits differ).
+    bool sameAs(const CompressorParameters& other) const;
+
     // The numbers of the knob table (compressorParameterTable), in its order.
     static constexpr double CompressorParameters::*tableValues[] = {
         &CompressorParameters::threshold,    &CompressorParameters::ratio,         &CompressorParameters::attack,

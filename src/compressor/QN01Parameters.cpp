@@ -226,12 +226,13 @@ QN01Processor::ParameterPointers::ParameterPointers(juce::AudioProcessorValueTre
     smoothPeak = state.getRawParameterValue("smoothPeak");
     driveComp = state.getRawParameterValue("driveComp");
     sidechainSlope = state.getRawParameterValue("sidechainSlope");
+    bypassParameter = state.getParameter("bypass");
 
     // Every id is one the layout creates: the audio thread reads these without a check.
     jassert(std::all_of(table.begin(), table.end(), [](auto* raw) { return raw != nullptr; }));
     jassert(bypass != nullptr && sidechainSource != nullptr && adaptiveRecovery != nullptr && inputTrim != nullptr
             && link != nullptr && safetyClip != nullptr && smoothPeak != nullptr && driveComp != nullptr
-            && sidechainSlope != nullptr);
+            && sidechainSlope != nullptr && bypassParameter != nullptr);
 }
 
 CompressorEngine::Parameters QN01Processor::ParameterPointers::snapshot() const

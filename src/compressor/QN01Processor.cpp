@@ -89,7 +89,7 @@ bool QN01Processor::producesMidi() const
 
 juce::AudioProcessorParameter* QN01Processor::getBypassParameter() const
 {
-    return parameters.getParameter("bypass");
+    return parameterPointers.bypassParameter;
 }
 
 juce::AudioProcessorEditor* QN01Processor::createEditor()

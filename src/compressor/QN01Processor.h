@@ -60,6 +60,8 @@ public:
         std::atomic<float>* smoothPeak = nullptr;
         std::atomic<float>* driveComp = nullptr;
         std::atomic<float>* sidechainSlope = nullptr;
+        // The "bypass" parameter itself: the wrapper asks for it before every block.
+        juce::AudioProcessorParameter* bypassParameter = nullptr;
     };
 
     QN01Processor();

@@ -4,6 +4,7 @@
 #include "shared/ParameterAccess.h"
 #include "shared/ParseNumber.h"
 #include "shared/SettingsFile.h"
+#include "shared/StateExtras.h"
 #include "shared/StoredNumber.h"
 #include "shared/XmlGuard.h"
 
@@ -19,11 +20,10 @@ const juce::Identifier editorPageLockedId { "editorPageLocked" };
 const juce::Identifier colourShapeId { "colourShape" };
 const juce::Identifier vuReferenceId { "vuReference" };
 const juce::Identifier editorScaleId { "editorScale" };
-const juce::Identifier abSlotId { "abSlot" };
 const juce::Identifier valueId { "value" };
 const juce::Identifier idId { "id" };
 
-const char* const presetIdentityIds[] = { "presetName", "presetCategory", "presetFactory", "presetFile" };
+const juce::Identifier presetFactoryId { "presetFactory" };
 
 // Largest schema number read as one; anything beyond is not a version at all.
 constexpr double largestSchemaNumber = 1000.0;
@@ -104,28 +104,12 @@ void migrateParameters(const juce::ValueTree& stored, int version, juce::ValueTr
 }
 
 // A/B sounds, the preset identity and the live slot come from the document, never from the
-// live state.
+// live state; the factory flag as the document writes it.
 void replaceStoredExtras(const juce::ValueTree& stored, juce::ValueTree& next)
 {
-    for (int i = next.getNumChildren(); --i >= 0;)
-        if (QN01Processor::isStoredSound(next.getChild(i)))
-            next.removeChild(i, nullptr);
-
-    next.removeProperty(abSlotId, nullptr);
-    for (const char* id : presetIdentityIds)
-        next.removeProperty(id, nullptr);
-
-    for (const auto& child : stored)
-        if (QN01Processor::isStoredSound(child))
-            next.appendChild(child.createCopy(), nullptr);
-
-    for (const char* id : presetIdentityIds)
-        if (stored.hasProperty(id))
-            next.setProperty(id, stored[id].toString(), nullptr);
-
-    double slot = 0.0;
-    if (korvale::parseStoredPropertyOr(stored, abSlotId, 0.0, slot))
-        next.setProperty(abSlotId, slot >= onThreshold ? 1 : 0, nullptr);
+    korvale::stateextras::replaceStoredExtras(stored, next);
+    if (stored.hasProperty(presetFactoryId))
+        next.setProperty(presetFactoryId, stored[presetFactoryId].toString(), nullptr);
 }
 } // namespace
 
@@ -146,7 +130,7 @@ int QN01Processor::readSchemaVersion(const juce::ValueTree& tree)
 
 bool QN01Processor::isStoredSound(const juce::ValueTree& tree)
 {
-    return tree.hasType("ABSound") || tree.hasType("PresetSound");
+    return korvale::stateextras::isStoredSound(tree);
 }
 
 juce::ValueTree QN01Processor::copyStateInParameterOrder()

@@ -1,16 +1,21 @@
 #include "shared/PresetFolder.h"
 
+#include "shared/FolderEntries.h"
 #include "shared/PresetSort.h"
+#include "shared/TemporaryFileWrite.h"
 
 #include <cstdlib>
 #include <set>
+#include <vector>
 
 namespace korvale
 {
 namespace
 {
-// Deeper than any sensible category tree; a guard for file systems that defeat the check below.
+// Deeper than any sensible category tree; a guard for file systems that defeat the checks below.
 constexpr int deepestFolder = 64;
+// The category of presets directly in the preset folder.
+const char* const topLevelCategory = "User";
 
 // The folder's path with every link resolved, so two routes to one folder compare equal.
 // JUCE's FollowSymlinks::noCycles compares paths as written, which lets two folders that
@@ -31,34 +36,97 @@ juce::String resolvedPath(const juce::File& folder)
 #endif
 }
 
-// Real folders of the preset tree are entered where they lie; any folder reached through a
-// link only when no route reached it before.
-void collectPresets(const juce::File& presetFolder, const juce::File& folder, const juce::String& wildcard,
-                    std::set<juce::String>& visited, bool throughLink, int depth, PresetArray& presets)
+// One search of the preset tree, each folder read once. Real folders are searched first, as
+// they lie; folders reached through links come after, each only when no route reached it
+// before (by its resolved path): a link never lists a real folder's presets a second time,
+// and a link cycle cannot keep the search (and the host's message thread) busy.
+class PresetTreeSearch
 {
-    if (depth > deepestFolder)
-        return;
+public:
+    PresetTreeSearch(const juce::File& folder, const juce::String& pattern) : presetFolder(folder), wildcard(pattern) {}
 
-    const bool ignoreCase = ! juce::File::areFileNamesCaseSensitive();
-
-    for (const auto& entry : juce::RangedDirectoryIterator(folder, false, "*", juce::File::findFilesAndDirectories))
+    PresetArray run()
     {
-        const auto file = entry.getFile();
+        const auto rootPath = resolvedPath(presetFolder);
+        visited.insert(rootPath);
+        searchRealFolder(presetFolder, {}, rootPath, 0);
 
-        if (! entry.isDirectory())
-        {
-            if (file.getFileName().matchesWildcard(wildcard, ignoreCase))
-                presets.add(
-                    { presetCategoryForFile(presetFolder, file), file.getFileNameWithoutExtension(), false, file, {} });
-        }
-        else
-        {
-            const bool link = throughLink || file.isSymbolicLink();
-            if (! link || visited.insert(resolvedPath(file)).second)
-                collectPresets(presetFolder, file, wildcard, visited, link, depth + 1, presets);
-        }
+        for (const auto& link : links)
+            if (visited.insert(resolvedPath(link.folder)).second)
+                searchLinkedFolder(link.folder, link.relativePath, link.depth);
+
+        sortUserPresets(presets);
+        return std::move(presets);
     }
-}
+
+private:
+    struct Link
+    {
+        juce::File folder;
+        juce::String relativePath;
+        int depth;
+    };
+
+    // Adds the folder's presets, sweeps its stale temporaries of ours (a save that was killed
+    // halfway) and hands each sub-folder, its path relative to the preset folder and whether
+    // it is a link to onFolder.
+    template <typename OnFolder>
+    void readFolder(const juce::File& folder, const juce::String& relativePath, OnFolder&& onFolder)
+    {
+        const auto category = relativePath.isEmpty() ? juce::String(topLevelCategory) : relativePath;
+        const auto folderPath = juce::File::addTrailingSeparator(folder.getFullPathName());
+
+        forEachFolderEntry(folder, [&](const FolderEntry& entry) {
+            // A listed name holds no separator and is neither "." nor "..": the path needs
+            // none of the checks the File constructor makes (as JUCE's own iterator knows).
+            const auto file = juce::File::createFileWithoutCheckingPath(folderPath + entry.name);
+
+            if (entry.isFolder)
+                onFolder(file, relativePath.isEmpty() ? entry.name : relativePath + "/" + entry.name, entry.isLink);
+            else if (entry.name.matchesWildcard(wildcard, ignoreCase))
+                presets.add({ category, entry.name.upToLastOccurrenceOf(".", false, false), false, file, {} });
+            else if (isTemporaryOf(entry.name, wildcard) && isStaleTemporary(file.getLastModificationTime()))
+                file.deleteFile();
+        });
+    }
+
+    // A folder reached without links: its real sub-folders' resolved paths follow from its own.
+    void searchRealFolder(const juce::File& folder, const juce::String& relativePath, const juce::String& resolved,
+                          int depth)
+    {
+        if (depth > deepestFolder)
+            return;
+
+        readFolder(folder, relativePath, [&](const juce::File& sub, const juce::String& subPath, bool isLink) {
+            if (isLink)
+            {
+                links.push_back({ sub, subPath, depth + 1 });
+                return;
+            }
+            const auto subResolved = resolved + juce::File::getSeparatorString() + sub.getFileName();
+            visited.insert(subResolved);
+            searchRealFolder(sub, subPath, subResolved, depth + 1);
+        });
+    }
+
+    void searchLinkedFolder(const juce::File& folder, const juce::String& relativePath, int depth)
+    {
+        if (depth > deepestFolder)
+            return;
+
+        readFolder(folder, relativePath, [&](const juce::File& sub, const juce::String& subPath, bool) {
+            if (visited.insert(resolvedPath(sub)).second)
+                searchLinkedFolder(sub, subPath, depth + 1);
+        });
+    }
+
+    const juce::File& presetFolder;
+    const juce::String& wildcard;
+    const bool ignoreCase = ! juce::File::areFileNamesCaseSensitive();
+    std::set<juce::String> visited;
+    std::vector<Link> links;
+    PresetArray presets;
+};
 } // namespace
 
 juce::String presetCategoryForFile(const juce::File& presetFolder, const juce::File& file)
@@ -66,27 +134,16 @@ juce::String presetCategoryForFile(const juce::File& presetFolder, const juce::F
     const auto parent = file.getParentDirectory();
 
     if (parent == presetFolder)
-        return "User";
+        return topLevelCategory;
 
     return parent.getRelativePathFrom(presetFolder).replaceCharacter('\\', '/');
 }
 
 PresetArray findUserPresets(const juce::File& presetFolder, const juce::String& wildcard)
 {
-    PresetArray presets;
     if (! presetFolder.isDirectory())
-        return presets;
+        return {};
 
-    // The folders that really lie in the preset folder count as seen first, so a link into
-    // one of them never lists its presets under the link's path as well.
-    std::set<juce::String> visited { resolvedPath(presetFolder) };
-    for (const auto& folder :
-         presetFolder.findChildFiles(juce::File::findDirectories, true, "*", juce::File::FollowSymlinks::no))
-        if (! folder.isSymbolicLink())
-            visited.insert(resolvedPath(folder));
-
-    collectPresets(presetFolder, presetFolder, wildcard, visited, false, 0, presets);
-    sortUserPresets(presets);
-    return presets;
+    return PresetTreeSearch(presetFolder, wildcard).run();
 }
 } // namespace korvale

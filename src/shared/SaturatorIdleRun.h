@@ -5,12 +5,15 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 // A drive stage without drive whose residue has died away is a plain delay of
 // latencySamples, and stays one for as long as the drive stays off. Over such a stretch the
 // caller takes the stage's input history into this stereo line once, delays both channels
-// with one store and one load per sample, and hands the history back at the end: the stage is
-// then left exactly as its own calls would have left it, bit for bit.
+// with one store and one load per sample, and hands the history back when the stage must run
+// itself again: the stage is then left exactly as its own calls would have left it, bit for
+// bit. The line stays open across runs and blocks for as long as the stage stays idle, so a
+// host's small blocks do not pay for the hand-over each time.
 struct SaturatorIdleRun
 {
     using S = OversampledSaturator;
@@ -27,6 +30,33 @@ struct SaturatorIdleRun
                 return false;
         return true;
     }
+
+    // Makes the line the stage's delay for numChannels channels: takes the stage's history,
+    // unless the line holds it for that many channels already (a line open for another count
+    // hands its history back first).
+    void open(S& stage, int numChannels) noexcept
+    {
+        if (openChannels == numChannels)
+            return;
+        close(stage);
+        begin(stage, numChannels);
+        openChannels = numChannels;
+    }
+
+    // Hands the history back to the stage, when the line holds it: before the stage runs
+    // itself again.
+    void close(S& stage) noexcept
+    {
+        if (openChannels == 0)
+            return;
+        end(stage, openChannels);
+        openChannels = 0;
+    }
+
+    // Lets go of the history without handing it back, for a stage that was just reset.
+    void discard() noexcept { openChannels = 0; }
+
+    bool isOpen() const noexcept { return openChannels != 0; }
 
     void begin(const S& stage, int numChannels) noexcept
     {
@@ -48,7 +78,7 @@ struct SaturatorIdleRun
     // One sample of both channels in, the pair of latencySamples calls earlier out.
     korvale::StereoLanes delay(korvale::StereoLanes x) noexcept
     {
-        const unsigned slot = count & (length - 1);
+        const auto slot = static_cast<unsigned>(count & (length - 1));
         const korvale::StereoLanes out = pairs[slot ^ S::latencySamples];
         pairs[slot] = x;
         ++count;
@@ -61,12 +91,12 @@ struct SaturatorIdleRun
         if (count == 0)
             return;
         const auto ofAge = [this](int age, int ch) {
-            return pairs[(count - 1 - static_cast<unsigned>(age)) & (length - 1)][ch];
+            return pairs[(count - 1 - static_cast<std::uint64_t>(age)) & (length - 1)][ch];
         };
         for (int ch = 0; ch < numChannels; ++ch)
         {
             auto& state = stage.channels[static_cast<std::size_t>(ch)];
-            const int w = static_cast<int>((static_cast<unsigned>(state.inputIndex) + count) % S::phaseTaps);
+            const int w = static_cast<int>((static_cast<std::uint64_t>(state.inputIndex) + count) % S::phaseTaps);
             // The ring read from w runs oldest first through the last phaseTaps inputs.
             for (int k = 0; k < S::phaseTaps; ++k)
             {
@@ -82,5 +112,8 @@ struct SaturatorIdleRun
     }
 
     std::array<korvale::StereoLanes, length> pairs; // filled by begin() where it is read
-    unsigned count = 0;
+    // Samples through the line since begin(): 64 bits, so an idle stretch of any length
+    // hands back the ring position the stage's own calls would have reached.
+    std::uint64_t count = 0;
+    int openChannels = 0; // the channels the line holds the history of; 0 when closed
 };

@@ -81,7 +81,9 @@ private:
         int attributeCount = 0;
         while (attributes[2 * attributeCount] != nullptr)
             ++attributeCount;
-        if (static_cast<int>(self.open.size()) >= deepestXmlNesting || attributeCount > mostXmlAttributes)
+        if (static_cast<int>(self.open.size()) >= deepestXmlNesting || attributeCount > mostXmlAttributes
+            || ++self.elementCount > mostXmlElements
+            || (self.attributeCount += attributeCount) > mostXmlAttributesInAll)
         {
             self.refuse();
             return;
@@ -149,6 +151,8 @@ private:
     std::vector<OpenElement> open;
     std::string pendingText;
     std::unique_ptr<juce::XmlElement> root;
+    int elementCount = 0;
+    int attributeCount = 0;
     bool refused = false;
     bool complete = false;
 };

@@ -13,10 +13,16 @@ namespace korvale
 // - nests elements deeper than this (ours nest three levels; the tree is freed recursively),
 // - gives one element more attributes than this (each attribute set is a linear search, so
 //   hundreds of thousands of them would hold the message thread for seconds),
+// - holds more elements, or more attributes, than these in all (a state of ours has a few
+//   dozen elements and about 150 attributes; hundreds of thousands of elements, or a thousand
+//   elements of a thousand attributes each, would hold the message thread for seconds while
+//   the tree is built and searched),
 // - has a document type (and with it any entity of its own) or a processing instruction; the
 //   XML declaration is no processing instruction and is read as usual.
 constexpr int deepestXmlNesting = 64;
 constexpr int mostXmlAttributes = 1024;
+constexpr int mostXmlElements = 10000;
+constexpr int mostXmlAttributesInAll = 4096;
 
 // The element tree of a document given as UTF-8 bytes, or null when it is refused. The text
 // after the first element is not read (as JUCE's reader does), the document's own encoding

@@ -112,11 +112,13 @@ QN02Processor::ParameterPointers::ParameterPointers(juce::AudioProcessorValueTre
     safetyClip = state.getRawParameterValue("safetyClip");
     sensitivity = state.getRawParameterValue("sensitivity");
     driveComp = state.getRawParameterValue("driveComp");
+    bypassParameter = state.getParameter("bypass");
 
     // Every id is one the layout creates: the audio thread reads these without a check.
     jassert(std::all_of(table.begin(), table.end(), [](auto* raw) { return raw != nullptr; }));
     jassert(bypass != nullptr && focus != nullptr && driveTarget != nullptr && externalTrigger != nullptr
-            && delta != nullptr && safetyClip != nullptr && sensitivity != nullptr && driveComp != nullptr);
+            && delta != nullptr && safetyClip != nullptr && sensitivity != nullptr && driveComp != nullptr
+            && bypassParameter != nullptr);
 }
 
 TransientEngine::Parameters QN02Processor::ParameterPointers::snapshot() const

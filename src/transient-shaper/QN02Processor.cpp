@@ -90,7 +90,7 @@ bool QN02Processor::producesMidi() const
 
 juce::AudioProcessorParameter* QN02Processor::getBypassParameter() const
 {
-    return parameters.getParameter("bypass");
+    return parameterPointers.bypassParameter;
 }
 
 juce::AudioProcessorEditor* QN02Processor::createEditor()

@@ -49,6 +49,8 @@ public:
         std::atomic<float>* safetyClip = nullptr;
         std::atomic<float>* sensitivity = nullptr;
         std::atomic<float>* driveComp = nullptr;
+        // The "bypass" parameter itself: the wrapper asks for it before every block.
+        juce::AudioProcessorParameter* bypassParameter = nullptr;
     };
 
     QN02Processor();

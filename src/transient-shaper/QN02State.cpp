@@ -3,6 +3,7 @@
 #include "shared/ParameterAccess.h"
 #include "shared/ParseNumber.h"
 #include "shared/SettingsFile.h"
+#include "shared/StateExtras.h"
 #include "shared/StoredNumber.h"
 #include "shared/XmlGuard.h"
 
@@ -14,13 +15,9 @@ const juce::Identifier schemaVersionId { "schemaVersion" };
 const juce::Identifier editorPageId { "editorPage" };
 const juce::Identifier editorPageLockedId { "editorPageLocked" };
 const juce::Identifier editorScaleId { "editorScale" };
-const juce::Identifier abSlotId { "abSlot" };
 const juce::Identifier presetFactoryId { "presetFactory" };
 const juce::Identifier idId { "id" };
 const juce::Identifier valueId { "value" };
-
-// Preset identity texts a state carries over as they stand.
-const char* const presetTextIds[] = { "presetName", "presetCategory", "presetFile" };
 
 // Largest number read as a schema version; anything beyond is not a version at all.
 constexpr double largestSchemaNumber = 1000.0;
@@ -81,31 +78,14 @@ bool restoredValue(const juce::ValueTree& stored, const juce::RangedAudioParamet
 }
 
 // A/B sounds, the preset identity and the live slot come from the document, never from the
-// live state.
+// live state; the factory flag read as a switch.
 void replaceStoredExtras(const juce::ValueTree& stored, juce::ValueTree& next)
 {
-    for (int i = next.getNumChildren(); --i >= 0;)
-        if (QN02Processor::isStoredSound(next.getChild(i)))
-            next.removeChild(i, nullptr);
+    korvale::stateextras::replaceStoredExtras(stored, next);
 
-    next.removeProperty(abSlotId, nullptr);
-    next.removeProperty(presetFactoryId, nullptr);
-    for (const char* id : presetTextIds)
-        next.removeProperty(id, nullptr);
-
-    for (const auto& child : stored)
-        if (QN02Processor::isStoredSound(child))
-            next.appendChild(child.createCopy(), nullptr);
-
-    for (const char* id : presetTextIds)
-        if (stored.hasProperty(id))
-            next.setProperty(id, stored[id].toString(), nullptr);
-
-    double value = 0.0;
-    if (korvale::parseStoredPropertyOr(stored, presetFactoryId, 0.0, value))
-        next.setProperty(presetFactoryId, value >= onThreshold, nullptr);
-    if (korvale::parseStoredPropertyOr(stored, abSlotId, 0.0, value))
-        next.setProperty(abSlotId, value >= onThreshold ? 1 : 0, nullptr);
+    double factory = 0.0;
+    if (korvale::parseStoredPropertyOr(stored, presetFactoryId, 0.0, factory))
+        next.setProperty(presetFactoryId, factory >= onThreshold, nullptr);
 }
 } // namespace
 
@@ -126,7 +106,7 @@ int QN02Processor::readSchemaVersion(const juce::ValueTree& tree)
 
 bool QN02Processor::isStoredSound(const juce::ValueTree& tree)
 {
-    return tree.hasType("ABSound") || tree.hasType("PresetSound");
+    return korvale::stateextras::isStoredSound(tree);
 }
 
 void QN02Processor::getStateInformation(juce::MemoryBlock& destData)

@@ -2,6 +2,7 @@
 
 #include "shared/LinearRamp.h"
 #include "shared/OversampledSaturator.h"
+#include "shared/SaturatorIdleRun.h"
 #include "transient-shaper/DelayLines.h"
 #include "transient-shaper/FocusFilters.h"
 #include "transient-shaper/TransientCurves.h"
@@ -102,6 +103,9 @@ struct TransientEngine
     DelayRing riseHistory;
     AlignedDryDelay dryDelay; // the lookahead-delayed input, raw and trimmed, both channels
     OversampledSaturator saturator;
+    // The drive stage as a plain stereo delay while it is idle, kept open from block to block
+    // until the drive comes on (or the stage is reset).
+    SaturatorIdleRun idleRun;
     std::array<double, 2> blockInputPeak {};
     // Per channel, the block's largest magnitude written to the buffer (as stored, so narrowed
     // for float buffers), for the first blockChannels channels: those the engine processed.
@@ -157,6 +161,11 @@ private:
 
     Controls controls;
     int rampSamplesLeft = 0; // samples until every ramp has settled
+    // The snapshot the ramps were last given, and the host's bypass then: a block whose
+    // parameters did not change (most blocks) sets the same targets, so it skips that work.
+    Parameters appliedSnapshot;
+    bool appliedHostBypassed = false;
+    bool snapshotApplied = false; // false after the ramps jumped (prepare, reset)
     double samplePeriod = 1.0 / 48000.0;
     double lastGainDb = 0.0; // the gain in dB whose linear value is cached below
     double lastGain = 1.0;

@@ -135,10 +135,12 @@ KORVALE_LOOP_INLINE int TransientEngine::processSamples(Sample* const* channels,
     Lanes outputPeak { blockOutputPeak[0], blockOutputPeak[1] };
 
     // Without drive and with nothing left of earlier residue the drive stage is a plain delay
-    // for the whole run, so both channels go through one stereo line.
-    SaturatorIdleRun idleRun;
+    // for the whole run, so both channels go through one stereo line; otherwise the stage runs
+    // itself, with its history back from the line.
     if constexpr (idleStage)
-        idleRun.begin(saturator, Channels);
+        idleRun.open(saturator, Channels);
+    else
+        idleRun.close(saturator);
 
     int i = start;
     for (; i < end; ++i)
@@ -359,8 +361,6 @@ KORVALE_LOOP_INLINE int TransientEngine::processSamples(Sample* const* channels,
         }
     }
 
-    if constexpr (idleStage)
-        idleRun.end(saturator, Channels);
     fastEnvelope = fast;
     slowEnvelope = slow;
     inputFollower = follower;

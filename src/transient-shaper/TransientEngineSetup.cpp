@@ -95,6 +95,7 @@ void TransientEngine::reset()
     riseHistory.clear();
 
     saturator.reset();
+    idleRun.discard();
     for (auto& banks : focusFilters)
         banks.clear();
 
@@ -125,11 +126,18 @@ void TransientEngine::resetRamps()
         ramps[i].jumpTo(values[i], i == rampSafetyClip ? clipLength : length);
 
     rampSamplesLeft = 0;
+    snapshotApplied = false;
     updateControls();
 }
 
 void TransientEngine::updateParameters(const Parameters& snapshot, bool hostBypassed)
 {
+    if (snapshotApplied && hostBypassed == appliedHostBypassed && snapshot.sameAs(appliedSnapshot))
+        return;
+    appliedSnapshot = snapshot;
+    appliedHostBypassed = hostBypassed;
+    snapshotApplied = true;
+
     const auto s = snapshot.sanitised();
 
     if (s.externalTrigger != params.externalTrigger)

@@ -1,8 +1,13 @@
 #include "transient-shaper/TransientParameters.h"
+#include "shared/SameBits.h"
 #include "transient-shaper/TransientParameterTable.h"
 
 #include <algorithm>
 #include <cmath>
+
+// Thirteen numbers, two choices and five flags, laid out as declared: a field added to the
+// struct must be added to sameAs() as well.
+static_assert(sizeof(TransientParameters) == 120, "compare every field in TransientParameters::sameAs");
 
 namespace
 {
@@ -19,18 +24,6 @@ int sanitiseChoice(int value, int count)
 }
 } // namespace
 
-double& TransientParameters::tableValue(int index)
-{
-    double* values[numTableValues] = { &strike,     &body,     &tail,     &amount, &contour, &drive,
-                                       &strikeTime, &bodyTime, &tailTime, &input,  &mix,     &output };
-    return *values[index];
-}
-
-double TransientParameters::tableValue(int index) const
-{
-    return const_cast<TransientParameters&>(*this).tableValue(index);
-}
-
 TransientParameters TransientParameters::sanitised() const
 {
     TransientParameters p = *this;
@@ -40,4 +33,14 @@ TransientParameters TransientParameters::sanitised() const
     p.focus = sanitiseChoice(focus, numFocusChoices);
     p.driveTarget = sanitiseChoice(driveTarget, numDriveTargets);
     return p;
+}
+
+bool TransientParameters::sameAs(const TransientParameters& other) const
+{
+    for (const auto field : tableValues)
+        if (! korvale::sameBits(this->*field, other.*field))
+            return false;
+    return korvale::sameBits(sensitivity, other.sensitivity) && focus == other.focus && driveTarget == other.driveTarget
+           && externalTrigger == other.externalTrigger && delta == other.delta && bypass == other.bypass
+           && safetyClip == other.safetyClip && driveComp == other.driveComp;
 }

@@ -46,11 +46,23 @@ struct TransientParameters
 
     static constexpr int numTableValues = 12;
 
+    // The twelve knob values, in the order of the parameter table.
+    static constexpr double TransientParameters::*tableValues[numTableValues] = {
+        &TransientParameters::strike,     &TransientParameters::body,     &TransientParameters::tail,
+        &TransientParameters::amount,     &TransientParameters::contour,  &TransientParameters::drive,
+        &TransientParameters::strikeTime, &TransientParameters::bodyTime, &TransientParameters::tailTime,
+        &TransientParameters::input,      &TransientParameters::mix,      &TransientParameters::output,
+    };
+
     // The twelve knob values by table index (0 strike .. 11 output).
-    double& tableValue(int index);
-    double tableValue(int index) const;
+    double& tableValue(int index) { return this->*tableValues[index]; }
+    double tableValue(int index) const { return this->*tableValues[index]; }
 
     // A copy in which every number that is not finite takes its default and is then clamped
     // to its range; a choice outside its list becomes the first choice. Flags are kept.
     TransientParameters sanitised() const;
+
+    // Whether every field holds exactly what other's holds, bit for bit (so -0 differs from
+    // 0, and a NaN from another NaN only when their bits differ).
+    bool sameAs(const TransientParameters& other) const;
 };

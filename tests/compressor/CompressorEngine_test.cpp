@@ -269,4 +269,34 @@ TEST(CompressorEngine, PreparationClampsRateAndSetsLengths)
     engine->prepare(8000.0, 2, p);
     EXPECT_NEAR(engine->ramps[CompressorEngine::keyFilterRamp].current, std::tan(pi * 400.0 / 8000.0), 1e-15);
 }
+
+// A block's parameters are applied again only when they or the host's bypass differ from the
+// last block's; whatever set the ramps meanwhile (a new preparation) must not be mistaken for
+// them. Each step names the threshold and active targets it must leave.
+TEST(CompressorEngine, ParametersOfABlockAreAppliedWhenAnythingSetTheRampsOtherwise)
+{
+    CompressorParameters quiet;
+    quiet.threshold = -10.0;
+    CompressorParameters hard = quiet;
+    hard.threshold = -40.0;
+    auto engine = preparedEngine(48000.0, 2, quiet);
+    const auto expectTargets = [&](double threshold, double active, const char* step) {
+        EXPECT_EQ(engine->ramps[CompressorEngine::thresholdRamp].target, threshold) << step;
+        EXPECT_EQ(engine->ramps[CompressorEngine::activeRamp].target, active) << step;
+    };
+    auto audio = makeAudio<double>(2, 64, [](int, int n) { return 0.5 * std::sin(0.1 * n); });
+
+    engine->updateParameters(hard, false);
+    expectTargets(-40.0, 1.0, "first block");
+    run(*engine, hard, audio, { 64 });
+    engine->updateParameters(hard, true);
+    expectTargets(-40.0, 0.0, "the host bypasses");
+    engine->updateParameters(hard, false);
+    expectTargets(-40.0, 1.0, "the host bypass ends");
+
+    engine->prepare(48000.0, 2, quiet);
+    expectTargets(-10.0, 1.0, "prepared with other parameters");
+    engine->updateParameters(hard, false);
+    expectTargets(-40.0, 1.0, "the block's parameters after the preparation");
+}
 } // namespace

@@ -1,4 +1,5 @@
 #include "QN01TestSupport.h"
+#include "support/LongStateTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -506,6 +507,14 @@ TEST(QN01State, RestoreReplacesSoundsAndIdentityAndClearsUndo)
     EXPECT_FALSE(processor.parameters.state.hasProperty("somethingElse"));
     EXPECT_TRUE(processor.parameters.state.getChildWithName("ABSound").isValid());
     EXPECT_FALSE(processor.parameters.state.getChildWithName("Unknown").isValid());
+}
+
+// A preset identity's text longer than any preset's can be is left out (without its name the
+// editor shows "Custom"), as is a stored sound's value longer than any number; nothing of it
+// is written back at the next save.
+TEST(QN01State, OverlongTextsAreNotKept)
+{
+    korvale::test::expectLongStateTextsBounded<QN01Processor>();
 }
 
 TEST(QN01State, SchemaVersionsAreWholeNumbersUpToAThousand)

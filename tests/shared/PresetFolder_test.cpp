@@ -92,6 +92,41 @@ TEST_F(PresetFolderTest, LinksAreFollowedButCyclesEndTheScan)
     EXPECT_EQ(found[3], "Loop/B|b");
 }
 
+// A save killed halfway leaves its temporary beside the preset; the next search of the folder
+// deletes ours once no save can still be writing them, and nothing else.
+TEST_F(PresetFolderTest, StaleTemporariesOfKilledSavesAreSwept)
+{
+    add("Drums/Kick.qn01preset");
+    const auto temporary = [this](const char* name, double ageMinutes) {
+        const auto file = folder.getChildFile(name);
+        file.getParentDirectory().createDirectory();
+        EXPECT_TRUE(file.replaceWithText("<QN01St"));
+        file.setLastModificationTime(juce::Time::getCurrentTime() - juce::RelativeTime::minutes(ageMinutes));
+        return file;
+    };
+    const juce::String uuid = "0123456789abcdef0123456789abcdef";
+
+    const juce::File swept[] = {
+        temporary(("Drums/Kick.qn01preset-" + uuid + ".tmp").toRawUTF8(), 30.0),
+        temporary(("Mix.qn01preset-" + uuid + ".tmp").toRawUTF8(), 24 * 60.0), // a first save, killed
+        temporary(("A/B/Deep Kick.qn01preset-" + uuid + ".tmp").toRawUTF8(), 11.0),
+    };
+    const juce::File kept[] = {
+        temporary(("Drums/Snare.qn01preset-" + uuid + ".tmp").toRawUTF8(), 1.0), // a save under way
+        temporary(("Drums/Kick.qn02preset-" + uuid + ".tmp").toRawUTF8(), 30.0), // another plug-in's
+        temporary("Drums/Kick.qn01preset-mine.tmp", 30.0),
+        temporary(("Drums/Kick.qn01preset-" + uuid.toUpperCase() + ".tmp").toRawUTF8(), 30.0),
+        temporary(("Drums/" + uuid + ".tmp").toRawUTF8(), 30.0),
+        temporary("Drums/notes.tmp", 30.0),
+    };
+
+    EXPECT_EQ(rows(korvale::findUserPresets(folder, "*.qn01preset")), juce::StringArray({ "Drums|Kick" }));
+    for (const auto& file : swept)
+        EXPECT_FALSE(file.exists()) << file.getFileName();
+    for (const auto& file : kept)
+        EXPECT_TRUE(file.exists()) << file.getFileName();
+}
+
 TEST(PresetSort, FactoryOrderFollowsTheCategoryList)
 {
     PresetArray presets;
@@ -109,6 +144,38 @@ TEST(PresetSort, FactoryOrderFollowsTheCategoryList)
         order.add(entry.category + "|" + entry.name);
     EXPECT_EQ(order, juce::StringArray(
                          { "Vocals|Lead 9", "Vocals|Lead 10", "Drums|kick", "Drums|Snare", "Alpha|a", "Zeta|b" }));
+}
+
+// The user order, stated as one comparison: "User" first, then category, then name, both
+// naturally and ignoring case; entries that compare equal keep their order.
+TEST(PresetSort, UserOrderIsCategoryThenNameNaturally)
+{
+    const char* const categories[] = { "User", "Drums", "drums", "Drums/Live", "Take 10", "Take 2", "b", "B", "a" };
+    const char* const names[] = { "Kick", "kick", "Snare 2", "Snare 10", "snare 3", "A", "z" };
+    PresetArray presets;
+    juce::Random random(30);
+    for (int i = 0; i < 400; ++i)
+        presets.add({ categories[random.nextInt(9)], names[random.nextInt(7)], false, {}, juce::String(i) });
+
+    auto expected = presets;
+    std::stable_sort(expected.begin(), expected.end(), [](const PresetEntry& a, const PresetEntry& b) {
+        const bool topA = a.category == "User";
+        const bool topB = b.category == "User";
+        if (topA != topB)
+            return topA;
+        if (! topA)
+            if (const int byCategory = a.category.compareNatural(b.category, false); byCategory != 0)
+                return byCategory < 0;
+        return a.name.compareNatural(b.name, false) < 0;
+    });
+
+    // Each entry carries its place in the input, so equal entries must also keep their order.
+    korvale::sortUserPresets(presets);
+    ASSERT_EQ(presets.size(), expected.size());
+    for (int i = 0; i < presets.size(); ++i)
+        EXPECT_EQ(presets[i].category + "|" + presets[i].name + "|" + presets[i].factoryXml,
+                  expected[i].category + "|" + expected[i].name + "|" + expected[i].factoryXml)
+            << i;
 }
 
 TEST(PresetArray, OutOfRangeEntriesAreEmpty)

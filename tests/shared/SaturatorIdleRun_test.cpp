@@ -91,6 +91,90 @@ TEST(SaturatorIdleRun, LeavesTheStageAsItsOwnIdleCallsWould)
     }
 }
 
+// An engine keeps the line open from block to block while the stage stays idle, opening it
+// again at each block's start (which then changes nothing), and closes it only when the drive
+// comes on: in blocks of every length, and through a change from one channel to two while it
+// is open, outputs and states must match a stage stepped sample by sample.
+TEST(SaturatorIdleRun, StaysOpenFromBlockToBlockUntilClosed)
+{
+    for (int blockLength : { 1, 7, 16, 33, 100 })
+    {
+        SCOPED_TRACE(testing::Message() << "blocks of " << blockLength);
+        OversampledSaturator stepped, run;
+        stepped.prepare(48000.0);
+        run.prepare(48000.0);
+        SaturatorIdleRun line;
+        int n = 0;
+        // Both stages idle first: a stretch without drive.
+        for (; n < 300; ++n)
+            for (int ch = 0; ch < 2; ++ch)
+                ASSERT_TRUE(sameBits(run.processSample(signal(ch, n), ch, 0.0, 1.0, 0.0),
+                                     stepped.processSample(signal(ch, n), ch, 0.0, 1.0, 0.0)));
+        for (int round = 0; round < 3; ++round)
+        {
+            // One channel for a while, then two, each in blocks that open the line first.
+            for (int numChannels : { 1, 2 })
+            {
+                ASSERT_TRUE(SaturatorIdleRun::holds(run, numChannels, 0.0));
+                for (int block = 0; block < 5; ++block)
+                {
+                    line.open(run, numChannels);
+                    ASSERT_TRUE(line.isOpen());
+                    for (int i = 0; i < blockLength; ++i, ++n)
+                    {
+                        const korvale::StereoLanes x { signal(0, n), numChannels == 2 ? signal(1, n) : 0.0 };
+                        const auto y = line.delay(x);
+                        for (int ch = 0; ch < numChannels; ++ch)
+                            ASSERT_TRUE(sameBits(y[ch], stepped.processSample(x[ch], ch, 0.0, 1.0, 0.0))) << n;
+                    }
+                }
+            }
+            // The drive comes on: the stage runs itself again from the history handed back.
+            line.close(run);
+            ASSERT_FALSE(line.isOpen());
+            const double gain = OversampledSaturator::driveGain(0.5);
+            for (int i = 0; i < 200000 && (i < 30 || ! SaturatorIdleRun::holds(stepped, 2, 0.0)); ++i, ++n)
+            {
+                const double amount = i < 30 ? 0.5 : 0.0;
+                for (int ch = 0; ch < 2; ++ch)
+                    ASSERT_TRUE(sameBits(run.processSample(signal(ch, n), ch, amount, gain, 0.0),
+                                         stepped.processSample(signal(ch, n), ch, amount, gain, 0.0)))
+                        << n;
+            }
+        }
+        for (int ch = 0; ch < 2; ++ch)
+        {
+            const auto& a = run.channels[static_cast<size_t>(ch)];
+            const auto& b = stepped.channels[static_cast<size_t>(ch)];
+            EXPECT_EQ(std::memcmp(a.input.data(), b.input.data(), sizeof(a.input)), 0);
+            EXPECT_EQ(a.inputIndex, b.inputIndex);
+            EXPECT_TRUE(sameBits(a.lastClean, b.lastClean));
+        }
+    }
+}
+
+// A stage reset while the line is open starts from silence: the line lets its history go.
+TEST(SaturatorIdleRun, LetsGoOfTheHistoryOfAStageThatWasReset)
+{
+    OversampledSaturator stage, fresh;
+    stage.prepare(48000.0);
+    fresh.prepare(48000.0);
+    for (int n = 0; n < 300; ++n)
+        stage.processSample(signal(0, n), 0, 0.0, 1.0, 0.0);
+    SaturatorIdleRun line;
+    line.open(stage, 1);
+    for (int n = 0; n < 50; ++n)
+        line.delay(korvale::StereoLanes { signal(0, n), 0.0 });
+    stage.reset();
+    line.discard();
+    EXPECT_FALSE(line.isOpen());
+    line.close(stage);
+    for (int n = 0; n < 100; ++n)
+        ASSERT_TRUE(sameBits(stage.processSample(signal(0, n), 0, 0.0, 1.0, 0.0),
+                             fresh.processSample(signal(0, n), 0, 0.0, 1.0, 0.0)))
+            << n;
+}
+
 // Drive or a channel with residue left keeps the stage out of an idle run.
 TEST(SaturatorIdleRun, HoldsOnlyWithoutDriveAndWithEveryChannelSilent)
 {

@@ -55,4 +55,23 @@ TEST_F(TemporaryFileWriteTest, UnwritablePlacesFail)
     EXPECT_TRUE(folder.isDirectory());
     EXPECT_EQ(filesInFolder(), 1);
 }
+TEST(TemporaryFileNames, OnlyOurOwnTemporariesAreRecognised)
+{
+    const juce::String uuid = "0123456789abcdef0123456789abcdef";
+    const std::pair<juce::String, bool> cases[] = {
+        { "Kick.qn01preset-" + uuid + ".tmp", true },
+        { "Kick - Live.qn01preset-" + uuid + ".tmp", true }, // dashes in the name
+        { korvale::temporarySiblingFor(juce::File("/p/Snare.qn01preset")).getFileName(), true },
+        { "Kick.qn01preset-" + uuid.dropLastCharacters(1) + ".tmp", false },
+        { "Kick.qn01preset-" + uuid.toUpperCase() + ".tmp", false },
+        { "Kick.qn01preset-" + uuid + ".tmp.old", false },
+        { "Kick.qn02preset-" + uuid + ".tmp", false }, // not of this pattern
+        { "Kick.qn01preset" + uuid + ".tmp", false },
+        { uuid + ".tmp", false },
+        { "-" + uuid + ".tmp", false },
+        { "Kick.qn01preset", false },
+    };
+    for (const auto& [name, ours] : cases)
+        EXPECT_EQ(korvale::isTemporaryOf(name, "*.qn01preset"), ours) << name;
+}
 } // namespace

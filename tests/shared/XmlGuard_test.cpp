@@ -104,6 +104,32 @@ TEST(XmlGuard, HostileDocumentsAreRefused)
         EXPECT_EQ(korvale::parseXmlSafely(text), nullptr) << what;
 }
 
+// Documents up to the totals read; one element or attribute more is refused (before the tree
+// is built further, so a document of hundreds of thousands costs milliseconds).
+TEST(XmlGuard, TotalsOfElementsAndAttributesAreBounded)
+{
+    const auto elements = [](int count) { return "<r>" + juce::String::repeatedString("<a/>", count - 1) + "</r>"; };
+    const auto attributes = [](int count) {
+        juce::String text("<r>");
+        for (int i = 0; i < count; ++i)
+        {
+            if (i % korvale::mostXmlAttributes == 0)
+                text << (i > 0 ? "/>" : "") << "<a";
+            text << " n" << i << "=\"1\"";
+        }
+        return text + "/></r>";
+    };
+
+    EXPECT_NE(korvale::parseXmlSafely(elements(korvale::mostXmlElements)), nullptr);
+    EXPECT_EQ(korvale::parseXmlSafely(elements(korvale::mostXmlElements + 1)), nullptr);
+    EXPECT_EQ(korvale::parseXmlSafely(elements(200000)), nullptr);
+
+    const auto atTheBound = korvale::parseXmlSafely(attributes(korvale::mostXmlAttributesInAll));
+    ASSERT_NE(atTheBound, nullptr);
+    EXPECT_EQ(atTheBound->getChildElement(3)->getNumAttributes(), korvale::mostXmlAttributes);
+    EXPECT_EQ(korvale::parseXmlSafely(attributes(korvale::mostXmlAttributesInAll + 1)), nullptr);
+}
+
 TEST(XmlGuard, BinaryStateHeaderIsCheckedBeforeTheText)
 {
     juce::XmlElement document("QN01State");

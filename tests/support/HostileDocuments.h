@@ -43,6 +43,20 @@ inline std::vector<HostileDocument> hostileDocuments(const std::string& start, c
     }
     laughs += "]>";
 
+    // 200,000 elements (7 MB), and 64 elements of 1,000 attributes each (all names new): each
+    // kept a reader without bounds on the totals busy for a second or more.
+    std::string manyElements;
+    for (int i = 0; i < 200000; ++i)
+        manyElements += "<PARAM id=\"threshold\" value=\"-20\"/>";
+    std::string manyAttributes;
+    for (int e = 0; e < 64; ++e)
+    {
+        manyAttributes += "<a";
+        for (int a = 0; a < 1000; ++a)
+            manyAttributes += " a" + std::to_string(e) + "x" + std::to_string(a) + "=\"1\"";
+        manyAttributes += "/>";
+    }
+
     juce::MemoryBlock overRead;
     fuzzInputs.getChildFile("regressions/qn02-preset/heap-overread-quoted-value.bin").loadFileAsData(overRead);
 
@@ -58,6 +72,8 @@ inline std::vector<HostileDocument> hostileDocuments(const std::string& start, c
         { "entity amplification", declaration + laughs + start + "<a>&l10;</a>" + end },
         { "external entity",
           declaration + "<!DOCTYPE r [<!ENTITY e SYSTEM \"/etc/passwd\">]>" + start + "<a>&e;</a>" + end },
+        { "many elements", around(manyElements) },
+        { "many attributes in all", around(manyAttributes) },
         { "over-read input", std::string(static_cast<const char*>(overRead.getData()), overRead.getSize()) },
     };
 }

@@ -1,4 +1,5 @@
 #include "QN02TestSupport.h"
+#include "support/LongStateTexts.h"
 #include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -280,5 +281,12 @@ TEST_F(QN02StateTest, StoredSoundsAndPresetIdentityComeOnlyFromTheDocument)
     processor.switchAB();
     EXPECT_EQ(plain(processor, "strike"), 9.0f);
     EXPECT_EQ(processor.getABSlot(), 1);
+}
+// A preset identity's text longer than any preset's can be is left out (without its name the
+// panel shows "Custom"), as is a stored sound's value longer than any number; nothing of it is
+// written back at the next save.
+TEST_F(QN02StateTest, OverlongTextsAreNotKept)
+{
+    korvale::test::expectLongStateTextsBounded<QN02Processor>();
 }
 } // namespace

@@ -295,6 +295,27 @@ TEST(TransientEngine, AnUnchangedValueLeavesItsRampRunning)
     EXPECT_EQ(ramp.remaining, 860);
 }
 
+// A block's parameters are applied again only when they or the host's bypass differ from the
+// last block's; a reset (which jumps the ramps to the parameters without the host's bypass)
+// must not be mistaken for them.
+TEST(TransientEngine, ParametersOfABlockAreAppliedAgainAfterAReset)
+{
+    TransientEngine engine;
+    engine.prepare(48000.0, 1, Parameters {});
+    Parameters p;
+    p.strike = 6.0;
+    auto& engage = engine.ramps[TransientEngine::rampEngage];
+
+    engine.updateParameters(p, true);
+    EXPECT_EQ(engage.target, 0.0);
+    runMono(engine, std::vector<double>(100, 0.0));
+    engine.reset();
+    EXPECT_EQ(engage.target, 1.0) << "a reset leaves the host's bypass to the next block";
+    engine.updateParameters(p, true);
+    EXPECT_EQ(engage.target, 0.0) << "the host still bypasses";
+    EXPECT_EQ(engine.ramps[TransientEngine::rampStrike].target, 6.0);
+}
+
 TEST(TransientEngine, DriveOnTheStrikeActsOnlyDuringHits)
 {
     Parameters p;

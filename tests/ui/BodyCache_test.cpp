@@ -140,6 +140,33 @@ TEST_F(BodyCacheTest, DamagedFileIsRenderedAgainAndReplaced)
     EXPECT_EQ(knobtest::pixelBytes(readBodyFile(file, 48)), expected);
 }
 
+// A body file damaged inside its compressed pixels, so that every row still decodes (to
+// specks): the next cache (the next editor, or the next session) draws the body as a fresh
+// cache does and, once its background work is done, has written the same file again.
+TEST_F(BodyCacheTest, ABodyFileDamagedInsideItsStreamIsRenderedAgainAndRewritten)
+{
+    constexpr int size = 48;
+    constexpr int phase = 7;
+    juce::File file;
+    juce::MemoryBlock fresh;
+    {
+        auto cache = acquireBodyCache();
+        ASSERT_TRUE(cache->getBody(flutedStyle, size, phase).isValid());
+        ASSERT_TRUE(waitUntilIdle(*cache));
+        file = cache->cacheFileFor(size, phase);
+        ASSERT_TRUE(file.loadFileAsData(fresh));
+    }
+    ASSERT_GE(knobtest::flipByteThatStillDecodes(file, 12 + size * size * 4), 0);
+
+    auto cache = acquireBodyCache();
+    EXPECT_EQ(knobtest::pixelBytes(cache->getBody(flutedStyle, size, phase)),
+              knobtest::pixelBytes(renderBody(flutedStyle, size, phaseRadians(phase))));
+    ASSERT_TRUE(waitUntilIdle(*cache));
+    juce::MemoryBlock mended;
+    ASSERT_TRUE(file.loadFileAsData(mended));
+    EXPECT_EQ(mended, fresh);
+}
+
 TEST_F(BodyCacheTest, PlainBodiesNeverTouchTheDisk)
 {
     auto cache = acquireBodyCache();

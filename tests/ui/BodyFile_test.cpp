@@ -1,3 +1,4 @@
+#include "DeflateBomb.h"
 #include "KnobTestSupport.h"
 
 #include "ui/knobs/BodyFile.h"
@@ -74,6 +75,35 @@ TEST_F(BodyFileTest, RejectsDamagedFilesAndIgnoresTrailingBytes)
     file.replaceWithText("not a zlib stream at all");
     EXPECT_FALSE(readBodyFile(file, 40).isValid());
     EXPECT_FALSE(readBodyFile(home.root().getChildFile("missing.body"), 40).isValid());
+}
+
+// Damage to the stream itself, where the content may still decode: the file is refused by its
+// checksum, whole.
+TEST_F(BodyFileTest, RejectsStreamsWhoseChecksumDoesNotMatch)
+{
+    ASSERT_TRUE(writeBodyFile(file, body));
+    EXPECT_EQ(knobtest::checksumDamageAccepted(file, [this] { return readBodyFile(file, 40).isValid(); }),
+              juce::StringArray());
+
+    ASSERT_GE(knobtest::flipByteThatStillDecodes(file, 12 + 40 * 40 * 4), 0); // every row still decodes
+    EXPECT_FALSE(readBodyFile(file, 40).isValid());
+}
+
+// Rows that decode, followed by a gigabyte of zeros in a stream of a few megabytes: refused
+// after a little of it is inflated, not after all of it.
+TEST_F(BodyFileTest, RejectsAStreamThatGoesOnFarPastTheRows)
+{
+    juce::MemoryOutputStream prefix;
+    prefix.writeInt(bodyFileMagic);
+    prefix.writeInt(40);
+    prefix.writeInt(40);
+    const auto pixels = knobtest::pixelBytes(body);
+    prefix.write(pixels.data(), pixels.size());
+
+    const auto bomb = knobtest::makeDeflateBomb(prefix.getData(), prefix.getDataSize(), juce::int64(1) << 30);
+    ASSERT_TRUE(file.getParentDirectory().createDirectory());
+    ASSERT_TRUE(file.replaceWithData(bomb.getData(), bomb.getSize()));
+    EXPECT_FALSE(readBodyFile(file, 40).isValid());
 }
 
 TEST_F(BodyFileTest, WriteReplacesAnExistingFileWhole)

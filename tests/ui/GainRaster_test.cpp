@@ -186,6 +186,16 @@ TEST_F(GainRasterFileTest, RejectsDamagedFilesAndIgnoresTrailingBytes)
     EXPECT_TRUE(readGainRaster(home.root().getChildFile("absent.raster")).empty());
 }
 
+// Every sample and the end marker decode as written, but the stream's checksum is missing or
+// says the content is not what was written: refused, as any damage the values do not show.
+TEST_F(GainRasterFileTest, RejectsAStreamWhoseChecksumDoesNotMatch)
+{
+    ASSERT_TRUE(writeGainRaster(file, fullTrace().samples));
+    EXPECT_EQ(knobtest::checksumDamageAccepted(
+                  file, [this] { return readGainRaster(file).size() == (size_t) gainRasterSamples; }),
+              juce::StringArray());
+}
+
 // Counts the compressed bytes a reader pulls.
 struct CountingStream : juce::MemoryInputStream
 {

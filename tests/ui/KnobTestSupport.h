@@ -4,6 +4,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -86,6 +87,52 @@ inline void writeZlibFile(const juce::File& file, const juce::MemoryBlock& conte
     writeZlibFile(file, content.getData(), content.getSize());
 }
 
+// The first `count` bytes of content of a zlib stream (fewer when it ends or breaks first),
+// read as a reader that stops there reads them: without reaching the stream's checksum.
+inline juce::MemoryBlock contentPrefix(const juce::MemoryBlock& stream, size_t count)
+{
+    juce::MemoryInputStream source(stream, false);
+    juce::GZIPDecompressorInputStream zlib(source);
+    juce::MemoryBlock content(count);
+    size_t got = 0;
+    while (got < count)
+    {
+        const int n =
+            zlib.read(static_cast<char*>(content.getData()) + got, (int) std::min<size_t>(count - got, 1 << 20));
+        if (n <= 0)
+            break;
+        got += (size_t) n;
+    }
+    content.setSize(got);
+    return content;
+}
+
+// Damages a zlib file the way a bad sector or a faulty copy can without breaking its stream:
+// flips one byte, the one in the middle or the nearest after it whose change still lets the
+// first `contentBytes` bytes of content decode, only to different values. Only the checksum
+// at the stream's end tells. Returns the offset flipped, -1 when no byte qualifies.
+inline juce::int64 flipByteThatStillDecodes(const juce::File& file, size_t contentBytes)
+{
+    juce::MemoryBlock original;
+    if (! file.loadFileAsData(original))
+        return -1;
+    const auto intact = contentPrefix(original, contentBytes);
+
+    for (size_t offset = original.getSize() / 2; offset + 8 < original.getSize(); ++offset)
+    {
+        for (const juce::uint8 flip : { 0x01, 0x10, 0x80 })
+        {
+            auto damaged = original;
+            damaged[offset] = (char) ((juce::uint8) damaged[offset] ^ flip);
+            const auto decoded = contentPrefix(damaged, contentBytes);
+            if (decoded.getSize() == contentBytes && decoded != intact
+                && file.replaceWithData(damaged.getData(), damaged.getSize()))
+                return (juce::int64) offset;
+        }
+    }
+    return -1;
+}
+
 // One way to damage a file's decompressed content, and whether a reader should still accept it.
 struct Damage
 {
@@ -93,6 +140,40 @@ struct Damage
     std::function<void(juce::MemoryBlock&)> apply;
     bool accepted;
 };
+
+// Damage to a cache file's zlib stream itself rather than its content: the checksum at its end
+// changed, cut short or missing, or other bytes after the stream. Every byte of content still
+// decodes as written; only the stream's end shows the damage.
+inline std::vector<Damage> checksumDamage()
+{
+    return {
+        { "checksum changed", [](juce::MemoryBlock& m) { m[m.getSize() - 1] = (char) (m[m.getSize() - 1] ^ 1); },
+          false },
+        { "checksum's last byte missing", [](juce::MemoryBlock& m) { m.setSize(m.getSize() - 1); }, false },
+        { "checksum missing", [](juce::MemoryBlock& m) { m.setSize(m.getSize() - 4); }, false },
+        { "bytes after the stream", [](juce::MemoryBlock& m) { m.append("more", 4); }, false },
+    };
+}
+
+// Whether a reader (true: it accepted the file) refuses file after each checksumDamage, file
+// holding a valid stream to begin with; file is left as it was. Names the damage it accepted.
+inline juce::StringArray checksumDamageAccepted(const juce::File& file, const std::function<bool()>& readerAccepts)
+{
+    juce::MemoryBlock written;
+    juce::StringArray accepted;
+    if (! file.loadFileAsData(written) || ! readerAccepts())
+        return { "the intact file was refused" };
+
+    for (const auto& damage : checksumDamage())
+    {
+        auto bytes = written;
+        damage.apply(bytes);
+        if (file.replaceWithData(bytes.getData(), bytes.getSize()) && readerAccepts())
+            accepted.add(damage.name);
+    }
+    file.replaceWithData(written.getData(), written.getSize());
+    return accepted;
+}
 
 // Overwrites four bytes of content with value as a little-endian int32.
 inline void putInt(juce::MemoryBlock& content, size_t offset, int value)

@@ -1,13 +1,17 @@
 // Renders a fixed signal through each built module, loaded by the VST3 test host, and writes
 // the raw output samples of every scene to one file per scene in the given folder. Two
 // renders of the same scenes compare bit for bit with cmp: a refactoring that must not change
-// the sound is checked by rendering before and after it.
+// the sound is checked by rendering before and after it. Besides the settled scenes in blocks
+// of 256, automated scenes run in blocks of 1, 16 and 100 samples while the drive, the mix
+// and the bypass (the parameter and the host's) change between blocks, so whatever an engine
+// carries from one block to the next is heard as well.
 //
 //   module-render <output folder> [bundle ...]     (default: the bundles this tree builds)
 #include "host/PluginHost.h"
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 namespace
@@ -47,22 +51,52 @@ void setEverythingOn(PluginHost& host, float position)
     }
 }
 
+// What changes between the blocks of an automated scene, at the start of each eighth of its
+// two seconds after the first: the drive comes on and goes off again (the drive stage leaves
+// and re-enters its idle delay), the mix moves, the host bypasses a stretch, then the "bypass"
+// parameter does.
+struct Change
+{
+    const char* parameter; // null: the host's bypass
+    float value;
+};
+const Change automation[] = {
+    { "drive", 0.6f }, { "mix", 0.5f },    { "drive", 0.0f },  { nullptr, 1.0f },
+    { nullptr, 0.0f }, { "bypass", 1.0f }, { "bypass", 0.0f },
+};
+
+void apply(PluginHost& host, const Change& change, bool& hostBypassed)
+{
+    if (change.parameter == nullptr)
+        hostBypassed = change.value > 0.5f;
+    else
+        host.setNormalised(change.parameter, change.value);
+}
+
+struct Scene
+{
+    int setting = 0; // 0: defaults; 1 and 2: everything on at 0.7 and at 0.3 of each range
+    bool sideBus = false;
+    int blockLength = blockSize;
+    bool automated = false;
+};
+
 template <typename Sample>
-bool renderScene(const juce::String& bundle, int scene, bool sideBus, const juce::File& output)
+bool renderScene(const juce::String& bundle, const Scene& scene, const juce::File& output)
 {
     juce::String error;
-    auto host = PluginHost::load(bundle, error, sampleRate, blockSize);
+    auto host = PluginHost::load(bundle, error, sampleRate, scene.blockLength);
     if (host == nullptr)
     {
         std::fprintf(stderr, "%s\n", error.toRawUTF8());
         return false;
     }
     auto& plugin = host->instance();
-    if (sideBus)
+    if (scene.sideBus)
         plugin.enableAllBuses();
-    if (scene > 0)
-        setEverythingOn(*host, scene == 1 ? 0.7f : 0.3f);
-    if (! host->prepare(sampleRate, blockSize, sizeof(Sample) == sizeof(double)))
+    if (scene.setting > 0)
+        setEverythingOn(*host, scene.setting == 1 ? 0.7f : 0.3f);
+    if (! host->prepare(sampleRate, scene.blockLength, sizeof(Sample) == sizeof(double)))
         return false;
 
     const int inputs = plugin.getTotalNumInputChannels();
@@ -74,7 +108,24 @@ bool renderScene(const juce::String& bundle, int scene, bool sideBus, const juce
         for (int i = 0; i < lengthInSamples; ++i)
             buffer.setSample(c, i, static_cast<Sample>(sourceSample(c, i, c >= mainInputs)));
 
-    host->process(buffer, blockSize);
+    if (scene.automated)
+    {
+        bool hostBypassed = false;
+        size_t applied = 0;
+        for (int start = 0; start < lengthInSamples; start += scene.blockLength)
+        {
+            for (; applied < std::size(automation) && start >= static_cast<int>(applied + 1) * lengthInSamples / 8;
+                 ++applied)
+                apply(*host, automation[applied], hostBypassed);
+            const int length = juce::jmin(scene.blockLength, lengthInSamples - start);
+            juce::AudioBuffer<Sample> block(buffer.getArrayOfWritePointers(), channels, start, length);
+            host->process(block, length, hostBypassed);
+        }
+    }
+    else
+    {
+        host->process(buffer, scene.blockLength);
+    }
 
     juce::FileOutputStream stream(output);
     if (! stream.openedOk())
@@ -85,6 +136,13 @@ bool renderScene(const juce::String& bundle, int scene, bool sideBus, const juce
         stream.write(buffer.getReadPointer(c), sizeof(Sample) * static_cast<size_t>(lengthInSamples));
     std::printf("%s: %d in, %d out\n", output.getFileName().toRawUTF8(), inputs, plugin.getTotalNumOutputChannels());
     return true;
+}
+
+bool renderBothPrecisions(const juce::String& bundle, const Scene& scene, const juce::File& folder,
+                          const juce::String& stem)
+{
+    const bool ok = renderScene<float>(bundle, scene, folder.getChildFile(stem + "-float.raw"));
+    return renderScene<double>(bundle, scene, folder.getChildFile(stem + "-double.raw")) && ok;
 }
 } // namespace
 
@@ -114,13 +172,17 @@ int main(int argc, char** argv)
     for (const auto& bundle : bundles)
     {
         const auto module = juce::File(bundle).getFileNameWithoutExtension().retainCharacters("QN0123456789");
-        for (int scene = 0; scene < 3; ++scene)
+        for (int setting = 0; setting < 3; ++setting)
             for (const bool sideBus : { false, true })
             {
-                const auto stem = module + "-" + juce::String(scene) + (sideBus ? "-side" : "");
-                ok = renderScene<float>(bundle, scene, sideBus, folder.getChildFile(stem + "-float.raw")) && ok;
-                ok = renderScene<double>(bundle, scene, sideBus, folder.getChildFile(stem + "-double.raw")) && ok;
+                const auto stem = module + "-" + juce::String(setting) + (sideBus ? "-side" : "");
+                ok = renderBothPrecisions(bundle, { setting, sideBus }, folder, stem) && ok;
             }
+        for (const int blockLength : { 1, 16, 100 })
+        {
+            const auto stem = module + "-automated-" + juce::String(blockLength);
+            ok = renderBothPrecisions(bundle, { 0, false, blockLength, true }, folder, stem) && ok;
+        }
     }
     return ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "ui/knobs/BodyFile.h"
 
 #include "ui/knobs/CacheFiles.h"
+#include "ui/knobs/ZlibContent.h"
 
 namespace qn01::knob
 {
@@ -8,6 +9,13 @@ namespace
 {
 // zlib compression level of body files.
 constexpr int bodyCompressionLevel = 6;
+// Magic, width and height.
+constexpr size_t headerBytes = 12;
+
+int readInt(const char* header, size_t offset)
+{
+    return (int) juce::ByteOrder::littleEndianInt(header + offset);
+}
 } // namespace
 
 juce::Image readBodyFile(const juce::File& file, int size)
@@ -20,19 +28,28 @@ juce::Image readBodyFile(const juce::File& file, int size)
     if (! source.openedOk())
         return {};
 
-    juce::GZIPDecompressorInputStream zlib(&source, false, juce::GZIPDecompressorInputStream::zlibFormat);
+    ZlibContent content(source);
+    char header[headerBytes];
 
     // Header checks come before the image is allocated, so a hostile size costs nothing.
-    if (zlib.readInt() != bodyFileMagic || zlib.readInt() != size || zlib.readInt() != size)
+    if (! content.read(header, headerBytes) || readInt(header, 0) != bodyFileMagic || readInt(header, 4) != size
+        || readInt(header, 8) != size)
         return {};
 
     juce::Image image(juce::Image::ARGB, size, size, false, juce::SoftwareImageType());
-    const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::writeOnly);
-    const int rowBytes = size * 4;
 
-    for (int y = 0; y < size; ++y)
-        if (zlib.read(pixels.getLinePointer(y), rowBytes) != rowBytes)
-            return {};
+    {
+        const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::writeOnly);
+        const auto rowBytes = (size_t) size * 4;
+
+        for (int y = 0; y < size; ++y)
+            if (! content.read(pixels.getLinePointer(y), rowBytes))
+                return {};
+    }
+
+    // Rows that decoded may still be damaged: only the checksum at the stream's end tells.
+    if (! content.finish(ZlibContent::leftOverAllowed))
+        return {};
 
     return image;
 }

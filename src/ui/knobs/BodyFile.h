@@ -7,7 +7,9 @@
 namespace qn01::knob
 {
 // The body in file, which must be size x size; a null image if the file is absent,
-// foreign, of another size or short. Bytes after the last row are ignored.
+// foreign, of another size, short or damaged (its zlib checksum does not match). Up to
+// ZlibContent::leftOverAllowed bytes after the last row are ignored; a file with more is
+// refused.
 juce::Image readBodyFile(const juce::File& file, int size);
 
 // Writes img to file through a temporary; returns false if the disk copy was lost.

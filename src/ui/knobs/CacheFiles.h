@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/TemporaryFileWrite.h"
+
 #include <juce_core/juce_core.h>
 
 #include <functional>
@@ -11,20 +13,15 @@ namespace qn01::knob
 // "Korvale Audio/Knob Cache" in the user's local (non-roaming) cache folder.
 juce::File knobCacheFolder();
 
-// A fresh sibling of target to write into: "<name>-<uuid>.tmp".
-juce::File temporarySiblingFor(const juce::File& target);
+// Cache files are written through temporaries named as every other file of ours, and their
+// stale temporaries swept the same way.
+using korvale::removeStaleTemporaries;
 
 // Writes a zlib stream (compression level as given) whose content comes from writeContent
 // into a fresh temporary sibling, and only when every byte reached the file replaces target
 // with it in one rename. On any failure the temporary is deleted and target is untouched.
 bool writeCompressedFileAtomically(const juce::File& target, int compressionLevel,
                                    const std::function<bool(juce::OutputStream&)>& writeContent);
-
-// Deletes the temporaries of files named like targetPattern (for example "*.body") that a
-// writer left behind in folder, once they are older than staleTemporaryAge: by then no
-// other process can still be writing them.
-void removeStaleTemporaries(const juce::File& folder, const juce::String& targetPattern);
-extern const juce::RelativeTime staleTemporaryAge;
 
 // Cache key of some reference bytes: the 64-bit hash of their lower-case hex text, as
 // lower-case hex without leading zeros.

@@ -3,6 +3,7 @@
 #include "ui/knobs/CacheFiles.h"
 #include "ui/knobs/GainRasterWriter.h"
 #include "ui/knobs/ParallelRows.h"
+#include "ui/knobs/ZlibContent.h"
 
 #include <cmath>
 #include <cstring>
@@ -48,25 +49,6 @@ int takeInt(const char*& in)
     return value;
 }
 
-// Reads up to `wanted` bytes, fewer only when the stream ends or fails.
-size_t readUpTo(juce::InputStream& in, void* destination, size_t wanted)
-{
-    size_t total = 0;
-
-    while (total < wanted)
-    {
-        const int chunk = (int) std::min<size_t>(wanted - total, 1 << 20);
-        const int got = in.read(static_cast<char*>(destination) + total, chunk);
-
-        if (got <= 0)
-            break;
-
-        total += (size_t) got;
-    }
-
-    return total;
-}
-
 juce::String referenceKey()
 {
     const auto reference = traceGainKnob(referenceTraceSize, GainKnobParams {});
@@ -94,10 +76,10 @@ juce::MemoryBlock encodeRasterSamples(const std::vector<RasterSample>& samples)
 
 std::vector<RasterSample> readGainRaster(juce::InputStream& compressed)
 {
-    juce::GZIPDecompressorInputStream zlib(compressed);
+    ZlibContent zlib(compressed);
     char header[headerBytes];
 
-    if (readUpTo(zlib, header, headerBytes) != headerBytes)
+    if (! zlib.read(header, headerBytes))
         return {};
 
     const char* in = header;
@@ -105,8 +87,8 @@ std::vector<RasterSample> readGainRaster(juce::InputStream& compressed)
     if (takeInt(in) != rasterFileMagic || takeInt(in) != rasterFileVersion || takeInt(in) != gainRasterSamples)
         return {};
 
-    // Exactly one valid file's worth is inflated: a small hostile stream that would expand
-    // to gigabytes stops here, and whatever follows the end marker is never read. It is
+    // One valid file's worth is inflated, and at most a little more after the end marker: a
+    // small hostile stream that would expand to gigabytes stops there. It is
     // parsed a slice at a time: a 15 MB buffer for the whole body would cost its page
     // faults on every module's first editor.
     auto samples = makeRasterSamples((size_t) gainRasterSamples);
@@ -117,7 +99,7 @@ std::vector<RasterSample> readGainRaster(juce::InputStream& compressed)
         const size_t count = std::min(samplesPerSlice, samples.size() - first);
         const size_t bytes = count * (size_t) rasterSampleBytes;
 
-        if (readUpTo(zlib, slice.get(), bytes) != bytes)
+        if (! zlib.read(slice.get(), bytes))
             return {};
 
         in = slice.get();
@@ -141,12 +123,14 @@ std::vector<RasterSample> readGainRaster(juce::InputStream& compressed)
 
     char marker[markerBytes];
 
-    if (readUpTo(zlib, marker, markerBytes) != markerBytes)
+    if (! zlib.read(marker, markerBytes))
         return {};
 
     in = marker;
 
-    if (takeInt(in) != rasterEndMarker)
+    // A changed byte whose stream still decodes leaves finite values behind: the checksum
+    // at the stream's end is what tells.
+    if (takeInt(in) != rasterEndMarker || ! zlib.finish(ZlibContent::leftOverAllowed))
         return {};
 
     return samples;

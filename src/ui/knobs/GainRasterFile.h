@@ -29,8 +29,8 @@ std::future<SharedGainRaster> loadGainRasterInBackground();
 // The file loadGainRaster reads and writes for this tracer.
 juce::File gainRasterFile();
 
-// The samples of a valid raster file with exactly gainRasterSamples samples, or nothing.
-// Never inflates more than one valid file's worth of data.
+// The samples of a valid raster file with exactly gainRasterSamples samples and a matching
+// zlib checksum, or nothing. Never inflates much more than one valid file's worth of data.
 std::vector<RasterSample> readGainRaster(const juce::File& file);
 std::vector<RasterSample> readGainRaster(juce::InputStream& compressed);
 

@@ -1,0 +1,229 @@
+// A loaded module with no editor open leaves the processor alone: its own message thread sleeps
+// until a message, an X event or a request to stop arrives, instead of waking every millisecond
+// as JUCE 7.0.5's wrapper has it (mended in cmake/Vst3WrapperRunLoop.cmake). What it carries
+// still arrives, an editor still takes the module's messages over and hands them back, and
+// unloading still ends it. Display cases: DisplaySuite.UnderXvfb of this suite runs them.
+#include "host/EditorWindow.h"
+#include "host/PluginHost.h"
+#include "host/PluginMessageThread.h"
+#include "host/QN01EditorShown.h"
+#include "host/ScreenProbes.h"
+#include "support/MessagePump.h"
+#include "support/PrivateDisplay.h"
+#include "support/ProcessCacheFolder.h"
+#include "support/TemporaryHome.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace
+{
+using korvale::test::EditorWindow;
+using korvale::test::PluginHost;
+
+struct ModuleCase
+{
+    const char* name;
+    const char* bundle;
+    bool (*editorShows)(EditorWindow&);
+};
+
+bool qn02EditorShows(EditorWindow& window)
+{
+    return window.waitUntil([&] { return korvale::test::qn02EditorPainted(window); });
+}
+
+const ModuleCase modules[] = {
+    { "QN-01", QN01_VST3_BUNDLE, &korvale::test::qn01EditorShows },
+#ifdef QN02_VST3_BUNDLE
+    { "QN-02", QN02_VST3_BUNDLE, &qn02EditorShows },
+#endif
+};
+
+// Wake-ups a second above which the thread counts as polling. Asleep, it wakes for the
+// module's timers (the parameter state's flush timer fires up to ten times a second just after
+// loading, then ever more slowly down to twice a second) and once every 2 s at its poll's
+// timeout; polling, it wakes about a thousand times a second, and hundreds on a loaded machine.
+constexpr double pollingRate = 40.0;
+// The stretch the rate is measured over: a measuring window, not a wait for an effect.
+constexpr int stretchMs = 1000;
+
+void sleepFor(int milliseconds)
+{
+    juce::Thread::sleep(milliseconds);
+}
+
+// The only unnamed task started since `before`, or -1 with the test failed. A thread that was
+// stopped meanwhile (the host's scan starts and stops one) may take a moment to leave /proc.
+int onlyTaskStartedSince(const std::set<int>& before, const char* what)
+{
+    korvale::test::pumpUntil([&] { return korvale::test::unnamedTasksSince(before).size() == 1; }, 5000);
+    const auto started = korvale::test::unnamedTasksSince(before);
+    if (started.size() == 1)
+        return started.front();
+    ADD_FAILURE() << started.size() << " unnamed tasks started " << what << ", not one";
+    return -1;
+}
+
+// A module loaded as a host loads it, prepared, a few blocks run, and its message thread.
+struct LoadedModule
+{
+    std::unique_ptr<PluginHost> host;
+    int messageThread = -1;
+};
+
+LoadedModule loadAndPlay(const char* bundle)
+{
+    LoadedModule loaded;
+    const auto before = korvale::test::processTasks();
+    juce::String error;
+    loaded.host = PluginHost::load(bundle, error);
+    if (loaded.host == nullptr)
+    {
+        ADD_FAILURE() << error;
+        return loaded;
+    }
+    loaded.messageThread = onlyTaskStartedSince(before, "with the module");
+    EXPECT_TRUE(loaded.host->prepare(48000.0, 256));
+    juce::AudioBuffer<float> silence(2, 1024);
+    silence.clear();
+    loaded.host->process(silence, 256);
+    return loaded;
+}
+
+// Aborts the test program with a message when it is not destroyed within timeoutMs: a thread
+// that is never woken makes an unload wait for ever, and the suite should say so, not hang.
+class Watchdog
+{
+public:
+    Watchdog(const char* what, int timeoutMs)
+        : thread([this, what, timeoutMs] {
+              std::unique_lock<std::mutex> lock(mutex);
+              if (! finished.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return done; }))
+              {
+                  std::fprintf(stderr, "%s did not return within %d ms\n", what, timeoutMs);
+                  std::abort();
+              }
+          })
+    {}
+
+    ~Watchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            done = true;
+        }
+        finished.notify_one();
+        thread.join();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::thread thread;
+};
+} // namespace
+
+TEST(PluginMessageThread, SleepsWhileNoEditorIsOpen)
+{
+    for (const auto& module : modules)
+    {
+        SCOPED_TRACE(module.name);
+        korvale::test::TemporaryHome home;
+        auto loaded = loadAndPlay(module.bundle);
+        ASSERT_GE(loaded.messageThread, 0);
+
+        const double rate = korvale::test::wakeUpsPerSecond(loaded.messageThread, stretchMs, sleepFor);
+        EXPECT_GE(rate, 0.0) << "the module's message thread ended";
+        EXPECT_LT(rate, pollingRate) << "wake-ups a second of the module's message thread with no editor open";
+    }
+}
+
+#ifdef QN02_VST3_BUNDLE
+TEST(PluginMessageThread, CarriesTheLatencyNoticeToTheHostWithNoEditorOpen)
+{
+    korvale::test::TemporaryHome home;
+    juce::String error;
+    auto host = PluginHost::load(QN02_VST3_BUNDLE, error);
+    ASSERT_NE(host, nullptr) << error;
+    ASSERT_TRUE(host->prepare(48000.0, 256));
+    // The host reads the latency before it activates the module, so the latency of 44.1 kHz
+    // reaches it only through the notice the module posts from its activation to its message
+    // thread, which passes it on to the host.
+    ASSERT_TRUE(host->prepare(44100.0, 256));
+    EXPECT_TRUE(korvale::test::pumpUntil([&] { return host->instance().getLatencySamples() == 209; }, 10000))
+        << "latency seen by the host: " << host->instance().getLatencySamples();
+}
+#endif
+
+TEST(PluginMessageThread, LoadingAndUnloadingTheModuleReturn)
+{
+    for (const auto& module : modules)
+    {
+        SCOPED_TRACE(module.name);
+        korvale::test::TemporaryHome home;
+        // Each usually takes a few milliseconds; the wait they guard against has no end of its
+        // own. Loading stops a thread too: the host's scan makes an instance and releases it.
+        LoadedModule loaded;
+        {
+            Watchdog watchdog("Loading the module", 20000);
+            loaded = loadAndPlay(module.bundle);
+        }
+        ASSERT_GE(loaded.messageThread, 0);
+        {
+            Watchdog watchdog("Unloading the module", 20000);
+            loaded.host.reset();
+        }
+        EXPECT_FALSE(korvale::test::taskRuns(loaded.messageThread));
+    }
+}
+
+TEST(OnDisplay, PluginMessageThreadHandsOverToAnEditorAndSleepsAgainAfterIt)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    korvale::test::useProcessCacheFolder();
+    for (const auto& module : modules)
+    {
+        SCOPED_TRACE(module.name);
+        korvale::test::TemporaryHome home;
+        auto loaded = loadAndPlay(module.bundle);
+        ASSERT_GE(loaded.messageThread, 0);
+
+        int restarted = -1;
+        {
+            EditorWindow window(loaded.host->instance());
+            ASSERT_TRUE(window.isOpen()) << window.error();
+            ASSERT_TRUE(module.editorShows(window));
+            // With an editor attached, the host's run loop carries the module's messages and
+            // the module's own thread has ended.
+            EXPECT_TRUE(window.waitUntil([&] { return ! korvale::test::taskRuns(loaded.messageThread); }));
+
+            const auto beforeClose = korvale::test::processTasks();
+            window.close();
+            ASSERT_TRUE(window.waitUntil([&] { return ! korvale::test::unnamedTasksSince(beforeClose).empty(); }))
+                << "the module's message thread did not start again after its editor closed";
+            restarted = onlyTaskStartedSince(beforeClose, "after the editor closed");
+            ASSERT_GE(restarted, 0);
+        }
+
+        const double rate = korvale::test::wakeUpsPerSecond(restarted, stretchMs, [](int milliseconds) {
+            EditorWindow::waitUntil([] { return false; }, milliseconds);
+        });
+        EXPECT_GE(rate, 0.0) << "the module's message thread ended";
+        EXPECT_LT(rate, pollingRate) << "wake-ups a second of the module's message thread after its editor closed";
+
+        // Opening an editor again stops the sleeping thread and hands over to the host once more.
+        EditorWindow again(loaded.host->instance());
+        ASSERT_TRUE(again.isOpen()) << again.error();
+        EXPECT_TRUE(module.editorShows(again));
+        EXPECT_TRUE(again.waitUntil([&] { return ! korvale::test::taskRuns(restarted); }));
+    }
+}
