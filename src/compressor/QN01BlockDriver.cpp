@@ -1,15 +1,12 @@
 #include "compressor/QN01Processor.h"
 #include "shared/AtomicMeter.h"
+#include "shared/BlockStamp.h"
 #include "shared/PluginBuses.h"
 
 #include <cmath>
-#include <limits>
 
 namespace
 {
-// The largest block duration the meter counter holds, in milliseconds.
-constexpr double longestBlockMs = static_cast<double>(std::numeric_limits<juce::uint32>::max());
-
 template <typename Sample>
 double finiteOrZero(Sample sample)
 {
@@ -117,10 +114,5 @@ void QN01Processor::processBlockImpl(juce::AudioBuffer<Sample>& buffer, juce::Mi
     }
 
     externalSidechainActive.store(useKey, std::memory_order_relaxed);
-    lastBlockTimeMs.store(juce::Time::getMillisecondCounter(), std::memory_order_relaxed);
-    // A host's absurdly low sample rate could make the duration too large for the counter;
-    // converting such a double to an integer is undefined, so it is held at the largest value.
-    const double durationMs = std::ceil(static_cast<double>(numSamples) * 1000.0 / currentSampleRate);
-    lastBlockDurationMs.store(static_cast<juce::uint32>(juce::jmin(durationMs, longestBlockMs)),
-                              std::memory_order_relaxed);
+    stampBlock(lastBlockTimeMs, lastBlockDurationMs, numSamples, currentSampleRate);
 }

@@ -1,4 +1,5 @@
 #include "shared/AtomicMeter.h"
+#include "shared/BlockStamp.h"
 #include "shared/PluginBuses.h"
 #include "transient-shaper/QN02Processor.h"
 
@@ -141,6 +142,7 @@ void QN02Processor::processBlockImpl(juce::AudioBuffer<Sample>& buffer, juce::Mi
         raiseAtomically(inputPeak[static_cast<size_t>(side)], sidePeak(inputPeaks, mainChannels, side));
         raiseAtomically(outputPeak[static_cast<size_t>(side)], sidePeak(outputPeaks, mainChannels, side));
     }
+    stampBlock(lastBlockTimeMs, lastBlockDurationMs, numSamples, engine.sampleRate);
 
     hitCounter.store(engine.hitCount, std::memory_order_relaxed);
 }

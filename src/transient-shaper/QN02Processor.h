@@ -145,6 +145,10 @@ public:
     // peaks only ever rise here; the editor empties them with exchange.
     std::array<std::atomic<float>, 2> inputPeak {};
     std::array<std::atomic<float>, 2> outputPeak {};
+    // The millisecond counter after the last block and that block's length in milliseconds:
+    // the editor's meters hold between the host's blocks while these stay fresh.
+    std::atomic<juce::uint32> lastBlockTimeMs { 0 };
+    std::atomic<juce::uint32> lastBlockDurationMs { 0 };
     std::atomic<std::int64_t> hitCounter { 0 };
     std::atomic<bool> keyRouted { false };
 

@@ -2,12 +2,16 @@
 // areas it repaints, and what the painter then shows.
 #include "QN01MeterDriver.h"
 
+#include "support/HostBlocks.h"
+
 #include "ui/knobs/BodyCache.h"
 #include "ui/screen/EditorLedMeters.h"
 #include "ui/screen/ScreenLayout.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace qn01::test
@@ -131,6 +135,78 @@ TEST_F(OnDisplay, VuNeedleReadsTheLawAtEveryHostBlockSize)
         }
         EXPECT_NEAR(ed().getVuNeedleAngle(), rest, 1.0e-4f);
         EXPECT_EQ(ed().getKeyLevelDb(), -240.0f);
+    }
+}
+
+// The LED meters at the host's pace: a steady sine whose peak sits just above the -6 dB
+// segment, in blocks of each size at real-time spacing against 60 Hz ticks. After a second the
+// meters read the same from tick to tick and the same as with 64-sample blocks; a pass that no
+// block reached is no fall towards silence. Once the blocks stop the meters keep their reading
+// while the stream is fresh, then fall to rest.
+TEST_F(OnDisplay, LedMetersHoldSteadyAtEveryHostBlockSize)
+{
+    constexpr double tickMs = 1000.0 / 60.0;
+    constexpr juce::uint32 counterAtZero = 100000;
+    struct Host
+    {
+        double sampleRate;
+        int blockSize;
+    };
+    // 64-sample blocks first: every pass receives some, so theirs is the reading to match.
+    const Host hosts[] = { { 48000.0, 64 },   { 48000.0, 512 },  { 48000.0, 1024 }, { 48000.0, 2048 },
+                           { 48000.0, 4096 }, { 44100.0, 1024 }, { 44100.0, 2048 }, { 44100.0, 4096 } };
+    const auto readingOf = [this] { return std::make_pair(ed().follow.inMeter, ed().follow.outMeter); };
+    const auto same = [](const qn01::LedMeterPair& a, const qn01::LedMeterPair& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
+            return x.level == y.level && x.peakHold == y.peakHold && x.holdSeconds == y.holdSeconds
+                   && x.clipSeconds == y.clipSeconds;
+        });
+    };
+    std::optional<std::pair<qn01::LedMeterPair, qn01::LedMeterPair>> shortBlockReading;
+
+    for (const auto& host : hosts)
+    {
+        SCOPED_TRACE(testing::Message() << host.blockSize << "-sample blocks at " << host.sampleRate << " Hz");
+        open();
+        ed().stopTimer();
+        double nowMs = 0.0;
+        ed().clocks.hiResMilliseconds = [&nowMs] { return 5000.0 + nowMs; };
+        ed().clocks.milliseconds = [&nowMs] { return counterAtZero + static_cast<juce::uint32>(nowMs); };
+        korvale::test::HostBlocks<QN01Processor> blocks { *processor, host.sampleRate, host.blockSize,
+                                                          std::pow(10.0f, -5.9f / 20.0f), counterAtZero };
+
+        auto previous = readingOf();
+        for (int tick = 1; tick <= 120; ++tick)
+        {
+            nowMs = tick * tickMs;
+            blocks.deliverUpTo(nowMs);
+            ed().timerCallback();
+            const auto reading = readingOf();
+            if (tick > 60)
+            {
+                ASSERT_TRUE(same(reading.first, previous.first) && same(reading.second, previous.second))
+                    << "tick " << tick << ": IN left " << previous.first[0].level << " -> " << reading.first[0].level;
+                if (! shortBlockReading)
+                    shortBlockReading = reading;
+                ASSERT_TRUE(same(reading.first, shortBlockReading->first)
+                            && same(reading.second, shortBlockReading->second))
+                    << "tick " << tick << ": IN left " << reading.first[0].level << ", with short blocks "
+                    << shortBlockReading->first[0].level;
+            }
+            previous = reading;
+        }
+        EXPECT_EQ(ed().follow.inSegments.channels[0].litSegments, 13); // up to the -6 dB segment
+
+        // The blocks stop: the reading stays while the stream is fresh, then falls to rest.
+        for (int tick = 121; tick <= 540; ++tick)
+        {
+            nowMs = tick * tickMs;
+            ed().timerCallback();
+            if (blocks.freshAt(nowMs))
+                ASSERT_TRUE(same(ed().follow.inMeter, shortBlockReading->first)) << "tick " << tick;
+        }
+        EXPECT_TRUE(same(ed().follow.inMeter, {}) && same(ed().follow.outMeter, {}));
+        EXPECT_EQ(ed().follow.inSegments, qn01::silentLedMeterSegments());
     }
 }
 

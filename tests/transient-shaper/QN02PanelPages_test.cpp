@@ -159,7 +159,7 @@ TEST(OnDisplay, QN02PanelMessagesOutliveTheTickRefresh)
         OpenPanel fixture;
         auto& panel = fixture.open();
         juce::uint32 now = c.raisedAt;
-        panel.millisecondClock = [&now] { return now; };
+        panel.clocks.milliseconds = [&now] { return now; };
 
         panel.chrome.abButton.onClick();
         EXPECT_EQ(panel.readoutText(), "COMPARE   B");

@@ -2,6 +2,7 @@
 // 1 and 2, and the timer's meter and hit-lamp wiring. The faceplate: QN02PanelFaceplate_test.
 #include "QN02PanelTestSupport.h"
 
+#include "support/HostBlocks.h"
 #include "support/MessagePump.h"
 #include "support/ScreenTextFit.h"
 #include "ui/screen/EditorLedMeters.h"
@@ -213,6 +214,59 @@ TEST(OnDisplay, QN02TimerMetersAndHitLamp)
     for (int i = 0; i < 10; ++i)
         panel.tick();
     EXPECT_EQ(panel.activityTicks, 0);
+}
+
+// The meters at the host's pace, with the panel's clocks: a steady sine just above the -6 dB
+// segment in blocks of each size at real-time spacing. A tick that no block reached holds the
+// meters (every tick runs them, so even 1024-sample blocks leave ticks empty); after a second
+// they read the same from tick to tick; once the blocks stop and the stream is stale they fall
+// to rest.
+TEST(OnDisplay, QN02MetersHoldBetweenTheHostsBlocks)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    constexpr double tickMs = 1000.0 / 60.0;
+    constexpr juce::uint32 counterAtZero = 200000;
+    const float amplitude = std::pow(10.0f, -5.9f / 20.0f);
+    struct Host
+    {
+        double sampleRate;
+        int blockSize;
+    };
+    for (const auto host : { Host { 48000.0, 64 }, Host { 48000.0, 1024 }, Host { 44100.0, 4096 } })
+    {
+        SCOPED_TRACE(testing::Message() << host.blockSize << "-sample blocks at " << host.sampleRate << " Hz");
+        OpenPanel fixture;
+        auto& panel = fixture.open();
+        double nowMs = 0.0;
+        panel.clocks.hiResMilliseconds = [&nowMs] { return 7000.0 + nowMs; };
+        panel.clocks.milliseconds = [&nowMs] { return counterAtZero + static_cast<juce::uint32>(nowMs); };
+        korvale::test::HostBlocks<QN02Processor> blocks { *fixture.processor, host.sampleRate, host.blockSize,
+                                                          amplitude, counterAtZero };
+        for (int tick = 1; tick <= 120; ++tick)
+        {
+            nowMs = tick * tickMs;
+            blocks.deliverUpTo(nowMs);
+            panel.tick();
+            if (tick > 60)
+                for (const auto* meter : { &panel.follow.inMeter, &panel.follow.outMeter })
+                    for (const auto& channel : *meter)
+                    {
+                        ASSERT_EQ(channel.level, amplitude) << "tick " << tick;
+                        ASSERT_EQ(channel.peakHold, amplitude) << "tick " << tick;
+                    }
+        }
+        EXPECT_EQ(panel.follow.outSegments.channels[1].litSegments, 13); // up to the -6 dB segment
+
+        for (int tick = 121; tick <= 540; ++tick)
+        {
+            nowMs = tick * tickMs;
+            panel.tick();
+            if (blocks.freshAt(nowMs))
+                ASSERT_EQ(panel.follow.inMeter[0].level, amplitude) << "tick " << tick;
+        }
+        EXPECT_EQ(panel.follow.inSegments, qn01::silentLedMeterSegments());
+        EXPECT_EQ(panel.follow.outSegments, qn01::silentLedMeterSegments());
+    }
 }
 
 // What a shown panel repaints: a transparent child over all others is painted wherever the

@@ -70,7 +70,7 @@ TEST(OnDisplay, QN02EditorWindowSizeChoice)
     auto& editor = fixture.open();
     auto& panel = editor.getPanel();
     juce::uint32 now = 10000;
-    panel.millisecondClock = [&now] { return now; };
+    panel.clocks.milliseconds = [&now] { return now; };
     editor.setScaleFactor(1.1f);
 
     editor.applyWindowSize(0);

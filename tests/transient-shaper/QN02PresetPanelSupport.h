@@ -14,7 +14,7 @@ struct PresetPanel : OpenPanel
     PresetPanel()
     {
         auto& panel = open();
-        panel.millisecondClock = [this] { return now; };
+        panel.clocks.milliseconds = [this] { return now; };
     }
 
     QN02RackPanel& panel() { return *OpenPanel::panel; }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace
 {
 void setParameter(QN02Processor& processor, const char* id, float value)
@@ -116,6 +118,26 @@ void expectOutputMetersMatchTheBuffer(int channels)
             EXPECT_EQ(processor.outputPeak[static_cast<size_t>(side)].exchange(0.0f), static_cast<float>(largest))
                 << channels << " channels, block " << block << ", side " << side;
         }
+    }
+}
+
+// Every block is stamped for the editor's meters, silent blocks too: the millisecond counter
+// after it and its length in whole milliseconds, rounded up.
+TEST(QN02Processor, StampsEveryBlockWithItsTimeAndLength)
+{
+    QN02Processor processor;
+    processor.prepareToPlay(48000.0, 512);
+    juce::MidiBuffer midi;
+    for (const auto [samples, durationMs] : { std::pair { 480, 10u }, std::pair { 481, 11u }, std::pair { 0, 0u } })
+    {
+        juce::AudioBuffer<float> buffer(2, samples);
+        buffer.clear();
+        processor.lastBlockTimeMs = 0;
+        const auto before = juce::Time::getMillisecondCounter();
+        processor.processBlock(buffer, midi);
+        const auto after = juce::Time::getMillisecondCounter();
+        EXPECT_EQ(processor.lastBlockDurationMs.load(), durationMs) << samples;
+        EXPECT_LE(processor.lastBlockTimeMs.load() - before, after - before) << samples;
     }
 }
 

@@ -32,7 +32,7 @@ TEST(EditorLedMeters, PeaksAreTakenByExchangeAndOddPeaksAreSilence)
         peaks[0] = c.left;
         peaks[1] = c.right;
         qn01::LedMeterPair meter {};
-        qn01::takeMeterPeaks(meter, peaks, 1.0f / 30.0f);
+        qn01::advanceLedMeters(meter, qn01::takeMeterPeaks(peaks), 1.0f / 30.0f);
         EXPECT_EQ(peaks[0].load(), 0.0f) << c.left;
         EXPECT_EQ(peaks[1].load(), 0.0f) << c.right;
         EXPECT_FLOAT_EQ(meter[0].level, c.levelLeft) << c.left;
@@ -46,8 +46,8 @@ TEST(EditorLedMeters, PeaksAreTakenByExchangeAndOddPeaksAreSilence)
     peaks[0] = 1.0f;
     peaks[1] = 1.0f;
     qn01::LedMeterPair meter {};
-    qn01::takeMeterPeaks(meter, peaks, 0.0f);
-    qn01::takeMeterPeaks(meter, peaks, 0.5f);
+    qn01::advanceLedMeters(meter, qn01::takeMeterPeaks(peaks), 0.0f);
+    qn01::advanceLedMeters(meter, qn01::takeMeterPeaks(peaks), 0.5f);
     EXPECT_NEAR(meter[0].level, std::pow(10.0f, -12.0f / 20.0f), 1.0e-4f);
     EXPECT_FLOAT_EQ(meter[1].peakHold, 1.0f);
 }

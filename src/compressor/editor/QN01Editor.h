@@ -12,6 +12,7 @@
 #include "ui/controls/PowerButton.h"
 #include "ui/controls/RackSlider.h"
 #include "ui/controls/ThumbSwitch.h"
+#include "ui/editor/EditorClocks.h"
 #include "ui/editor/PresetBrowserPage.h"
 #include "ui/editor/PresetSavePage.h"
 #include "ui/editor/ProcessorFollow.h"
@@ -23,6 +24,7 @@
 #include "ui/knobs/RotaryKnobDrawing.h"
 #include "ui/screen/EditorLedMeters.h"
 #include "ui/screen/LedMeter.h"
+#include "ui/screen/MeterStaleness.h"
 #include "ui/screen/PresetList.h"
 #include "ui/screen/ScreenButtons.h"
 #include "ui/screen/ScreenControls.h"
@@ -99,14 +101,8 @@ public:
     // The timer's work; also run once by the constructor and by the sidechain source click.
     void timerCallback() override;
 
-    // The clocks the timer reads: hi-res milliseconds for its intervals, the millisecond
-    // counter the processor stamps its blocks with for staleness. Tests replace them.
-    struct Clocks
-    {
-        std::function<double()> hiResMilliseconds = [] { return juce::Time::getMillisecondCounterHiRes(); };
-        std::function<juce::uint32()> milliseconds = [] { return juce::Time::getMillisecondCounter(); };
-    };
-    Clocks clocks;
+    // The clocks the timer reads (tests replace them).
+    qn01::EditorClocks clocks;
     // Told every area the timer repaints (tests record them); empty by default.
     std::function<void(juce::Rectangle<int>)> repaintRecorder;
 
@@ -199,11 +195,13 @@ private:
     QN01Processor& processor;
     RackLookAndFeel lookAndFeel;
     // The screen's arrows, marks, lock, icons, A/B, readout, value entry, ABOUT widgets and
-    // tooltip window, and the timer's pass over what it follows from the processor.
+    // tooltip window.
     qn01::ScreenChrome chrome;
-    qn01::ProcessorFollow follow;
 
 public:
+    // The timer's pass over what it follows from the processor, with the LED meters it feeds
+    // (tests read them).
+    qn01::ProcessorFollow follow;
     // The PRESETS page with its loading, and the Save icon with the SAVE PRESET page: the
     // kit's owners, told this editor's messages (presetMessage).
     qn01::PresetBrowserPage presetBrowser;
@@ -260,7 +258,7 @@ private:
     double vuMeanSquare = 0.0;
     bool blocksSinceSlowTick = false; // samples arrived since the last every-second-tick pass
     juce::uint32 keyBlockStamp = 0;   // the processor's block stamp at the last key-level pass
-    double vuWaitSeconds = 0.0;       // time the live stream has brought no samples since the last move
+    qn01::MeterPacing vuPacing;       // holds the needle between the host's blocks
     double lastSlowTickMs = 0.0;
     double lastFastTickMs = 0.0;
     float lastNeedleAngle = 1.0e9f;

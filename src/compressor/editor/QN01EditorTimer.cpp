@@ -38,25 +38,13 @@ void QN01Editor::advanceVuMeter()
     const auto count = processor.rmsSampleCount.exchange(0);
     const double sum = processor.rmsSumOfSquares.exchange(0.0);
     if (count >= 1)
-    {
         blocksSinceSlowTick = true;
-        // The samples that arrived stand for the time since the average last moved: a host
-        // whose blocks are longer than a tick leaves ticks between them with nothing new.
-        const double step = dt + vuWaitSeconds;
-        vuWaitSeconds = 0.0;
-        const double meanSquare = std::max(sum / static_cast<double>(count), 0.0);
-        vuMeanSquare += (1.0 - std::exp(-step / vuTimeConstantSeconds)) * (meanSquare - vuMeanSquare);
-    }
-    else if (isMeterReadingStale())
+    // A tick between two of the host's blocks holds the needle; once the stream is stale the
+    // needle falls to rest (no samples: a mean square of 0).
+    if (const auto step = vuPacing.step(dt, count >= 1, isMeterReadingStale()))
     {
-        // No audio for a while (transport stopped, plug-in suspended): the needle falls to rest.
-        vuWaitSeconds = 0.0;
-        vuMeanSquare -= (1.0 - std::exp(-dt / vuTimeConstantSeconds)) * vuMeanSquare;
-    }
-    else
-    {
-        // The stream is live but its next block has not come yet: the reading stays.
-        vuWaitSeconds += dt;
+        const double meanSquare = count >= 1 ? std::max(sum / static_cast<double>(count), 0.0) : 0.0;
+        vuMeanSquare += (1.0 - std::exp(-*step / vuTimeConstantSeconds)) * (meanSquare - vuMeanSquare);
     }
     if (! (vuMeanSquare >= 1.0e-20)) // a NaN from a broken sum rests the needle too
         vuMeanSquare = 0.0;
@@ -100,7 +88,7 @@ void QN01Editor::timerCallback()
 
     // A page stored by the host (a restored state) moves the editor while it shows a main
     // page; the lock, undo, redo, A/B, the LED meters and the knob bodies follow too.
-    follow.step(dt, [this](juce::Rectangle<int> area) { repaintArea(area); });
+    follow.step(dt, clocks.milliseconds(), [this](juce::Rectangle<int> area) { repaintArea(area); });
 
     if (! chrome.valueEntry.isBeingEdited())
         chrome.valueEntry.setText(juce::String(valueEntryTarget().getValue(), 2), juce::dontSendNotification);

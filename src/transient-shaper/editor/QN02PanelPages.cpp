@@ -60,13 +60,13 @@ void QN02RackPanel::setPage(int page)
 // raised just before the millisecond counter wraps still ends on time.
 bool QN02RackPanel::isMessagePending() const
 {
-    return messageActive && static_cast<std::int32_t>(millisecondClock() - messageDeadline) < 0;
+    return messageActive && static_cast<std::int32_t>(clocks.milliseconds() - messageDeadline) < 0;
 }
 
 void QN02RackPanel::showMessage(const juce::String& text, int durationMs)
 {
     chrome.readout.setText(text, juce::dontSendNotification);
-    messageDeadline = millisecondClock() + static_cast<juce::uint32>(juce::jmax(durationMs, 0));
+    messageDeadline = clocks.milliseconds() + static_cast<juce::uint32>(juce::jmax(durationMs, 0));
     messageActive = true;
 }
 

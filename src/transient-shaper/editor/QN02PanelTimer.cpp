@@ -13,12 +13,12 @@
 
 void QN02RackPanel::timerCallback()
 {
-    const double now = juce::Time::getMillisecondCounterHiRes();
+    const double now = clocks.hiResMilliseconds();
     const double dt = lastTickMs > 0.0 ? (now - lastTickMs) * 0.001 : 1.0 / 30.0;
     lastTickMs = now;
     // A page stored by the host (a restored state) moves the panel while it shows a main
     // page; the lock, undo, redo, A/B, the LED meters and the knob bodies follow too.
-    follow.step(static_cast<float>(dt), [this](juce::Rectangle<int> area) { repaint(area); });
+    follow.step(static_cast<float>(dt), clocks.milliseconds(), [this](juce::Rectangle<int> area) { repaint(area); });
 
     const auto hits = processor.hitCounter.load();
     if (hits != lastHitCounter)

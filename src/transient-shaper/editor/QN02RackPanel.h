@@ -11,6 +11,7 @@
 #include "ui/controls/RackSlider.h"
 #include "ui/controls/RotarySelector.h"
 #include "ui/controls/ThumbSwitch.h"
+#include "ui/editor/EditorClocks.h"
 #include "ui/editor/HelpTable.h"
 #include "ui/editor/PresetBrowserPage.h"
 #include "ui/editor/PresetSavePage.h"
@@ -118,8 +119,8 @@ public:
     // The readout's double-click listener (it opens value entry), the chrome's.
     using DoubleClick = qn01::DoubleClick;
 
-    // The millisecond counter the readout's message deadlines run on (tests replace it).
-    std::function<juce::uint32()> millisecondClock = [] { return juce::Time::getMillisecondCounter(); };
+    // The clocks the timer reads and the readout's message deadlines run on (tests replace them).
+    qn01::EditorClocks clocks;
 
     // One timer tick, as the 60 Hz timer runs it.
     void tick() { timerCallback(); }

@@ -10,8 +10,8 @@ namespace qn01
 {
 // What both processors keep for their editors and what their screens follow and write: the
 // stored page and lock (saved with the project), the undo history, the peak meters the audio
-// thread fills, and the A/B comparison. The kit knows no plug-in: linkEditorTo binds these by
-// the members both processors name alike.
+// thread fills and the stamp of its last block, and the A/B comparison. The kit knows no
+// plug-in: linkEditorTo binds these by the members both processors name alike.
 struct EditorLink
 {
     std::atomic<int>& editorPage;
@@ -19,6 +19,9 @@ struct EditorLink
     juce::UndoManager& undoManager;
     std::array<std::atomic<float>, 2>& inputPeak;
     std::array<std::atomic<float>, 2>& outputPeak;
+    // The millisecond counter after the last block, and that block's length in milliseconds.
+    std::atomic<juce::uint32>& lastBlockTimeMs;
+    std::atomic<juce::uint32>& lastBlockDurationMs;
     std::function<int()> abSlot; // 0 while A is live, 1 while B is
     std::function<void()> switchAB;
 };
@@ -31,6 +34,8 @@ EditorLink linkEditorTo(Processor& processor)
              processor.undoManager,
              processor.inputPeak,
              processor.outputPeak,
+             processor.lastBlockTimeMs,
+             processor.lastBlockDurationMs,
              [&processor] { return processor.getABSlot() ? 1 : 0; },
              [&processor] { processor.switchAB(); } };
 }

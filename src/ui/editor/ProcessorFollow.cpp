@@ -7,13 +7,12 @@ ProcessorFollow::ProcessorFollow(ScreenChrome& screenChrome, EditorLink processo
       link(std::move(processorLink))
 {}
 
-void ProcessorFollow::step(float dt, const std::function<void(juce::Rectangle<int>)>& repaint)
+void ProcessorFollow::step(float dt, juce::uint32 nowMs, const std::function<void(juce::Rectangle<int>)>& repaint)
 {
     if (const int storedPage = chrome.followProcessor(); storedPage >= 0 && chrome.hooks.showPage)
         chrome.hooks.showPage(storedPage);
 
-    takeMeterPeaks(inMeter, link.inputPeak, dt);
-    takeMeterPeaks(outMeter, link.outputPeak, dt);
+    meterFeed.take(link, nowMs, dt, inMeter, outMeter);
     for (const auto& area : updateLedMeterSegments(LedMeterSide::input, inSegments, inMeter))
         repaint(area);
     for (const auto& area : updateLedMeterSegments(LedMeterSide::output, outSegments, outMeter))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/editor/EditorLink.h"
+#include "ui/editor/LedMeterFeed.h"
 #include "ui/editor/ScreenChrome.h"
 #include "ui/knobs/BodyCache.h"
 #include "ui/screen/EditorLedMeters.h"
@@ -28,9 +29,10 @@ public:
     LedMeterSegments inSegments = silentLedMeterSegments();
     LedMeterSegments outSegments = silentLedMeterSegments();
 
-    // One pass, dt seconds after the last one. A page the processor stores goes to the
-    // chrome's showPage hook; every area whose pixels may have changed goes to repaint.
-    void step(float dt, const std::function<void(juce::Rectangle<int>)>& repaint);
+    // One pass, dt seconds after the last one, at nowMs on the counter the processor stamps
+    // its blocks with. A page the processor stores goes to the chrome's showPage hook; every
+    // area whose pixels may have changed goes to repaint.
+    void step(float dt, juce::uint32 nowMs, const std::function<void(juce::Rectangle<int>)>& repaint);
 
     // The meters' segments and clip lamps, over the faceplate's meter bodies.
     void drawMeterLights(juce::Graphics& g) const;
@@ -38,6 +40,7 @@ public:
 private:
     ScreenChrome& chrome;
     EditorLink link;
+    LedMeterFeed meterFeed;
     juce::SharedResourcePointer<knob::BodyCache> bodyCache { knob::acquireBodyCache() };
     int bodyJobsSeen = 0;
 };

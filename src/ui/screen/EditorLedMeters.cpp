@@ -29,10 +29,15 @@ const MeterPlace& placeOf(LedMeterSide side)
 }
 } // namespace
 
-void takeMeterPeaks(LedMeterPair& meter, std::array<std::atomic<float>, 2>& peaks, float dt)
+std::array<float, 2> takeMeterPeaks(std::array<std::atomic<float>, 2>& peaks)
+{
+    return { peaks[0].exchange(0.0f), peaks[1].exchange(0.0f) };
+}
+
+void advanceLedMeters(LedMeterPair& meter, const std::array<float, 2>& peaks, float dt)
 {
     for (size_t c = 0; c < meter.size(); ++c)
-        meter[c].advance(peaks[c].exchange(0.0f), dt); // advance reads a non-finite peak as 0
+        meter[c].advance(peaks[c], dt); // advance reads a non-finite peak as 0
 }
 
 LedMeterSegments ledMeterSegmentsOf(const LedMeterPair& meter)

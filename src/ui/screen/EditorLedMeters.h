@@ -2,9 +2,10 @@
 
 // The IN and OUT LED meters beside the screen, as both editors feed, place and draw them.
 //
-// Timer (message thread), once per meter pass with the pass's interval dt in seconds:
-//     qn01::takeMeterPeaks(inMeter, processor.inputPeak, dt);
-//     qn01::takeMeterPeaks(outMeter, processor.outputPeak, dt);
+// Timer (message thread), once per meter pass, moving the meters by step seconds (the kit's
+// LedMeterFeed paces the steps by the host's blocks):
+//     qn01::advanceLedMeters(inMeter, qn01::takeMeterPeaks(processor.inputPeak), step);
+//     qn01::advanceLedMeters(outMeter, qn01::takeMeterPeaks(processor.outputPeak), step);
 //     for (const auto& area : qn01::updateLedMeterSegments(qn01::LedMeterSide::input, inSegments, inMeter))
 //         repaint(area);
 //     for (const auto& area : qn01::updateLedMeterSegments(qn01::LedMeterSide::output, outSegments, outMeter))
@@ -34,8 +35,12 @@ enum class LedMeterSide
 };
 
 // Empties both peak atomics (exchange with 0: every block's peak reaches one pass) and
-// advances the two channels by dt seconds. A NaN, infinite or non-positive peak is silence.
-void takeMeterPeaks(LedMeterPair& meter, std::array<std::atomic<float>, 2>& peaks, float dt);
+// returns what they held.
+std::array<float, 2> takeMeterPeaks(std::array<std::atomic<float>, 2>& peaks);
+
+// Advances the two channels by dt seconds with the peaks taken. A NaN, infinite or
+// non-positive peak is silence.
+void advanceLedMeters(LedMeterPair& meter, const std::array<float, 2>& peaks, float dt);
 
 // What the meter shows now: segments the bar reaches, the held peak's segment (-1 below
 // -60 dB), the clip lamp.
