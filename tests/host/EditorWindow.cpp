@@ -59,9 +59,10 @@ struct EditorWindow::Connection
     // The pointer buttons this harness holds down, as X's state mask.
     unsigned int buttonsDown = 0;
 
-    // A window manager may hold pointer events back for a moment (its own grab on a click)
-    // while key events pass: keys sent right after a click would reach the window before the
-    // click. Waits until the server has taken every button event sent.
+    // A window manager may hold a press back for a moment (its own grab on a click) while the
+    // events after it queue up, and key events pass: keys sent right after a click would reach
+    // the window before it. So each button event waits until the server has taken it, as a
+    // hand's slower clicks do.
     void waitForPointerEvents() const
     {
         constexpr unsigned int allButtons = Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
@@ -214,6 +215,7 @@ void EditorWindow::press(juce::Point<float> design, int button) const
     XTestFakeButtonEvent(x->display, static_cast<unsigned>(button), True, CurrentTime);
     x->buttonsDown |= buttonMask(button);
     x->flush();
+    x->waitForPointerEvents();
 }
 
 void EditorWindow::release(int button) const
@@ -221,6 +223,7 @@ void EditorWindow::release(int button) const
     XTestFakeButtonEvent(x->display, static_cast<unsigned>(button), False, CurrentTime);
     x->buttonsDown &= ~buttonMask(button);
     x->flush();
+    x->waitForPointerEvents();
 }
 
 void EditorWindow::click(juce::Point<float> design, int button) const
@@ -240,7 +243,6 @@ void EditorWindow::sendKey(unsigned long keysym, bool withControl, bool withShif
     const auto code = XKeysymToKeycode(x->display, keysym);
     if (code == 0)
         return;
-    x->waitForPointerEvents();
     // The keysym on the key's second level needs Shift.
     const bool shifted = withShift
                          || (XkbKeycodeToKeysym(x->display, code, 0, 0) != keysym
