@@ -1,7 +1,20 @@
-// The CPU an open editor costs through the VST3 host: the process's CPU time (all threads,
-// getrusage) over a fixed stretch of wall time while the message loop runs, first without an
-// editor, then with the editor open in a real window, then without again. editor_core_pct
-// is the difference over the mean of the two runs without, in percent of one core;
+// The CPU an open editor costs through the VST3 host: the process's CPU time over a fixed
+// stretch of wall time while the message loop runs, first without an editor, then with the
+// editor open in a real window, then without again. Two figures, in percent of one core:
+//
+// - editor_core_pct, the plain difference: the stretch with the editor minus the mean of the
+//   two without, all threads of the process (getrusage).
+// - editor_own_core_pct, the editor's own cost: the same, with the threads that run only while
+//   no editor is open left out of the stretches without it. JUCE 7.0.5's VST3 wrapper runs
+//   the module's messages on a thread of its own (polling every millisecond) until a host
+//   run loop takes over, which happens when an editor attaches; the thread stops then and
+//   starts again when the editor closes. Counted in the stretches without the editor, it
+//   makes the plain difference smaller than what the editor costs by what that thread costs.
+//   idle_thread_core_pct is that thread's share (those threads': whatever runs without the
+//   editor and not with it), idle_thread_wakeups_per_s its wake-ups.
+//
+// editor_wakeups_per_s is the editor's own extra wake-ups a second (times the process's
+// threads were put on a CPU, the same threads left out), from /proc/self/task/*/schedstat.
 // baseline_core_pct is the harness alone (audio thread, message loop, automation).
 //
 // Audio runs on a host-like thread, one 512-sample block per block duration at 48 kHz:
@@ -13,11 +26,12 @@
 //     build/bench/host_bench --benchmark_filter=EditorLoad
 //
 // BENCH_LOAD_SECONDS sets the stretch (default 5 s per measurement); BENCH_LOAD_REPEATS
-// repeats the three stretches (default once) and reports the median repeat, with the
-// smallest and largest share beside it.
+// repeats the three stretches (default once) and reports the median repeat of each figure,
+// with the smallest and largest share beside it.
 #include "BenchAudio.h"
 #include "BenchHost.h"
 #include "HostEditors.h"
+#include "ThreadTimes.h"
 
 #include "host/BackgroundAudio.h"
 #include "support/MessagePump.h"
@@ -28,8 +42,11 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace
@@ -94,14 +111,30 @@ private:
     mutable std::atomic<juce::int64> framesPlayed { 0 };
 };
 
-// Runs the message loop for the stretch, moving the automated parameter every 10 ms, and
-// returns the process's CPU seconds spent meanwhile.
-double cpuOverStretch(korvale::test::PluginHost& host, const Scenario& scenario, double seconds)
+// One stretch of the message loop: the process's CPU seconds (threads that ended meanwhile
+// included) and every live thread's times at its start and end.
+struct Stretch
+{
+    double cpuSeconds = 0.0;
+    bench_threads::Sample start, end;
+
+    // What the threads outside ids spent (those alive at the end).
+    bench_threads::Thread outside(const std::set<int>& ids) const
+    {
+        return bench_threads::spentOutside(start, end, ids);
+    }
+    bench_threads::Thread all() const { return bench_threads::spent(start, end); }
+};
+
+// Runs the message loop for the stretch, moving the automated parameter every 10 ms.
+Stretch runStretch(korvale::test::PluginHost& host, const Scenario& scenario, double seconds)
 {
     constexpr double automationHz = 0.5;
     const double start = juce::Time::getMillisecondCounterHiRes();
     const double end = start + seconds * 1000.0;
     double nextAutomation = start;
+    Stretch stretch;
+    stretch.start = bench_threads::sample();
     const double cpuBefore = processCpuSeconds();
     while (juce::Time::getMillisecondCounterHiRes() < end)
     {
@@ -115,7 +148,9 @@ double cpuOverStretch(korvale::test::PluginHost& host, const Scenario& scenario,
         if (! juce::dispatchNextMessageOnSystemQueue(true))
             juce::Thread::sleep(1);
     }
-    return processCpuSeconds() - cpuBefore;
+    stretch.cpuSeconds = processCpuSeconds() - cpuBefore;
+    stretch.end = bench_threads::sample();
+    return stretch;
 }
 
 constexpr int maxSettlingSeconds = 180;
@@ -129,12 +164,50 @@ int loadRepeats()
     return juce::jlimit(1, 25, repeats);
 }
 
-// CPU seconds over one stretch each: without the editor, with it, and without again.
+// One stretch each: without the editor, with it, and without again.
 struct LoadMeasure
 {
-    double before = 0.0, withEditor = 0.0, after = 0.0;
-    double editorShare() const { return withEditor - 0.5 * (before + after); }
+    Stretch before, withEditor, after;
+    // The threads alive while the editor was open.
+    std::set<int> editorThreads;
+
+    double plainShare() const { return withEditor.cpuSeconds - 0.5 * (before.cpuSeconds + after.cpuSeconds); }
+    // CPU seconds of the threads that ran only without the editor, mean of the two stretches.
+    double idleThreadSeconds() const
+    {
+        return 0.5 * (before.outside(editorThreads).cpuSeconds + after.outside(editorThreads).cpuSeconds);
+    }
+    double ownShare() const { return plainShare() + idleThreadSeconds(); }
+    double idleThreadWakeups() const
+    {
+        return 0.5 * static_cast<double>(before.outside(editorThreads).slices + after.outside(editorThreads).slices);
+    }
+    // Wake-ups of the threads alive with the editor (threads that ended within a stretch are
+    // not seen), minus the mean of the two stretches without it, idle-only threads left out.
+    double ownWakeups() const
+    {
+        const auto without = [this](const Stretch& s) {
+            return static_cast<double>(s.all().slices - s.outside(editorThreads).slices);
+        };
+        return static_cast<double>(withEditor.all().slices) - 0.5 * (without(before) + without(after));
+    }
 };
+
+// The median of the measures by one figure, with the smallest and largest beside it.
+struct Spread
+{
+    double median = 0.0, smallest = 0.0, largest = 0.0;
+};
+
+template <typename Figure>
+Spread spreadOf(const std::vector<LoadMeasure>& measures, Figure figure)
+{
+    std::vector<double> values;
+    for (const auto& m : measures)
+        values.push_back(figure(m));
+    std::sort(values.begin(), values.end());
+    return { values[values.size() / 2], values.front(), values.back() };
+}
 
 void measureEditorLoad(benchmark::State& state, const Scenario& scenario)
 {
@@ -173,20 +246,21 @@ void measureEditorLoad(benchmark::State& state, const Scenario& scenario)
         for (int repeat = 0; repeat < repeats; ++repeat)
         {
             LoadMeasure measure;
-            measure.before = cpuOverStretch(*host, scenario, seconds);
+            measure.before = runStretch(*host, scenario, seconds);
             window = std::make_unique<EditorWindow>(host->instance());
             if (! window->isOpen() || ! scenario.module.shows(*window))
                 break;
             // The knob bodies an editor renders ahead (on a cache folder that lacks them, for
             // many seconds) are not the open editor's steady cost: wait until a second's CPU
             // comes within a quarter of a core of the harness's.
-            const double quietLimit = measure.before / seconds + 0.25;
-            while (cpuOverStretch(*host, scenario, 1.0) > quietLimit && settling < maxSettlingSeconds)
+            const double quietLimit = measure.before.cpuSeconds / seconds + 0.25;
+            while (runStretch(*host, scenario, 1.0).cpuSeconds > quietLimit && settling < maxSettlingSeconds)
                 ++settling;
-            measure.withEditor = cpuOverStretch(*host, scenario, seconds);
+            measure.withEditor = runStretch(*host, scenario, seconds);
+            measure.editorThreads = bench_threads::idsOf(measure.withEditor.start, measure.withEditor.end);
             window.reset();
             korvale::test::pumpPendingMessages(1000);
-            measure.after = cpuOverStretch(*host, scenario, seconds);
+            measure.after = runStretch(*host, scenario, seconds);
             measures.push_back(measure);
         }
         if (static_cast<int>(measures.size()) < repeats)
@@ -194,22 +268,33 @@ void measureEditorLoad(benchmark::State& state, const Scenario& scenario)
             state.SkipWithError("the editor did not show");
             break;
         }
-        // The median repeat by the editor's share: the harness alone moves by about half a
-        // point between stretches, and one noisy stretch should not decide the figure.
-        std::sort(measures.begin(), measures.end(),
-                  [](const LoadMeasure& a, const LoadMeasure& b) { return a.editorShare() < b.editorShare(); });
-        const auto& median = measures[measures.size() / 2];
-        const double baseline = 0.5 * (median.before + median.after);
+        // The median repeat of each figure: the harness alone moves by about half a point
+        // between stretches, and one noisy stretch should not decide a figure.
+        const auto percent = [seconds](double cpuSeconds) { return 100.0 * cpuSeconds / seconds; };
+        const auto plain = spreadOf(measures, [](const LoadMeasure& m) { return m.plainShare(); });
+        const auto own = spreadOf(measures, [](const LoadMeasure& m) { return m.ownShare(); });
+        const auto idle = spreadOf(measures, [](const LoadMeasure& m) { return m.idleThreadSeconds(); });
+        const auto wakeups = spreadOf(measures, [](const LoadMeasure& m) { return m.ownWakeups(); });
+        const auto idleWakeups = spreadOf(measures, [](const LoadMeasure& m) { return m.idleThreadWakeups(); });
+        const auto withEditor = spreadOf(measures, [](const LoadMeasure& m) { return m.withEditor.cpuSeconds; });
+        const auto before = spreadOf(measures, [](const LoadMeasure& m) { return m.before.cpuSeconds; });
+        const auto after = spreadOf(measures, [](const LoadMeasure& m) { return m.after.cpuSeconds; });
         state.SetIterationTime(seconds);
-        state.counters["editor_core_pct"] = 100.0 * median.editorShare() / seconds;
-        state.counters["baseline_core_pct"] = 100.0 * baseline / seconds;
-        state.counters["with_editor_core_pct"] = 100.0 * median.withEditor / seconds;
+        state.counters["editor_core_pct"] = percent(plain.median);
+        state.counters["editor_own_core_pct"] = percent(own.median);
+        state.counters["idle_thread_core_pct"] = percent(idle.median);
+        state.counters["editor_wakeups_per_s"] = wakeups.median / seconds;
+        state.counters["idle_thread_wakeups_per_s"] = idleWakeups.median / seconds;
+        state.counters["baseline_core_pct"] = percent(0.5 * (before.median + after.median));
+        state.counters["with_editor_core_pct"] = percent(withEditor.median);
+        state.counters["before_core_pct"] = percent(before.median);
+        state.counters["after_core_pct"] = percent(after.median);
         state.counters["settling_s"] = settling;
-        state.counters["before_core_pct"] = 100.0 * median.before / seconds;
-        state.counters["after_core_pct"] = 100.0 * median.after / seconds;
         state.counters["repeats"] = repeats;
-        state.counters["editor_core_pct_min"] = 100.0 * measures.front().editorShare() / seconds;
-        state.counters["editor_core_pct_max"] = 100.0 * measures.back().editorShare() / seconds;
+        state.counters["editor_core_pct_min"] = percent(plain.smallest);
+        state.counters["editor_core_pct_max"] = percent(plain.largest);
+        state.counters["editor_own_core_pct_min"] = percent(own.smallest);
+        state.counters["editor_own_core_pct_max"] = percent(own.largest);
     }
     audio.reset();
     host->instance().setPlayHead(nullptr);
@@ -217,40 +302,51 @@ void measureEditorLoad(benchmark::State& state, const Scenario& scenario)
 
 constexpr int qn01Meter = 0, qn01Dynamics = 1, qn01Sidechain = 2, qn01Character = 3;
 
+// Every case runs at 100 % and 200 % ("<name>/scale:1", "/scale:2").
 void registerLoadCases()
 {
     struct Case
     {
         const char* name;
-        Scenario scenario;
+        const Module& module;
+        int page;
+        Audio audio;
+        bool playing;
+        const char* automated = nullptr;
     };
     static const Case cases[] = {
-        { "QN01EditorLoad/stopped/scale:1", { bench_editor::qn01, qn01Meter, 1, Audio::none, false } },
-        { "QN01EditorLoad/stopped_sidechain/scale:1", { bench_editor::qn01, qn01Sidechain, 1, Audio::none, false } },
-        { "QN01EditorLoad/stopped_dynamics/scale:1", { bench_editor::qn01, qn01Dynamics, 1, Audio::none, false } },
-        { "QN01EditorLoad/stopped_character/scale:1", { bench_editor::qn01, qn01Character, 1, Audio::none, false } },
-        { "QN01EditorLoad/drums_meter/scale:1", { bench_editor::qn01, qn01Meter, 1, Audio::drums, true } },
-        { "QN01EditorLoad/drums_sidechain/scale:1", { bench_editor::qn01, qn01Sidechain, 1, Audio::drums, true } },
-        { "QN01EditorLoad/drums_dynamics/scale:1", { bench_editor::qn01, qn01Dynamics, 1, Audio::drums, true } },
-        { "QN01EditorLoad/drums_character/scale:1", { bench_editor::qn01, qn01Character, 1, Audio::drums, true } },
-        { "QN01EditorLoad/stopped/scale:2", { bench_editor::qn01, qn01Meter, 2, Audio::none, false } },
-        { "QN01EditorLoad/drums_meter/scale:2", { bench_editor::qn01, qn01Meter, 2, Audio::drums, true } },
-        { "QN01EditorLoad/drums_sidechain/scale:2", { bench_editor::qn01, qn01Sidechain, 2, Audio::drums, true } },
-        { "QN01EditorLoad/drums_dynamics/scale:2", { bench_editor::qn01, qn01Dynamics, 2, Audio::drums, true } },
-        { "QN01EditorLoad/drums_character/scale:2", { bench_editor::qn01, qn01Character, 2, Audio::drums, true } },
+        { "QN01EditorLoad/stopped", bench_editor::qn01, qn01Meter, Audio::none, false },
+        { "QN01EditorLoad/stopped_sidechain", bench_editor::qn01, qn01Sidechain, Audio::none, false },
+        { "QN01EditorLoad/stopped_dynamics", bench_editor::qn01, qn01Dynamics, Audio::none, false },
+        { "QN01EditorLoad/stopped_character", bench_editor::qn01, qn01Character, Audio::none, false },
+        { "QN01EditorLoad/silence_meter", bench_editor::qn01, qn01Meter, Audio::silence, true },
+        { "QN01EditorLoad/silence_sidechain", bench_editor::qn01, qn01Sidechain, Audio::silence, true },
+        { "QN01EditorLoad/silence_dynamics", bench_editor::qn01, qn01Dynamics, Audio::silence, true },
+        { "QN01EditorLoad/drums_meter", bench_editor::qn01, qn01Meter, Audio::drums, true },
+        { "QN01EditorLoad/drums_sidechain", bench_editor::qn01, qn01Sidechain, Audio::drums, true },
+        { "QN01EditorLoad/drums_dynamics", bench_editor::qn01, qn01Dynamics, Audio::drums, true },
+        { "QN01EditorLoad/drums_character", bench_editor::qn01, qn01Character, Audio::drums, true },
 #ifdef QN02_VST3_BUNDLE
-        { "QN02EditorLoad/stopped/scale:1", { bench_editor::qn02, 0, 1, Audio::silence, false } },
-        { "QN02EditorLoad/silence_playing/scale:1", { bench_editor::qn02, 0, 1, Audio::silence, true } },
-        { "QN02EditorLoad/drums_transients/scale:1", { bench_editor::qn02, 0, 1, Audio::drums, true } },
-        { "QN02EditorLoad/drums_transients_automated/scale:1",
-          { bench_editor::qn02, 0, 1, Audio::drums, true, "strike" } },
+        { "QN02EditorLoad/stopped", bench_editor::qn02, 0, Audio::silence, false },
+        { "QN02EditorLoad/silence_playing", bench_editor::qn02, 0, Audio::silence, true },
+        { "QN02EditorLoad/drums_transients", bench_editor::qn02, 0, Audio::drums, true },
+        { "QN02EditorLoad/drums_transients_automated", bench_editor::qn02, 0, Audio::drums, true, "strike" },
 #endif
     };
+    static std::vector<Scenario> scenarios;
+    scenarios.reserve(std::size(cases) * 2);
     for (const auto& c : cases)
-        benchmark::RegisterBenchmark(c.name, [&c](benchmark::State& state) { measureEditorLoad(state, c.scenario); })
-            ->UseManualTime()
-            ->Unit(benchmark::kSecond)
-            ->Iterations(1);
+        for (const int scale : { 1, 2 })
+        {
+            const auto& scenario =
+                scenarios.emplace_back(Scenario { c.module, c.page, scale, c.audio, c.playing, c.automated });
+            const auto name = std::string(c.name) + "/scale:" + std::to_string(scale);
+            benchmark::RegisterBenchmark(name.c_str(),
+                                         [&scenario](benchmark::State& state) { measureEditorLoad(state, scenario); })
+                ->UseManualTime()
+                ->Unit(benchmark::kSecond)
+                ->Iterations(1);
+        }
 }
 
 const bool registered = (registerLoadCases(), true);

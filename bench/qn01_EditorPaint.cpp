@@ -4,6 +4,7 @@
 // painting, at scales 1 and 2. Needs an X display: run under xvfb-run.
 #include "EditorOpen.h"
 #include "FaceplateRender.h"
+#include "PaintLikeWindow.h"
 
 #include "compressor/QN01Processor.h"
 #include "compressor/editor/QN01Editor.h"
@@ -30,24 +31,6 @@ void paintInto(QN01Editor& editor, juce::Image& image, float scale, const juce::
     editor.paintEntireComponent(g, true);
 }
 
-// As the Linux window peer paints a repaint: into an ARGB image just the size of the repaint's
-// bounding box (here a reused one's top-left part), whose origin is the box's corner, clipped to
-// the repaint's rectangles. What JUCE's renderer does per drawing call grows with that image.
-[[gnu::noinline]] void paintLikeWindow(QN01Editor& editor, juce::Image& image, float scale,
-                                       const juce::RectangleList<int>& clip)
-{
-    juce::RectangleList<int> device;
-    for (const auto& r : clip)
-        device.add((r.toFloat() * scale).getSmallestIntegerContainer());
-    const auto total = device.getBounds();
-    device.offsetAll(-total.getX(), -total.getY());
-    juce::LowLevelGraphicsSoftwareRenderer context(image.getClippedImage(total.withPosition(0, 0)),
-                                                   -total.getPosition(), device);
-    juce::Graphics g(context);
-    g.addTransform(juce::AffineTransform::scale(scale));
-    editor.paintEntireComponent(g, true);
-}
-
 juce::Image imageFor(float scale)
 {
     return { juce::Image::RGB, juce::roundToInt(1160 * scale), juce::roundToInt(329 * scale), true };
@@ -69,27 +52,31 @@ struct WarmEditor : OpenEditor
     // Out of line, so callgrind can count one iteration's paint alone:
     // --toggle-collect='*WarmEditor::paint*' (or '*paintLikeWindow*')
     [[gnu::noinline]] void paint(const juce::RectangleList<int>& clip) { paintInto(*editor, image, scale, clip); }
-    void paintAsWindow(const juce::RectangleList<int>& clip) { paintLikeWindow(*editor, windowImage, scale, clip); }
+    void paintAsWindow(const juce::RectangleList<int>& clip)
+    {
+        bench_paint::paintLikeWindow(*editor, windowImage, scale, clip);
+    }
 
     const float scale;
     juce::Image image;
     juce::Image windowImage { juce::Image::ARGB, image.getWidth(), image.getHeight(), true };
 };
 
-// Every iteration changes the physical scale, so every paint renders the faceplate again.
+// Every iteration drops the module's faceplate images, so every paint renders the faceplate
+// again (as the module's first editor at a scale does).
 void QN01PaintWithFaceplateRender(benchmark::State& state)
 {
     if (! bench_editor::prepareDisplay(state))
         return;
     OpenEditor open;
     const float scale = static_cast<float>(state.range(0));
-    auto image = imageFor(scale), other = imageFor(scale + 1.0f);
+    auto image = imageFor(scale);
     for (auto _ : state)
     {
-        paintInto(*open.editor, image, scale, open.editor->getLocalBounds());
         state.PauseTiming();
-        paintInto(*open.editor, other, scale + 1.0f, open.editor->getLocalBounds());
+        QN01Editor::sharedFaceplate().invalidate();
         state.ResumeTiming();
+        paintInto(*open.editor, image, scale, open.editor->getLocalBounds());
     }
     state.counters["renders"] = open.editor->getFaceplateRenderCount();
 }
@@ -206,6 +193,21 @@ void QN01TimerTick(benchmark::State& state)
         open.editor->timerCallback();
     }
 }
+
+// One tick of an open editor with nothing to show, on the page of the second argument (0
+// METER, 1 SIDECHAIN, 2 DYNAMICS, 3 CHARACTER): no blocks, nothing moved (what a stopped
+// track's editor does 60 times a second). Instructions per tick: callgrind with
+// --toggle-collect='*QN01Editor::timerCallback*', divided by the ticks.
+void QN01StoppedTick(benchmark::State& state)
+{
+    if (! bench_editor::prepareDisplay(state))
+        return;
+    OpenEditor open;
+    open.editor->setPage(static_cast<int>(state.range(0)));
+    open.editor->timerCallback(); // the first tick takes in what the editor opened on
+    for (auto _ : state)
+        open.editor->timerCallback();
+}
 } // namespace
 
 BENCHMARK(QN01PaintWithFaceplateRender)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
@@ -238,3 +240,4 @@ BENCHMARK(QN01MeterFrame)
     ->Args({ 2, 1 })
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(QN01TimerTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(QN01StoppedTick)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond)->Iterations(600);

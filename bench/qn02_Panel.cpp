@@ -2,11 +2,16 @@
 // of a process also builds the gain-knob frame bank; the measured ones find it built (warm).
 // And opening its PRESETS page with a large user preset folder.
 #include "FaceplateRender.h"
+#include "PaintLikeWindow.h"
 #include "support/TemporaryHome.h"
 #include "transient-shaper/QN02Processor.h"
 #include "transient-shaper/editor/QN02RackPanel.h"
+#include "transient-shaper/editor/QN02ScreenMath.h"
+#include "ui/screen/EditorLedMeters.h"
 
 #include <benchmark/benchmark.h>
+
+#include <array>
 
 namespace
 {
@@ -128,7 +133,37 @@ void warmRepaint(benchmark::State& state)
 }
 BENCHMARK(warmRepaint)->ArgsProduct({ { 1, 2 }, { 0, 1 } })->Unit(benchmark::kMillisecond)->Iterations(30);
 
-// One timer tick with the bar being written (copies and the repaint decision; no painting).
+// A frame of the drum loop on TRANSIENTS as the window paints it, at scale 1 or 2 (first
+// argument): the whole plot (second argument 0), the whole plot and both LED meters (1), or
+// what the timer repaints now while the bar carries signal, the strip five columns wrote and
+// both meters (2). Per frame, instructions (callgrind, --toggle-collect='*paintLikeWindow*')
+// should grow with the pixels at most.
+void transientsFrame(benchmark::State& state)
+{
+    PaintedPanel p;
+    const float scale = static_cast<float>(state.range(0));
+    auto image = imageAt(scale);
+    p.paint(image, scale, p.panel->getLocalBounds());
+    juce::RectangleList<int> frame;
+    if (state.range(1) == 2)
+    {
+        std::array<juce::Rectangle<int>, 2> strip;
+        const int n = qn02::screen::barStripAreas(395, 400, strip, qn02::screen::hitMarkerReach);
+        for (int i = 0; i < n; ++i)
+            frame.add(strip[static_cast<std::size_t>(i)]);
+    }
+    else
+        frame.add(qn02::screen::plotArea);
+    if (state.range(1) != 0)
+        for (const auto side : { qn01::LedMeterSide::input, qn01::LedMeterSide::output })
+            frame.add(qn01::ledMeterRepaintArea(side));
+    for (auto _ : state)
+        bench_paint::paintLikeWindow(*p.panel, image, scale, frame);
+}
+BENCHMARK(transientsFrame)->ArgsProduct({ { 1, 2 }, { 0, 1, 2 } })->Unit(benchmark::kMillisecond)->Iterations(60);
+
+// One timer tick of the panel the frames paint (the copies and the repaint decision, no
+// painting); no blocks arrive, so after the first tick no bar column is copied.
 void timerTick(benchmark::State& state)
 {
     PaintedPanel p;
@@ -136,6 +171,21 @@ void timerTick(benchmark::State& state)
         p.panel->tick();
 }
 BENCHMARK(timerTick)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+// One timer tick of an open editor with nothing to show: transport stopped, no blocks, nothing
+// moved (what a stopped track's editor does 60 times a second). Instructions per tick:
+// callgrind with --toggle-collect='*QN02RackPanel::timerCallback*', divided by the ticks.
+void stoppedTick(benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI gui;
+    QN02Processor processor;
+    QN02RackPanel panel(processor);
+    panel.setPage(QN02RackPanel::transientsPage);
+    panel.tick(); // the first tick takes in what the panel opened on
+    for (auto _ : state)
+        panel.tick();
+}
+BENCHMARK(stoppedTick)->Unit(benchmark::kMicrosecond)->Iterations(600);
 } // namespace
 
 namespace

@@ -59,6 +59,7 @@ void HitAnalysis::reset()
 
     for (auto& column : columns)
         column.store({});
+    noteColumnStore();
     newestColumn.store(-1, std::memory_order_release);
     newestFrame.store(-1, std::memory_order_release);
 
@@ -94,12 +95,19 @@ void HitAnalysis::updateTransport(double position, double tempo, double barLengt
     nextBlockBeat = blockStartBeat + static_cast<double>(numSamples) * beatsPerSample;
 }
 
+void HitAnalysis::noteColumnStore()
+{
+    // One writer: a plain increment, published with the column it follows.
+    columnStores.store(columnStores.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+}
+
 void HitAnalysis::storeColumn(int column)
 {
     // A column reaches the display whole, when the bar position leaves it.
     if (currentColumn >= 0)
     {
         columns[static_cast<size_t>(currentColumn)].store(columnAccumulator);
+        noteColumnStore();
         newestColumn.store(currentColumn, std::memory_order_release);
     }
     currentColumn = column;

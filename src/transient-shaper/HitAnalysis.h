@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 // One bar-display column: extremes of what the plug-in put out over its stretch of the bar.
@@ -163,6 +164,9 @@ struct HitAnalysis
     std::array<SharedBarColumn, numColumns> columns {};
     std::unique_ptr<HitFrame[]> frames;
     std::atomic<int> newestColumn { -1 };
+    // Raised after every store into columns (a column, or all of them at a reset) and before
+    // newestColumn names it: a reader that finds it unchanged holds every column as it is.
+    std::atomic<std::uint32_t> columnStores { 0 };
     std::atomic<int> newestFrame { -1 };
     std::atomic<int> framesOpened { 0 };
     std::atomic<int> framesClosed { 0 };
@@ -185,6 +189,7 @@ private:
 
     // Stores the finished column and starts accumulating column.
     void storeColumn(int column);
+    void noteColumnStore();
     void openNewFrame();
     void closeOpenFrame();
     void storeFrameColumn();

@@ -203,7 +203,9 @@ TEST_F(OnDisplay, LedMetersHoldSteadyAtEveryHostBlockSize)
             nowMs = tick * tickMs;
             ed().timerCallback();
             if (blocks.freshAt(nowMs))
+            {
                 ASSERT_TRUE(same(ed().follow.inMeter, shortBlockReading->first)) << "tick " << tick;
+            }
         }
         EXPECT_TRUE(same(ed().follow.inMeter, {}) && same(ed().follow.outMeter, {}));
         EXPECT_EQ(ed().follow.inSegments, qn01::silentLedMeterSegments());
@@ -266,8 +268,12 @@ TEST_F(OnDisplay, TimerRepaintsOnlyWhatChangedPerPage)
         { 0, 10.0f, 10.0f, 0.0f, 0.0f, {}, { bar, number, screen }, {}, {} },            // nothing changed
         { 0, 10.0f, 10.0f, 0.5f, 0.0f, {}, { bar, number }, { inMeter }, { outMeter } }, // IN only
         { 0, 10.0f, 10.0f, 0.0f, 1.0f, {}, { bar, number }, { outMeter }, {} },
-        { 1, 10.0f, 10.0f, 0.0f, 0.0f, { screen }, { bar, number }, {}, {} }, // pages 1-2: the whole screen
-        { 2, 10.0f, 10.0f, 0.0f, 0.0f, { screen }, { bar, number }, {}, {} },
+        // Pages 1-2: the whole screen, when the reading changed; the same reading again draws
+        // the same picture and repaints nothing of it.
+        { 1, 8.0f, 10.0f, 0.0f, 0.0f, { screen }, { bar, number }, {}, {} },
+        { 2, 8.0f, 10.0f, 0.0f, 0.0f, { screen }, { bar, number }, {}, {} },
+        { 1, 10.0f, 10.0f, 0.0f, 0.0f, {}, { screen, bar, number }, {}, {} },
+        { 2, 10.0f, 10.0f, 0.0f, 0.0f, {}, { screen, bar, number }, {}, {} },
         // CHARACTER: only when its view's picture changes; these readings leave it alone.
         { 3, 10.0f, 10.0f, 0.0f, 0.0f, {}, { screen, bar, number }, {}, {} },
         { 4, 10.0f, 10.0f, 0.0f, 0.0f, {}, { screen, bar, number }, {}, {} }, // pages 4-6: nothing of the screen
@@ -387,6 +393,61 @@ TEST_F(OnDisplay, QuietPagesRepaintTheScreenOnlyOnAChange)
     meters.slowTick();
     EXPECT_FALSE(meters.repainted(screen));
     EXPECT_EQ(largestDifference(before, snapshot(ed(), 1.0f), knobAreas(ed(), 1.0f)), 0); // knobs as above
+}
+
+// A playing track that is silent brings nothing new to the DYNAMICS and SIDECHAIN pages: the
+// history scrolls a flat line under itself, the dot stays away, the numbers stay 0.0. Once
+// their displays have settled, those ticks repaint nothing of the screen and the picture stays
+// the same; a real reading (a loud block) repaints again.
+TEST_F(OnDisplay, SilentPlayingPagesRepaintNothingNew)
+{
+    MeterDriver meters(ed(), *processor);
+    const auto screen = ScreenLayout::bezel.expanded(4);
+    constexpr int blockSize = 512;
+    processor->prepareToPlay(48000.0, blockSize);
+    korvale::test::setPlain(*processor, "threshold", -30.0f);
+    juce::AudioBuffer<float> buffer(2, blockSize);
+    juce::MidiBuffer midi;
+    // Real blocks, as a host plays them: the processor publishes its own readings; they are
+    // fresh on the test's clock.
+    const auto play = [&](float level) {
+        for (int c = 0; c < 2; ++c)
+            for (int n = 0; n < blockSize; ++n)
+                buffer.setSample(c, n, level * std::sin(0.13f * static_cast<float>(n)));
+        processor->processBlock(buffer, midi);
+        processor->lastBlockTimeMs = meters.counterMs;
+        processor->lastBlockDurationMs = 10;
+    };
+    for (const int page : { QN01Editor::dynamicsPage, QN01Editor::sidechainPage })
+    {
+        SCOPED_TRACE(page);
+        ed().setPage(page);
+        for (int i = 0; i < 20; ++i) // something to fall from: a loud stretch
+        {
+            play(0.9f);
+            meters.slowTick();
+        }
+        for (int i = 0; i < 300; ++i) // silence until the displays and the history settle
+        {
+            play(0.0f);
+            meters.slowTick();
+        }
+        const auto before = snapshot(ed(), 1.0f);
+        for (int i = 0; i < 5; ++i)
+        {
+            play(0.0f);
+            meters.repaints.clear();
+            meters.slowTick();
+            EXPECT_FALSE(meters.repainted(screen)) << i;
+        }
+        EXPECT_EQ(largestDifference(before, snapshot(ed(), 1.0f), knobAreas(ed(), 1.0f)), 0);
+
+        play(0.9f);
+        meters.repaints.clear();
+        meters.slowTick();
+        EXPECT_TRUE(meters.repainted(screen));
+        EXPECT_GT(largestDifference(before, snapshot(ed(), 1.0f), knobAreas(ed(), 1.0f)), 0);
+    }
 }
 
 TEST_F(OnDisplay, KeyLevelAndLampBySourceAndRouting)

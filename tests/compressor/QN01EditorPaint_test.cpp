@@ -170,19 +170,33 @@ TEST_F(OnDisplay, SavePageHintAndFaceplateOutsideTheScreenOnEveryPage)
     }
 }
 
-TEST_F(OnDisplay, FaceplateRenderedOncePerScale)
+// The module renders the faceplate once per physical scale for all its editors, and keeps the
+// last two scales: a second editor draws it without rendering, and two window sizes in turn
+// do not render again.
+TEST_F(OnDisplay, FaceplateRenderedOncePerScaleForAllEditors)
 {
+    QN01Editor::sharedFaceplate().invalidate();
     const int start = ed().getFaceplateRenderCount();
     const struct
     {
         float scale;
         int renders; // since the start
-    } steps[] = { { 1.0f, 1 }, { 1.0f, 1 }, { 2.0f, 2 }, { 2.0f, 2 }, { 0.5f, 3 }, { 1.0f, 3 }, { 2.0f, 4 } };
+    } steps[] = { { 1.0f, 1 }, { 1.0f, 1 }, { 2.0f, 2 }, { 2.0f, 2 }, { 0.5f, 2 },
+                  { 1.0f, 2 }, { 2.0f, 2 }, { 1.5f, 3 }, { 1.0f, 4 }, { 2.0f, 5 } };
     for (const auto& step : steps)
     {
         snapshot(ed(), step.scale);
         EXPECT_EQ(ed().getFaceplateRenderCount() - start, step.renders) << step.scale;
     }
+
+    const auto first = snapshot(ed(), 1.0f); // scales 2 and 1 are held now
+    close();
+    open();
+    const int before = ed().getFaceplateRenderCount();
+    const auto second = snapshot(ed(), 1.0f);
+    snapshot(ed(), 2.0f);
+    EXPECT_EQ(ed().getFaceplateRenderCount(), before);
+    EXPECT_EQ(largestDifference(first, second, knobAreas(ed(), 1.0f)), 0);
 }
 
 TEST_F(OnDisplay, PartialRepaintsLeaveNoTrails)

@@ -107,8 +107,14 @@ TEST(QN02HitDisplay, RepaintDecision)
           false,
           { { 724, 49, 9, 116 }, { 446, 49, 8, 116 } } },
         { "stopped silence moves nothing", 0, 10, 20, false, false, false, false, false, {} },
-        { "signal", 0, 10, 20, true, true, false, false, false, { plot } },
-        { "signal just ended", 2, 10, 20, true, false, true, false, false, { plot } },
+        // TRANSIENTS shows only the bar: the strip written, wide enough for the hit markers;
+        // DETECT counts the hits too, and a wrap changes the shade of every column ahead.
+        { "signal", 0, 10, 20, true, true, false, false, false, { { 448, 49, 16, 116 } } },
+        { "signal, stopped", 0, 10, 20, false, true, false, false, false, { { 448, 49, 16, 116 } } },
+        { "signal just ended", 0, 10, 20, true, false, true, false, false, { { 448, 49, 16, 116 } } },
+        { "signal on DETECT", 2, 10, 20, true, true, false, false, false, { plot } },
+        { "signal just ended on DETECT", 2, 10, 20, true, false, true, false, false, { plot } },
+        { "signal, wrapped", 0, 590, 5, true, true, false, false, false, { plot } },
         { "shape page ignores columns", 1, 10, 20, true, true, true, false, false, {} },
         { "activity lamp", 1, 10, 10, false, false, false, false, true, { plot } },
         { "parameter, page or switch", 3, 10, 20, true, true, true, true, false, { bezel } },
@@ -129,7 +135,7 @@ TEST(QN02HitDisplay, RepaintDecision)
         if (c.signalNow)
             copy.columns[static_cast<std::size_t>(c.newestColumn)].outputMax = 0.5f;
         const bool barPage = c.page == 0 || c.page == 2;
-        const auto r = copy.repaintAreas({ barPage, ! barPage, c.screenChanged, c.playing, c.activity });
+        const auto r = copy.repaintAreas({ barPage, ! barPage, c.screenChanged, c.playing, c.activity, c.page == 0 });
         EXPECT_EQ(std::vector<juce::Rectangle<int>>(r.begin(), r.end()), c.expected) << c.name;
     }
 }
@@ -191,4 +197,38 @@ TEST(QN02ScreenMath, SmoothHitTraceOfAnImpulse)
     for (int i = 135; i <= 150; ++i)
         mean += hold(i) / 16.0f;
     EXPECT_NEAR(out[150], mean, 1e-5f);
+}
+
+// The columns are copied again after any store, even one that leaves the newest column where
+// it was (the bar jumped away and back between two ticks), and not while nothing was stored.
+TEST(QN02HitDisplay, ColumnsFollowEveryStoreAndStayPutWithout)
+{
+    DrivenAnalysis d;
+    QN02HitDisplayCopy copy;
+    constexpr int samplesPerColumn = 160; // 120 bpm, 4/4, 600 columns, 48 kHz
+    const auto at = [&](int column, float level) {
+        d.analysis.pushSample(column * samplesPerColumn + samplesPerColumn / 2, level, level, -3.0, level, false, 1.0);
+    };
+    at(10, 0.25f);
+    at(20, 0.25f); // column 10 stored
+    copy.copyColumns(d.analysis);
+    ASSERT_EQ(copy.newestColumn, 10);
+    EXPECT_FLOAT_EQ(copy.columns[10].outputMax, 0.25f);
+
+    copy.columns[300].outputMax = 0.75f; // a mark a copy would overwrite
+    copy.copyColumns(d.analysis);
+    EXPECT_FLOAT_EQ(copy.columns[300].outputMax, 0.75f) << "copied though nothing was stored";
+
+    at(10, 0.5f); // column 20 stored
+    at(11, 0.5f); // column 10 stored again: the newest column is 10 as before
+    copy.copyColumns(d.analysis);
+    ASSERT_EQ(copy.newestColumn, 10);
+    EXPECT_FLOAT_EQ(copy.columns[20].outputMax, 0.25f);
+    EXPECT_FLOAT_EQ(copy.columns[10].outputMax, 0.5f);
+    EXPECT_FLOAT_EQ(copy.columns[300].outputMax, 0.0f);
+
+    d.analysis.reset(); // clears every column
+    ASSERT_TRUE(copy.followReset(d.analysis));
+    copy.copyColumns(d.analysis);
+    EXPECT_FLOAT_EQ(copy.columns[10].outputMax, 0.0f);
 }

@@ -49,14 +49,15 @@ float mirrorCentreX(const juce::Image& image, float scale, float y, float guess,
 } // namespace
 
 // Faceplate: the bay's red feet, the meters in their unlit colours in silence and lit by
-// level, the OUTPUT collar's centre; one render per scale; a repaint of the plot alone draws
-// no meter.
+// level, the OUTPUT collar's centre; one render per scale for every editor, the last two
+// scales kept; a repaint of the plot alone draws no meter.
 TEST(OnDisplay, QN02FaceplateProbes)
 {
     KORVALE_REQUIRE_DISPLAY();
     OpenPanel fixture;
     auto& panel = fixture.open();
-    const auto& faceplate = QN02RackPanel::sharedFaceplate();
+    auto& faceplate = QN02RackPanel::sharedFaceplate();
+    faceplate.invalidate(); // earlier cases left scales of their own
     kittest::snapshot(panel, 1.0f);
     const int renders = faceplate.renderCount();
     for (float scale : { 1.0f, 2.0f })
@@ -91,8 +92,8 @@ TEST(OnDisplay, QN02FaceplateProbes)
         // The OUTPUT knob's collar is centred 29.67 px right of and below its 60 px area's
         // top-left (1036, 234), not on the area's centre (1066, 264): across the well's edge
         // and the collar the faceplate row through the centre mirrors about x 1065.67.
-        ASSERT_EQ(faceplate.getImage().getWidth(), juce::roundToInt(1160.0f * scale));
-        const float centreX = mirrorCentreX(faceplate.getImage(), scale, 263.67f, 1066.0f, 22.0f, 26.3f);
+        ASSERT_EQ(faceplate.lastDrawnImage().getWidth(), juce::roundToInt(1160.0f * scale));
+        const float centreX = mirrorCentreX(faceplate.lastDrawnImage(), scale, 263.67f, 1066.0f, 22.0f, 26.3f);
         EXPECT_NEAR(centreX, 1065.67f, 0.12f) << scale;
     }
     EXPECT_EQ(faceplate.renderCount(), renders + 1); // scale 1 was held, scale 2 rendered once
@@ -102,6 +103,7 @@ TEST(OnDisplay, QN02FaceplateProbes)
     EXPECT_EQ(faceplate.renderCount(), renders + 1); // the second editor draws the same image
 
     const auto silent = kittest::snapshot(panel, 1.0f);
+    EXPECT_EQ(faceplate.renderCount(), renders + 1); // both scales are held: back at 1, no render
     panel.follow.inMeter[0].level = panel.follow.inMeter[1].level = 1.0f;
     const auto lit = kittest::snapshot(panel, 1.0f);
     int litPixels = 0;

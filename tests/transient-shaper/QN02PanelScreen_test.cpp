@@ -262,7 +262,9 @@ TEST(OnDisplay, QN02MetersHoldBetweenTheHostsBlocks)
             nowMs = tick * tickMs;
             panel.tick();
             if (blocks.freshAt(nowMs))
+            {
                 ASSERT_EQ(panel.follow.inMeter[0].level, amplitude) << "tick " << tick;
+            }
         }
         EXPECT_EQ(panel.follow.inSegments, qn01::silentLedMeterSegments());
         EXPECT_EQ(panel.follow.outSegments, qn01::silentLedMeterSegments());

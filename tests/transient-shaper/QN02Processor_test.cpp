@@ -128,7 +128,7 @@ TEST(QN02Processor, StampsEveryBlockWithItsTimeAndLength)
     QN02Processor processor;
     processor.prepareToPlay(48000.0, 512);
     juce::MidiBuffer midi;
-    for (const auto [samples, durationMs] : { std::pair { 480, 10u }, std::pair { 481, 11u }, std::pair { 0, 0u } })
+    for (const auto& [samples, durationMs] : { std::pair { 480, 10u }, std::pair { 481, 11u }, std::pair { 0, 0u } })
     {
         juce::AudioBuffer<float> buffer(2, samples);
         buffer.clear();

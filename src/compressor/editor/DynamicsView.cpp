@@ -111,21 +111,39 @@ bool DynamicsView::isAudioStaleNow() const
                                      processor.lastBlockDurationMs.load(std::memory_order_relaxed));
 }
 
-juce::String DynamicsView::gainReductionText() const
+DynamicsView::Readings DynamicsView::readingsNow(bool stale) const
 {
-    const float reduction = isAudioStaleNow() ? 0.0f : processor.gainReductionDb.load(std::memory_order_relaxed);
+    Readings readings;
+    const float reduction = stale ? 0.0f : processor.gainReductionDb.load(std::memory_order_relaxed);
     // One decimal, and never "-0.0".
     const double shown = std::round(static_cast<double>(reduction) * 10.0) / 10.0;
-    return "GR " + juce::String(shown == 0.0 || ! std::isfinite(shown) ? 0.0 : shown, 1) + " dB";
+    readings.shownReductionDb = shown == 0.0 || ! std::isfinite(shown) ? 0.0 : shown;
+
+    const double level = stale ? -240.0 : processor.detectorLevelDb.load(std::memory_order_relaxed);
+    const bool internalKey = processor.parameters.getRawParameterValue("sidechainSource")->load() < 0.5f;
+    if (level > -90.0 && (internalKey || processor.externalSidechainActive.load(std::memory_order_relaxed)))
+        readings.dotDb = juce::jlimit(-72.0, 12.0, level);
+    return readings;
+}
+
+void DynamicsView::holdReadings(const Readings& readings)
+{
+    heldReadings = readings;
+}
+
+DynamicsView::Readings DynamicsView::shownReadings() const
+{
+    return heldReadings ? *heldReadings : readingsNow(isAudioStaleNow());
+}
+
+juce::String DynamicsView::gainReductionText() const
+{
+    return "GR " + juce::String(shownReadings().shownReductionDb, 1) + " dB";
 }
 
 std::optional<double> DynamicsView::levelDotDb() const
 {
-    const double level = isAudioStaleNow() ? -240.0 : processor.detectorLevelDb.load(std::memory_order_relaxed);
-    const bool internalKey = processor.parameters.getRawParameterValue("sidechainSource")->load() < 0.5f;
-    if (! (level > -90.0) || ! (internalKey || processor.externalSidechainActive.load(std::memory_order_relaxed)))
-        return std::nullopt;
-    return juce::jlimit(-72.0, 12.0, level);
+    return shownReadings().dotDb;
 }
 
 void DynamicsView::endOpenGesture()

@@ -46,6 +46,25 @@ public:
     double attackFromX(float x) const;
     double releaseFromX(float x) const;
 
+    // What the view shows of the audio: the gain reduction as its text rounds it, and the
+    // detector level the dot is drawn at. Equal readings draw an equal picture.
+    struct Readings
+    {
+        double shownReductionDb = 0.0;
+        std::optional<double> dotDb;
+
+        bool operator==(const Readings& other) const
+        {
+            return shownReductionDb == other.shownReductionDb && dotDb == other.dotDb;
+        }
+        bool operator!=(const Readings& other) const { return ! (*this == other); }
+    };
+    // The processor's readings now; stale: no block arrived for a while.
+    Readings readingsNow(bool stale) const;
+    // Paints these until the next call, so a picture shows exactly what the caller compared
+    // (the editor's timer); until the first call every paint reads the processor.
+    void holdReadings(const Readings& readings);
+
     // "GR x.x dB", 0 while the audio is stale.
     juce::String gainReductionText() const;
     // The detector level the dot shows, or nothing while audio is stale, the level is below
@@ -56,6 +75,7 @@ private:
     DynamicsGeometry geometry() const;
     void endOpenGesture();
     bool isAudioStaleNow() const;
+    Readings shownReadings() const;
 
     void paintPlot(juce::Graphics& g, const DynamicsGeometry& geo) const;
     void paintAxes(juce::Graphics& g, const DynamicsGeometry& geo) const;
@@ -67,6 +87,7 @@ private:
     std::array<std::unique_ptr<juce::ParameterAttachment>, DynamicsGeometry::handleCount> attachments;
     int dragHandle = -1;
     int hoverHandle = -1;
+    std::optional<Readings> heldReadings;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(DynamicsView)
 };

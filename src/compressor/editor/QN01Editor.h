@@ -17,6 +17,7 @@
 #include "ui/editor/PresetSavePage.h"
 #include "ui/editor/ProcessorFollow.h"
 #include "ui/editor/ScreenChrome.h"
+#include "ui/editor/VBlankTicks.h"
 #include "ui/faceplate/FaceplateArtwork.h"
 #include "ui/faceplate/FaceplateCache.h"
 #include "ui/kit/RackLookAndFeel.h"
@@ -36,6 +37,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 
 // The QN-01 editor: the 1160 x 329 faceplate with its knobs, fader, switches and power
 // button around the screen, whose seven pages carry meters, curves, settings, the preset
@@ -110,7 +112,9 @@ public:
     float getDisplayedGainReduction() const noexcept { return displayedGainReduction; }
     float getKeyLevelDb() const noexcept { return keyLevelDb; }
     float getKeyLamp() const noexcept { return keyLamp; }
-    int getFaceplateRenderCount() const noexcept { return faceplate.renderCount(); }
+    // The module's faceplate images, which every QN-01 editor draws (message thread only).
+    static qn01::SharedFaceplate& sharedFaceplate();
+    int getFaceplateRenderCount() const { return sharedFaceplate().renderCount(); }
     // Renders the static faceplate into g, scaled to its pixels (benchmarks time it).
     void renderFaceplateInto(juce::Graphics& g) { renderFaceplate(g); }
 
@@ -170,8 +174,16 @@ private:
     bool isMeterReadingStale() const;
     void advanceGainReduction(float reduction);
     void advanceKeyLamp(bool stale, float dt);
-    void repaintChangedDisplays(bool stale);
-    bool quietScreenUnchanged(bool stale);
+    void repaintChangedDisplays();
+    bool screenUnchanged();
+
+    // The SIDECHAIN page's key level reads "--" at and below this.
+    static constexpr float silentKeyShownBelowDb = -90.0f;
+    // Where the SIDECHAIN history draws a reduction: a NaN or negative one on the top line,
+    // anything past 30 dB on the bottom one.
+    static float historyPointY(float reduction);
+    // The SIDECHAIN page's key lamp: its fill and outline colours.
+    std::pair<juce::Colour, juce::Colour> keyLampColours() const;
 
     // Painting.
     void renderFaceplate(juce::Graphics& g);
@@ -211,7 +223,6 @@ private:
     HeaderArtwork headerArtwork;
     juce::AffineTransform headerTransform;
     juce::Image faceplateTexture;
-    qn01::FaceplateCache faceplate;
     MeterPageInk meterPageInk;
     qn01::PathPair footerArtwork;
     DynamicsView dynamicsView;
@@ -244,10 +255,14 @@ private:
     std::unique_ptr<juce::ParameterAttachment> safetyClipAttachment;
     std::array<float, 128> grHistory {};
     int grHistoryIndex = 0;
-    size_t sameReductionTicks = 128; // ticks the history was fed the value before (it starts all 0)
-    // What the DYNAMICS and SIDECHAIN pages draw while no audio arrives, now and at the last
-    // repaint of the screen.
-    std::vector<float> quietScreenNow, quietScreenShown;
+    // What the DYNAMICS, SIDECHAIN and CHARACTER pages draw, now and at the last repaint of
+    // the screen.
+    std::vector<float> screenStateNow, screenStateShown;
+    // The readings the dynamics view paints, taken every second tick.
+    DynamicsView::Readings dynamicsReadings;
+    // Whether the external key reaches the detector, as the last tick found it (the SIDECHAIN
+    // page shows this).
+    bool keyRouted = processor.externalSidechainActive.load(std::memory_order_relaxed);
     ReadoutSource readoutSource = 0;
     size_t valueEntryKnob = outputKnob;
     bool valueEntryIsTrim = false;
@@ -278,6 +293,8 @@ private:
         size_t knob = 0;
     };
     PendingRestore invalidEntryRestore;
+    // Last: the ticks stop before anything they touch goes.
+    qn01::VBlankTicks ticks { *this, *this, [this] { timerCallback(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QN01Editor)
 };

@@ -74,9 +74,9 @@ QN01Editor::QN01Editor(QN01Processor& owner)
     const auto texture = korvale::findModuleResource("StainlessFineHorizontal.png");
     faceplateTexture = qn01::sharedFaceplateTexture(texture.data, texture.size);
     const auto footer = korvale::findModuleResource("Korvale_footer.svg");
-    qn01::loadFooterArtwork(footerArtwork, footer.data, footer.size);
+    qn01::loadFooterArtworkOnce(footerArtwork, footer.data, footer.size);
     const auto header = korvale::findModuleResource("QN01_header.svg");
-    qn01::loadHeaderArtwork(headerArtwork, header.data, header.size);
+    qn01::loadHeaderArtworkOnce(headerArtwork, header.data, header.size);
     headerTransform = qn01::headerPlacement(headerArtwork);
 
     buildKnobs();
@@ -110,8 +110,6 @@ QN01Editor::~QN01Editor()
 
 void QN01Editor::resized()
 {
-    faceplate.invalidate();
-
     for (size_t i = 0; i < knobCount; ++i)
     {
         if (i == outputKnob)

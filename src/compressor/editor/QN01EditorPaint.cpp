@@ -8,6 +8,7 @@
 #include "ui/screen/ScreenOverlay.h"
 #include "ui/screen/ScreenText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -18,7 +19,7 @@ const auto dim = RackPalette::screenInkDim;
 const auto faint = RackPalette::screenInkFaint;
 const auto content = ScreenLayout::content.toFloat();
 constexpr int grBarSegments = 30;
-constexpr float silentKeyShownBelowDb = -90.0f;
+const float historyTop = content.getY() + 46.0f; // the SIDECHAIN history's 0 dB line
 
 // Whether the clip reaches area drawn with a pen of width (anti-aliasing included): a small
 // repaint (the needle's, a few bar segments) then skips the marks it misses instead of cutting
@@ -31,10 +32,16 @@ bool clipReaches(const juce::Graphics& g, juce::Rectangle<float> area, float wid
 
 void QN01Editor::paint(juce::Graphics& g)
 {
-    faceplate.draw(g, getLocalBounds(), [this](juce::Graphics& r) { renderFaceplate(r); });
+    sharedFaceplate().draw(g, getLocalBounds(), [this](juce::Graphics& r) { renderFaceplate(r); });
     follow.drawMeterLights(g); // their bodies are in the faceplate
     // Part by part: a repaint's clip of a few small rectangles costs far less that way.
     qn01::forEachClipPart(g, ScreenLayout::bezel.expanded(2), [this, &g] { paintScreen(g, true); });
+}
+
+qn01::SharedFaceplate& QN01Editor::sharedFaceplate()
+{
+    static qn01::SharedFaceplate faceplate;
+    return faceplate;
 }
 
 void QN01Editor::paintOverChildren(juce::Graphics& g)
@@ -66,7 +73,7 @@ void QN01Editor::paintScreen(juce::Graphics& g, bool overFaceplate)
         && meterPageInk.draw(
             g, overFaceplate, getFaceplateRenderCount(),
             [this](juce::Graphics& r) {
-                faceplate.draw(r, getLocalBounds(), [this](juce::Graphics& f) { renderFaceplate(f); });
+                sharedFaceplate().draw(r, getLocalBounds(), [this](juce::Graphics& f) { renderFaceplate(f); });
             },
             [this](juce::Graphics& r) {
                 paintFooterLine(r);
@@ -216,18 +223,30 @@ void QN01Editor::paintMeterReadings(juce::Graphics& g)
                    19.55f / 1.15f, ink, J::centredRight);
 }
 
+float QN01Editor::historyPointY(float reduction)
+{
+    const float shown = reduction > 0.0f ? std::min(reduction, 30.0f) : 0.0f;
+    return historyTop + 46.0f * shown / 30.0f;
+}
+
+std::pair<juce::Colour, juce::Colour> QN01Editor::keyLampColours() const
+{
+    const auto lampColour = sourceSwitch.getToggleState() ? RackPalette::alertRed : RackPalette::screenBlue;
+    const auto lit = juce::jlimit(0.0f, 1.0f, keyLamp);
+    return { ink.withAlpha(0.12f).interpolatedWith(lampColour, lit),
+             ink.withAlpha(0.55f).interpolatedWith(lampColour, lit) };
+}
+
 void QN01Editor::paintSidechainPage(juce::Graphics& g)
 {
     drawPageTitle(g, "SIDECHAIN");
     const bool external = sourceSwitch.getToggleState();
-    const bool routed = processor.externalSidechainActive.load(std::memory_order_relaxed);
-    const auto lampColour = external ? RackPalette::alertRed : RackPalette::screenBlue;
-    const auto lit = juce::jlimit(0.0f, 1.0f, keyLamp);
-
+    const bool routed = keyRouted;
+    const auto [lampFill, lampOutline] = keyLampColours();
     const juce::Rectangle<float> lamp(content.getX(), content.getY() + 19.5f, 10.0f, 5.0f);
-    g.setColour(ink.withAlpha(0.12f).interpolatedWith(lampColour, lit));
+    g.setColour(lampFill);
     g.fillRoundedRectangle(lamp, 1.0f);
-    g.setColour(ink.withAlpha(0.55f).interpolatedWith(lampColour, lit));
+    g.setColour(lampOutline);
     g.drawRoundedRectangle(lamp, 1.0f, 0.8f);
 
     const auto status = ! external ? "INTERNAL DETECTOR"
@@ -240,7 +259,7 @@ void QN01Editor::paintSidechainPage(juce::Graphics& g)
     drawScreenText(g, "KEY " + key + " dBFS   GR " + juce::String(displayedGainReduction, 1) + " dB",
                    { content.getX(), content.getY() + 30.0f, content.getWidth(), 12.0f }, 9.5f, dim, J::centredLeft);
 
-    const float top = content.getY() + 46.0f;
+    const float top = historyTop;
     g.setColour(faint);
     for (const float value : { 0.0f, 10.0f, 20.0f, 30.0f })
     {
@@ -251,11 +270,9 @@ void QN01Editor::paintSidechainPage(juce::Graphics& g)
     juce::Path history;
     for (size_t i = 0; i < grHistory.size(); ++i)
     {
-        const float value = grHistory[(static_cast<size_t>(grHistoryIndex) + i) % grHistory.size()];
-        // A NaN or negative reduction draws at the top line, anything past 30 dB at the bottom.
-        const float shown = value > 0.0f ? std::min(value, 30.0f) : 0.0f;
         const juce::Point<float> at { content.getX() + static_cast<float>(i) * content.getWidth() / 127.0f,
-                                      top + 46.0f * shown / 30.0f };
+                                      historyPointY(
+                                          grHistory[(static_cast<size_t>(grHistoryIndex) + i) % grHistory.size()]) };
         if (i == 0)
             history.startNewSubPath(at);
         else

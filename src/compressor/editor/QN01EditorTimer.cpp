@@ -93,7 +93,10 @@ void QN01Editor::timerCallback()
     if (! chrome.valueEntry.isBeingEdited())
         chrome.valueEntry.setText(juce::String(valueEntryTarget().getValue(), 2), juce::dontSendNotification);
 
+    keyRouted = processor.externalSidechainActive.load(std::memory_order_relaxed);
     advanceKeyLamp(stale, dt);
+    dynamicsReadings = dynamicsView.readingsNow(stale);
+    dynamicsView.holdReadings(dynamicsReadings);
 
     if (getPage() == presetsPage && presetBrowser.titleChanged())
         repaintArea(qn01::pageTitleArea());
@@ -111,7 +114,7 @@ void QN01Editor::timerCallback()
     else if (readoutSource == inputTrimReadout)
         showInputTrimReadout();
 
-    repaintChangedDisplays(stale);
+    repaintChangedDisplays();
 }
 
 bool QN01Editor::isMeterReadingStale() const
@@ -123,9 +126,6 @@ bool QN01Editor::isMeterReadingStale() const
 void QN01Editor::advanceGainReduction(float reduction)
 {
     displayedGainReduction = std::max((displayedGainReduction - reduction) * grFallFactor + reduction, reduction);
-    const auto previous = grHistory[static_cast<size_t>((grHistoryIndex + static_cast<int>(grHistory.size()) - 1)
-                                                        % static_cast<int>(grHistory.size()))];
-    sameReductionTicks = reduction == previous ? std::min(sameReductionTicks + 1, grHistory.size()) : 0;
     grHistory[static_cast<size_t>(grHistoryIndex)] = reduction;
     grHistoryIndex = (grHistoryIndex + 1) % static_cast<int>(grHistory.size());
 }
@@ -138,7 +138,7 @@ void QN01Editor::advanceKeyLamp(bool stale, float dt)
     const bool blocksArrived = std::exchange(blocksSinceSlowTick, false) || blockStamp != keyBlockStamp;
     keyBlockStamp = blockStamp;
     const bool external = sourceSwitch.getToggleState();
-    if (external && ! processor.externalSidechainActive.load(std::memory_order_relaxed))
+    if (external && ! keyRouted)
     {
         // EXT with no usable sidechain bus: no key reaches the detector.
         keyLevelDb = silentKeyDb;
@@ -157,44 +157,61 @@ void QN01Editor::advanceKeyLamp(bool stale, float dt)
     keyLamp = keyLevelDb > threshold ? 1.0f : keyLamp * std::exp(-dt / keyLampDecaySeconds);
 }
 
-// While no audio arrives the DYNAMICS and SIDECHAIN pages change only with what is gathered
-// here: the falling displays, the key lamp, the history until it holds one value throughout,
-// the key routing, the switches and the parameters. The CHARACTER page changes only with its
-// view's drawn state and the parameters, audio or not. Equal values draw an equal picture.
-bool QN01Editor::quietScreenUnchanged(bool stale)
+// The DYNAMICS, SIDECHAIN and CHARACTER pages change only with what is gathered here, all of
+// it as their painters draw it: the dynamics view's readings (which it then paints), the
+// falling gain reduction and key level as their texts show them, the key lamp and routing,
+// the history's points, the switches, the character view's drawn state and the parameters.
+// Equal values draw an equal picture, so a tick that brings nothing new (no audio, or a silent
+// track scrolling a flat history under itself) repaints nothing.
+bool QN01Editor::screenUnchanged()
 {
-    const bool character = getPage() == characterPage;
-    if (! character && (! stale || (getPage() != dynamicsPage && getPage() != sidechainPage)))
+    const int page = getPage();
+    if (page != dynamicsPage && page != sidechainPage && page != characterPage)
     {
-        quietScreenShown.clear();
+        screenStateShown.clear();
         return false;
     }
     const auto& parameters = processor.getParameters();
-    quietScreenNow.clear();
-    quietScreenNow.reserve(static_cast<size_t>(parameters.size()) + 16);
-    quietScreenNow.push_back(static_cast<float>(getPage()));
-    if (character)
-        colourView.appendDrawnState(quietScreenNow);
+    auto& state = screenStateNow;
+    state.clear();
+    state.reserve(static_cast<size_t>(parameters.size()) + grHistory.size() + 16);
+    state.push_back(static_cast<float>(page));
+    if (page == characterPage)
+        colourView.appendDrawnState(state);
+    else if (page == dynamicsPage)
+    {
+        constexpr float noDot = -1000.0f; // below any level the dot shows
+        state.insert(state.end(), { static_cast<float>(dynamicsReadings.shownReductionDb),
+                                    static_cast<float>(dynamicsReadings.dotDb.value_or(noDot)) });
+    }
     else
     {
-        // The pages show the falling reduction with one decimal: below 0.04 it reads 0.0.
-        const float shownGainReduction = displayedGainReduction < 0.04f ? 0.0f : displayedGainReduction;
-        quietScreenNow.insert(quietScreenNow.end(),
-                              { shownGainReduction, keyLevelDb, keyLamp,
-                                processor.externalSidechainActive.load(std::memory_order_relaxed) ? 1.0f : 0.0f,
-                                sourceSwitch.getToggleState() ? 1.0f : 0.0f });
+        // The texts round to one decimal: below 0.04 the reduction reads 0.0, and a key level
+        // of -90 dB or below reads "--".
+        constexpr float noKey = -1000.0f;
+        const float shownGainReduction =
+            displayedGainReduction >= 0.0f && displayedGainReduction < 0.04f ? 0.0f : displayedGainReduction;
+        state.insert(state.end(), { shownGainReduction, keyLevelDb > silentKeyShownBelowDb ? keyLevelDb : noKey,
+                                    keyRouted ? 1.0f : 0.0f, sourceSwitch.getToggleState() ? 1.0f : 0.0f });
+        // The lamp as drawn: a lamp decayed to a trace draws the colour of a dark one.
+        const auto [fill, outline] = keyLampColours();
+        for (const auto colour : { fill, outline })
+            state.insert(state.end(), { static_cast<float>(colour.getARGB() >> 16),
+                                        static_cast<float>(colour.getARGB() & 0xffffu) });
+        // The history as drawn: a reduction too small to move a point draws the same line.
+        for (size_t i = 0; i < grHistory.size(); ++i)
+            state.push_back(historyPointY(grHistory[(static_cast<size_t>(grHistoryIndex) + i) % grHistory.size()]));
     }
     for (const auto* parameter : parameters)
-        quietScreenNow.push_back(parameter->getValue());
-    // Exact comparison: any change, or a NaN, repaints; so does a history still scrolling.
-    const bool historySettled = character || sameReductionTicks >= grHistory.size();
-    const bool unchanged = historySettled && quietScreenNow.size() == quietScreenShown.size()
-                           && std::equal(quietScreenNow.begin(), quietScreenNow.end(), quietScreenShown.begin());
-    std::swap(quietScreenNow, quietScreenShown);
+        state.push_back(parameter->getValue());
+    // Exact comparison: any change, or a NaN, repaints.
+    const bool unchanged =
+        state.size() == screenStateShown.size() && std::equal(state.begin(), state.end(), screenStateShown.begin());
+    std::swap(screenStateNow, screenStateShown);
     return unchanged;
 }
 
-void QN01Editor::repaintChangedDisplays(bool stale)
+void QN01Editor::repaintChangedDisplays()
 {
     if (getPage() == meterPage)
     {
@@ -218,7 +235,7 @@ void QN01Editor::repaintChangedDisplays(bool stale)
     else
         lastGrSegments = -1; // back on METER, the first pass redraws the whole bar
 
-    if (getPage() != meterPage && getPage() < mainPageCount && ! quietScreenUnchanged(stale))
+    if (getPage() != meterPage && getPage() < mainPageCount && ! screenUnchanged())
     {
         dynamicsView.repaint();
         repaintArea(ScreenLayout::bezel.expanded(4));

@@ -158,10 +158,10 @@ void QN02RackPanel::renderFaceplate(juce::Graphics& g)
     qn01::drawEditorLedMeterBodies(g, lookAndFeel.monoFont(10.0f));
 }
 
-qn01::FaceplateCache& QN02RackPanel::sharedFaceplate()
+qn01::SharedFaceplate& QN02RackPanel::sharedFaceplate()
 {
-    static qn01::FaceplateCache cache;
-    return cache;
+    static qn01::SharedFaceplate faceplate;
+    return faceplate;
 }
 
 void QN02RackPanel::paint(juce::Graphics& g)

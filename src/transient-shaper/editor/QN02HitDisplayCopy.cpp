@@ -23,6 +23,7 @@ bool QN02HitDisplayCopy::followReset(const HitAnalysis& analysis)
     framesOpenedSeen = 0;
     framesClosedSeen = 0;
     lastWriteColumn = -1;
+    columnsCopied = false;
     plotRepaintKey = { -1, -1 };
     plotFrameCountKey = -1;
     return true;
@@ -30,7 +31,14 @@ bool QN02HitDisplayCopy::followReset(const HitAnalysis& analysis)
 
 void QN02HitDisplayCopy::copyColumns(const HitAnalysis& analysis)
 {
+    // The newest column first: the store count it sees then counts that column's store.
     newestColumn = analysis.newestColumn.load(std::memory_order_acquire);
+    const auto stores = analysis.columnStores.load(std::memory_order_acquire);
+    if (columnsCopied && stores == columnStoresCopied)
+        return; // nothing stored since the last copy (a stopped editor's usual tick)
+    // A store under way during the copy counts after it: the next tick copies again.
+    columnStoresCopied = stores;
+    columnsCopied = true;
     for (int i = 0; i < HitAnalysis::numColumns; ++i)
         columns[static_cast<std::size_t>(i)] = analysis.readColumn(i);
 }
@@ -90,15 +98,24 @@ QN02HitDisplayCopy::Repaint QN02HitDisplayCopy::repaintAreas(const Tick& tick)
     if (tick.showsBar)
     {
         const bool signal = h >= 0 && m >= 0 && columnsCarrySignal((m + 1) % HitAnalysis::numColumns, h);
+        const bool moved = h >= 0 && m >= 0 && h != m;
+        const auto addStrip = [&](int widen) {
+            std::array<juce::Rectangle<int>, 2> strip;
+            const int n = qn02::screen::barStripAreas(m, h, strip, widen);
+            for (int i = 0; i < n; ++i)
+                result.add(strip[static_cast<std::size_t>(i)]);
+        };
         if (h == m || ! (signal || lastColumnsHadSignal))
         {
-            if (h >= 0 && m >= 0 && h != m && tick.playing)
-            {
-                std::array<juce::Rectangle<int>, 2> strip;
-                const int n = qn02::screen::barStripAreas(m, h, strip);
-                for (int i = 0; i < n; ++i)
-                    result.add(strip[static_cast<std::size_t>(i)]);
-            }
+            if (moved && tick.playing)
+                addStrip(0);
+        }
+        else if (tick.barAlone && moved && h > m)
+        {
+            // A move forward changes only the columns it wrote (and the one before, in case it
+            // was copied torn), their hit markers and the play line: the strip, widened by the
+            // markers' reach. A wrap changes the shade of every column ahead of the line.
+            addStrip(qn02::screen::hitMarkerReach);
         }
         else
         {

@@ -5,14 +5,16 @@
 //     if (copy.followReset(processor.analysis)) repaint(qn02::screen::plotArea);
 //     copy.copyColumns(processor.analysis);
 //     copy.copyFrames(processor.analysis);
-//     for (auto& area : copy.repaintAreas({ showsBar, showsFrames, screenChanged, playing, activityLit }).list()) repaint(area);
-// Columns are copied without a lock (a torn column shows for one frame); frames by their
+//     for (auto& area : copy.repaintAreas({ showsBar, showsFrames, screenChanged, playing, activityLit, barAlone })) repaint(area);
+// Columns are copied without a lock, and only after a store (a torn column shows for one
+// frame); frames by their
 // sequence numbers, and a copy that fails never replaces one already held.
 #include "transient-shaper/HitAnalysis.h"
 
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -37,6 +39,7 @@ struct QN02HitDisplayCopy
         bool screenChanged = false; // a parameter, the page or a switch changed
         bool playing = false;       // the host transport runs
         bool activityLit = false;   // the TRIG lamp is lit
+        bool barAlone = false;      // the bar is all that follows the columns (TRANSIENTS)
     };
     struct Repaint
     {
@@ -63,6 +66,8 @@ struct QN02HitDisplayCopy
     int framesOpenedSeen = 0;
     int framesClosedSeen = 0;
     int lastWriteColumn = -1;
+    bool columnsCopied = false; // columns hold a copy taken at columnStoresCopied stores
+    std::uint32_t columnStoresCopied = 0;
     bool lastColumnsHadSignal = true;
     std::pair<int, int> plotRepaintKey { -1, -1 };
     int plotFrameCountKey = -1;

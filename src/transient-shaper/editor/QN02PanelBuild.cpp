@@ -107,11 +107,11 @@ void QN02RackPanel::loadArtwork()
     faceplateTexture = qn01::sharedFaceplateTexture(texture.data, texture.size);
 
     const auto header = korvale::findModuleResource("QN02_header_svg");
-    qn01::loadHeaderArtwork(headerArtwork, header.data, header.size);
+    qn01::loadHeaderArtworkOnce(headerArtwork, header.data, header.size);
     headerTransform = qn01::headerPlacement(headerArtwork);
 
     const auto footer = korvale::findModuleResource("Korvale_footer_svg");
-    qn01::loadFooterArtwork(footerArtwork, footer.data, footer.size);
+    qn01::loadFooterArtworkOnce(footerArtwork, footer.data, footer.size);
 }
 
 std::unique_ptr<juce::ParameterAttachment> QN02RackPanel::bindButton(juce::Button& button, const char* parameterId,

@@ -55,9 +55,10 @@ void QN02RackPanel::timerCallback()
     hitDisplay.copyColumns(analysis);
     hitDisplay.copyFrames(analysis);
     const bool changed = screenNeedsRepaint();
-    for (const auto& area : hitDisplay.repaintAreas({ chrome.page == transientsPage || chrome.page == detectPage,
-                                                      chrome.page == shapePage || chrome.page == colourPage, changed,
-                                                      analysis.playing.load(), activityTicks > 0 }))
+    for (const auto& area :
+         hitDisplay.repaintAreas({ chrome.page == transientsPage || chrome.page == detectPage,
+                                   chrome.page == shapePage || chrome.page == colourPage, changed,
+                                   analysis.playing.load(), activityTicks > 0, chrome.page == transientsPage }))
         repaint(area);
 }
 

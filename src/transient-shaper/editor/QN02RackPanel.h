@@ -17,6 +17,7 @@
 #include "ui/editor/PresetSavePage.h"
 #include "ui/editor/ProcessorFollow.h"
 #include "ui/editor/ScreenChrome.h"
+#include "ui/editor/VBlankTicks.h"
 #include "ui/faceplate/FaceplateArtwork.h"
 #include "ui/faceplate/FaceplateCache.h"
 #include "ui/kit/RackLookAndFeel.h"
@@ -124,10 +125,13 @@ public:
 
     // One timer tick, as the 60 Hz timer runs it.
     void tick() { timerCallback(); }
+    // Whether the panel's own 60 Hz timer runs: in a window it stands still, and the window's
+    // vertical-blank callbacks run the tick.
+    bool isTickTimerRunning() const { return isTimerRunning(); }
 
-    // One faceplate image for every QN-02 editor of the module (message thread only): a
-    // second editor, or the same one reopened, draws it without rendering again.
-    static qn01::FaceplateCache& sharedFaceplate();
+    // The faceplate images every QN-02 editor of the module draws (message thread only): a
+    // second editor, or the same one reopened, draws them without rendering again.
+    static qn01::SharedFaceplate& sharedFaceplate();
     // The static faceplate, rendered once per physical scale.
     void renderFaceplate(juce::Graphics& g);
     // The span of a hit on the SHAPE and COLOUR pages, in ms.
@@ -236,6 +240,9 @@ private:
     bool screenNeedsRepaint();
     const QN02Processor::ParameterSpec* specOf(int id) const;
     qn01::RackSlider* knobFor(int id);
+
+    // Last: the ticks stop before anything they touch goes.
+    qn01::VBlankTicks ticks { *this, *this, [this] { timerCallback(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QN02RackPanel)
 };

@@ -115,19 +115,20 @@ int columnEdgeX(int column)
 }
 } // namespace
 
-int barStripAreas(int lastColumn, int newestColumn, std::array<juce::Rectangle<int>, 2>& areas)
+int barStripAreas(int lastColumn, int newestColumn, std::array<juce::Rectangle<int>, 2>& areas, int widen)
 {
     const int top = plotArea.getY();
     const int height = plotArea.getHeight();
+    const int left = 2 + widen, right = 3 + widen;
     int count = 0;
     int start = columnEdgeX(lastColumn);
     if (newestColumn < lastColumn)
     {
-        areas[static_cast<std::size_t>(count++)] = { start - 2, top, 733 - (start - 2), height };
+        areas[static_cast<std::size_t>(count++)] = { start - left, top, 733 + widen - (start - left), height };
         start = static_cast<int>(plotLeft);
     }
     const int end = columnEdgeX(newestColumn);
-    areas[static_cast<std::size_t>(count++)] = { start - 2, top, end - (start - 2) + 3, height };
+    areas[static_cast<std::size_t>(count++)] = { start - left, top, end - (start - left) + right, height };
     return count;
 }
 juce::String focusName(int focus)

@@ -55,6 +55,10 @@ juce::String focusName(int focus);
 juce::String driveTargetName(int driveTarget);
 
 // The strip of plot the timer repaints when the bar's write column moved from lastColumn to
-// newestColumn: one rectangle, or two when the bar wrapped. Returns how many it filled.
-int barStripAreas(int lastColumn, int newestColumn, std::array<juce::Rectangle<int>, 2>& areas);
+// newestColumn: one rectangle, or two when the bar wrapped. Returns how many it filled. widen
+// grows it on both sides, for marks drawn wider than their column (hit markers).
+int barStripAreas(int lastColumn, int newestColumn, std::array<juce::Rectangle<int>, 2>& areas, int widen = 0);
+// How far beyond its column a column's marks change pixels: a hit marker's triangle (2.2 units
+// each side) with its smoothed edge, and the screen's colour fringe beside that.
+constexpr int hitMarkerReach = 3;
 } // namespace qn02::screen

@@ -38,7 +38,7 @@ ScreenChrome::ScreenChrome(juce::Component& owner, const RackLookAndFeel& lookAn
       manualLink("Manual", "MANUAL", makeManualUrl(names.productKey)),
       noticesLink("Notices", "NOTICES", makeNoticesUrl()),
       supportLink("Support", "SUPPORT", makeSupportUrl()),
-      tooltipWindow(&owner, tooltipDelayMs),
+      tooltips(owner, tooltipDelayMs),
       editor(owner),
       link(std::move(processorLink))
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/editor/EditorLink.h"
+#include "ui/editor/HoverTooltips.h"
 #include "ui/screen/ScreenButtons.h"
 #include "ui/screen/ScreenControls.h"
 #include "ui/screen/ScreenTextButtons.h"
@@ -26,9 +27,9 @@ struct DoubleClick : juce::MouseListener
 
 // The screen's chrome both editors have: page arrows and marks, the lock, the five icons and
 // A/B on the footer line, the readout line with its value entry, the ABOUT page's window-size
-// choice and links, and the tooltip window. Built, named, placed and wired here; the editor
-// gives its names, help table and processor, and answers the hooks below with what only it
-// knows. The widgets are the editor's own children (added at construction), so the screen's
+// choice and links, and the tooltip window (while the pointer is over the editor). Built,
+// named, placed and wired here; the editor gives its names, help table and processor, and
+// answers the hooks below with what only it knows. The widgets are the editor's own children (added at construction), so the screen's
 // overlay renders them with the page. Message thread only.
 class ScreenChrome
 {
@@ -119,7 +120,7 @@ public:
     qn01::screen::ScreenLink manualLink;
     qn01::screen::ScreenLink noticesLink;
     qn01::screen::ScreenLink supportLink;
-    juce::TooltipWindow tooltipWindow;
+    HoverTooltips tooltips;
 
 private:
     void buildNavigation(const HelpTable& help, const Names& names);

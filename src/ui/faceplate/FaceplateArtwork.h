@@ -62,6 +62,11 @@ void loadFooterArtwork(PathPair& out, const void* data, int size);
 // Loads the header drawing (emptying out first); unusable bytes leave it empty.
 void loadHeaderArtwork(HeaderArtwork& out, const void* data, int size);
 
+// The same two loads, parsing each drawing once per module: later editors get a copy of what
+// the first parse made (message thread only). The footer starts from empty here.
+void loadHeaderArtworkOnce(HeaderArtwork& out, const void* data, int size);
+void loadFooterArtworkOnce(PathPair& out, const void* data, int size);
+
 // Where both faceplates put the header: the model letters' left edge at x 34.5, the top of the
 // model letters and word mark together at y 16.5 (2.5 above the screen bezel).
 juce::AffineTransform headerPlacement(const HeaderArtwork& art);

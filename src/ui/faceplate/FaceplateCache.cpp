@@ -35,4 +35,38 @@ void FaceplateCache::draw(juce::Graphics& g, juce::Rectangle<int> area, const Re
             .translated(area.getPosition().toFloat());
     forEachClipPart(g, area, [&] { drawImagePart(g, image, toUser); });
 }
+
+void SharedFaceplate::draw(juce::Graphics& g, juce::Rectangle<int> area, const FaceplateCache::Renderer& render)
+{
+    const auto scale = FaceplateCache::renderScaleFor(g);
+    std::size_t use = 0;
+    bool held = false;
+    for (std::size_t i = 0; i < caches.size() && ! held; ++i)
+        if (caches[i].getImage().isValid() && caches[i].renderedScale() == scale)
+        {
+            use = i;
+            held = true;
+        }
+    if (! held) // the one used least recently (or never) takes the new scale
+        for (std::size_t i = 1; i < caches.size(); ++i)
+            if (lastUse[i] < lastUse[use])
+                use = i;
+    lastUse[use] = ++uses;
+    lastDrawn = use;
+    caches[use].draw(g, area, render);
+}
+
+int SharedFaceplate::renderCount() const
+{
+    int renders = 0;
+    for (const auto& cache : caches)
+        renders += cache.renderCount();
+    return renders;
+}
+
+void SharedFaceplate::invalidate()
+{
+    for (auto& cache : caches)
+        cache.invalidate();
+}
 } // namespace qn01

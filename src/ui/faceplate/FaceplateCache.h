@@ -14,6 +14,8 @@
 // faceplate covers every pixel, so it draws the same as an ARGB one, faster.
 #include <juce_graphics/juce_graphics.h>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 
 namespace qn01
@@ -45,5 +47,29 @@ private:
     float imageScale = 0.0f;
     juce::Rectangle<int> imageArea;
     int renders = 0;
+};
+
+// The faceplate of one kind of editor, shared by all such editors of the module (the faceplate
+// depends on no instance): a later editor draws it without rendering again. It keeps the last
+// two physical scales drawn at, so two editors open at different window sizes do not render
+// by turns on every paint. Message thread only.
+//     static qn01::SharedFaceplate& sharedFaceplate() { static qn01::SharedFaceplate f; return f; }
+class SharedFaceplate
+{
+public:
+    void draw(juce::Graphics& g, juce::Rectangle<int> area, const FaceplateCache::Renderer& render);
+
+    // Renders at every scale so far.
+    int renderCount() const;
+    // Drops the images: the next draw at any scale renders again.
+    void invalidate();
+    // The image the last draw drew (tests read it).
+    const juce::Image& lastDrawnImage() const { return caches[lastDrawn].getImage(); }
+
+private:
+    std::array<FaceplateCache, 2> caches;
+    std::array<std::uint64_t, 2> lastUse {};
+    std::uint64_t uses = 0;
+    std::size_t lastDrawn = 0;
 };
 } // namespace qn01

@@ -30,6 +30,12 @@ juce::Typeface::Ptr makeEmbeddedTypeface(const char* fileName)
     return standInTypeface(fileName);
 }
 
+juce::Typeface::Ptr monoTypeface()
+{
+    static const juce::Typeface::Ptr mono = makeEmbeddedTypeface(monoTypefaceFile);
+    return mono;
+}
+
 juce::Font mediumFont(float height)
 {
     static const juce::Typeface::Ptr medium = makeEmbeddedTypeface(mediumTypefaceFile);

@@ -16,4 +16,9 @@ juce::Typeface::Ptr makeEmbeddedTypeface(const char* fileName);
 // The medium font of the thumb-switch and selector labels, slightly spaced out. Its
 // typeface is made on first use and kept until the module is unloaded.
 juce::Font mediumFont(float height);
+
+// The mono typeface every look-and-feel of the module draws its texts with, made on first use
+// and kept until the module is unloaded: later editors neither read the font again nor start
+// with cold glyphs.
+juce::Typeface::Ptr monoTypeface();
 } // namespace qn01

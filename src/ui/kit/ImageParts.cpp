@@ -14,6 +14,41 @@ juce::RectangleList<int>& partsFound()
     static juce::RectangleList<int> areas;
     return areas;
 }
+
+// The clip cut to a block for the block's tile tests, when the transform scales (a window size
+// other than 100 %): JUCE 7.0.5 then answers clipRegionIntersects from the clip's bounding box
+// alone, so a clip of the needle and the meters beside the screen would hold every tile between
+// them. Cut to the block, its bounding box follows the rectangles the block holds. Unscaled,
+// the tests are exact as they are and nothing is cut.
+class BlockClip
+{
+public:
+    BlockClip(const juce::Graphics& g, juce::Rectangle<int> block, bool scaled)
+        : context(g.getInternalContext()),
+          cut(scaled && g.clipRegionIntersects(block))
+    {
+        if (cut)
+        {
+            context.saveState();
+            holds = context.clipToRectangle(block);
+        }
+        else
+            holds = g.clipRegionIntersects(block);
+    }
+    ~BlockClip()
+    {
+        if (cut)
+            context.restoreState();
+    }
+    bool holdsSome() const { return holds; }
+
+private:
+    juce::LowLevelGraphicsContext& context;
+    const bool cut;
+    bool holds = false;
+
+    JUCE_DECLARE_NON_COPYABLE(BlockClip)
+};
 } // namespace
 
 bool isExactPixelScale(float scale)
@@ -57,6 +92,7 @@ const juce::RectangleList<int>& clipParts(const juce::Graphics& g, juce::Rectang
     auto& parts = partsFound();
     parts.clear();
     area = area.getIntersection(g.getClipBounds());
+    const bool scaled = g.getInternalContext().getPhysicalPixelScaleFactor() != 1.0f;
     // Blocks of 4 x 4 tiles first, so that a large area (the whole editor) with a small clip
     // asks about few tiles; runs cut at a block's edge are joined again by consolidate.
     constexpr int blockSize = 4 * tileSize;
@@ -64,7 +100,8 @@ const juce::RectangleList<int>& clipParts(const juce::Graphics& g, juce::Rectang
         for (int bx = area.getX(); bx < area.getRight(); bx += blockSize)
         {
             const auto block = juce::Rectangle<int>(bx, by, blockSize, blockSize).getIntersection(area);
-            if (! g.clipRegionIntersects(block))
+            const BlockClip blockClip(g, block, scaled);
+            if (! blockClip.holdsSome())
                 continue;
             for (int ty = block.getY(); ty < block.getBottom(); ty += tileSize)
             {

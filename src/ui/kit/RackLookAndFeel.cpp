@@ -23,7 +23,7 @@ const juce::Colour buttonOutline { 0xff101416 };
 RackLookAndFeel::RackLookAndFeel()
     : bodyCache(qn01::knob::makeBodyCachePointer()),
       frameBank(sharedFrameBank()),
-      monoTypeface(qn01::makeEmbeddedTypeface(qn01::monoTypefaceFile))
+      monoTypeface(qn01::monoTypeface())
 {
     setColour(juce::Slider::textBoxTextColourId, RackPalette::engraving);
     setColour(juce::Slider::textBoxBackgroundColourId, juce::Colours::transparentBlack);

@@ -1,0 +1,84 @@
+#pragma once
+
+// The CPU time and wake-ups of every thread of this process, read from /proc (Linux): what an
+// open editor costs can then leave out threads that run only while no editor is open.
+//     const auto start = bench_threads::sample();
+//     ... the stretch ...
+//     const double seconds = bench_threads::cpuSecondsOf(start, bench_threads::sample(), ids);
+#include <dirent.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+
+namespace bench_threads
+{
+struct Thread
+{
+    double cpuSeconds = 0.0; // on a CPU since the thread started
+    long long slices = 0;    // times it was put on a CPU: its wake-ups, near enough
+};
+
+// Thread id to its times, for the threads alive now.
+using Sample = std::map<int, Thread>;
+
+inline Sample sample()
+{
+    Sample threads;
+    DIR* tasks = opendir("/proc/self/task");
+    if (tasks == nullptr)
+        return threads;
+    while (const dirent* entry = readdir(tasks))
+    {
+        const int id = std::atoi(entry->d_name);
+        if (id <= 0)
+            continue;
+        char path[64];
+        std::snprintf(path, sizeof(path), "/proc/self/task/%d/schedstat", id);
+        if (FILE* file = std::fopen(path, "r"))
+        {
+            // Nanoseconds on a CPU, nanoseconds waiting to run, time slices.
+            unsigned long long runNs = 0, waitNs = 0, slices = 0;
+            if (std::fscanf(file, "%llu %llu %llu", &runNs, &waitNs, &slices) == 3)
+                threads[id] = { static_cast<double>(runNs) * 1.0e-9, static_cast<long long>(slices) };
+            std::fclose(file);
+        }
+    }
+    closedir(tasks);
+    return threads;
+}
+
+// The ids of threads alive at either sample.
+inline std::set<int> idsOf(const Sample& a, const Sample& b)
+{
+    std::set<int> ids;
+    for (const auto* s : { &a, &b })
+        for (const auto& [id, times] : *s)
+            ids.insert(id);
+    return ids;
+}
+
+// What the threads alive at end but not in skip spent between the samples (a thread started
+// meanwhile counts from zero). Threads that ended before end are not seen.
+inline Thread spentOutside(const Sample& start, const Sample& end, const std::set<int>& skip)
+{
+    Thread spent;
+    for (const auto& [id, times] : end)
+    {
+        if (skip.count(id) != 0)
+            continue;
+        const auto before = start.find(id);
+        const Thread from = before != start.end() ? before->second : Thread {};
+        spent.cpuSeconds += times.cpuSeconds - from.cpuSeconds;
+        spent.slices += times.slices - from.slices;
+    }
+    return spent;
+}
+
+// The same for every thread alive at end.
+inline Thread spent(const Sample& start, const Sample& end)
+{
+    return spentOutside(start, end, {});
+}
+} // namespace bench_threads

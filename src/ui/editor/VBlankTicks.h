@@ -1,0 +1,60 @@
+#pragma once
+
+// An editor's 60 Hz tick, riding on its window's vertical-blank callbacks. JUCE 7.0.5's Linux
+// window runs those callbacks on a timer of its own anyway (to flush repaints: at the display's
+// rate, 100 Hz when the display reports none), and every timer of a module costs wake-ups of
+// its timer thread and of the message thread each time it fires. While the editor is in a
+// window its own timer therefore stops and the window's callbacks run the tick (a check once a
+// second hands it back when they stop coming); without a window (before it is shown, or
+// painted into an image by tests and tools) the timer runs it.
+// In the editor (its own timer started at 60 Hz, calling the tick):
+//     qn01::VBlankTicks ticks { *this, *this, [this] { timerCallback(); } };   // the last member
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace qn01
+{
+// Paces a 60 Hz tick on callbacks that come at another, uneven rate: due() tells whether the
+// callback at nowMs should tick. Callbacks at least 60 a second give 60 ticks a second on
+// average (100 Hz: two ticks in every three callbacks); slower ones tick every time; a stall
+// is owed at most one more tick, not one per missed period.
+struct TickPacer
+{
+    static constexpr double periodMs = 1000.0 / 60.0;
+    // How early a callback may come and still tick: a display's 60 Hz callbacks, 16 ms apart,
+    // tick every time instead of every second time.
+    static constexpr double earlyMs = 4.0;
+
+    bool due(double nowMs);
+
+    double lastMs = -1.0; // the last callback's time; negative: none yet
+    double owedMs = 0.0;  // time run since the last tick, minus what the ticks were early
+};
+
+class VBlankTicks : private juce::Timer
+{
+public:
+    // timer: the editor's own timer, running at 60 Hz and calling tick.
+    VBlankTicks(juce::Component& editor, juce::Timer& timer, std::function<void()> tick);
+    ~VBlankTicks() override;
+
+    // True while the window's callbacks run the tick (the editor's timer is stopped).
+    bool ridingVBlank() const noexcept { return riding; }
+
+private:
+    void onVBlank();
+    // Once a second while riding: callbacks that stopped (the window went, or the editor left
+    // it) hand the tick back to the editor's timer.
+    void timerCallback() override;
+
+    juce::Timer& editorTimer;
+    std::function<void()> tick;
+    TickPacer pacer;
+    bool riding = false;
+    double lastVBlankMs = 0.0;
+    juce::VBlankAttachment attachment;
+
+    JUCE_DECLARE_NON_COPYABLE(VBlankTicks)
+};
+} // namespace qn01
