@@ -11,7 +11,7 @@ packages=(
     libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev
     libpng-dev libjpeg-dev zlib1g-dev libasound2-dev libxtst-dev
     libexpat1-dev
-    xvfb xauth clang clang-format
+    xvfb xauth openbox clang clang-format
     llvm # llvm-symbolizer: names the functions in sanitizer and fuzzer reports
 )
 

@@ -32,6 +32,7 @@ const juce::Point<float> nextPageArrow { 747.0f, 108.0f };
 const juce::Point<float> firstPresetRow { 600.0f, 61.0f };
 const juce::Point<float> secondPresetRow { 600.0f, 78.0f };
 const juce::Point<float> folderChoice { 520.0f, 91.0f };
+const juce::Point<float> nameField { 600.0f, 66.0f };
 // The underlines of the SAVE PRESET page's name and new-folder fields: darker while the field
 // has the keyboard focus.
 const juce::Rectangle<float> nameUnderline { 490.0f, 74.0f, 200.0f, 1.0f };
@@ -298,7 +299,8 @@ TEST(OnDisplay, QN01DoubleClickLoadIsOneUndoAway)
 }
 
 // Keys typed after a menu opened a text field go to that field: "Save As..." chosen with the
-// pointer in the Save icon's menu, then "New folder..." in the folder menu.
+// pointer in the Save icon's menu, then "New folder..." in the folder menu; a click on the
+// name field then moves the typing there.
 TEST(OnDisplay, TypedKeysReachTheFieldAMenuOpened)
 {
     KORVALE_REQUIRE_DISPLAY();
@@ -332,8 +334,19 @@ TEST(OnDisplay, TypedKeysReachTheFieldAMenuOpened)
         ASSERT_TRUE(window.waitUntil([&] { return showsFocus(window, newFolderUnderline); }))
             << "the new folder field has no focus";
         window.typeText("Fresh");
+        window.click(nameField);
+        ASSERT_TRUE(window.waitUntil([&] { return showsFocus(window, nameUnderline); }))
+            << "the clicked name field has no focus";
+        window.pressKey("a", true);
+        window.typeText("Third");
         window.pressKey("Return");
         EXPECT_TRUE(window.waitUntil([&] { return hosted.presetFolder().getChildFile("Fresh").isDirectory(); }))
             << "typing after New folder... made no folder";
+        EXPECT_TRUE(window.waitUntil([&] {
+            return hosted.presetFolder()
+                .getChildFile("Fresh")
+                .getChildFile(juce::String("Third") + module.extension)
+                .existsAsFile();
+        })) << "typing after a click on the name field did not name the preset";
     }
 }

@@ -16,6 +16,13 @@ namespace
 {
 // Upper bound for the window system to map the window.
 constexpr int mapTimeoutMs = 10000;
+// Upper bound for a window manager to let a click's pointer events through.
+constexpr juce::uint32 pointerTimeoutMs = 2000;
+
+unsigned int buttonMask(int button)
+{
+    return button >= 1 && button <= 5 ? static_cast<unsigned int>(Button1Mask) << (button - 1) : 0u;
+}
 
 // One channel of a true-colour pixel, by its mask, scaled to 0..255.
 juce::uint8 channel(unsigned long pixel, unsigned long mask)
@@ -48,6 +55,30 @@ struct EditorWindow::Connection
     }
 
     void flush() const { XSync(display, False); }
+
+    // The pointer buttons this harness holds down, as X's state mask.
+    unsigned int buttonsDown = 0;
+
+    // A window manager may hold a press back for a moment (its own grab on a click) while the
+    // events after it queue up, and key events pass: keys sent right after a click would reach
+    // the window before it. So each button event waits until the server has taken it, as a
+    // hand's slower clicks do.
+    void waitForPointerEvents() const
+    {
+        constexpr unsigned int allButtons = Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
+        const auto deadline = juce::Time::getMillisecondCounter() + pointerTimeoutMs;
+        for (;;)
+        {
+            ::Window root = 0, child = 0;
+            int rootX = 0, rootY = 0, x = 0, y = 0;
+            unsigned int mask = 0;
+            if (XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &mask)
+                    == False
+                || (mask & allButtons) == buttonsDown || juce::Time::getMillisecondCounter() > deadline)
+                return;
+            juce::Thread::sleep(1);
+        }
+    }
 };
 
 // The host's top-level window: it holds the editor at its origin and follows its size,
@@ -182,13 +213,17 @@ void EditorWindow::press(juce::Point<float> design, int button) const
 {
     moveTo(design);
     XTestFakeButtonEvent(x->display, static_cast<unsigned>(button), True, CurrentTime);
+    x->buttonsDown |= buttonMask(button);
     x->flush();
+    x->waitForPointerEvents();
 }
 
 void EditorWindow::release(int button) const
 {
     XTestFakeButtonEvent(x->display, static_cast<unsigned>(button), False, CurrentTime);
+    x->buttonsDown &= ~buttonMask(button);
     x->flush();
+    x->waitForPointerEvents();
 }
 
 void EditorWindow::click(juce::Point<float> design, int button) const

@@ -100,6 +100,20 @@ TEST(DisplaySuite, UnderXvfb)
     korvale::test::runOnPrivateDisplay("OnDisplay.*");
 }
 
+// The cases that type into both editors' fields again under a window manager that focuses the
+// host's frame on every click: the plug-in's window then loses and regains the system focus
+// within each click, and its keys must still reach the field the click (or the menu it
+// opened) focused. Named like the other display runs, which the sanitized build leaves out.
+TEST(DisplaySuite, TypedKeysWithAWindowManagerUnderXvfb)
+{
+    korvale::test::runOnPrivateDisplay("OnDisplay.QN01TypedValueIsOneUndoStep"
+                                       ":OnDisplay.QN01PresetSavedOverAndSteppedInTheWindow"
+                                       ":OnDisplay.QN02EditorTypedValueAfterARightClick"
+                                       ":OnDisplay.QN02EditorSavesATypedNameAndReplacesItOnlyOnTheSecondReturn"
+                                       ":OnDisplay.TypedKeysReachTheFieldAMenuOpened",
+                                       korvale::test::WindowManager::openbox);
+}
+
 TEST(OnDisplay, EditorWindowTakesRealInputAtDesignCoordinates)
 {
     KORVALE_REQUIRE_DISPLAY();

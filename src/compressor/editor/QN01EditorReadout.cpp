@@ -127,10 +127,7 @@ juce::Slider& QN01Editor::valueEntryTarget()
 
 void QN01Editor::openValueEntry()
 {
-    chrome.valueEntry.setText(juce::String(valueEntryTarget().getValue(), 2), juce::dontSendNotification);
-    chrome.valueEntry.setVisible(true);
-    chrome.valueEntry.toFront(false);
-    chrome.valueEntry.showEditor();
+    chrome.showValueEntry(juce::String(valueEntryTarget().getValue(), 2));
 }
 
 void QN01Editor::openValueEntryForKnob(size_t knob)

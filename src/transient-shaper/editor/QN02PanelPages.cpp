@@ -128,10 +128,7 @@ void QN02RackPanel::beginValueEntry()
     if (shownControl >= focusControlId)
         return;
     valueEntryControl = shownControl;
-    chrome.valueEntry.setText(getControlValueText(valueEntryControl), juce::dontSendNotification);
-    chrome.valueEntry.setVisible(true);
-    chrome.valueEntry.toFront(false);
-    chrome.valueEntry.showEditor();
+    chrome.showValueEntry(getControlValueText(valueEntryControl));
 }
 
 void QN02RackPanel::applyTypedValue(int id, const juce::String& text)

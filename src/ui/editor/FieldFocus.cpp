@@ -1,5 +1,7 @@
 #include "ui/editor/FieldFocus.h"
 
+#include "ui/screen/WindowRefocus.h"
+
 namespace qn01
 {
 namespace
@@ -44,6 +46,9 @@ void FieldFocus::timerCallback()
 void FieldFocus::focusField()
 {
     if (field != nullptr && field->isShowing())
+    {
         field->grabKeyboardFocus();
+        screen::keepFocusThroughWindowRefocus(*field);
+    }
 }
 } // namespace qn01

@@ -10,8 +10,9 @@ namespace qn01
 // focus comes back, just after the reply, that component takes it again, and a field focused
 // in the reply would lose it before the first key. So while the editor's window is without
 // the focus, give() asks for it back and focuses the field only once it has returned (within
-// a second; a field no longer showing by then is left alone). The editor holds one as a
-// member. Message thread only.
+// a second; a field no longer showing by then is left alone). The focused field also keeps the
+// focus through the window's late focus notices (ui/screen/WindowRefocus.h). The editor holds
+// one as a member. Message thread only.
 class FieldFocus : private juce::Timer
 {
 public:

@@ -7,6 +7,7 @@
 #include "ui/kit/RackLookAndFeel.h"
 #include "ui/kit/RackPalette.h"
 #include "ui/screen/ScreenLayout.h"
+#include "ui/screen/WindowRefocus.h"
 
 namespace qn01
 {
@@ -243,6 +244,16 @@ void ScreenChrome::showABSlot(int slot)
         return;
     abButton.shownSlot = slot;
     abButton.repaint();
+}
+
+void ScreenChrome::showValueEntry(const juce::String& value)
+{
+    valueEntry.setText(value, juce::dontSendNotification);
+    valueEntry.setVisible(true);
+    valueEntry.toFront(false);
+    valueEntry.showEditor();
+    if (auto* field = valueEntry.getCurrentTextEditor())
+        qn01::screen::keepFocusThroughWindowRefocus(*field);
 }
 
 void ScreenChrome::release()

@@ -95,6 +95,9 @@ public:
     // The A/B button shows slot, repainted only when that changed.
     void showABSlot(int slot);
 
+    // Opens the value entry over the readout with value in it, selected and focused for typing.
+    void showValueEntry(const juce::String& value);
+
     // First thing in the editor's destructor: an open value entry commits while the editor's
     // controls still exist, then the hooks go. The chrome outlives the controls declared after
     // it, and a focused value entry would otherwise commit into them as it is destroyed.

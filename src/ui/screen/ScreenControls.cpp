@@ -3,6 +3,7 @@
 #include "ui/kit/RackPalette.h"
 #include "ui/screen/ClippedText.h"
 #include "ui/screen/InkButton.h"
+#include "ui/screen/WindowRefocus.h"
 
 namespace qn01::screen
 {
@@ -102,6 +103,12 @@ void ScreenTextField::paintOverChildren(juce::Graphics& g)
 {
     g.setColour(ink(hasKeyboardFocus(true) ? 0.8f : 0.4f));
     g.fillRect(0, getHeight() - 1, getWidth(), 1);
+}
+
+void ScreenTextField::mouseDown(const juce::MouseEvent& e)
+{
+    juce::TextEditor::mouseDown(e);
+    keepFocusThroughWindowRefocus(*this);
 }
 
 ClickShield::ClickShield()

@@ -57,6 +57,9 @@ public:
     FileNameFilter filter;
 
     void paintOverChildren(juce::Graphics& g) override;
+    // A click that focuses the field keeps the focus there when the window's focus notices
+    // come in late (see WindowRefocus.h).
+    void mouseDown(const juce::MouseEvent& e) override;
 };
 
 // Swallows every click in its bounds while shown; the editors show it over the screen right
