@@ -14,8 +14,6 @@ namespace
 {
 // Deeper than any sensible category tree; a guard for file systems that defeat the checks below.
 constexpr int deepestFolder = 64;
-// The category of presets directly in the preset folder.
-const char* const topLevelCategory = "User";
 
 // The folder's path with every link resolved, so two routes to one folder compare equal.
 // JUCE's FollowSymlinks::noCycles compares paths as written, which lets two folders that

@@ -9,8 +9,6 @@ namespace korvale
 {
 namespace
 {
-const char* const topLevelCategory = "User";
-
 int compareNames(const PresetEntry& a, const PresetEntry& b)
 {
     return a.name.compareNatural(b.name, false);

@@ -4,6 +4,9 @@
 
 namespace korvale
 {
+// The category of user presets directly in the preset folder.
+inline constexpr const char* topLevelCategory = "User";
+
 // Factory order: by the category's place in categoryOrder (categories not in it come after,
 // among themselves in plain text order), then by name, naturally and ignoring case.
 void sortFactoryPresets(PresetArray& presets, const juce::StringArray& categoryOrder);
