@@ -134,7 +134,7 @@ void QN01Editor::advanceKeyLamp(bool stale, float dt)
 {
     // A block came since the last pass when samples arrived or the block stamp moved; the
     // stamp is read before the key peak is taken, so a peak a block raises is never missed.
-    const auto blockStamp = processor.lastBlockTimeMs.load(std::memory_order_relaxed);
+    const auto blockStamp = processor.lastBlockTimeMs.load(std::memory_order_acquire);
     const bool blocksArrived = std::exchange(blocksSinceSlowTick, false) || blockStamp != keyBlockStamp;
     keyBlockStamp = blockStamp;
     const bool external = sourceSwitch.getToggleState();
