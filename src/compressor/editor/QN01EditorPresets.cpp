@@ -2,10 +2,7 @@
 // and SAVE PRESET pages themselves are the kit's (PresetBrowserPage, PresetSavePage).
 #include "compressor/editor/QN01Editor.h"
 
-namespace
-{
-const juce::String messageGap = "   ";
-} // namespace
+using qn01::readoutGap;
 
 // QN-01 shows its messages as they are, until the readout shows something else.
 void QN01Editor::presetMessage(const qn01::PresetOutcome& outcome)
@@ -14,11 +11,11 @@ void QN01Editor::presetMessage(const qn01::PresetOutcome& outcome)
     switch (outcome.kind)
     {
         case Kind::loaded:
-            showScreenMessage("PRESET" + messageGap + outcome.presetName
-                              + (outcome.limited > 0 ? messageGap + "(LIMITED)" : juce::String()));
+            showScreenMessage("PRESET" + readoutGap + outcome.presetName
+                              + (outcome.limited > 0 ? readoutGap + "(LIMITED)" : juce::String()));
             break;
         case Kind::saved:
-            showScreenMessage("SAVED" + messageGap + outcome.presetName);
+            showScreenMessage("SAVED" + readoutGap + outcome.presetName);
             break;
         case Kind::failed:
             showScreenMessage(outcome.error);
@@ -30,7 +27,7 @@ void QN01Editor::presetMessage(const qn01::PresetOutcome& outcome)
             showScreenMessage("ENTER A NAME");
             break;
         case Kind::confirmReplace:
-            showScreenMessage("REPLACE " + outcome.file.getFileNameWithoutExtension().toUpperCase() + "?" + messageGap
+            showScreenMessage("REPLACE " + outcome.file.getFileNameWithoutExtension().toUpperCase() + "?" + readoutGap
                               + "SAVE AGAIN TO CONFIRM");
             break;
     }
@@ -50,6 +47,6 @@ void QN01Editor::showABCopyMenu()
                            if (editor == nullptr || result != 1)
                                return;
                            editor->processor.copyAB();
-                           editor->showScreenMessage("COPIED" + messageGap + from + " > " + to);
+                           editor->showScreenMessage("COPIED" + readoutGap + from + " > " + to);
                        });
 }

@@ -38,7 +38,7 @@ void QN01Editor::showControlReadout(size_t knob)
 {
     jassert(knob < knobCount);
     auto& slider = knobs[knob];
-    auto text = upperName(knob) + "   " + slider.getTextFromValue(slider.getValue());
+    auto text = upperName(knob) + qn01::readoutGap + slider.getTextFromValue(slider.getValue());
 
     if (knob == attackKnob || knob == releaseKnob)
     {

@@ -208,7 +208,7 @@ void QN01Editor::bindToggle(qn01::screen::ScreenToggle& toggle, std::unique_ptr<
     toggle.onClick = [this, &toggle, &attachment] {
         const bool on = toggle.getToggleState();
         attachment->setValueAsCompleteGesture(on ? 1.0f : 0.0f);
-        showScreenMessage(toggle.getName().toUpperCase() + "   " + onOff(on));
+        showScreenMessage(toggle.getName().toUpperCase() + qn01::readoutGap + onOff(on));
     };
 }
 

@@ -28,8 +28,7 @@ qn01::ScreenChrome::Names chromeNames()
 }
 
 // How long the readout shows the answer to a click.
-constexpr int shortMessageMs = 1500;
-const char* const readoutGap = "   ";
+using qn01::readoutGap;
 
 // Knob turning in velocity mode with Shift held: fine adjustment.
 constexpr double fineSensitivity = 0.15;
@@ -82,8 +81,7 @@ QN02RackPanel::QN02RackPanel(QN02Processor& p)
     shownControl = 0;
     if (! chrome.valueEntry.isVisible())
         valueEntryControl = 0;
-    chrome.readout.setText(juce::String(controlDisplayNames[0]) + readoutGap + getControlValueText(0),
-                           juce::dontSendNotification);
+    chrome.readout.setText(controlReadoutText(0), juce::dontSendNotification);
 
     startTimerHz(60);
     processor.analysis.editorCount.fetch_add(1);

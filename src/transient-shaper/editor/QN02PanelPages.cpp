@@ -12,8 +12,7 @@
 namespace
 {
 // Readout messages: how long each stays.
-constexpr int shortMessageMs = 1500;
-const char* const readoutGap = "   ";
+using qn01::readoutGap;
 
 // Meter areas for the tooltips: the integer covers of the drawn meters.
 const juce::Rectangle<int> inMeterArea { 986, 218, 49, 84 };
@@ -78,11 +77,14 @@ void QN02RackPanel::focusControl(int id, bool userAction)
     if (userAction)
         messageActive = false;
     if (! isMessagePending())
-        chrome.readout.setText(juce::String(controlDisplayNames[static_cast<std::size_t>(id)]) + readoutGap
-                                   + getControlValueText(id),
-                               juce::dontSendNotification);
+        chrome.readout.setText(controlReadoutText(id), juce::dontSendNotification);
     if (userAction && ! chrome.isLocked())
         setPage(controlPageTable[static_cast<std::size_t>(id)]);
+}
+
+juce::String QN02RackPanel::controlReadoutText(int id)
+{
+    return controlDisplayNames[static_cast<std::size_t>(id)] + readoutGap + getControlValueText(id);
 }
 
 juce::String QN02RackPanel::getControlValueText(int id)

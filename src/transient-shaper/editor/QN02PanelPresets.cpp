@@ -5,11 +5,10 @@
 
 namespace
 {
-// How long each kind of message stays on the readout.
-constexpr int shortMessageMs = 1500;
+// How long the outcomes of loads and saves stay on the readout.
 constexpr int doneMessageMs = 2500;
 constexpr int errorMessageMs = 3000;
-const juce::String readoutGap = "   ";
+using qn01::readoutGap;
 } // namespace
 
 void QN02RackPanel::presetMessage(const qn01::PresetOutcome& outcome)

@@ -38,9 +38,7 @@ void QN02RackPanel::timerCallback()
     if (! isMessagePending())
     {
         messageActive = false;
-        chrome.readout.setText(juce::String(controlDisplayNames[static_cast<std::size_t>(shownControl)]) + "   "
-                                   + getControlValueText(shownControl),
-                               juce::dontSendNotification);
+        chrome.readout.setText(controlReadoutText(shownControl), juce::dontSendNotification);
     }
 
     if (pollEditorScale)

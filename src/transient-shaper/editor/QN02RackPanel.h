@@ -108,6 +108,8 @@ public:
     int getPage() const noexcept { return chrome.page; }
     void focusControl(int id, bool userAction);
     juce::String getControlValueText(int id);
+    // The readout's line for a control: its name, the gap, its value.
+    juce::String controlReadoutText(int id);
     juce::String getFocusName() const;
     juce::String getDriveTargetName() const;
     juce::Slider* findControlSlider(int id);
@@ -115,6 +117,8 @@ public:
     void applyTypedValue(int id, const juce::String& text);
     // Shows text on the readout line for durationMs; a user action or the deadline ends it.
     void showMessage(const juce::String& text, int durationMs);
+    // How long a message about a setting or a refused entry stays on the readout.
+    static constexpr int shortMessageMs = 1500;
     bool isMessagePending() const;
     juce::String readoutText() const { return chrome.readout.getText(); }
     // The readout's double-click listener (it opens value entry), the chrome's.

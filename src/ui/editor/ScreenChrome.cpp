@@ -15,7 +15,6 @@ namespace
 {
 // Tooltips wait this long under a still pointer.
 constexpr int tooltipDelayMs = 700;
-const char* const readoutGap = "   ";
 } // namespace
 
 void DoubleClick::mouseDoubleClick(const juce::MouseEvent&)
@@ -128,10 +127,9 @@ void ScreenChrome::buildIconRow(const RackLookAndFeel& lookAndFeel, const HelpTa
     abButton.shownSlot = link.abSlot();
     abButton.onClick = [this] {
         link.switchAB();
-        abButton.shownSlot = link.abSlot();
-        abButton.repaint();
+        showABSlot(link.abSlot());
         if (hooks.showMessage)
-            hooks.showMessage(juce::String("COMPARE") + readoutGap + (abButton.shownSlot == 0 ? "A" : "B"));
+            hooks.showMessage("COMPARE" + readoutGap + (abButton.shownSlot == 0 ? "A" : "B"));
     };
     abButton.onRightClick = [this] {
         if (hooks.copyAB)

@@ -18,6 +18,9 @@ namespace qn01
 {
 struct HelpTable;
 
+// What stands between a name and its value on the readout line ("THRESHOLD   -20.0 dB").
+inline const juce::String readoutGap { "   " };
+
 // Calls its function on a double-click of the component it listens to.
 struct DoubleClick : juce::MouseListener
 {
