@@ -198,6 +198,7 @@ TEST_F(OnDisplay, LedMetersHoldSteadyAtEveryHostBlockSize)
         EXPECT_EQ(ed().follow.inSegments.channels[0].litSegments, 13); // up to the -6 dB segment
 
         // The blocks stop: the reading stays while the stream is fresh, then falls to rest.
+        int heldTicks = 0;
         for (int tick = 121; tick <= 540; ++tick)
         {
             nowMs = tick * tickMs;
@@ -205,8 +206,10 @@ TEST_F(OnDisplay, LedMetersHoldSteadyAtEveryHostBlockSize)
             if (blocks.freshAt(nowMs))
             {
                 ASSERT_TRUE(same(ed().follow.inMeter, shortBlockReading->first)) << "tick " << tick;
+                ++heldTicks;
             }
         }
+        EXPECT_GT(heldTicks, 0) << "no tick came while the stream was fresh";
         EXPECT_TRUE(same(ed().follow.inMeter, {}) && same(ed().follow.outMeter, {}));
         EXPECT_EQ(ed().follow.inSegments, qn01::silentLedMeterSegments());
     }

@@ -126,6 +126,7 @@ TEST(XmlGuard, TotalsOfElementsAndAttributesAreBounded)
 
     const auto atTheBound = korvale::parseXmlSafely(attributes(korvale::mostXmlAttributesInAll));
     ASSERT_NE(atTheBound, nullptr);
+    ASSERT_NE(atTheBound->getChildElement(3), nullptr);
     EXPECT_EQ(atTheBound->getChildElement(3)->getNumAttributes(), korvale::mostXmlAttributes);
     EXPECT_EQ(korvale::parseXmlSafely(attributes(korvale::mostXmlAttributesInAll + 1)), nullptr);
 }

@@ -216,6 +216,14 @@ inline void runOnPrivateDisplay(const juce::String& gtestFilter, WindowManager w
     EXPECT_EQ(run.getExitCode(), 0u) << output;
     EXPECT_TRUE(output.contains("[  PASSED  ]")) << output;
     EXPECT_FALSE(output.contains("[  PASSED  ] 0 tests")) << "no case matched " << gtestFilter << "\n" << output;
+    // A case named in full must have run: a renamed case would otherwise drop out unseen.
+    for (const auto& name : juce::StringArray::fromTokens(gtestFilter, ":", {}))
+    {
+        if (! name.containsAnyOf("*?-"))
+        {
+            EXPECT_TRUE(output.contains("[ RUN      ] " + name)) << name << " did not run\n" << output;
+        }
+    }
     EXPECT_FALSE(output.contains("SKIPPED")) << output;
 }
 

@@ -257,6 +257,7 @@ TEST(OnDisplay, QN02MetersHoldBetweenTheHostsBlocks)
         }
         EXPECT_EQ(panel.follow.outSegments.channels[1].litSegments, 13); // up to the -6 dB segment
 
+        int heldTicks = 0;
         for (int tick = 121; tick <= 540; ++tick)
         {
             nowMs = tick * tickMs;
@@ -264,8 +265,10 @@ TEST(OnDisplay, QN02MetersHoldBetweenTheHostsBlocks)
             if (blocks.freshAt(nowMs))
             {
                 ASSERT_EQ(panel.follow.inMeter[0].level, amplitude) << "tick " << tick;
+                ++heldTicks;
             }
         }
+        EXPECT_GT(heldTicks, 0) << "no tick came while the stream was fresh";
         EXPECT_EQ(panel.follow.inSegments, qn01::silentLedMeterSegments());
         EXPECT_EQ(panel.follow.outSegments, qn01::silentLedMeterSegments());
     }

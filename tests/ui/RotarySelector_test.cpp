@@ -211,10 +211,11 @@ TEST(RotarySelector, ClickSendsTheHostOneGestureOnlyWhenItChangesTheValue)
             bound.processor.hostLog.clear();
 
             perform(bound.selector, c.press, c.target);
+            auto log = bound.processor.hostLog;
             if (c.press == Press::bodyDrag) // a drag's values depend on the travel: counted once
-                EXPECT_EQ(bound.processor.hostLog.replace("vv", "v").replace("vv", "v"), "(v)");
-            else
-                EXPECT_EQ(bound.processor.hostLog, juce::String(c.hostLog));
+                while (log.contains("vv"))
+                    log = log.replace("vv", "v");
+            EXPECT_EQ(log, juce::String(c.hostLog));
         }
 }
 
