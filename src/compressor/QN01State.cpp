@@ -3,6 +3,7 @@
 #include "compressor/QN01Schema.h"
 #include "shared/ParameterAccess.h"
 #include "shared/ParseNumber.h"
+#include "shared/PresetIdentity.h"
 #include "shared/SettingsFile.h"
 #include "shared/StateExtras.h"
 #include "shared/StoredNumber.h"
@@ -23,18 +24,14 @@ const juce::Identifier editorScaleId { "editorScale" };
 const juce::Identifier valueId { "value" };
 const juce::Identifier idId { "id" };
 
-const juce::Identifier presetFactoryId { "presetFactory" };
-
 // Largest schema number read as one; anything beyond is not a version at all.
 constexpr double largestSchemaNumber = 1000.0;
 constexpr int lastEditorPage = 3;
-// Booleans and two-way choices read as on from this value up.
-constexpr double onThreshold = 0.5;
 constexpr double defaultVuReference = -18.0;
 
 double toSwitch(double value)
 {
-    return value >= onThreshold ? 1.0 : 0.0;
+    return value >= korvale::storedSwitchOnThreshold ? 1.0 : 0.0;
 }
 
 // The stored "value" of the parameter id, when the document has one that parses.
@@ -108,8 +105,9 @@ void migrateParameters(const juce::ValueTree& stored, int version, juce::ValueTr
 void replaceStoredExtras(const juce::ValueTree& stored, juce::ValueTree& next)
 {
     korvale::stateextras::replaceStoredExtras(stored, next);
-    if (stored.hasProperty(presetFactoryId))
-        next.setProperty(presetFactoryId, stored[presetFactoryId].toString(), nullptr);
+    if (stored.hasProperty(korvale::presetidentity::factoryProperty()))
+        next.setProperty(korvale::presetidentity::factoryProperty(),
+                         stored[korvale::presetidentity::factoryProperty()].toString(), nullptr);
 }
 } // namespace
 
@@ -188,9 +186,10 @@ void QN01Processor::setStateInformation(const void* data, int sizeInBytes)
         editorPage.exchange(static_cast<int>(juce::jlimit(0.0, static_cast<double>(lastEditorPage), value)));
 
     if (korvale::parseStoredPropertyOr(stored, editorPageLockedId, 0.0, value))
-        editorPageLocked.exchange(value >= onThreshold);
+        editorPageLocked.exchange(value >= korvale::storedSwitchOnThreshold);
 
-    colourShape.exchange(korvale::parseStoredPropertyOr(stored, colourShapeId, 0.0, value) && value >= onThreshold);
+    colourShape.exchange(korvale::parseStoredPropertyOr(stored, colourShapeId, 0.0, value)
+                         && value >= korvale::storedSwitchOnThreshold);
 
     if (! korvale::parseStoredPropertyOr(stored, vuReferenceId, defaultVuReference, value))
         value = defaultVuReference;

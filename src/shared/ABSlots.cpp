@@ -7,8 +7,13 @@ namespace korvale::ab
 namespace
 {
 const juce::Identifier slotId { "slot" };
-const juce::Identifier liveSlotId { "abSlot" };
 } // namespace
+
+const juce::Identifier& liveSlotProperty()
+{
+    static const juce::Identifier property { "abSlot" };
+    return property;
+}
 
 const juce::Identifier& soundType()
 {
@@ -18,12 +23,12 @@ const juce::Identifier& soundType()
 
 int liveSlot(const juce::ValueTree& state)
 {
-    return static_cast<int>(state.getProperty(liveSlotId, slotA)) == slotB ? slotB : slotA;
+    return static_cast<int>(state.getProperty(liveSlotProperty(), slotA)) == slotB ? slotB : slotA;
 }
 
 void setLiveSlot(juce::ValueTree& state, int slot, juce::UndoManager* undoManager)
 {
-    state.setProperty(liveSlotId, slot, undoManager);
+    state.setProperty(liveSlotProperty(), slot, undoManager);
 }
 
 juce::ValueTree findSlot(const juce::ValueTree& state, int slot)

@@ -14,6 +14,9 @@ constexpr int slotB = 1;
 // The type of a stored A/B sound.
 const juce::Identifier& soundType();
 
+// The state's property that holds the live slot.
+const juce::Identifier& liveSlotProperty();
+
 // The live slot: slotB when the state says so, slotA otherwise.
 int liveSlot(const juce::ValueTree& state);
 void setLiveSlot(juce::ValueTree& state, int slot, juce::UndoManager* undoManager);

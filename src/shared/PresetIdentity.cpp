@@ -16,6 +16,26 @@ const juce::Identifier& soundType()
     return type;
 }
 
+const juce::Identifier& nameProperty()
+{
+    return presetNameId;
+}
+
+const juce::Identifier& categoryProperty()
+{
+    return presetCategoryId;
+}
+
+const juce::Identifier& factoryProperty()
+{
+    return presetFactoryId;
+}
+
+const juce::Identifier& fileProperty()
+{
+    return presetFileId;
+}
+
 void record(juce::ValueTree& state, const PresetEntry& entry, const juce::ValueTree& sound,
             juce::UndoManager* undoManager)
 {

@@ -12,6 +12,12 @@ namespace korvale::presetidentity
 // The type the recorded sound must have.
 const juce::Identifier& soundType();
 
+// The state's properties that record the preset.
+const juce::Identifier& nameProperty();
+const juce::Identifier& categoryProperty();
+const juce::Identifier& factoryProperty();
+const juce::Identifier& fileProperty();
+
 // Records entry and its sound (a tree of soundType()) in state, replacing the previous
 // record, every change through undoManager.
 void record(juce::ValueTree& state, const PresetEntry& entry, const juce::ValueTree& sound,

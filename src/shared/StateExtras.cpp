@@ -10,18 +10,20 @@ namespace korvale::stateextras
 {
 namespace
 {
-const juce::Identifier liveSlotId { "abSlot" };
-const juce::Identifier presetFactoryId { "presetFactory" };
-
-const char* const identityTextIds[] = { "presetName", "presetCategory", "presetFile" };
-
-int longestIdentityText(const juce::String& id)
+// The identity's texts, each with the longest text it may keep.
+struct IdentityText
 {
-    return id == "presetName" ? longestPresetName : longestPresetPath();
-}
+    const juce::Identifier& (*property)();
+    bool isName;
+};
+constexpr IdentityText identityTexts[] = { { presetidentity::nameProperty, true },
+                                           { presetidentity::categoryProperty, false },
+                                           { presetidentity::fileProperty, false } };
 
-// Switches and the live slot read as on from this value up.
-constexpr double onThreshold = 0.5;
+int longestIdentityText(const IdentityText& text)
+{
+    return text.isName ? longestPresetName : longestPresetPath();
+}
 
 juce::ValueTree boundedCopy(const juce::ValueTree& sound)
 {
@@ -58,21 +60,25 @@ void replaceStoredExtras(const juce::ValueTree& stored, juce::ValueTree& next)
         if (isStoredSound(next.getChild(i)))
             next.removeChild(i, nullptr);
 
-    next.removeProperty(liveSlotId, nullptr);
-    next.removeProperty(presetFactoryId, nullptr);
-    for (const char* id : identityTextIds)
-        next.removeProperty(id, nullptr);
+    next.removeProperty(ab::liveSlotProperty(), nullptr);
+    next.removeProperty(presetidentity::factoryProperty(), nullptr);
+    for (const auto& identityText : identityTexts)
+        next.removeProperty(identityText.property(), nullptr);
 
     for (const auto& child : stored)
         if (isStoredSound(child))
             next.appendChild(boundedCopy(child), nullptr);
 
-    for (const char* id : identityTextIds)
-        if (const auto text = stored[id].toString(); stored.hasProperty(id) && text.length() <= longestIdentityText(id))
+    for (const auto& identityText : identityTexts)
+    {
+        const auto& id = identityText.property();
+        if (const auto text = stored[id].toString();
+            stored.hasProperty(id) && text.length() <= longestIdentityText(identityText))
             next.setProperty(id, text, nullptr);
+    }
 
     double slot = 0.0;
-    if (parseStoredPropertyOr(stored, liveSlotId, 0.0, slot))
-        next.setProperty(liveSlotId, slot >= onThreshold ? 1 : 0, nullptr);
+    if (parseStoredPropertyOr(stored, ab::liveSlotProperty(), 0.0, slot))
+        next.setProperty(ab::liveSlotProperty(), slot >= storedSwitchOnThreshold ? 1 : 0, nullptr);
 }
 } // namespace korvale::stateextras

@@ -11,4 +11,8 @@ bool parseStoredNumber(const juce::var& property, double& value);
 // The tree's property name as a stored number, or fallback when the tree has no such property;
 // false when it is there but unreadable.
 bool parseStoredPropertyOr(const juce::ValueTree& tree, const juce::Identifier& name, double fallback, double& value);
+
+// Switches, two-way choices and the live A/B slot are stored as numbers and read as on from
+// this value up.
+constexpr double storedSwitchOnThreshold = 0.5;
 } // namespace korvale

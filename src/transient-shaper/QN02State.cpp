@@ -2,6 +2,7 @@
 
 #include "shared/ParameterAccess.h"
 #include "shared/ParseNumber.h"
+#include "shared/PresetIdentity.h"
 #include "shared/SettingsFile.h"
 #include "shared/StateExtras.h"
 #include "shared/StoredNumber.h"
@@ -15,15 +16,12 @@ const juce::Identifier schemaVersionId { "schemaVersion" };
 const juce::Identifier editorPageId { "editorPage" };
 const juce::Identifier editorPageLockedId { "editorPageLocked" };
 const juce::Identifier editorScaleId { "editorScale" };
-const juce::Identifier presetFactoryId { "presetFactory" };
 const juce::Identifier idId { "id" };
 const juce::Identifier valueId { "value" };
 
 // Largest number read as a schema version; anything beyond is not a version at all.
 constexpr double largestSchemaNumber = 1000.0;
 constexpr int lastEditorPage = 3;
-// Switches and the live slot read as on from this value up.
-constexpr double onThreshold = 0.5;
 
 // Parameters a document may lack because it was saved before they existed: they were off then.
 bool offWhenMissing(const juce::String& id)
@@ -84,8 +82,9 @@ void replaceStoredExtras(const juce::ValueTree& stored, juce::ValueTree& next)
     korvale::stateextras::replaceStoredExtras(stored, next);
 
     double factory = 0.0;
-    if (korvale::parseStoredPropertyOr(stored, presetFactoryId, 0.0, factory))
-        next.setProperty(presetFactoryId, factory >= onThreshold, nullptr);
+    if (korvale::parseStoredPropertyOr(stored, korvale::presetidentity::factoryProperty(), 0.0, factory))
+        next.setProperty(korvale::presetidentity::factoryProperty(), factory >= korvale::storedSwitchOnThreshold,
+                         nullptr);
 }
 } // namespace
 
@@ -149,7 +148,7 @@ void QN02Processor::setStateInformation(const void* data, int sizeInBytes)
         editorPage.exchange(static_cast<int>(juce::jlimit(0.0, static_cast<double>(lastEditorPage), value)));
 
     if (korvale::parseStoredPropertyOr(stored, editorPageLockedId, 0.0, value))
-        editorPageLocked.exchange(value >= onThreshold);
+        editorPageLocked.exchange(value >= korvale::storedSwitchOnThreshold);
 
     if (stored.hasProperty(editorScaleId) && korvale::parseStoredNumber(stored[editorScaleId], value) && value > 0.0)
         editorScale.exchange(korvale::snapWindowScale(static_cast<float>(value)));
