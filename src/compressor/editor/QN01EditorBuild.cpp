@@ -56,11 +56,10 @@ QN01Editor::QN01Editor(QN01Processor& owner)
     : juce::AudioProcessorEditor(owner),
       processor(owner),
       chrome(*this, lookAndFeel, qn01HelpTable(), chromeNames(), qn01::linkEditorTo(owner)),
-      follow(chrome, qn01::linkEditorTo(owner)),
+      follow(chrome),
       presetBrowser(*this, chrome, lookAndFeel, qn01HelpTable(), qn01::presetActionsFor(owner), presetFileKind(),
                     dynamicsPage),
-      presetSavePage(*this, chrome, presetBrowser, lookAndFeel, qn01HelpTable(), qn01::presetActionsFor(owner),
-                     "QN-01"),
+      presetSavePage(*this, chrome, presetBrowser, lookAndFeel, qn01HelpTable(), "QN-01"),
       dynamicsView(owner),
       colourView(owner)
 {

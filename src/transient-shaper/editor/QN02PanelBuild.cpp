@@ -52,10 +52,10 @@ QN02RackPanel::QN02RackPanel(QN02Processor& p)
       deltaSwitch("Delta monitor", "ON", "OFF", true),
       processor(p),
       chrome(*this, lookAndFeel, qn02::helpTable(), chromeNames(), qn01::linkEditorTo(p)),
-      follow(chrome, qn01::linkEditorTo(p)),
+      follow(chrome),
       presetBrowser(*this, chrome, lookAndFeel, qn02::helpTable(), qn01::presetActionsFor(p), presetFileKind(),
                     shapePage),
-      presetSavePage(*this, chrome, presetBrowser, lookAndFeel, qn02::helpTable(), qn01::presetActionsFor(p), "QN-02")
+      presetSavePage(*this, chrome, presetBrowser, lookAndFeel, qn02::helpTable(), "QN-02")
 {
     // The body cache outlives this panel while the processor exists, so bodies rendered now
     // are there when the editor opens again.

@@ -73,9 +73,13 @@ public:
     // The file dialog's answer: the chosen file (empty when cancelled) and its mode.
     void onFileChooserResult(const juce::File& file, bool save);
 
-private:
+    // Hands an outcome to the editor's report, when it has one.
     void tell(const PresetOutcome& outcome) const;
 
+    // The processor's answers the page was given (the save page asks the same ones).
+    const PresetActions& presetActions() const noexcept { return actions; }
+
+private:
     juce::Component& editor;
     ScreenChrome& chrome;
     PresetActions actions;

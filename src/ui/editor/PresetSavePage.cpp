@@ -42,14 +42,13 @@ juce::Rectangle<float> captionBox(const juce::Rectangle<int>& field)
 } // namespace
 
 PresetSavePage::PresetSavePage(juce::Component& owner, ScreenChrome& screenChrome, PresetBrowserPage& presetBrowser,
-                               RackLookAndFeel& rackLookAndFeel, const HelpTable& help, PresetActions presetActions,
-                               const juce::String& productName)
-    : saveForm(presetActions.saveTarget),
+                               RackLookAndFeel& rackLookAndFeel, const HelpTable& help, const juce::String& productName)
+    : saveForm(presetBrowser.presetActions().saveTarget),
       editor(owner),
       chrome(screenChrome),
       browser(presetBrowser),
       lookAndFeel(rackLookAndFeel),
-      actions(std::move(presetActions)),
+      actions(presetBrowser.presetActions()),
       savedToHint("Saved to your " + productName + " presets.")
 {
     for (auto* field : { &nameField, &newFolderField })
@@ -206,30 +205,26 @@ void PresetSavePage::updateSaveButton()
 bool PresetSavePage::confirmSave()
 {
     const auto attempt = saveForm.confirm(nameField.getText(), newFolderField.getText(), actions.write);
-    const auto tell = [this](const PresetOutcome& outcome) {
-        if (browser.report)
-            browser.report(outcome);
-    };
     using Outcome = PresetSaveForm::Outcome;
     switch (attempt.outcome)
     {
         case Outcome::needsName:
-            tell({ PresetOutcome::Kind::needsName, {}, 0, {}, {} });
+            browser.tell({ PresetOutcome::Kind::needsName, {}, 0, {}, {} });
             break;
         case Outcome::confirmReplace:
-            tell({ PresetOutcome::Kind::confirmReplace, {}, 0, {}, attempt.target });
+            browser.tell({ PresetOutcome::Kind::confirmReplace, {}, 0, {}, attempt.target });
             break;
         case Outcome::cannotCreateFolder:
-            tell({ PresetOutcome::Kind::cannotCreateFolder, {}, 0, {}, {} });
+            browser.tell({ PresetOutcome::Kind::cannotCreateFolder, {}, 0, {}, {} });
             break;
         case Outcome::saveFailed:
-            tell({ PresetOutcome::Kind::failed, {}, 0, attempt.error, {} });
+            browser.tell({ PresetOutcome::Kind::failed, {}, 0, attempt.error, {} });
             break;
         case Outcome::saved:
             if (chrome.hooks.showPage)
                 chrome.hooks.showPage(ScreenChrome::presetsPage);
             browser.refreshPresetList();
-            tell({ PresetOutcome::Kind::saved, actions.current().name, 0, {}, attempt.target });
+            browser.tell({ PresetOutcome::Kind::saved, actions.current().name, 0, {}, attempt.target });
             return true;
     }
     return false;

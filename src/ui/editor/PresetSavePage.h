@@ -19,17 +19,16 @@ struct HelpTable;
 // The SAVE PRESET page both editors have, with the Save icon that leads to it: the name field,
 // the folder choice with its menu and the new-folder field, SAVE (REPLACE for an existing
 // file, pressed twice) and CANCEL, the captions and the hint the page paints, and the
-// outcome of a save. Built, placed and wired here; the editor hands in its processor's
-// answers (PresetActions); outcomes reach the editor's message through the browser's report;
-// pages change through the chrome's showPage hook. The widgets are the editor's own
-// children. Message thread only.
+// outcome of a save. Built, placed and wired here; it asks the processor's answers the
+// editor handed the browser (PresetActions); outcomes reach the editor's message through the
+// browser's report; pages change through the chrome's showPage hook. The widgets are the
+// editor's own children. Message thread only.
 class PresetSavePage
 {
 public:
     // productName: "QN-01", as the hint says where a new preset goes.
     PresetSavePage(juce::Component& editor, ScreenChrome& chrome, PresetBrowserPage& browser,
-                   RackLookAndFeel& lookAndFeel, const HelpTable& help, PresetActions actions,
-                   const juce::String& productName);
+                   RackLookAndFeel& lookAndFeel, const HelpTable& help, const juce::String& productName);
 
     screen::ScreenTextField nameField { "Preset name" };
     screen::ScreenTextField newFolderField { "New folder name" };
@@ -75,7 +74,7 @@ private:
     ScreenChrome& chrome;
     PresetBrowserPage& browser;
     RackLookAndFeel& lookAndFeel;
-    PresetActions actions;
+    const PresetActions& actions;
     juce::String savedToHint;
     FieldFocus fieldFocus;
     bool shown = false;

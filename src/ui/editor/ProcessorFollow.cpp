@@ -2,9 +2,7 @@
 
 namespace qn01
 {
-ProcessorFollow::ProcessorFollow(ScreenChrome& screenChrome, EditorLink processorLink)
-    : chrome(screenChrome),
-      link(std::move(processorLink))
+ProcessorFollow::ProcessorFollow(ScreenChrome& screenChrome) : chrome(screenChrome), link(screenChrome.processorLink())
 {}
 
 void ProcessorFollow::step(float dt, juce::uint32 nowMs, const std::function<void(juce::Rectangle<int>)>& repaint)

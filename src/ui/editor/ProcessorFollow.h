@@ -18,7 +18,8 @@ namespace qn01
 class ProcessorFollow
 {
 public:
-    ProcessorFollow(ScreenChrome& chrome, EditorLink link);
+    // Follows the processor the chrome is bound to; lives no longer than the chrome.
+    explicit ProcessorFollow(ScreenChrome& chrome);
 
     // The knobs drawn with cached fluted bodies: repainted when the cache finished bodies.
     std::vector<juce::Component*> flutedKnobs;
@@ -39,7 +40,7 @@ public:
 
 private:
     ScreenChrome& chrome;
-    EditorLink link;
+    const EditorLink& link;
     LedMeterFeed meterFeed;
     juce::SharedResourcePointer<knob::BodyCache> bodyCache { knob::acquireBodyCache() };
     int bodyJobsSeen = 0;

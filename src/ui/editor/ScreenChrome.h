@@ -125,6 +125,9 @@ public:
     qn01::screen::ScreenLink supportLink;
     HoverTooltips tooltips;
 
+    // The processor's answers the editor bound it to (the follow step reads them too).
+    const EditorLink& processorLink() const noexcept { return link; }
+
 private:
     void buildNavigation(const HelpTable& help, const Names& names);
     void buildIconRow(const RackLookAndFeel& lookAndFeel, const HelpTable& help);
