@@ -2,7 +2,7 @@
 // X input, read back from the screen: the PRESETS title follows every step, load, A/B switch,
 // moved control and save without leaving the page; a double-click load is one Undo away from
 // the sound before it; typing after "Save As..." and "New folder..." reaches the field the
-// menu opened. Display cases: DisplaySuite.UnderXvfb of this suite runs them.
+// menu opened; a right-click on A/B copies without switching, the first one too. Display cases: DisplaySuite.UnderXvfb of this suite runs them.
 #include "host/EditorWindow.h"
 #include "host/ModuleTest.h"
 #include "host/PluginHost.h"
@@ -51,6 +51,9 @@ const juce::Point<float> saveAsItem { 785.0f, 217.0f };
 // without them.
 const juce::Point<float> saveMenuProbe { 790.0f, 200.0f };
 const juce::Point<float> folderMenuProbe { 520.0f, 131.0f };
+// The A/B copy menu's only item, "Copy A to B", and a point the menu darkens.
+const juce::Point<float> abCopyItem { 640.0f, 201.0f };
+const juce::Point<float> abCopyMenuProbe { 600.0f, 205.0f };
 // The folder menu's last item, "New folder...", after "User (top level)", the nine
 // categories and two separators.
 const juce::Point<float> newFolderItem { 600.0f, 290.0f };
@@ -159,6 +162,18 @@ bool isOnB(const HostedEditor& hosted)
 {
     const auto state = korvale::test::pluginDocument(hosted.host->saveState());
     return state != nullptr && state->getIntAttribute("abSlot") == 1;
+}
+
+// Whether the state holds a stored sound for slot B (a copy or a switch stored one).
+bool holdsSoundB(const HostedEditor& hosted)
+{
+    const auto state = korvale::test::pluginDocument(hosted.host->saveState());
+    if (state == nullptr)
+        return false;
+    for (const auto* sound : state->getChildWithTagNameIterator("ABSound"))
+        if (sound->getIntAttribute("slot", -1) == 1)
+            return true;
+    return false;
 }
 
 // Whether a text field's underline shows that it has the keyboard focus (full ink; 0.4 of it
@@ -348,5 +363,36 @@ TEST(OnDisplay, TypedKeysReachTheFieldAMenuOpened)
                 .getChildFile(juce::String("Third") + module.extension)
                 .existsAsFile();
         })) << "typing after a click on the name field did not name the preset";
+    }
+}
+
+// A right-click on A/B copies the live slot to the other one and never switches, the first
+// time too (the first press also gives the button the keyboard focus). QN-01 asks first with
+// its copy menu. Whether the release switched shows once a later click has been handled.
+TEST(OnDisplay, FirstRightClickOnABCopiesWithoutSwitching)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    for (const auto& module : modules())
+    {
+        SCOPED_TRACE(module.name);
+        HostedEditor hosted(module);
+        ASSERT_TRUE(hosted.shows());
+        auto& window = *hosted.window;
+        auto* moved = hosted.host->parameter(module.parameterToMove);
+        ASSERT_NE(moved, nullptr);
+        moved->setValueNotifyingHost(moved->getValue() > 0.5f ? 0.2f : 0.8f);
+        ASSERT_FALSE(holdsSoundB(hosted));
+
+        window.rightClick(abButton);
+        if (juce::String(module.name) == "QN-01")
+        {
+            ASSERT_TRUE(window.waitUntil([&] { return brightness(window.pixelAt(abCopyMenuProbe)) < 0.4f; }))
+                << "no copy menu";
+            ASSERT_TRUE(chooseWithThePointer(window, abCopyItem, abCopyMenuProbe)) << "Copy A to B";
+        }
+        ASSERT_TRUE(window.waitUntil([&] { return holdsSoundB(hosted); })) << "nothing copied to B";
+        window.click(presetsIcon);
+        ASSERT_TRUE(window.waitUntil([&] { return lit(window, presetsIconBar); })) << "PRESETS did not open";
+        EXPECT_FALSE(isOnB(hosted)) << "the right-click switched to B";
     }
 }
