@@ -2,7 +2,8 @@
 // X input, read back from the screen: the PRESETS title follows every step, load, A/B switch,
 // moved control and save without leaving the page; a double-click load is one Undo away from
 // the sound before it; typing after "Save As..." and "New folder..." reaches the field the
-// menu opened; a right-click on A/B copies without switching, the first one too. Display cases: DisplaySuite.UnderXvfb of this suite runs them.
+// menu opened; a right-click on A/B copies without switching, the first one too. Display
+// cases: DisplaySuite.UnderXvfb of this suite runs them.
 #include "host/EditorWindow.h"
 #include "host/ModuleTest.h"
 #include "host/PluginHost.h"
