@@ -2,8 +2,9 @@
 // X input, read back from the screen: the PRESETS title follows every step, load, A/B switch,
 // moved control and save without leaving the page; a double-click load is one Undo away from
 // the sound before it; typing after "Save As..." and "New folder..." reaches the field the
-// menu opened; a right-click on A/B copies without switching, the first one too. Display
-// cases: DisplaySuite.UnderXvfb of this suite runs them.
+// menu opened; a right-click on A/B copies without switching, the first one too; the list
+// shows a saved entry and moves a row a wheel notch. Display cases: DisplaySuite.UnderXvfb of
+// this suite runs them.
 #include "host/EditorWindow.h"
 #include "host/ModuleTest.h"
 #include "host/PluginHost.h"
@@ -55,6 +56,15 @@ const juce::Point<float> folderMenuProbe { 520.0f, 131.0f };
 // The A/B copy menu's only item, "Copy A to B", and a point the menu darkens.
 const juce::Point<float> abCopyItem { 640.0f, 201.0f };
 const juce::Point<float> abCopyMenuProbe { 600.0f, 205.0f };
+// The PRESETS list: 111 units high, six rows of 17 shown. Its folder column's scroll thumb
+// runs down x 546; the folder column marks the selected folder with an arrow at x 537-542,
+// the entries column the current preset with a bar at x 556-558.
+const juce::Rectangle<float> presetListArea { 421.0f, 53.0f, 310.0f, 111.0f };
+constexpr int presetListShownRows = 6;
+constexpr float folderThumbX = 546.5f;
+const juce::Rectangle<float> selectedFolderArrows { 537.0f, 53.0f, 5.0f, 111.0f };
+const juce::Rectangle<float> currentPresetBars { 556.0f, 53.0f, 2.0f, 111.0f };
+const juce::Point<float> overFolderColumn { 470.0f, 100.0f };
 // The folder menu's last item, "New folder...", after "User (top level)", the nine
 // categories and two separators.
 const juce::Point<float> newFolderItem { 600.0f, 290.0f };
@@ -153,7 +163,7 @@ struct HostedEditor
         return testing::AssertionSuccess();
     }
 
-    const Module& module;
+    const Module module; // a copy: callers may pass an element of a temporary list
     korvale::test::TemporaryHome home;
     std::unique_ptr<korvale::test::PluginHost> host;
     std::unique_ptr<EditorWindow> window;
@@ -203,6 +213,40 @@ testing::AssertionResult chooseWithThePointer(const EditorWindow& window, juce::
         }))
         return testing::AssertionFailure() << "the menu took no click";
     return testing::AssertionSuccess();
+}
+
+// The folder column's first shown row, read from its scroll thumb, which is shown rows / all
+// rows of the column high and moves (column height - thumb) / (all rows - shown rows) a row;
+// -1 without a thumb.
+int firstShownFolder(const EditorWindow& window)
+{
+    const auto shot = window.capture();
+    const float s = window.scale();
+    const int x = juce::roundToInt(folderThumbX * s);
+    int top = -1;
+    int dark = 0;
+    for (int y = juce::roundToInt(presetListArea.getY() * s); y < juce::roundToInt(presetListArea.getBottom() * s); ++y)
+    {
+        if (brightness(shot.getPixelAt(x, y)) < 0.7f)
+        {
+            top = top < 0 ? y : top;
+            ++dark;
+        }
+    }
+    if (top < 0)
+        return -1;
+    const float column = presetListArea.getHeight();
+    const float thumb = static_cast<float>(dark) / s;
+    const int rows = juce::roundToInt(static_cast<float>(presetListShownRows) * column / thumb);
+    const float offset = static_cast<float>(top) / s - presetListArea.getY();
+    return juce::roundToInt(offset * static_cast<float>(rows - presetListShownRows) / (column - thumb));
+}
+
+// The list shows the current preset: its folder selected among the shown folders and its
+// entry among the shown entries.
+bool showsCurrentPreset(const EditorWindow& window)
+{
+    return darkestIn(window, selectedFolderArrows) < 0.4f && darkestIn(window, currentPresetBars) < 0.4f;
 }
 
 juce::Image shotOf(const EditorWindow& window, juce::Rectangle<float> design)
@@ -395,5 +439,65 @@ TEST(OnDisplay, FirstRightClickOnABCopiesWithoutSwitching)
         window.click(presetsIcon);
         ASSERT_TRUE(window.waitUntil([&] { return lit(window, presetsIconBar); })) << "PRESETS did not open";
         EXPECT_FALSE(isOnB(hosted)) << "the right-click switched to B";
+    }
+}
+
+// After a save the list shows the saved entry, wherever the list was; a notch of the wheel
+// moves the list one row, from every start, however many notches came before.
+TEST(OnDisplay, PresetListShowsASavedEntryAndMovesOneRowANotch)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    for (const auto& module : modules())
+    {
+        SCOPED_TRACE(module.name);
+        HostedEditor hosted(module);
+        ASSERT_TRUE(hosted.shows());
+        auto& window = *hosted.window;
+        ASSERT_TRUE(hosted.saveFirstPreset("Mine"));
+        window.moveTo(overFolderColumn);
+        ASSERT_TRUE(window.waitUntil([&] { return showsCurrentPreset(window); })) << "the saved entry is not shown";
+        // The factory folders, the user folder and their headers, and "Open file...".
+        const int lastTop = firstShownFolder(window);
+        ASSERT_GE(lastTop, 6);
+
+        struct Turn
+        {
+            int start;
+            int notches;
+        };
+        const Turn turns[] = { { 0, 1 },  { 0, 2 },  { 1, 2 },  { 2, 3 },  { 3, 2 },  { 5, 1 },
+                               { 6, -3 }, { 4, -2 }, { 3, -3 }, { 1, -1 }, { 0, 10 }, { lastTop, -10 } };
+        for (const auto& turn : turns)
+        {
+            SCOPED_TRACE(testing::Message() << "from row " << turn.start << ", " << turn.notches << " notches");
+            // To the top, which the list cannot pass, then down to the start a notch at a time.
+            window.turnWheel(overFolderColumn, -lastTop - 2);
+            ASSERT_TRUE(window.waitUntil([&] { return firstShownFolder(window) == 0; })) << firstShownFolder(window);
+            for (int row = 1; row <= turn.start; ++row)
+            {
+                window.turnWheel(overFolderColumn, 1);
+                ASSERT_TRUE(window.waitUntil([&] { return firstShownFolder(window) == row; }))
+                    << "one notch from row " << row - 1 << " showed row " << firstShownFolder(window);
+            }
+            window.turnWheel(overFolderColumn, turn.notches);
+            const int expected = juce::jlimit(0, lastTop, turn.start + turn.notches);
+            ASSERT_TRUE(window.waitUntil([&] { return firstShownFolder(window) == expected; }))
+                << "showed row " << firstShownFolder(window) << " instead of " << expected;
+        }
+
+        // At the top the user folder is out of sight; a save brings its entry back.
+        window.turnWheel(overFolderColumn, -lastTop - 2);
+        ASSERT_TRUE(window.waitUntil([&] { return firstShownFolder(window) == 0; }));
+        ASSERT_FALSE(showsCurrentPreset(window));
+        window.click(saveIcon);
+        ASSERT_TRUE(window.waitUntil([&] { return brightness(window.pixelAt(saveMenuProbe)) < 0.4f; })) << "no menu";
+        ASSERT_TRUE(chooseWithThePointer(window, saveAsItem, saveMenuProbe)) << "Save As...";
+        ASSERT_TRUE(window.waitUntil([&] { return showsFocus(window, nameUnderline); })) << "no name field";
+        window.pressKey("a", true);
+        window.typeText("Mine Again");
+        window.pressKey("Return");
+        ASSERT_TRUE(window.waitUntil([&] { return hosted.presetFile("Mine Again").existsAsFile(); }));
+        window.moveTo(overFolderColumn);
+        EXPECT_TRUE(window.waitUntil([&] { return showsCurrentPreset(window); })) << "the saved entry is not shown";
     }
 }
