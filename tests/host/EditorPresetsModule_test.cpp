@@ -4,11 +4,12 @@
 // the sound before it; typing after "Save As..." and "New folder..." reaches the field the
 // menu opened; a right-click on A/B copies without switching, the first one too; the list
 // shows a saved entry and moves a row a wheel notch. Display cases: DisplaySuite.UnderXvfb of
-// this suite runs them.
+// this suite runs them, but for the busy machine's, which the window-manager run has.
 #include "host/EditorWindow.h"
 #include "host/ModuleTest.h"
 #include "host/PluginHost.h"
 #include "host/ScreenProbes.h"
+#include "support/BusyCores.h"
 #include "support/MessagePump.h"
 #include "support/PrivateDisplay.h"
 #include "support/ProcessCacheFolder.h"
@@ -39,6 +40,8 @@ const juce::Point<float> nameField { 600.0f, 66.0f };
 // has the keyboard focus.
 const juce::Rectangle<float> nameUnderline { 490.0f, 74.0f, 200.0f, 1.0f };
 const juce::Rectangle<float> newFolderUnderline { 490.0f, 122.0f, 200.0f, 1.0f };
+// Where the new-folder field's caption, "NEW", is drawn while the field shows.
+const juce::Rectangle<float> newFolderCaption { 425.0f, 108.0f, 50.0f, 12.0f };
 // The bars under the lit screen icons.
 const juce::Rectangle<float> presetsIconBar { 695.0f, 188.4f, 10.0f, 2.2f };
 const juce::Rectangle<float> saveIconBar { 672.0f, 188.4f, 10.0f, 2.2f };
@@ -358,9 +361,69 @@ TEST(OnDisplay, QN01DoubleClickLoadIsOneUndoAway)
     EXPECT_TRUE(window.waitUntil([&] { return hosted.values() == before; })) << "one undo did not restore the sound";
 }
 
-// Keys typed after a menu opened a text field go to that field: "Save As..." chosen with the
-// pointer in the Save icon's menu, then "New folder..." in the folder menu; a click on the
-// name field then moves the typing there.
+// Types into the fields menus open: the name after "Save As..." chosen with the pointer in the
+// Save icon's menu, then a folder's name after "New folder..." in the folder menu, then after a
+// click on the name field a new name there; each typing must reach its field, as the preset
+// and the folder written show. With waitForFocus the keys go once the field shows the focus,
+// else as soon as the menu's reply has shown the field, however late the focus settles.
+testing::AssertionResult typeIntoFieldsMenusOpen(const HostedEditor& hosted, bool waitForFocus)
+{
+    auto& window = *hosted.window;
+    // shown: the reply has shown the field (the page's icon lit, the field's caption drawn).
+    const auto ready = [&](juce::Rectangle<float> underline, const std::function<bool()>& shown) {
+        return window.waitUntil([&] { return waitForFocus ? showsFocus(window, underline) : shown(); });
+    };
+    const auto savePageShown = [&] { return lit(window, saveIconBar); };
+    const auto newFolderCaptionShown = [&] { return darkestIn(window, newFolderCaption) < 0.7f; };
+    const auto menuShows = [&](juce::Point<float> probe) {
+        return window.waitUntil([&] { return brightness(window.pixelAt(probe)) < 0.4f; });
+    };
+
+    window.click(saveIcon);
+    if (! menuShows(saveMenuProbe))
+        return testing::AssertionFailure() << "no menu";
+    if (! chooseWithThePointer(window, saveAsItem, saveMenuProbe))
+        return testing::AssertionFailure() << "Save As... was not chosen";
+    if (! ready(nameUnderline, savePageShown))
+        return testing::AssertionFailure() << "the name field did not show or has no focus";
+    window.typeText("Second");
+    window.pressKey("Return");
+    if (! window.waitUntil([&] { return hosted.presetFile("Second").existsAsFile(); }))
+        return testing::AssertionFailure() << "typing after Save As... wrote nothing";
+
+    window.click(saveIcon);
+    if (! menuShows(saveMenuProbe))
+        return testing::AssertionFailure() << "no menu the second time";
+    if (! chooseWithThePointer(window, saveAsItem, saveMenuProbe))
+        return testing::AssertionFailure() << "Save As... was not chosen the second time";
+    if (! window.waitUntil([&] { return lit(window, saveIconBar); }))
+        return testing::AssertionFailure() << "SAVE PRESET did not open";
+    window.click(folderChoice);
+    if (! menuShows(folderMenuProbe))
+        return testing::AssertionFailure() << "no folder menu";
+    if (! chooseWithThePointer(window, newFolderItem, folderMenuProbe))
+        return testing::AssertionFailure() << "New folder... was not chosen";
+    if (! ready(newFolderUnderline, newFolderCaptionShown))
+        return testing::AssertionFailure() << "the new folder field did not show or has no focus";
+    window.typeText("Fresh");
+    window.click(nameField);
+    if (! window.waitUntil([&] { return showsFocus(window, nameUnderline); }))
+        return testing::AssertionFailure() << "the clicked name field has no focus";
+    window.pressKey("a", true);
+    window.typeText("Third");
+    window.pressKey("Return");
+    const auto folder = hosted.presetFolder().getChildFile("Fresh");
+    if (! window.waitUntil([&] { return folder.isDirectory(); }))
+        return testing::AssertionFailure()
+               << "typing after New folder... made no folder "
+               << hosted.presetFolder().findChildFiles(juce::File::findDirectories, true).size() << " folders";
+    if (! window.waitUntil(
+            [&] { return folder.getChildFile("Third" + juce::String(hosted.module.extension)).existsAsFile(); }))
+        return testing::AssertionFailure() << "typing after a click on the name field did not name the preset";
+    return testing::AssertionSuccess();
+}
+
+// Keys typed after a menu opened a text field go to that field, once it shows the focus.
 TEST(OnDisplay, TypedKeysReachTheFieldAMenuOpened)
 {
     KORVALE_REQUIRE_DISPLAY();
@@ -369,46 +432,45 @@ TEST(OnDisplay, TypedKeysReachTheFieldAMenuOpened)
         SCOPED_TRACE(module.name);
         HostedEditor hosted(module);
         ASSERT_TRUE(hosted.shows());
-        auto& window = *hosted.window;
         ASSERT_TRUE(hosted.saveFirstPreset("First"));
-
-        window.click(saveIcon);
-        ASSERT_TRUE(window.waitUntil([&] { return brightness(window.pixelAt(saveMenuProbe)) < 0.4f; })) << "no menu";
-        ASSERT_TRUE(chooseWithThePointer(window, saveAsItem, saveMenuProbe)) << "Save As...";
-        ASSERT_TRUE(window.waitUntil([&] { return lit(window, saveIconBar); })) << "Save As... did not open the page";
-        ASSERT_TRUE(window.waitUntil([&] { return showsFocus(window, nameUnderline); }))
-            << "the name field has no focus";
-        window.typeText("Second");
-        window.pressKey("Return");
-        EXPECT_TRUE(window.waitUntil([&] { return hosted.presetFile("Second").existsAsFile(); }))
-            << "typing after Save As... wrote nothing";
-
-        window.click(saveIcon);
-        ASSERT_TRUE(window.waitUntil([&] { return brightness(window.pixelAt(saveMenuProbe)) < 0.4f; })) << "no menu";
-        ASSERT_TRUE(chooseWithThePointer(window, saveAsItem, saveMenuProbe)) << "Save As... again";
-        ASSERT_TRUE(window.waitUntil([&] { return lit(window, saveIconBar); })) << "SAVE PRESET did not open";
-        window.click(folderChoice);
-        ASSERT_TRUE(window.waitUntil([&] { return brightness(window.pixelAt(folderMenuProbe)) < 0.4f; }))
-            << "no folder menu";
-        ASSERT_TRUE(chooseWithThePointer(window, newFolderItem, folderMenuProbe)) << "New folder...";
-        ASSERT_TRUE(window.waitUntil([&] { return showsFocus(window, newFolderUnderline); }))
-            << "the new folder field has no focus";
-        window.typeText("Fresh");
-        window.click(nameField);
-        ASSERT_TRUE(window.waitUntil([&] { return showsFocus(window, nameUnderline); }))
-            << "the clicked name field has no focus";
-        window.pressKey("a", true);
-        window.typeText("Third");
-        window.pressKey("Return");
-        EXPECT_TRUE(window.waitUntil([&] { return hosted.presetFolder().getChildFile("Fresh").isDirectory(); }))
-            << "typing after New folder... made no folder";
-        EXPECT_TRUE(window.waitUntil([&] {
-            return hosted.presetFolder()
-                .getChildFile("Fresh")
-                .getChildFile(juce::String("Third") + module.extension)
-                .existsAsFile();
-        })) << "typing after a click on the name field did not name the preset";
+        EXPECT_TRUE(typeIntoFieldsMenusOpen(hosted, true));
     }
+}
+
+// Keys typed as soon as a menu's reply shows its field reach that field, however late the
+// window system's focus comes back; on a busy machine (every core kept busy twice over) the
+// focus comes back late and in any order, so the trials are repeated there.
+namespace
+{
+void typeRightAfterMenus(int trialsPerModule)
+{
+    for (const auto& module : modules())
+    {
+        for (int trial = 0; trial < trialsPerModule; ++trial)
+        {
+            SCOPED_TRACE(testing::Message() << module.name << ", trial " << trial);
+            HostedEditor hosted(module);
+            ASSERT_TRUE(hosted.shows());
+            ASSERT_TRUE(hosted.saveFirstPreset("First"));
+            EXPECT_TRUE(typeIntoFieldsMenusOpen(hosted, false));
+        }
+    }
+}
+} // namespace
+
+TEST(OnDisplay, TypedKeysRightAfterAMenuReachTheFieldItOpened)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    typeRightAfterMenus(1);
+}
+
+// Run by the window-manager display run only (it loads the machine for about a minute).
+TEST(OnDisplay, TypedKeysRightAfterAMenuReachTheFieldItOpenedOnABusyMachine)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    const korvale::test::BusyCores busy;
+    SCOPED_TRACE(testing::Message() << busy.threadCount() << " busy threads");
+    typeRightAfterMenus(4);
 }
 
 // A right-click on A/B copies the live slot to the other one and never switches, the first
