@@ -36,7 +36,11 @@
 # the plug-in refused it at its first tag. The copy reads a stream that tells a size up to the
 # largest document the plug-ins read (src/shared/DocumentBytes.h) at once, and stops reading
 # any other stream one block past that size, telling the host its setState failed
-# (kResultFalse), as it does for a stream it cannot read. tests/host/StateSize_test.cpp holds
+# (kResultFalse), as it does for a stream it cannot read. A stream that tells its size may
+# still hand it over in pieces (the wrapper reads until it has it all, for hosts whose size is
+# wrong), but JUCE's loop read every piece into the start of the block, over the one before: the
+# plug-in got the last piece followed by zeros, refused it, and the host heard the state was
+# taken. The copy reads each piece after the one before. tests/host/StateSize_test.cpp holds
 # the behaviour.
 
 # Writes content to path only when it differs, so a reconfigure does not rebuild both modules.
@@ -207,7 +211,8 @@ private:
 endfunction()
 
 # The state-size mend: rewrites the wrapper text in <wrapper_variable> to refuse a state larger
-# than the plug-ins read before it is copied; sets <applied_variable> to whether it did.
+# than the plug-ins read before it is copied, and to keep every piece of a sized stream's read;
+# sets <applied_variable> to whether it did.
 function(korvale_mend_state_size wrapper_variable applied_variable)
     set(${applied_variable} FALSE PARENT_SCOPE)
     set(wrapper "${${wrapper_variable}}")
@@ -218,6 +223,10 @@ function(korvale_mend_state_size wrapper_variable applied_variable)
     set(bounded_sized_read [=[
              && size > 0
              && size <= (Steinberg::int64) korvale::largestDocumentBytes) // larger: junk from some hosts, or a state refused by the read below]=])
+    set(overwriting_pieces [=[
+                if (state->read (block.getData(), static_cast<int32> (block.getSize()), &bytesRead) != kResultOk)]=])
+    set(appending_pieces [=[
+                if (state->read (addBytesToPointer (block.getData(), len), static_cast<int32> (block.getSize()) - len, &bytesRead) != kResultOk)]=])
     set(unbounded_read [=[
                 allData.write (buffer, static_cast<size_t> (bytesRead));
             }]=])
@@ -228,7 +237,7 @@ function(korvale_mend_state_size wrapper_variable applied_variable)
                 if (allData.getDataSize() > korvale::largestDocumentBytes)
                     return false;
             }]=])
-    foreach(known IN ITEMS sized_read unbounded_read)
+    foreach(known IN ITEMS sized_read overwriting_pieces unbounded_read)
         string(FIND "${wrapper}" "${${known}}" first)
         string(FIND "${wrapper}" "${${known}}" last REVERSE)
         if(first EQUAL -1 OR NOT first EQUAL last OR NOT EXISTS "${bound_header}")
@@ -238,6 +247,7 @@ function(korvale_mend_state_size wrapper_variable applied_variable)
     endforeach()
 
     string(REPLACE "${sized_read}" "${bounded_sized_read}" wrapper "${wrapper}")
+    string(REPLACE "${overwriting_pieces}" "${appending_pieces}" wrapper "${wrapper}")
     string(REPLACE "${unbounded_read}" "${bounded_read}" wrapper "${wrapper}")
     string(PREPEND wrapper "#include \"${bound_header}\"\n")
     set(${wrapper_variable} "${wrapper}" PARENT_SCOPE)

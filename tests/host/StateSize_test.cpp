@@ -18,6 +18,7 @@ struct SizeCase
     juce::uint64 bytes;
     bool tellsSize;
     bool taken;
+    juce::uint64 largestPiece = 0; // the most one read of the stream hands over; 0: all asked
 };
 
 // States of each size in a stream that tells it and in one that does not: up to the largest
@@ -30,6 +31,9 @@ const SizeCase sizeCases[] = {
     { "one byte more, unsized stream", largest + 1, false, false },
     { "64 MiB, sized stream", juce::uint64 { 64 } << 20, true, false },
     { "64 MiB, unsized stream", juce::uint64 { 64 } << 20, false, false },
+    // A sized stream handing its bytes over in pieces: each piece kept after the one before.
+    { "64 kB, sized stream in 1000-byte pieces", juce::uint64 { 64 } << 10, true, true, 1000 },
+    { "the largest, sized stream in 4093-byte pieces", largest, true, true, 4093 },
 };
 
 struct Probe
@@ -66,7 +70,8 @@ void expectOversizedStatesRefused(const Probe& probe)
         for (auto* param : document.getChildWithTagNameIterator("PARAM"))
             if (param->getStringAttribute("id") == probe.id)
                 param->setAttribute("value", probe.value);
-        const auto stream = korvale::test::paddedState(document, c.bytes, c.tellsSize);
+        auto stream = korvale::test::paddedState(document, c.bytes, c.tellsSize);
+        stream.largestPiece = c.largestPiece;
         ASSERT_EQ(stream.size(), c.bytes) << c.what;
 
         EXPECT_EQ(korvale::test::setComponentState(host->instance(), stream), c.taken) << c.what;

@@ -35,7 +35,9 @@ public:
 
     tresult PLUGIN_API read(void* buffer, int32 numBytes, int32* numBytesRead) override
     {
-        const auto wanted = static_cast<juce::uint64>(std::max(numBytes, int32 { 0 }));
+        auto wanted = static_cast<juce::uint64>(std::max(numBytes, int32 { 0 }));
+        if (source.largestPiece > 0)
+            wanted = std::min(wanted, source.largestPiece);
         const auto count = std::min(wanted, source.size() - std::min(position, source.size()));
         auto* out = static_cast<char*>(buffer);
         for (juce::uint64 done = 0; done < count;)

@@ -18,6 +18,9 @@ struct StateStream
     // The stream tells its size (ISizeableStream), as most hosts' streams do; otherwise the
     // module can only read it until it ends.
     bool tellsSize = true;
+    // The most bytes one read hands over, however many were asked for, as some hosts' streams
+    // do; 0 hands over all that was asked.
+    juce::uint64 largestPiece = 0;
 
     juce::uint64 size() const { return start.size() + fillerBytes + end.size(); }
 };
