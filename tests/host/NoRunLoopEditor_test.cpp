@@ -13,6 +13,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -51,53 +54,108 @@ const HostWindowCase hostWindows[] = {
     { "a JUCE XEmbed window", NoRunLoopHost::HostWindow::juceXEmbed },
 };
 
-// A cycle takes well under a second; one that has not ended after this long never will.
-constexpr int stallMs = 60000;
-// Longer than the stall: a hang is reported by the watchdog, with every thread's stack.
-constexpr int showTimeoutMs = 2 * stallMs;
+// Upper bound for an editor to show once attached (a cycle takes well under a second).
+constexpr int showTimeoutMs = 30000;
+// A call into the module that has not returned after this long never will: the watchdog then
+// reports a hang, with every thread's stack.
+constexpr int stallMs = 2 * showTimeoutMs;
+
+// One instance of each given module in the same kind of host window, with audio running, each
+// on its own place of the screen.
+struct LoadedHosts
+{
+    std::vector<std::unique_ptr<NoRunLoopHost>> hosts;
+    juce::String error;
+};
+
+LoadedHosts loadHosts(const std::vector<const ModuleCase*>& which, NoRunLoopHost::HostWindow kind)
+{
+    LoadedHosts loaded;
+    for (const auto* module : which)
+    {
+        auto host = NoRunLoopHost::load(juce::File(module->bundle), kind, loaded.error);
+        if (host == nullptr || ! host->startAudio(loaded.error))
+        {
+            loaded.hosts.clear();
+            loaded.error = juce::String(module->name) + ": " + loaded.error;
+            return loaded;
+        }
+        loaded.hosts.push_back(std::move(host));
+    }
+    return loaded;
+}
+
+// Opens every host's editor, waits until all of them show, closes them, `cycles` times; returns
+// the cycles done, with error set when one fell short. Tells the watchdog each step.
+int openAndCloseEditors(std::vector<std::unique_ptr<NoRunLoopHost>>& hosts, int cycles,
+                        korvale::test::HangWatchdog& watchdog, juce::String& error)
+{
+    for (int done = 0; done < cycles; ++done)
+    {
+        const auto cycle = "cycle " + std::to_string(done + 1);
+        watchdog.advanced(cycle + ": IPlugView::attached()");
+        for (size_t i = 0; i < hosts.size(); ++i)
+            if (! hosts[i]->openEditor(error, { 20, 20 + 400 * static_cast<int>(i) }))
+                return done;
+        watchdog.advanced(cycle + ": waiting for the editors to show");
+        for (auto& host : hosts)
+            if (! host->waitUntilEditorShows(showTimeoutMs, error))
+                return done;
+        watchdog.advanced(cycle + ": IPlugView::removed()");
+        for (auto& host : hosts)
+            host->closeEditor();
+    }
+    return cycles;
+}
+
+// Runs the cycles for the given modules loaded together, in each kind of host window.
+void cycleEditors(const std::vector<const ModuleCase*>& which)
+{
+    juce::String names;
+    for (const auto* module : which)
+        names << (names.isEmpty() ? "" : " and ") << module->name;
+    const int cycles = cyclesPerModule();
+    for (const auto& hostWindow : hostWindows)
+    {
+        const auto what = names + " in " + hostWindow.name;
+        SCOPED_TRACE(what);
+        korvale::test::TemporaryHome home;
+        korvale::test::HangWatchdog watchdog(what.toStdString(), stallMs, true);
+        watchdog.advanced("loading");
+        const int xErrorsBefore = NoRunLoopHost::xErrorsSeen();
+        auto loaded = loadHosts(which, hostWindow.kind);
+        ASSERT_FALSE(loaded.hosts.empty()) << loaded.error;
+
+        const int done = openAndCloseEditors(loaded.hosts, cycles, watchdog, loaded.error);
+        EXPECT_EQ(done, cycles) << loaded.error;
+        std::printf("%s: %d open/close cycles without a run loop, %d X errors let pass\n", what.toRawUTF8(), done,
+                    NoRunLoopHost::xErrorsSeen() - xErrorsBefore);
+        // The host really offered none: the module asked for one at each attach.
+        for (auto& host : loaded.hosts)
+            EXPECT_GE(host->runLoopRequests(), done);
+
+        watchdog.advanced("unloading");
+        loaded.hosts.clear();
+    }
+}
 } // namespace
 
 TEST(OnDisplay, EditorsOpenAndCloseAgainAndAgainInAHostWithoutARunLoop)
 {
     KORVALE_REQUIRE_DISPLAY();
     korvale::test::useProcessCacheFolder();
-    const int cycles = cyclesPerModule();
-    for (const auto& hostWindow : hostWindows)
-        for (const auto& module : modules)
-        {
-            SCOPED_TRACE(std::string(module.name) + " in " + hostWindow.name);
-            korvale::test::TemporaryHome home;
-            korvale::test::HangWatchdog watchdog(std::string(module.name) + "'s editor cycles in " + hostWindow.name,
-                                                 stallMs, true);
-            watchdog.advanced("loading the module");
-            juce::String error;
-            const int xErrorsBefore = NoRunLoopHost::xErrorsSeen();
-            auto host = NoRunLoopHost::load(juce::File(module.bundle), hostWindow.kind, error);
-            ASSERT_NE(host, nullptr) << error;
-            ASSERT_TRUE(host->startAudio(error)) << error;
+    for (const auto& module : modules)
+        cycleEditors({ &module });
+}
 
-            int done = 0;
-            for (; done < cycles; ++done)
-            {
-                watchdog.advanced("cycle " + std::to_string(done + 1) + ": IPlugView::attached()");
-                if (! host->openEditor(error))
-                    break;
-                watchdog.advanced("cycle " + std::to_string(done + 1) + ": waiting for the editor to show");
-                if (! host->waitUntilEditorShows(showTimeoutMs))
-                {
-                    error = "the editor did not show";
-                    break;
-                }
-                watchdog.advanced("cycle " + std::to_string(done + 1) + ": IPlugView::removed()");
-                host->closeEditor();
-            }
-            EXPECT_EQ(done, cycles) << error;
-            std::printf("%s in %s: %d open/close cycles without a run loop, %d X errors let pass\n", module.name,
-                        hostWindow.name, done, NoRunLoopHost::xErrorsSeen() - xErrorsBefore);
-            // The host really offered none: the module asked for one at each attach.
-            EXPECT_GE(host->runLoopRequests(), done);
-
-            watchdog.advanced("unloading the module");
-            host.reset();
-        }
+// A session with both plug-ins: two modules, each with its own message thread and X connection,
+// their editors open at the same time.
+TEST(OnDisplay, BothModulesEditorsOpenAndCloseTogetherInAHostWithoutARunLoop)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    korvale::test::useProcessCacheFolder();
+    std::vector<const ModuleCase*> all;
+    for (const auto& module : modules)
+        all.push_back(&module);
+    cycleEditors(all);
 }

@@ -44,6 +44,8 @@ const TUID contentScaleId = INLINE_UID(0x65ED9690, 0x8AC44525, 0x8AADEF7A, 0x72E
 const TUID audioProcessorId = INLINE_UID(0x42043F99, 0xB7DA453C, 0xA569E79D, 0x9AAEC33D);
 
 constexpr const char* audioModuleCategory = "Audio Module Class";
+// Upper bound for the window system (and a window manager) to map the host window.
+constexpr int hostWindowMapTimeoutMs = 10000;
 
 // X errors seen by any connection of the process while a host is loaded. Like a desktop
 // toolkit's host, it keeps Xlib's default handler (which ends the process) away.
@@ -98,11 +100,11 @@ struct HostApplication final : Vst::IHostApplication
 // The host's JUCE window around an XEmbed host window, as JUCE's VST3 hosting shows a view.
 struct EmbeddingWindow final : juce::Component
 {
-    EmbeddingWindow(int width, int height)
+    EmbeddingWindow(juce::Point<int> position, int width, int height)
     {
         setOpaque(true);
         addAndMakeVisible(embedded);
-        setBounds(20, 20, std::max(1, width), std::max(1, height));
+        setBounds(position.x, position.y, std::max(1, width), std::max(1, height));
         setVisible(true);
         addToDesktop(juce::ComponentPeer::windowAppearsOnTaskbar);
         toFront(true);
@@ -384,7 +386,7 @@ bool NoRunLoopHost::startAudio(juce::String& error)
     return state->audio.start(*state->component, error);
 }
 
-bool NoRunLoopHost::openEditor(juce::String& error)
+bool NoRunLoopHost::openEditor(juce::String& error, juce::Point<int> position)
 {
     auto& s = *state;
     closeEditor();
@@ -413,17 +415,23 @@ bool NoRunLoopHost::openEditor(juce::String& error)
     s.view->getSize(&size);
     if (s.kind == HostWindow::juceXEmbed)
     {
-        s.embedding = std::make_unique<EmbeddingWindow>(size.getWidth(), size.getHeight());
+        s.embedding = std::make_unique<EmbeddingWindow>(position, size.getWidth(), size.getHeight());
         s.window = s.embedding->embedded.getHostWindowID();
     }
     else
     {
-        s.window = XCreateSimpleWindow(s.display, DefaultRootWindow(s.display), 20, 20,
+        s.window = XCreateSimpleWindow(s.display, DefaultRootWindow(s.display), position.x, position.y,
                                        static_cast<unsigned int>(std::max(1, size.getWidth())),
                                        static_cast<unsigned int>(std::max(1, size.getHeight())), 0, 0,
                                        BlackPixel(s.display, DefaultScreen(s.display)));
         XMapWindow(s.display, s.window);
         XSync(s.display, False);
+    }
+    // A host embeds the view in a window it shows (a window manager may take a moment).
+    if (! pumpUntil([&] { return viewable(s.window); }, hostWindowMapTimeoutMs))
+    {
+        error = "the host window was not mapped";
+        return false;
     }
 
     s.viewAttached = s.view->attached(reinterpret_cast<void*>(s.window), kPlatformTypeX11EmbedWindowID) == kResultTrue;
@@ -438,46 +446,57 @@ bool NoRunLoopHost::openEditor(juce::String& error)
     return true;
 }
 
-bool NoRunLoopHost::waitUntilEditorShows(int timeoutMs)
+bool NoRunLoopHost::waitUntilEditorShows(int timeoutMs, juce::String& error)
 {
-    return pumpUntil([this] { return editorShows(); }, timeoutMs);
+    if (pumpUntil([this] { return showing() == Showing::shown; }, timeoutMs))
+        return true;
+    static const char* const states[] = { "there is no host window", "the host window is not viewable",
+                                          "no module window is viewable in the host window",
+                                          "the module's window shows nothing", "" };
+    error = juce::String("the editor did not show within ") + juce::String(timeoutMs)
+            + " ms: " + states[static_cast<int>(showing())];
+    return false;
 }
 
-bool NoRunLoopHost::editorShows() const
+bool NoRunLoopHost::viewable(::Window window) const
+{
+    XWindowAttributes attributes {};
+    return XGetWindowAttributes(state->display, window, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
+NoRunLoopHost::Showing NoRunLoopHost::showing() const
 {
     auto& s = *state;
     if (s.window == 0)
-        return false;
+        return Showing::noHostWindow;
+    if (! viewable(s.window))
+        return Showing::hostWindowHidden;
     ::Window root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
     bool mapped = false;
     if (XQueryTree(s.display, s.window, &root, &parent, &children, &count) != 0)
     {
         for (unsigned int i = 0; i < count && ! mapped; ++i)
-        {
-            XWindowAttributes attributes {};
-            mapped =
-                XGetWindowAttributes(s.display, children[i], &attributes) != 0 && attributes.map_state == IsViewable;
-        }
+            mapped = viewable(children[i]);
         if (children != nullptr)
             XFree(children);
     }
     if (! mapped)
-        return false;
+        return Showing::moduleWindowHidden;
 
     // Painted: the middle row of the host window shows something other than its black.
     XWindowAttributes hostWindow {};
     if (XGetWindowAttributes(s.display, s.window, &hostWindow) == 0 || hostWindow.width <= 0)
-        return false;
+        return Showing::unpainted;
     XImage* row = XGetImage(s.display, s.window, 0, hostWindow.height / 2, static_cast<unsigned int>(hostWindow.width),
                             1, AllPlanes, ZPixmap);
     if (row == nullptr)
-        return false;
+        return Showing::unpainted;
     bool painted = false;
     for (int x = 0; x < hostWindow.width && ! painted; ++x)
         painted = (XGetPixel(row, x, 0) & 0xffffffu) != 0;
     XDestroyImage(row);
-    return painted;
+    return painted ? Showing::shown : Showing::unpainted;
 }
 
 void NoRunLoopHost::destroyPlainWindow(State& s)

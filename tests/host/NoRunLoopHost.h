@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 #include <atomic>
 #include <memory>
@@ -39,11 +39,13 @@ public:
     bool startAudio(juce::String& error);
 
     // Makes the editor view, gives it the frame and attaches it to a new host window; false with
-    // error set when the module refuses. Nothing waits here for the editor to show.
-    bool openEditor(juce::String& error);
-    // Whether the module's window sits mapped in the host window and has painted something.
-    // The host's own messages (its JUCE's, with juceXEmbed) run while it waits for that.
-    bool waitUntilEditorShows(int timeoutMs);
+    // error set when the module refuses. The host window's top-left sits at position on the
+    // screen. Nothing waits here for the editor to show.
+    bool openEditor(juce::String& error, juce::Point<int> position = { 20, 20 });
+    // Waits until the module's window sits viewable in the host window and has painted
+    // something; false with error saying how far it got when that takes longer than timeoutMs.
+    // The host's own messages (its JUCE's, with juceXEmbed) run while it waits.
+    bool waitUntilEditorShows(int timeoutMs, juce::String& error);
     // Detaches the view (IPlugView::removed), releases it and destroys the host window.
     void closeEditor();
 
@@ -54,8 +56,18 @@ public:
     static int xErrorsSeen();
 
 private:
+    enum class Showing
+    {
+        noHostWindow,
+        hostWindowHidden,
+        moduleWindowHidden,
+        unpainted,
+        shown
+    };
+
     NoRunLoopHost();
-    bool editorShows() const;
+    Showing showing() const;
+    bool viewable(unsigned long window) const;
 
     struct State;
     static void destroyPlainWindow(State& s);
