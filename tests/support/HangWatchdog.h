@@ -14,8 +14,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace korvale::test
 {
 // Ends the test program with a message when the work it watches stops getting on: no call of
