@@ -254,7 +254,15 @@ function(korvale_mend_state_size wrapper_variable applied_variable)
     set(${applied_variable} TRUE PARENT_SCOPE)
 endfunction()
 
+# Builds the modules with JUCE's wrapper exactly as JUCE ships it, every mend above left out:
+# for telling a fault of the wrapper's own from one of a mend. Never for a release.
+option(KORVALE_VST3_WRAPPER_AS_SHIPPED "Build the modules with JUCE's VST3 wrapper unmended (fault hunting only)" OFF)
+
 function(korvale_mend_vst3_wrapper_run_loop)
+    if(KORVALE_VST3_WRAPPER_AS_SHIPPED)
+        message(STATUS "KORVALE_VST3_WRAPPER_AS_SHIPPED: JUCE's VST3 wrapper built as JUCE ships it, unmended")
+        return()
+    endif()
     set(wrapper_target juce_audio_plugin_client_VST3)
     set(client_dir "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
     set(stock_unit "${client_dir}/juce_audio_plugin_client_VST3.cpp")
