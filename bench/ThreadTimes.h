@@ -7,7 +7,6 @@
 //     const double seconds = bench_threads::cpuSecondsOf(start, bench_threads::sample(), ids);
 #include "support/ProcessThreads.h"
 
-#include <dirent.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -31,14 +30,7 @@ using Sample = std::map<int, Thread>;
 inline Sample sample()
 {
     Sample threads;
-    DIR* tasks = opendir("/proc/self/task");
-    if (tasks == nullptr)
-        return threads;
-    while (const dirent* entry = readdir(tasks))
-    {
-        const int id = std::atoi(entry->d_name);
-        if (id <= 0)
-            continue;
+    korvale::test::forEachThreadId([&](int id) {
         char path[64];
         std::snprintf(path, sizeof(path), "/proc/self/task/%d/schedstat", id);
         if (FILE* file = std::fopen(path, "r"))
@@ -49,8 +41,7 @@ inline Sample sample()
                 threads[id] = { static_cast<double>(runNs) * 1.0e-9, static_cast<long long>(slices) };
             std::fclose(file);
         }
-    }
-    closedir(tasks);
+    });
     return threads;
 }
 
