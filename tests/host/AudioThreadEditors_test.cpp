@@ -106,8 +106,9 @@ TEST(OnDisplay, AudioThreadNeitherCallsTheHeapNorFaultsWhileEditorsComeAndGo)
 
         AudioThreadCounts counts;
         BackgroundAudio audio(host->instance(), 48000.0, 512);
-        // The host's own first call sets up its side (process data, event lists); the watch
-        // starts at the block after it.
+        // The first block is the host's and the new thread's own: JUCE's hosting code sizes its
+        // channel lists on its first call, and the thread's stack is touched for the first time
+        // as deep as a block goes. The watch starts at the block after it.
         ASSERT_TRUE(audio.waitForMoreBlocks(1));
         audio.watch(&counts);
         ASSERT_TRUE(audio.waitForMoreBlocks(4));
