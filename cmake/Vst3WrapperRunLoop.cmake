@@ -1,4 +1,4 @@
-# The modules are built from a copy of JUCE 7.0.5's VST3 wrapper with three faults mended. The
+# The modules are built from a copy of JUCE 7.0.5's VST3 wrapper with the faults below mended. The
 # copy is made at configure time from the installed JUCE; its relative includes point back at
 # the installed module. Each mend applies only where the installed JUCE has exactly the code it
 # was written against; otherwise it is left out, with a configure message saying so, and that
@@ -28,6 +28,22 @@
 # descriptors, not after: the host's thread would otherwise wait there for the next message.
 # The mend relies on how the installed juce_linux_Messaging.cpp waits, so that is checked too.
 # tests/host/MessageThread_test.cpp holds the behaviour.
+#
+# The size of a host's state. Before the plug-in sees a state, the wrapper reads the host's
+# whole stream into memory: one that tells its size is read at once when that is under 100 MB,
+# and any other to its end, however long, four kilobytes at a time into a growing block. A
+# damaged or crafted project of a gigabyte cost half a minute and gigabytes of memory before
+# the plug-in refused it at its first tag. The copy reads a stream that tells a size up to the
+# largest document the plug-ins read (src/shared/DocumentBytes.h) at once, and stops reading
+# any other stream one block past that size, telling the host its setState failed
+# (kResultFalse), as it does for a stream it cannot read. tests/host/StateSize_test.cpp holds
+# the behaviour.
+#
+# The channel mapping copied every block. Before each processBlock the wrapper's buffer mapper
+# (ClientBufferMapperData in juce_VST3Common.h) copies each input bus's channel mapping by
+# value, a std::vector with it: a heap allocation and a free per bus and block on the host's
+# audio thread. The copy reads the mapping by reference, from a copy of that header.
+# tests/host/AudioThreadEditors_test.cpp and the modules' allocation tests hold the behaviour.
 
 # Writes content to path only when it differs, so a reconfigure does not rebuild both modules.
 function(korvale_write_if_changed path content)
@@ -196,13 +212,9 @@ private:
     set(${applied_variable} TRUE PARENT_SCOPE)
 endfunction()
 
-# The per-block copy of each input bus's channel mapping. Before every processBlock the
-# wrapper's buffer mapper (ClientBufferMapperData in juce_VST3Common.h) copies each input bus's
-# DynamicChannelMapping by value, a std::vector with it: a heap allocation and a free per bus
-# and block on the host's audio thread. The copy reads the same mapping by reference, from a
-# copy of that header in <copy_dir> which the wrapper text in <wrapper_variable> then includes;
-# sets <applied_variable> to whether it did. tests/host/AudioThreadEditors_test.cpp and the
-# modules' allocation tests hold the behaviour.
+# The channel-mapping mend: writes a copy of juce_VST3Common.h into <copy_dir> that reads each
+# input bus's channel mapping by reference, and rewrites the wrapper text in <wrapper_variable>
+# to include it; sets <applied_variable> to whether it did.
 function(korvale_mend_channel_mapping_copy wrapper_variable copy_dir applied_variable)
     set(${applied_variable} FALSE PARENT_SCOPE)
     set(common_source "${JUCE_MODULES_DIR}/juce_audio_processors/format_types/juce_VST3Common.h")
@@ -242,6 +254,44 @@ function(korvale_mend_channel_mapping_copy wrapper_variable copy_dir applied_var
     set(${applied_variable} TRUE PARENT_SCOPE)
 endfunction()
 
+# The state-size mend: rewrites the wrapper text in <wrapper_variable> to refuse a state larger
+# than the plug-ins read before it is copied; sets <applied_variable> to whether it did.
+function(korvale_mend_state_size wrapper_variable applied_variable)
+    set(${applied_variable} FALSE PARENT_SCOPE)
+    set(wrapper "${${wrapper_variable}}")
+    set(bound_header "${PROJECT_SOURCE_DIR}/src/shared/DocumentBytes.h")
+    set(sized_read [=[
+             && size > 0
+             && size < 1024 * 1024 * 100) // (some hosts seem to return junk for the size)]=])
+    set(bounded_sized_read [=[
+             && size > 0
+             && size <= (Steinberg::int64) korvale::largestDocumentBytes) // larger: junk from some hosts, or a state refused by the read below]=])
+    set(unbounded_read [=[
+                allData.write (buffer, static_cast<size_t> (bytesRead));
+            }]=])
+    set(bounded_read [=[
+                allData.write (buffer, static_cast<size_t> (bytesRead));
+
+                // Larger than any state the plug-in reads: refused before the rest is read.
+                if (allData.getDataSize() > korvale::largestDocumentBytes)
+                    return false;
+            }]=])
+    foreach(known IN ITEMS sized_read unbounded_read)
+        string(FIND "${wrapper}" "${${known}}" first)
+        string(FIND "${wrapper}" "${${known}}" last REVERSE)
+        if(first EQUAL -1 OR NOT first EQUAL last OR NOT EXISTS "${bound_header}")
+            message(STATUS "JUCE's VST3 wrapper reads a host's state differently from JUCE 7.0.5's, which the mend that refuses an oversized state before reading it whole was written for: left as it is")
+            return()
+        endif()
+    endforeach()
+
+    string(REPLACE "${sized_read}" "${bounded_sized_read}" wrapper "${wrapper}")
+    string(REPLACE "${unbounded_read}" "${bounded_read}" wrapper "${wrapper}")
+    string(PREPEND wrapper "#include \"${bound_header}\"\n")
+    set(${wrapper_variable} "${wrapper}" PARENT_SCOPE)
+    set(${applied_variable} TRUE PARENT_SCOPE)
+endfunction()
+
 function(korvale_mend_vst3_wrapper_run_loop)
     set(wrapper_target juce_audio_plugin_client_VST3)
     set(client_dir "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
@@ -268,9 +318,10 @@ function(korvale_mend_vst3_wrapper_run_loop)
     endif()
 
     korvale_mend_plugin_message_thread(wrapper "${copy_dir}" message_thread_mended)
+    korvale_mend_state_size(wrapper state_size_mended)
     korvale_mend_channel_mapping_copy(wrapper "${copy_dir}" mapping_mended)
 
-    if(NOT run_loop_mended AND NOT message_thread_mended AND NOT mapping_mended)
+    if(NOT run_loop_mended AND NOT message_thread_mended AND NOT state_size_mended AND NOT mapping_mended)
         message(STATUS "JUCE's VST3 wrapper built unchanged")
         return()
     endif()
