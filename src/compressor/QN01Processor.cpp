@@ -1,5 +1,6 @@
 #include "compressor/QN01Processor.h"
 #include "compressor/editor/QN01Editor.h"
+#include "shared/ModuleImage.h"
 #include "shared/PluginBuses.h"
 
 namespace
@@ -43,6 +44,7 @@ void QN01Processor::prepareToPlay(double sampleRate, int)
     displayBypassed.store(snapshot.bypass, std::memory_order_relaxed);
     resetMeters();
     setLatencySamples(CompressorEngine::latencySamples);
+    korvale::touchOwnModuleImage();
 }
 
 void QN01Processor::releaseResources()

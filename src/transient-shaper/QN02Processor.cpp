@@ -1,5 +1,6 @@
 #include "transient-shaper/QN02Processor.h"
 
+#include "shared/ModuleImage.h"
 #include "shared/PluginBuses.h"
 #include "transient-shaper/editor/QN02Editor.h"
 
@@ -48,6 +49,7 @@ void QN02Processor::prepareToPlay(double sampleRate, int)
     auto* trigger = getBusCount(true) >= 2 ? getBus(true, 1) : nullptr;
     keyRouted.store(trigger != nullptr && trigger->getNumberOfChannels() > 0, std::memory_order_relaxed);
     resetMeters();
+    korvale::touchOwnModuleImage();
 }
 
 void QN02Processor::releaseResources()
