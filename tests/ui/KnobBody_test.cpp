@@ -2,11 +2,14 @@
 
 #include "ui/knobs/BodyProfile.h"
 #include "ui/knobs/KnobBody.h"
+#include "ui/knobs/KnobWorker.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <set>
+#include <thread>
 
 namespace
 {
@@ -94,34 +97,36 @@ TEST(KnobBody, SameBytesOnEveryRunAndForAnyThreadCount)
     }
 }
 
-TEST(KnobBody, StoppedPoolJobGetsNoImage)
+TEST(KnobBody, StoppedWorkerJobGetsNoImage)
 {
-    struct StoppedRender : juce::ThreadPoolJob
-    {
-        explicit StoppedRender(int threadsToUse) : juce::ThreadPoolJob("render"), threads(threadsToUse) {}
-
-        JobStatus runJob() override
-        {
-            signalJobShouldExit();
-            result = renderBody(flutedStyle, 32, 0.0f, threads);
-            ran = true;
-            return jobHasFinished;
-        }
-
-        int threads;
-        juce::Image result { juce::Image::ARGB, 1, 1, true };
-        bool ran = false;
-    };
-
     for (const int threads : { 1, 4 })
     {
-        juce::ThreadPool pool(1);
-        StoppedRender job(threads);
-        pool.addJob(&job, false);
-        ASSERT_TRUE(pool.waitForJobToFinish(&job, 20000));
-        EXPECT_TRUE(job.ran);
-        EXPECT_FALSE(job.result.isValid()) << "threads " << threads;
+        juce::Image result { juce::Image::ARGB, 1, 1, true };
+        std::atomic<bool> started { false };
+        bool ran = false;
+        {
+            KnobWorker worker;
+            const auto* const stop = &worker.stopFlag();
+            worker.add([&, stop] {
+                started = true;
+                // Renders once the worker, going away, has asked its job to stop.
+                while (! stop->load())
+                    std::this_thread::yield();
+                result = renderBody(flutedStyle, 32, 0.0f, threads, stop);
+                ran = true;
+            });
+            while (! started)
+                std::this_thread::yield();
+        } // the worker raises the stop and waits for the running job, however long it takes
+        EXPECT_TRUE(ran);
+        EXPECT_FALSE(result.isValid()) << "threads " << threads;
     }
+}
+
+TEST(KnobBody, RendersWholeWhileNotStopped)
+{
+    const std::atomic<bool> running { false };
+    EXPECT_TRUE(renderBody(flutedStyle, 32, 0.0f, 4, &running).isValid());
 }
 
 TEST(KnobBody, NoImageBelowOnePixel)

@@ -9,14 +9,6 @@
 #include <cstdlib>
 #include <limits>
 
-#if defined(__linux__)
-#include <pthread.h>
-#include <sched.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-#endif
-
 namespace qn01::knob
 {
 namespace
@@ -26,26 +18,8 @@ constexpr float flutePeriod = 0.62831855f;
 // Size and phase (radians) of the reference body that keys the disk folder.
 constexpr int referenceSize = 32;
 constexpr float referencePhase = 0.3f;
-// How long the dying cache waits for a running job to notice it must stop.
-constexpr int stopTimeoutMs = 4000;
 // Larger than any pixel-size distance.
 constexpr int farthestSize = 1 << 30;
-
-// At most 15 characters: Linux refuses a longer thread name, and the thread keeps none.
-const char* const workerName = "Korvale knobs";
-
-// Puts the calling thread at the lowest priority the platform gives a thread. On Linux JUCE
-// 7.0.5 applies no thread priority (its pool threads all run at the normal policy whatever
-// they ask for), so the worker does it itself: the idle policy, which runs it only on a core
-// nothing else wants, or else the weakest nice value for this thread alone.
-void lowerToLowestPriority()
-{
-#if defined(__linux__)
-    const sched_param none {};
-    if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &none) != 0)
-        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
-#endif
-}
 
 juce::int64 imageBytes(const juce::Image& img)
 {
@@ -60,29 +34,20 @@ float phaseRadians(int phase)
     return (float) phase * flutePeriod / (float) BodyCache::phaseCount;
 }
 
-// One worker at the lowest priority: prefetching must never compete with the host's audio or
-// UI (JUCE applies the pool's priority where it can; each job sees to it on Linux).
-BodyCache::BodyCache() : pool(1, 0, juce::Thread::Priority::background) {}
+BodyCache::BodyCache() = default;
 
-BodyCache::~BodyCache()
-{
-    // Running jobs see shouldExit at their next row; queued ones are dropped unrun.
-    pool.removeAllJobs(true, stopTimeoutMs);
-}
+// The worker goes first among the members (declared last): a running job stops at its next
+// row before the maps it stores into go, and queued ones are dropped unrun.
+BodyCache::~BodyCache() = default;
 
 void BodyCache::addWorkerJob(std::function<void()> job)
 {
-    pool.addJob([job = std::move(job)] {
-        // 7.0.5's pool cannot name its thread, so each job names it for debuggers and tools.
-        juce::Thread::setCurrentThreadName(workerName);
-        lowerToLowestPriority();
-        job();
-    });
+    worker.add(std::move(job));
 }
 
 int BodyCache::pendingJobs() const
 {
-    return pool.getNumJobs();
+    return worker.pending();
 }
 
 juce::Image BodyCache::getBody(int style, int size, int phase)
@@ -204,15 +169,18 @@ juce::Image BodyCache::loadOrRender(int style, int size, int phase, bool writeAs
 {
     const int threads = writeAsync ? synchronousRowThreads() : 1;
 
+    // The worker's renders stop at its next row once it is going away.
+    const auto* const stop = writeAsync ? nullptr : &worker.stopFlag();
+
     if (style != flutedStyle)
-        return renderBody(style, size, phaseRadians(phase), threads);
+        return renderBody(style, size, phaseRadians(phase), threads, stop);
 
     const auto file = cacheFileFor(size, phase);
 
     if (auto img = readBodyFile(file, size); img.isValid())
         return img;
 
-    auto img = renderBody(flutedStyle, size, phaseRadians(phase), threads);
+    auto img = renderBody(flutedStyle, size, phaseRadians(phase), threads, stop);
 
     if (img.isValid() && file != juce::File())
     {

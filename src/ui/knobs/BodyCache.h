@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/knobs/KnobWorker.h"
+
 #include <juce_events/juce_events.h>
 #include <juce_graphics/juce_graphics.h>
 
@@ -63,7 +65,8 @@ public:
     juce::int64 stampCounter = 0; // one per request: 64 bits never run out in a session
     juce::int64 bytesCached = 0;
     std::set<GroupKey> prefetched;
-    juce::ThreadPool pool;
+    // Last, so it stops before any member its jobs use goes.
+    KnobWorker worker;
 
 private:
     void addWorkerJob(std::function<void()> job);

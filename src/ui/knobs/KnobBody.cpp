@@ -209,7 +209,7 @@ private:
 };
 } // namespace
 
-juce::Image renderBody(int style, int size, float phase, int threads)
+juce::Image renderBody(int style, int size, float phase, int threads, const std::atomic<bool>* stop)
 {
     if (size < 1)
         return {};
@@ -218,11 +218,8 @@ juce::Image renderBody(int style, int size, float phase, int threads)
 
     const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::writeOnly);
     const BodyShader shader(style, size, phase);
-    // Row helpers run on other threads: the stop request is asked of the caller's job.
-    auto* const job = juce::ThreadPoolJob::getCurrentThreadPoolJob();
-
     const bool finished = forEachRow(size, threads, [&](int j) {
-        if (job != nullptr && job->shouldExit())
+        if (stop != nullptr && stop->load())
             return false;
 
         for (int i = 0; i < size; ++i)
