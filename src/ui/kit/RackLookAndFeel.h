@@ -52,6 +52,14 @@ public:
     juce::Font getAlertWindowFont() override;
 
     juce::Font getPopupMenuFont() override;
+    // Menu rows tall enough for the whole menu font: JUCE draws an item one pixel inside its
+    // row and shrinks the font to fit that, which left the items smaller than their header.
+    void getIdealPopupMenuItemSize(const juce::String& text, bool isSeparator, int standardMenuItemHeight,
+                                   int& idealWidth, int& idealHeight) override;
+    // A menu's section header in the items' font and size (the mono face has no bold, which
+    // would fall back to another face drawn larger than the items), in the header colour.
+    void drawPopupMenuSectionHeader(juce::Graphics& g, const juce::Rectangle<int>& area,
+                                    const juce::String& sectionName) override;
 
     void drawRotarySlider(juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                           float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
