@@ -19,16 +19,21 @@ void QN02RackPanel::presetMessage(const qn01::PresetOutcome& outcome)
         case Kind::loaded:
             // The readout returns to STRIKE once the message has gone (no page change).
             focusControl(0, false);
-            showMessage("PRESET" + readoutGap + outcome.presetName.toUpperCase()
-                            + (outcome.limited > 0 ? readoutGap + "(LIMITED)" : juce::String()),
+            showMessage(qn01::readoutMessageWithName(chrome.readout, "PRESET" + readoutGap,
+                                                     outcome.presetName.toUpperCase(),
+                                                     outcome.limited > 0 ? readoutGap + "(LIMITED)" : juce::String()),
                         doneMessageMs);
             break;
         case Kind::saved:
-            showMessage("SAVED" + readoutGap + outcome.presetName.toUpperCase(), doneMessageMs);
+            showMessage(qn01::readoutMessageWithName(chrome.readout, "SAVED" + readoutGap,
+                                                     outcome.presetName.toUpperCase(), {}),
+                        doneMessageMs);
             break;
         case Kind::failed:
+            // An error may name a file: shortened in its middle like a name.
             if (outcome.error.isNotEmpty())
-                showMessage(outcome.error.toUpperCase(), errorMessageMs);
+                showMessage(qn01::readoutMessageWithName(chrome.readout, {}, outcome.error.toUpperCase(), {}),
+                            errorMessageMs);
             break;
         case Kind::cannotCreateFolder:
             showMessage("CANNOT CREATE PRESET FOLDER", errorMessageMs);
@@ -37,8 +42,10 @@ void QN02RackPanel::presetMessage(const qn01::PresetOutcome& outcome)
             showMessage("ENTER A NAME", shortMessageMs);
             break;
         case Kind::confirmReplace:
-            showMessage("REPLACE " + outcome.file.getFileNameWithoutExtension().toUpperCase() + "?" + readoutGap
-                            + "SAVE AGAIN TO CONFIRM",
+            // The instruction is what the user needs: the name gives way to it.
+            showMessage(qn01::readoutMessageWithName(chrome.readout, "REPLACE ",
+                                                     outcome.file.getFileNameWithoutExtension().toUpperCase(),
+                                                     "?" + readoutGap + "SAVE AGAIN TO CONFIRM"),
                         errorMessageMs);
             break;
     }
