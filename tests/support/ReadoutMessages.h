@@ -19,9 +19,9 @@ inline juce::String longestPresetName()
     return juce::String::repeatedString("Wide name ", 10).substring(0, length - 1) + "Z";
 }
 
-// Every kind of outcome, for the longest name and every factory preset's name: loaded (plain and
-// limited), saved, the replace question, a failed write naming the file, and the two without a
-// name.
+// Every outcome that names a preset or its file, for the longest name and every factory
+// preset's name: loaded (plain and limited), saved, the replace question; and the two without a
+// name. (A failure shows the processor's own message as it stands.)
 inline std::vector<qn01::PresetOutcome> presetOutcomesForEveryName(const PresetArray& presets, const juce::File& folder,
                                                                    const juce::String& extension)
 {
@@ -39,7 +39,6 @@ inline std::vector<qn01::PresetOutcome> presetOutcomesForEveryName(const PresetA
         outcomes.push_back({ Kind::loaded, name, 3, {}, {} });
         outcomes.push_back({ Kind::saved, name, 0, {}, {} });
         outcomes.push_back({ Kind::confirmReplace, {}, 0, {}, file });
-        outcomes.push_back({ Kind::failed, {}, 0, "Could not write " + file.getFullPathName(), {} });
     }
     return outcomes;
 }

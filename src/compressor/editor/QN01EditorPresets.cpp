@@ -20,8 +20,7 @@ void QN01Editor::presetMessage(const qn01::PresetOutcome& outcome)
                 qn01::readoutMessageWithName(chrome.readout, "SAVED" + readoutGap, outcome.presetName, {}));
             break;
         case Kind::failed:
-            // An error may name a file: shortened in its middle like a name.
-            showScreenMessage(qn01::readoutMessageWithName(chrome.readout, {}, outcome.error, {}));
+            showScreenMessage(outcome.error);
             break;
         case Kind::cannotCreateFolder:
             showScreenMessage("Cannot create preset folder");

@@ -30,10 +30,8 @@ void QN02RackPanel::presetMessage(const qn01::PresetOutcome& outcome)
                         doneMessageMs);
             break;
         case Kind::failed:
-            // An error may name a file: shortened in its middle like a name.
             if (outcome.error.isNotEmpty())
-                showMessage(qn01::readoutMessageWithName(chrome.readout, {}, outcome.error.toUpperCase(), {}),
-                            errorMessageMs);
+                showMessage(outcome.error.toUpperCase(), errorMessageMs);
             break;
         case Kind::cannotCreateFolder:
             showMessage("CANNOT CREATE PRESET FOLDER", errorMessageMs);
