@@ -4,9 +4,12 @@
 // into a message, with each name a user meets, and the readout laid out as the screen draws it.
 #include "shared/PresetEntry.h"
 #include "ui/editor/PresetActions.h"
+#include "ui/screen/ClippedText.h"
 #include "ui/screen/ScreenControls.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -55,5 +58,18 @@ inline void layOutReadout(juce::Component& readout)
         g.addTransform(juce::AffineTransform::scale(scale));
         readout.paintEntireComponent(g, true);
     }
+}
+// Each REPLACE question among the texts laid out keeps its instruction whole (its name gives
+// way), and there was one.
+inline void expectReplaceQuestionsKeepTheInstruction(const std::vector<qn01::LaidOutText>& seen)
+{
+    int questions = 0;
+    for (const auto& laidOut : seen)
+        if (laidOut.text.startsWith("REPLACE "))
+        {
+            ++questions;
+            EXPECT_TRUE(laidOut.text.endsWith("?   SAVE AGAIN TO CONFIRM")) << laidOut.text;
+        }
+    EXPECT_GT(questions, 0);
 }
 } // namespace korvale::test

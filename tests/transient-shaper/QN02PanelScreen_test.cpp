@@ -472,13 +472,6 @@ TEST(OnDisplay, QN02EveryScreenTextShowsWholeAtEveryScale)
         korvale::test::layOutReadout(panel.chrome.readout);
     }
     EXPECT_TRUE(watch.saw("COMPARE   B"));
-    int replaceQuestions = 0;
-    for (const auto& text : watch.seen)
-        if (text.text.startsWith("REPLACE "))
-        {
-            ++replaceQuestions;
-            EXPECT_TRUE(text.text.endsWith("?   SAVE AGAIN TO CONFIRM")) << text.text;
-        }
-    EXPECT_GT(replaceQuestions, 0);
+    korvale::test::expectReplaceQuestionsKeepTheInstruction(watch.seen);
     EXPECT_EQ(watch.cut().joinIntoString("\n"), juce::String());
 }
