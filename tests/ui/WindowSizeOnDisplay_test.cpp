@@ -108,7 +108,10 @@ std::vector<int> inkHeightsOfRows(juce::Component& menu)
     std::vector<int> heights;
     for (auto* row : menu.getChildren())
     {
-        const auto area = (row->getBounds().toFloat() * scale).toNearestInt();
+        // Inside the window's frame, which the last row's pixels may reach.
+        const auto area = (row->getBounds().toFloat() * scale)
+                              .toNearestInt()
+                              .getIntersection(image.getBounds().reduced(juce::roundToInt(2.0f * scale) + 1));
         const auto background = image.getPixelAt(area.getX() + juce::roundToInt(3.0f * scale), area.getCentreY());
         // Clear of the tick on the left and of the window's frame on the right.
         const int textLeft = area.getX() + juce::roundToInt(22.0f * scale);

@@ -89,13 +89,9 @@ juce::Font RackLookAndFeel::getPopupMenuFont()
     return monoFont(12.0f);
 }
 
-void RackLookAndFeel::getIdealPopupMenuItemSize(const juce::String& text, bool isSeparator, int standardMenuItemHeight,
-                                                int& idealWidth, int& idealHeight)
+int RackLookAndFeel::popupMenuRowForWholeFont()
 {
-    juce::LookAndFeel_V4::getIdealPopupMenuItemSize(text, isSeparator, standardMenuItemHeight, idealWidth, idealHeight);
-    // The item is drawn in its row less a pixel at top and bottom, its font at most 1/1.3 of that.
-    if (! isSeparator && standardMenuItemHeight <= 0)
-        idealHeight = std::max(idealHeight, static_cast<int>(std::ceil(getPopupMenuFont().getHeight() * 1.3f)) + 2);
+    return static_cast<int>(std::ceil(getPopupMenuFont().getHeight() * 1.3f)) + 2;
 }
 
 void RackLookAndFeel::drawPopupMenuSectionHeader(juce::Graphics& g, const juce::Rectangle<int>& area,
