@@ -3,7 +3,10 @@
 // faceplate outside the screen, the faceplate cache, and partial repaints without trails.
 #include "QN01MeterDriver.h"
 
+#include "shared/SettingsFile.h"
+#include "support/ReadoutMessages.h"
 #include "support/ScreenTextFit.h"
+#include "ui/editor/WindowSizeMenu.h"
 #include "ui/screen/ScreenLayout.h"
 
 namespace qn01::test
@@ -272,6 +275,31 @@ TEST_F(OnDisplay, EveryScreenTextShowsWholeAtEveryScale)
     }
     EXPECT_TRUE(watch.saw("A preset with this name is already in this folder."));
     EXPECT_TRUE(watch.saw("EXTERNAL TRIGGER   NOT ROUTED"));
+
+    // The readout's messages: every preset outcome with the longest name and every factory
+    // preset's, each window size, a switched A/B slot, and every knob at both ends.
+    for (const auto& outcome :
+         korvale::test::presetOutcomesForEveryName(processor->getPresetList(), folder, ".qn01preset"))
+    {
+        ed().presetBrowser.tell(outcome);
+        korvale::test::layOutReadout(child<juce::Label>("Modifier value"));
+    }
+    for (const float size : korvale::windowScales)
+    {
+        ed().showScreenMessage(qn01::windowSizeMessage(size));
+        korvale::test::layOutReadout(child<juce::Label>("Modifier value"));
+    }
+    child<juce::Button>("A/B compare").onClick();
+    korvale::test::layOutReadout(child<juce::Label>("Modifier value"));
+    for (auto* slider : ed().getChildren())
+        if (auto* knob = dynamic_cast<juce::Slider*>(slider))
+            for (const double end : { knob->getMinimum(), knob->getMaximum() })
+            {
+                dragKnob(*knob, end);
+                korvale::test::layOutReadout(child<juce::Label>("Modifier value"));
+            }
+    EXPECT_TRUE(watch.saw("COMPARE   B"));
+    korvale::test::expectReplaceQuestionsKeepTheInstruction(watch.seen);
     EXPECT_EQ(watch.cut().joinIntoString("\n"), juce::String());
 }
 } // namespace qn01::test

@@ -2,9 +2,12 @@
 // 1 and 2, and the timer's meter and hit-lamp wiring. The faceplate: QN02PanelFaceplate_test.
 #include "QN02PanelTestSupport.h"
 
+#include "shared/SettingsFile.h"
 #include "support/HostBlocks.h"
 #include "support/MessagePump.h"
+#include "support/ReadoutMessages.h"
 #include "support/ScreenTextFit.h"
+#include "ui/editor/WindowSizeMenu.h"
 #include "ui/screen/EditorLedMeters.h"
 #include "ui/screen/ScreenLayout.h"
 
@@ -447,5 +450,28 @@ TEST(OnDisplay, QN02EveryScreenTextShowsWholeAtEveryScale)
     }
     EXPECT_TRUE(watch.saw("A preset with this name is already in this folder."));
     EXPECT_TRUE(watch.saw("SAVE PRESET"));
+
+    // The readout's messages: every preset outcome with the longest name and every factory
+    // preset's, each window size, a switched A/B slot, and every control's value.
+    for (const auto& outcome :
+         korvale::test::presetOutcomesForEveryName(fixture.processor->getPresetList(), folder, ".qn02preset"))
+    {
+        panel.presetBrowser.tell(outcome);
+        korvale::test::layOutReadout(panel.chrome.readout);
+    }
+    for (const float size : korvale::windowScales)
+    {
+        panel.showMessage(qn01::windowSizeMessage(size), 2000);
+        korvale::test::layOutReadout(panel.chrome.readout);
+    }
+    panel.chrome.abButton.onClick();
+    korvale::test::layOutReadout(panel.chrome.readout);
+    for (int id = 0; id < QN02RackPanel::numControls; ++id)
+    {
+        panel.focusControl(id, true);
+        korvale::test::layOutReadout(panel.chrome.readout);
+    }
+    EXPECT_TRUE(watch.saw("COMPARE   B"));
+    korvale::test::expectReplaceQuestionsKeepTheInstruction(watch.seen);
     EXPECT_EQ(watch.cut().joinIntoString("\n"), juce::String());
 }

@@ -11,11 +11,13 @@ void QN01Editor::presetMessage(const qn01::PresetOutcome& outcome)
     switch (outcome.kind)
     {
         case Kind::loaded:
-            showScreenMessage("PRESET" + readoutGap + outcome.presetName
-                              + (outcome.limited > 0 ? readoutGap + "(LIMITED)" : juce::String()));
+            showScreenMessage(
+                qn01::readoutMessageWithName(chrome.readout, "PRESET" + readoutGap, outcome.presetName,
+                                             outcome.limited > 0 ? readoutGap + "(LIMITED)" : juce::String()));
             break;
         case Kind::saved:
-            showScreenMessage("SAVED" + readoutGap + outcome.presetName);
+            showScreenMessage(
+                qn01::readoutMessageWithName(chrome.readout, "SAVED" + readoutGap, outcome.presetName, {}));
             break;
         case Kind::failed:
             showScreenMessage(outcome.error);
@@ -27,8 +29,10 @@ void QN01Editor::presetMessage(const qn01::PresetOutcome& outcome)
             showScreenMessage("ENTER A NAME");
             break;
         case Kind::confirmReplace:
-            showScreenMessage("REPLACE " + outcome.file.getFileNameWithoutExtension().toUpperCase() + "?" + readoutGap
-                              + "SAVE AGAIN TO CONFIRM");
+            // The instruction is what the user needs: the name gives way to it.
+            showScreenMessage(qn01::readoutMessageWithName(chrome.readout, "REPLACE ",
+                                                           outcome.file.getFileNameWithoutExtension().toUpperCase(),
+                                                           "?" + readoutGap + "SAVE AGAIN TO CONFIRM"));
             break;
     }
 }

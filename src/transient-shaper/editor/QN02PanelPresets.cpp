@@ -19,12 +19,15 @@ void QN02RackPanel::presetMessage(const qn01::PresetOutcome& outcome)
         case Kind::loaded:
             // The readout returns to STRIKE once the message has gone (no page change).
             focusControl(0, false);
-            showMessage("PRESET" + readoutGap + outcome.presetName.toUpperCase()
-                            + (outcome.limited > 0 ? readoutGap + "(LIMITED)" : juce::String()),
+            showMessage(qn01::readoutMessageWithName(chrome.readout, "PRESET" + readoutGap,
+                                                     outcome.presetName.toUpperCase(),
+                                                     outcome.limited > 0 ? readoutGap + "(LIMITED)" : juce::String()),
                         doneMessageMs);
             break;
         case Kind::saved:
-            showMessage("SAVED" + readoutGap + outcome.presetName.toUpperCase(), doneMessageMs);
+            showMessage(qn01::readoutMessageWithName(chrome.readout, "SAVED" + readoutGap,
+                                                     outcome.presetName.toUpperCase(), {}),
+                        doneMessageMs);
             break;
         case Kind::failed:
             if (outcome.error.isNotEmpty())
@@ -37,8 +40,10 @@ void QN02RackPanel::presetMessage(const qn01::PresetOutcome& outcome)
             showMessage("ENTER A NAME", shortMessageMs);
             break;
         case Kind::confirmReplace:
-            showMessage("REPLACE " + outcome.file.getFileNameWithoutExtension().toUpperCase() + "?" + readoutGap
-                            + "SAVE AGAIN TO CONFIRM",
+            // The instruction is what the user needs: the name gives way to it.
+            showMessage(qn01::readoutMessageWithName(chrome.readout, "REPLACE ",
+                                                     outcome.file.getFileNameWithoutExtension().toUpperCase(),
+                                                     "?" + readoutGap + "SAVE AGAIN TO CONFIRM"),
                         errorMessageMs);
             break;
     }

@@ -141,7 +141,7 @@ void ScreenChrome::buildIconRow(const RackLookAndFeel& lookAndFeel, const HelpTa
 void ScreenChrome::buildReadout(const RackLookAndFeel& lookAndFeel, const HelpTable& help)
 {
     // The readout and the value entry share one rectangle on the screen's footer line.
-    for (auto* label : { &readout, &valueEntry })
+    for (auto* label : std::initializer_list<juce::Label*> { &readout, &valueEntry })
     {
         label->setFont(lookAndFeel.monoFont(12.5f));
         label->setColour(juce::Label::textColourId, RackPalette::screenInk);
@@ -150,6 +150,9 @@ void ScreenChrome::buildReadout(const RackLookAndFeel& lookAndFeel, const HelpTa
         label->setBounds(ScreenLayout::readout);
         label->setTooltip(findHelpText(help, "Value readout"));
     }
+    // Texts keep clear of the A/B button; a message naming a preset is fitted to what is left
+    // (readoutMessageWithName).
+    readout.setBorderSize({ 0, 0, 0, ReadoutLabel::gapBeforeNeighbour });
     editor.addAndMakeVisible(readout);
     doubleClick.function = [this] {
         if (hooks.openValueEntry)

@@ -2,6 +2,7 @@
 
 #include "ui/editor/EditorLink.h"
 #include "ui/editor/HoverTooltips.h"
+#include "ui/editor/ReadoutLine.h"
 #include "ui/screen/ScreenButtons.h"
 #include "ui/screen/ScreenControls.h"
 #include "ui/screen/ScreenTextButtons.h"
@@ -116,7 +117,7 @@ public:
     qn01::screen::IconButton presetsButton;
     qn01::screen::IconButton aboutButton;
     qn01::screen::ABButton abButton;
-    juce::Label readout;
+    ReadoutLabel readout;
     juce::Label valueEntry;
     DoubleClick doubleClick;
     qn01::screen::ScreenChoice windowSizeChoice { "Window size", "WINDOW SIZE" };

@@ -51,10 +51,16 @@ juce::PopupMenu makeWindowSizeMenu(float userScale, RackLookAndFeel& lookAndFeel
 void showWindowSizeMenu(juce::Component& editor, juce::Component& sizeChoice, float userScale,
                         RackLookAndFeel& lookAndFeel, std::function<void(int itemId)> onChosen)
 {
-    // Watching the editor closes the menu with it (a choice made after that returns 0).
-    auto options = juce::PopupMenu::Options().withDeletionCheck(editor);
+    // Watching the editor closes the menu with it (a choice made after that returns 0). Opened
+    // from the faceplate the menu stands at the pointer, but takes the editor as its target
+    // all the same: JUCE sizes a menu by its target's scale, so both ways show it as large as
+    // the window shows the editor. Its rows show the sizes in the header's font size.
+    auto options = juce::PopupMenu::Options().withDeletionCheck(editor).withStandardItemHeight(
+        lookAndFeel.popupMenuRowForWholeFont());
     if (sizeChoice.isShowing())
         options = options.withTargetComponent(&sizeChoice);
+    else
+        options = options.withTargetComponent(&editor).withMousePosition();
 
     makeWindowSizeMenu(userScale, lookAndFeel)
         .showMenuAsync(options, [alive = juce::Component::SafePointer<juce::Component>(&editor),

@@ -43,7 +43,8 @@ juce::String windowSizeMessage(float scale);
 // drawn with the editor's look-and-feel.
 juce::PopupMenu makeWindowSizeMenu(float userScale, RackLookAndFeel& lookAndFeel);
 
-// Shows that menu asynchronously, under sizeChoice when it is showing, else at the mouse.
+// Shows that menu asynchronously, under sizeChoice when it is showing, else at the mouse; in
+// both places at the editor's scale.
 // onChosen gets the chosen item id (1..5) only while editor still exists; a dismissed menu,
 // or one closed with its editor, calls nothing.
 void showWindowSizeMenu(juce::Component& editor, juce::Component& sizeChoice, float userScale,

@@ -6,6 +6,7 @@
 #include "ui/knobs/FrameBank.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -86,4 +87,19 @@ juce::Font RackLookAndFeel::getAlertWindowFont()
 juce::Font RackLookAndFeel::getPopupMenuFont()
 {
     return monoFont(12.0f);
+}
+
+int RackLookAndFeel::popupMenuRowForWholeFont()
+{
+    return static_cast<int>(std::ceil(getPopupMenuFont().getHeight() * 1.3f)) + 2;
+}
+
+void RackLookAndFeel::drawPopupMenuSectionHeader(juce::Graphics& g, const juce::Rectangle<int>& area,
+                                                 const juce::String& sectionName)
+{
+    // Placed as JUCE places its own header: above the middle of its taller row, indented.
+    g.setFont(getPopupMenuFont());
+    g.setColour(findColour(juce::PopupMenu::headerTextColourId));
+    g.drawFittedText(sectionName, area.getX() + 12, area.getY(), area.getWidth() - 16,
+                     static_cast<int>(static_cast<float>(area.getHeight()) * 0.8f), juce::Justification::bottomLeft, 1);
 }

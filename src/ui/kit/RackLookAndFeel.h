@@ -52,6 +52,14 @@ public:
     juce::Font getAlertWindowFont() override;
 
     juce::Font getPopupMenuFont() override;
+    // The height of a menu row that shows the menu font whole: JUCE draws an item one pixel
+    // inside its row and shrinks the font to 1/1.3 of that, so its own 16-pixel rows draw the
+    // items smaller than their header. For PopupMenu::Options::withStandardItemHeight.
+    int popupMenuRowForWholeFont();
+    // A menu's section header in the items' font and size (the mono face has no bold, which
+    // would fall back to another face drawn larger than the items), in the header colour.
+    void drawPopupMenuSectionHeader(juce::Graphics& g, const juce::Rectangle<int>& area,
+                                    const juce::String& sectionName) override;
 
     void drawRotarySlider(juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                           float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;

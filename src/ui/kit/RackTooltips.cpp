@@ -3,12 +3,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
-// Widest tooltip box, and the text's inner margins (left + right, top + bottom).
-constexpr int maxTooltipWidth = 240;
+// The text's inner margins (left + right, top + bottom).
 constexpr int horizontalPadding = 16;
+// A paragraph wraps at wrapWidth (a box 240 wide). The help texts break their own lines a
+// little wider than that (about 45 characters): a line of the text up to wholeLineWidth is
+// kept whole, so the box grows to it rather than leaving a word alone below it.
+constexpr float wrapWidth = 224.0f;
+constexpr float wholeLineWidth = 272.0f;
+constexpr int maxTooltipWidth = static_cast<int>(wholeLineWidth) + horizontalPadding;
 constexpr int verticalPadding = 12;
 // Distance between the mouse (or the avoided control) and the box.
 constexpr int tooltipGap = 12;
@@ -33,17 +39,81 @@ bool overlaps(juce::Rectangle<int> a, juce::Rectangle<int> b)
 {
     return ! a.isEmpty() && a.intersects(b);
 }
+
+// A tooltip's text broken into the lines its box shows, and the widest of them.
+struct BrokenLines
+{
+    juce::StringArray lines;
+    float width = 0.0f;
+};
+
+// One line of the text broken at its spaces, greedily, into lines no wider than width (a
+// word wider than that stands alone). A last word left alone takes the word before it along
+// when the two fit, so a paragraph never ends on a lone word its line could have kept company.
+juce::StringArray wrapLine(const juce::String& line, const juce::Font& font, float width)
+{
+    const auto words = juce::StringArray::fromTokens(line, " ", "");
+    juce::StringArray lines;
+    juce::String current;
+    for (const auto& word : words)
+    {
+        const auto joined = current.isEmpty() ? word : current + " " + word;
+        if (current.isNotEmpty() && font.getStringWidthFloat(joined) > width)
+        {
+            lines.add(current);
+            current = word;
+        }
+        else
+            current = joined;
+    }
+    lines.add(current);
+
+    const int last = lines.size() - 1;
+    if (last > 0 && ! lines[last].containsChar(' '))
+    {
+        const auto before = lines[last - 1];
+        const int split = before.lastIndexOfChar(' ');
+        const auto moved = before.substring(split + 1) + " " + lines[last];
+        if (split > 0 && before.substring(0, split).containsChar(' ') && font.getStringWidthFloat(moved) <= width)
+        {
+            lines.set(last - 1, before.substring(0, split));
+            lines.set(last, moved);
+        }
+    }
+    return lines;
+}
+
+// Each line of the text whole when it is no wider than wholeLineWidth (and maxWidth), else
+// wrapped at wrapWidth (or maxWidth). The same text and maxWidth always break the same way,
+// and so does the widest line's width given back as maxWidth: placement and drawing agree.
+BrokenLines breakTooltipText(const juce::String& text, const juce::Font& font, float maxWidth)
+{
+    BrokenLines broken;
+    for (const auto& line : juce::StringArray::fromLines(text))
+    {
+        const auto lineWidth = font.getStringWidthFloat(line);
+        if (lineWidth <= std::min(wholeLineWidth, maxWidth))
+            broken.lines.add(line);
+        else
+            broken.lines.addArray(wrapLine(line, font, std::min(wrapWidth, maxWidth)));
+    }
+    for (const auto& line : broken.lines)
+        broken.width = std::max(broken.width, font.getStringWidthFloat(line));
+    return broken;
+}
 } // namespace
 
 juce::TextLayout RackLookAndFeel::layoutTooltipText(const juce::String& text, float maxWidth) const
 {
+    const auto font = monoFont(tooltipTextHeight);
     juce::AttributedString attributed;
     attributed.setJustification(juce::Justification::centredLeft);
-    attributed.setWordWrap(juce::AttributedString::byWord);
-    attributed.append(text, monoFont(tooltipTextHeight), tooltipText);
+    attributed.setWordWrap(juce::AttributedString::none);
+    attributed.append(breakTooltipText(text, font, std::max(maxWidth, 1.0f)).lines.joinIntoString("\n"), font,
+                      tooltipText);
 
     juce::TextLayout layout;
-    layout.createLayout(attributed, std::max(maxWidth, 1.0f));
+    layout.createLayout(attributed, std::numeric_limits<float>::max());
     return layout;
 }
 
@@ -51,8 +121,12 @@ juce::Rectangle<int> RackLookAndFeel::placeTooltip(const juce::String& text, juc
                                                    juce::Rectangle<int> area, juce::Rectangle<int> avoid) const
 {
     const int maxWidth = std::min(area.getWidth(), maxTooltipWidth);
-    const auto layout = layoutTooltipText(text, static_cast<float>(maxWidth - horizontalPadding));
-    const int w = std::min(static_cast<int>(std::ceil(layout.getWidth())) + horizontalPadding, maxWidth);
+    const auto maxTextWidth = static_cast<float>(maxWidth - horizontalPadding);
+    const auto layout = layoutTooltipText(text, maxTextWidth);
+    // As wide as the widest line as breakTooltipText measures it: drawTooltip, given that
+    // width, breaks the text the same way.
+    const auto textWidth = breakTooltipText(text, monoFont(tooltipTextHeight), std::max(maxTextWidth, 1.0f)).width;
+    const int w = std::min(static_cast<int>(std::ceil(textWidth)) + horizontalPadding, maxWidth);
     const int h = static_cast<int>(std::ceil(layout.getHeight())) + verticalPadding;
 
     // Open away from the side of the area the mouse is on.

@@ -43,6 +43,12 @@ int roundHalfEven(float v)
 
 void drawScreenOverlay(juce::Graphics& g, juce::Component& editor, const std::function<void(juce::Graphics&)>& painter)
 {
+    // The overlay paints over the editor's children, and a tooltip window is one of them: its
+    // box stays out of the overlay's clip, so the screen never shows through a tip over it.
+    const juce::Graphics::ScopedSaveState state(g);
+    for (auto* child : editor.getChildren())
+        if (child->isVisible() && dynamic_cast<juce::TooltipWindow*>(child) != nullptr)
+            g.excludeClipRegion(child->getBounds());
     // The glass is clipped to the screen's rounded shape; against a clip of several small
     // rectangles that shape's clip spans their whole bounding box, so it is drawn part by part
     // (its rim reaches 3 units past the bezel).

@@ -12,7 +12,8 @@ namespace qn01
 // The body of both editors' paintOverChildren: renders the part of the screen the clip
 // touches (page and child widgets) at the physical pixel scale, and draws over it the
 // colour fringe of that rendering and the glass. painter draws the current page in
-// faceplate coordinates.
+// faceplate coordinates. A tooltip window shown among the editor's children is left out: the
+// overlay never draws over its box.
 void drawScreenOverlay(juce::Graphics& g, juce::Component& editor, const std::function<void(juce::Graphics&)>& painter);
 
 // The overlay without its glass: the rendering and its colour fringe. False when the clip
