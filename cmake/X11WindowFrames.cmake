@@ -23,9 +23,12 @@
 # which posts a message to the message thread and sleeps until it has run (two wake-ups of that
 # thread and a message per frame, 200-300 a second under a display that reports no rate). In the
 # copy the frames come from a timerfd the message loop polls with the rest of its descriptors
-# (in a plug-in, the host's run loop), so a frame wakes only the thread that paints it. Where no
-# timerfd can be made the Timer stays. The timer also restarted on every window move, since
-# JUCE compared its interval in milliseconds with a rate in hertz.
+# (in a plug-in, the host's run loop), so a frame wakes only the thread that paints it, and
+# frames fall on whole periods of the monotonic clock, so all windows at one rate share their
+# wake-ups. Where no timerfd can be made the Timer stays. A display that reports no rate gets
+# 60 frames a second instead of JUCE's 100 (an editor's tick runs at 60 anyway). The timer also
+# restarted on every window move, since JUCE compared its interval in milliseconds with a rate
+# in hertz.
 #
 # tests/host/HiddenEditorModule_test.cpp and tests/ui/VBlankTicks_test.cpp hold the behaviour;
 # bench/host_EditorLoad.cpp measures a hidden editor beside a closed one. Uses the text helpers of
@@ -211,10 +214,22 @@ function(korvale_mend_x11_window_frames)
                 return;
             }
 
+            // Frames fall on whole periods of the monotonic clock, so every window of the
+            // process at this rate (the host's, other editors') wakes the loop at the same
+            // moments instead of each at its own.
+            constexpr int64 nanosecondsPerSecond = 1000000000;
+            const auto periodNs = nanosecondsPerSecond / hz;
+            timespec now {};
+            ::clock_gettime (CLOCK_MONOTONIC, &now);
+            const auto nowNs = (int64) now.tv_sec * nanosecondsPerSecond + now.tv_nsec;
+            const auto firstNs = (nowNs / periodNs + 1) * periodNs;
+
             itimerspec period {};
-            period.it_interval.tv_nsec = 1000000000L / hz;
-            period.it_value = period.it_interval;
-            ::timerfd_settime (fd, 0, &period, nullptr);
+            period.it_interval.tv_sec = (time_t) (periodNs / nanosecondsPerSecond);
+            period.it_interval.tv_nsec = (long) (periodNs % nanosecondsPerSecond);
+            period.it_value.tv_sec = (time_t) (firstNs / nanosecondsPerSecond);
+            period.it_value.tv_nsec = (long) (firstNs % nanosecondsPerSecond);
+            ::timerfd_settime (fd, TFD_TIMER_ABSTIME, &period, nullptr);
         }
 
         void stop()
@@ -279,9 +294,10 @@ function(korvale_mend_x11_window_frames)
         if (auto* display = Desktop::getInstance().getDisplays().getDisplayForRect (bounds))
         {
             // Some systems fail to set an explicit refresh rate, or ask for a refresh rate of 0
-            // (observed on Raspbian Bullseye over VNC). In these situations, use a fallback value.
+            // (observed on Raspbian Bullseye over VNC). In these situations, use a fallback value:
+            // 60 Hz, the rate most displays run at (JUCE took 100, two thirds more wake-ups).
             const auto newIntFrequencyHz = roundToInt (display->verticalFrequencyHz.value_or (0.0));
-            const auto frequencyToUse = newIntFrequencyHz != 0 ? newIntFrequencyHz : 100;
+            const auto frequencyToUse = newIntFrequencyHz != 0 ? newIntFrequencyHz : 60;
 
             vBlankManager.start (frequencyToUse);
         }

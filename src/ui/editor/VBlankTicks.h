@@ -1,9 +1,10 @@
 #pragma once
 
-// An editor's 60 Hz tick, riding on its window's vertical-blank callbacks. JUCE 7.0.5's Linux
-// window runs those callbacks on a timer of its own anyway (to flush repaints: at the display's
-// rate, 100 Hz when the display reports none), and every timer of a module costs wake-ups of
-// its timer thread and of the message thread each time it fires. While the editor is in a
+// An editor's 60 Hz tick, riding on its window's vertical-blank callbacks. JUCE's Linux window
+// runs those callbacks on a clock of its own anyway (to flush repaints: at the display's rate;
+// where the display reports none, 60 Hz in the copy the modules build, 100 Hz as JUCE ships),
+// and every timer of a module costs wake-ups of its timer thread and of the message thread
+// each time it fires. While the editor is in a
 // window its own timer therefore stops and the window's callbacks run the tick (a check once a
 // second hands it back when they stop coming); without a window (before it is shown, or
 // painted into an image by tests and tools) the timer runs it.
