@@ -5,12 +5,16 @@
 //     const auto start = bench_threads::sample();
 //     ... the stretch ...
 //     const double seconds = bench_threads::cpuSecondsOf(start, bench_threads::sample(), ids);
-#include <dirent.h>
+#include "support/ProcessThreads.h"
+
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace bench_threads
 {
@@ -26,14 +30,7 @@ using Sample = std::map<int, Thread>;
 inline Sample sample()
 {
     Sample threads;
-    DIR* tasks = opendir("/proc/self/task");
-    if (tasks == nullptr)
-        return threads;
-    while (const dirent* entry = readdir(tasks))
-    {
-        const int id = std::atoi(entry->d_name);
-        if (id <= 0)
-            continue;
+    korvale::test::forEachThreadId([&](int id) {
         char path[64];
         std::snprintf(path, sizeof(path), "/proc/self/task/%d/schedstat", id);
         if (FILE* file = std::fopen(path, "r"))
@@ -44,9 +41,39 @@ inline Sample sample()
                 threads[id] = { static_cast<double>(runNs) * 1.0e-9, static_cast<long long>(slices) };
             std::fclose(file);
         }
-    }
-    closedir(tasks);
+    });
     return threads;
+}
+
+// The scheduler states ('R' running or runnable, 'S' sleeping, ...) of the threads alive now
+// whose name is name.
+inline std::vector<char> statesOfThreadsNamed(const char* name)
+{
+    std::vector<char> states;
+    for (const int id : korvale::test::threadsNamed(name))
+    {
+        char path[64];
+        std::snprintf(path, sizeof(path), "/proc/self/task/%d/stat", id);
+        if (FILE* file = std::fopen(path, "r"))
+        {
+            // "id (name) state ...": the state follows the last parenthesis.
+            char line[512] = {};
+            if (std::fgets(line, sizeof(line), file) != nullptr)
+                if (const char* close = std::strrchr(line, ')'); close != nullptr && close[1] == ' ')
+                    states.push_back(close[2]);
+            std::fclose(file);
+        }
+    }
+    return states;
+}
+
+// The CPU seconds of every thread of the process since it started, ended threads included.
+inline double processCpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // The ids of threads alive at either sample.

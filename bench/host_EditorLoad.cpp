@@ -30,13 +30,12 @@
 // with the smallest and largest share beside it.
 #include "BenchAudio.h"
 #include "BenchHost.h"
+#include "BenchPlayHead.h"
 #include "HostEditors.h"
 #include "ThreadTimes.h"
 
 #include "host/BackgroundAudio.h"
 #include "support/MessagePump.h"
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -73,45 +72,12 @@ struct Scenario
     bool hidden = false;             // the host's window unmapped while measuring, the view attached
 };
 
-double processCpuSeconds()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 double stretchSeconds()
 {
     const char* text = std::getenv("BENCH_LOAD_SECONDS");
     const double seconds = text != nullptr ? std::atof(text) : 0.0;
     return seconds > 0.0 ? seconds : 5.0;
 }
-
-// A host's transport. The instance asks for the position once per block it processes, so
-// each question moves the position on by one block.
-class BlockPlayHead : public juce::AudioPlayHead
-{
-public:
-    explicit BlockPlayHead(bool isPlaying) : playing(isPlaying) {}
-
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        constexpr double bpm = 120.0;
-        PositionInfo info;
-        info.setBpm(bpm);
-        info.setTimeSignature(TimeSignature { 4, 4 });
-        info.setIsPlaying(playing);
-        const auto frames = playing ? framesPlayed.fetch_add(bench_audio::blockSize) : framesPlayed.load();
-        info.setTimeInSamples(frames);
-        info.setPpqPosition(static_cast<double>(frames) / bench_audio::sampleRate * bpm / 60.0);
-        return info;
-    }
-
-private:
-    const bool playing;
-    mutable std::atomic<juce::int64> framesPlayed { 0 };
-};
 
 // One stretch of the message loop: the process's CPU seconds (threads that ended meanwhile
 // included) and every live thread's times at its start and end.
@@ -161,13 +127,13 @@ Stretch runStretch(korvale::test::PluginHost& host, const Scenario& scenario, do
     };
     Stretch stretch;
     stretch.start = bench_threads::sample();
-    const double cpuBefore = processCpuSeconds();
+    const double cpuBefore = bench_threads::processCpuSeconds();
     clock.startTimer(scenario.automated != nullptr ? automationStepMs
                                                    : std::max(1, static_cast<int>(std::ceil(end - start))));
     while (juce::Time::getMillisecondCounterHiRes() < end)
         juce::dispatchNextMessageOnSystemQueue(false);
     clock.stopTimer();
-    stretch.cpuSeconds = processCpuSeconds() - cpuBefore;
+    stretch.cpuSeconds = bench_threads::processCpuSeconds() - cpuBefore;
     stretch.end = bench_threads::sample();
     return stretch;
 }
@@ -243,7 +209,7 @@ void measureEditorLoad(benchmark::State& state, const Scenario& scenario)
         state.SkipWithError("cannot set the page and window size");
         return;
     }
-    BlockPlayHead playHead(scenario.playing);
+    bench_audio::BlockPlayHead playHead(scenario.playing);
     host->instance().setPlayHead(&playHead);
     host->prepare(sampleRate, blockSize, false);
 

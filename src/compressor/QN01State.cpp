@@ -3,7 +3,6 @@
 #include "compressor/QN01Schema.h"
 #include "shared/ParameterAccess.h"
 #include "shared/ParseNumber.h"
-#include "shared/PresetIdentity.h"
 #include "shared/SettingsFile.h"
 #include "shared/StateExtras.h"
 #include "shared/StoredNumber.h"
@@ -100,15 +99,6 @@ void migrateParameters(const juce::ValueTree& stored, int version, juce::ValueTr
         writeValue(next, "bypass", toSwitch(value));
 }
 
-// A/B sounds, the preset identity and the live slot come from the document, never from the
-// live state; the factory flag as the document writes it.
-void replaceStoredExtras(const juce::ValueTree& stored, juce::ValueTree& next)
-{
-    korvale::stateextras::replaceStoredExtras(stored, next);
-    if (stored.hasProperty(korvale::presetidentity::factoryProperty()))
-        next.setProperty(korvale::presetidentity::factoryProperty(),
-                         stored[korvale::presetidentity::factoryProperty()].toString(), nullptr);
-}
 } // namespace
 
 int QN01Processor::readSchemaVersion(const juce::ValueTree& tree)
@@ -178,7 +168,10 @@ void QN01Processor::setStateInformation(const void* data, int sizeInBytes)
 
     auto next = parameters.copyState();
     migrateParameters(stored, version, next);
-    replaceStoredExtras(stored, next);
+    // A/B sounds, the preset identity and the live slot come from the document, never from
+    // the live state; a state without a preset has no factory flag.
+    korvale::stateextras::replaceStoredExtras(stored, next, korvale::parameters::ids(*this),
+                                              korvale::stateextras::MissingFactoryFlag::unset);
     parameters.replaceState(next);
 
     double value = 0.0;

@@ -9,6 +9,11 @@ namespace
 const juce::Identifier slotId { "slot" };
 } // namespace
 
+const juce::Identifier& slotProperty()
+{
+    return slotId;
+}
+
 const juce::Identifier& liveSlotProperty()
 {
     static const juce::Identifier property { "abSlot" };

@@ -14,6 +14,9 @@ constexpr int slotB = 1;
 // The type of a stored A/B sound.
 const juce::Identifier& soundType();
 
+// The property of a stored A/B sound that holds its slot.
+const juce::Identifier& slotProperty();
+
 // The state's property that holds the live slot.
 const juce::Identifier& liveSlotProperty();
 

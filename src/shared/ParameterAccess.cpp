@@ -25,6 +25,14 @@ std::vector<juce::RangedAudioParameter*> rangedWhere(const juce::AudioProcessor&
     return result;
 }
 
+juce::StringArray ids(const juce::AudioProcessor& processor)
+{
+    juce::StringArray result;
+    for (const auto* parameter : ranged(processor))
+        result.add(parameter->getParameterID());
+    return result;
+}
+
 double plainValue(const juce::RangedAudioParameter& parameter)
 {
     return parameter.convertFrom0to1(parameter.getValue());

@@ -15,6 +15,9 @@ std::vector<juce::RangedAudioParameter*> ranged(const juce::AudioProcessor& proc
 std::vector<juce::RangedAudioParameter*> rangedWhere(const juce::AudioProcessor& processor,
                                                      bool (*keep)(const juce::String& id));
 
+// The ids of every ranged parameter of the processor, in host order.
+juce::StringArray ids(const juce::AudioProcessor& processor);
+
 double plainValue(const juce::RangedAudioParameter& parameter);
 
 // value limited to the parameter's range.

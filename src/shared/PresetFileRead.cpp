@@ -2,11 +2,15 @@
 
 #include "shared/XmlGuard.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
 namespace korvale
 {
+static_assert(static_cast<std::uintmax_t>(largestPresetFileBytes) <= largestDocumentBytes,
+              "a preset file that may be read must be a document the reader takes");
+
 bool readPresetFileText(const juce::File& file, juce::String& text)
 {
     if (file == juce::File())
@@ -15,6 +19,12 @@ bool readPresetFileText(const juce::File& file, juce::String& text)
     std::error_code error;
     const std::filesystem::path path(file.getFullPathName().toStdString());
     if (! std::filesystem::is_regular_file(path, error) || error)
+        return false;
+
+    // A larger file is refused before a byte of it is read; the read below stops at the bound
+    // all the same, should the file grow in between.
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size > static_cast<std::uintmax_t>(largestPresetFileBytes))
         return false;
 
     juce::FileInputStream stream(file);

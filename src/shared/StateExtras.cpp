@@ -25,13 +25,21 @@ int longestIdentityText(const IdentityText& text)
     return text.isName ? longestPresetName : longestPresetPath();
 }
 
-juce::ValueTree boundedCopy(const juce::ValueTree& sound)
+bool isSoundProperty(const juce::ValueTree& sound, const juce::Identifier& name, const juce::StringArray& parameterIds)
+{
+    return parameterIds.contains(name.toString()) || (name == ab::slotProperty() && sound.hasType(ab::soundType()));
+}
+
+// The sound's own properties, each within its bound: a stored sound may come from anywhere,
+// and whatever is kept is written back at every save.
+juce::ValueTree boundedCopy(const juce::ValueTree& sound, const juce::StringArray& parameterIds)
 {
     juce::ValueTree copy(sound.getType());
     for (int i = 0; i < sound.getNumProperties(); ++i)
     {
         const auto name = sound.getPropertyName(i);
-        if (const auto& value = sound[name]; value.toString().length() <= longestSoundValue)
+        if (const auto& value = sound[name];
+            isSoundProperty(sound, name, parameterIds) && value.toString().length() <= longestSoundValue)
             copy.setProperty(name, value, nullptr);
     }
     return copy;
@@ -54,7 +62,8 @@ bool isStoredSound(const juce::ValueTree& tree)
     return tree.hasType(ab::soundType()) || tree.hasType(presetidentity::soundType());
 }
 
-void replaceStoredExtras(const juce::ValueTree& stored, juce::ValueTree& next)
+void replaceStoredExtras(const juce::ValueTree& stored, juce::ValueTree& next, const juce::StringArray& parameterIds,
+                         MissingFactoryFlag missingFactoryFlag)
 {
     for (int i = next.getNumChildren(); --i >= 0;)
         if (isStoredSound(next.getChild(i)))
@@ -67,7 +76,7 @@ void replaceStoredExtras(const juce::ValueTree& stored, juce::ValueTree& next)
 
     for (const auto& child : stored)
         if (isStoredSound(child))
-            next.appendChild(boundedCopy(child), nullptr);
+            next.appendChild(boundedCopy(child, parameterIds), nullptr);
 
     for (const auto& identityText : identityTexts)
     {
@@ -76,6 +85,11 @@ void replaceStoredExtras(const juce::ValueTree& stored, juce::ValueTree& next)
             stored.hasProperty(id) && text.length() <= longestIdentityText(identityText))
             next.setProperty(id, text, nullptr);
     }
+
+    const auto& factoryId = presetidentity::factoryProperty();
+    if (double factory = 0.0; (stored.hasProperty(factoryId) || missingFactoryFlag == MissingFactoryFlag::off)
+                              && parseStoredPropertyOr(stored, factoryId, 0.0, factory))
+        next.setProperty(factoryId, factory >= storedSwitchOnThreshold, nullptr);
 
     double slot = 0.0;
     if (parseStoredPropertyOr(stored, ab::liveSlotProperty(), 0.0, slot))

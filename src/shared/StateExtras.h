@@ -23,15 +23,25 @@ constexpr int longestSoundValue = 64;
 // An "ABSound" or a "PresetSound".
 bool isStoredSound(const juce::ValueTree& tree);
 
-// Replaces next's stored sounds, preset identity texts and live slot by those of stored:
-// - every stored sound of stored, in its order, with its properties but without the ones
-//   whose text is longer than longestSoundValue (and without children: sounds have none);
+// What a state without "presetFactory" leaves in the restored state: no flag (a state that
+// never loaded a preset has none), or the flag off.
+enum class MissingFactoryFlag
+{
+    unset,
+    off
+};
+
+// Replaces next's stored sounds, preset identity and live slot by those of stored:
+// - every stored sound of stored, in its order, with only the properties a sound has (those
+//   named by one of parameterIds, and an "ABSound"'s "slot") and without the ones whose text
+//   is longer than longestSoundValue (and without children: sounds have none);
 // - "presetName", "presetCategory" and "presetFile", those stored has, as text, each only when
 //   it is within its bound: a longer one is left out (without a name the state has no preset
 //   to show, as one that never loaded any);
+// - "presetFactory" as the flag it is (on from 0.5 up), unset when it does not parse, and as
+//   missingFactoryFlag says when absent;
 // - "abSlot" as 1 or 0 (the stored value from 0.5 up; 0 when absent), unset when it does
 //   not parse.
-// "presetFactory" is removed from next and left to the caller, as the two plug-ins read it
-// differently.
-void replaceStoredExtras(const juce::ValueTree& stored, juce::ValueTree& next);
+void replaceStoredExtras(const juce::ValueTree& stored, juce::ValueTree& next, const juce::StringArray& parameterIds,
+                         MissingFactoryFlag missingFactoryFlag);
 } // namespace korvale::stateextras

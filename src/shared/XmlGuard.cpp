@@ -165,7 +165,7 @@ struct ParserDeleter
 
 std::unique_ptr<juce::XmlElement> parseXmlSafely(const char* utf8, size_t size)
 {
-    if (utf8 == nullptr)
+    if (utf8 == nullptr || size > largestDocumentBytes)
         return nullptr;
 
     std::string text(utf8, strnlen(utf8, size));
@@ -192,6 +192,7 @@ std::unique_ptr<juce::XmlElement> parseXmlSafely(const juce::String& text)
 std::unique_ptr<juce::XmlElement> xmlFromBinarySafely(const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes <= binaryXmlHeaderBytes
+        || static_cast<size_t>(sizeInBytes) > largestDocumentBytes
         || juce::ByteOrder::littleEndianInt(data) != binaryXmlMagic)
         return nullptr;
 

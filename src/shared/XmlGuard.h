@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/DocumentBytes.h"
+
 #include <juce_core/juce_core.h>
 
 #include <memory>
@@ -10,6 +12,7 @@ namespace korvale
 // built for hostile input, and never with JUCE's XmlDocument. What JUCE writes is well-formed
 // XML, so everything we save reads back the same. Beyond well-formedness a document is refused
 // when it
+// - has more than largestDocumentBytes (refused before it is copied or read),
 // - nests elements deeper than this (ours nest three levels; the tree is freed recursively),
 // - gives one element more attributes than this (each attribute set is a linear search, so
 //   hundreds of thousands of them would hold the message thread for seconds),
@@ -31,6 +34,7 @@ std::unique_ptr<juce::XmlElement> parseXmlSafely(const char* utf8, size_t size);
 std::unique_ptr<juce::XmlElement> parseXmlSafely(const juce::String& text);
 
 // What juce::AudioProcessor::getXmlFromBinary reads from a host's state blob ("VC2!", the
-// text's length, the text), read as above.
+// text's length, the text), read as above; refused whole when the blob itself is larger than
+// largestDocumentBytes, whatever length it declares.
 std::unique_ptr<juce::XmlElement> xmlFromBinarySafely(const void* data, int sizeInBytes);
 } // namespace korvale

@@ -2,7 +2,6 @@
 
 #include "shared/ParameterAccess.h"
 #include "shared/ParseNumber.h"
-#include "shared/PresetIdentity.h"
 #include "shared/SettingsFile.h"
 #include "shared/StateExtras.h"
 #include "shared/StoredNumber.h"
@@ -74,18 +73,6 @@ bool restoredValue(const juce::ValueTree& stored, const juce::RangedAudioParamet
     value = range.snapToLegalValue(clamped);
     return true;
 }
-
-// A/B sounds, the preset identity and the live slot come from the document, never from the
-// live state; the factory flag read as a switch.
-void replaceStoredExtras(const juce::ValueTree& stored, juce::ValueTree& next)
-{
-    korvale::stateextras::replaceStoredExtras(stored, next);
-
-    double factory = 0.0;
-    if (korvale::parseStoredPropertyOr(stored, korvale::presetidentity::factoryProperty(), 0.0, factory))
-        next.setProperty(korvale::presetidentity::factoryProperty(), factory >= korvale::storedSwitchOnThreshold,
-                         nullptr);
-}
 } // namespace
 
 int QN02Processor::readSchemaVersion(const juce::ValueTree& tree)
@@ -139,7 +126,10 @@ void QN02Processor::setStateInformation(const void* data, int sizeInBytes)
         if (float value = 0.0f; restoredValue(stored, *parameter, value))
             writeValue(next, parameter->getParameterID(), value);
 
-    replaceStoredExtras(stored, next);
+    // A/B sounds, the preset identity and the live slot come from the document, never from
+    // the live state; a state without a preset records the factory flag off.
+    korvale::stateextras::replaceStoredExtras(stored, next, korvale::parameters::ids(*this),
+                                              korvale::stateextras::MissingFactoryFlag::off);
     parameters.replaceState(next);
     undoManager.clearUndoHistory();
 

@@ -3,6 +3,7 @@
 #include "support/MessagePump.h"
 
 #include <cmath>
+#include <pthread.h>
 
 namespace korvale::test
 {
@@ -25,6 +26,8 @@ BackgroundAudio::~BackgroundAudio()
 
 void BackgroundAudio::run(double sampleRate, int blockSize)
 {
+    // Named, so that tools tracing the process (perf, gdb) can pick the audio thread out.
+    pthread_setname_np(pthread_self(), "test audio");
     const int channels = std::max(processor.getTotalNumInputChannels(), processor.getTotalNumOutputChannels());
     juce::AudioBuffer<float> buffer(std::max(channels, 1), blockSize);
     juce::MidiBuffer midi;
@@ -50,9 +53,18 @@ void BackgroundAudio::run(double sampleRate, int blockSize)
         {
             const juce::ScopedLock lock(processor.getCallbackLock());
             if (processor.isSuspended())
+            {
                 buffer.clear();
+            }
             else
+            {
+                auto* const watch = watcher.load();
+                if (watch != nullptr)
+                    watch->beforeBlock();
                 processor.processBlock(buffer, midi);
+                if (watch != nullptr)
+                    watch->afterBlock();
+            }
         }
         processed.fetch_add(1);
         stop.wait(blockMs);

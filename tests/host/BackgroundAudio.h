@@ -24,6 +24,18 @@ public:
 
     long long blocks() const { return processed.load(); }
 
+    // Sees every block on the audio thread, right before and right after the processor runs
+    // it (inside the callback lock): what the processor itself does on that thread.
+    class BlockWatch
+    {
+    public:
+        virtual ~BlockWatch() = default;
+        virtual void beforeBlock() noexcept = 0;
+        virtual void afterBlock() noexcept = 0;
+    };
+    // Watches the blocks from the next one on until watch(nullptr); the watch outlives that.
+    void watch(BlockWatch* watch) { watcher.store(watch); }
+
     // Runs the message loop until at least count more blocks have run since the call.
     bool waitForMoreBlocks(long long count, int timeoutMs = 10000) const;
 
@@ -33,6 +45,7 @@ private:
     juce::AudioProcessor& processor;
     Signal signal;
     std::atomic<long long> processed { 0 };
+    std::atomic<BlockWatch*> watcher { nullptr };
     juce::WaitableEvent stop;
     std::atomic<bool> stopping { false };
     std::thread thread;

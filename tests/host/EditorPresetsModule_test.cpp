@@ -2,11 +2,14 @@
 // X input, read back from the screen: the PRESETS title follows every step, load, A/B switch,
 // moved control and save without leaving the page; a double-click load is one Undo away from
 // the sound before it; typing after "Save As..." and "New folder..." reaches the field the
-// menu opened. Display cases: DisplaySuite.UnderXvfb of this suite runs them.
+// menu opened; a right-click on A/B copies without switching, the first one too; the list
+// shows a saved entry and moves a row a wheel notch. Display cases: DisplaySuite.UnderXvfb of
+// this suite runs them, but for the busy machine's, which the window-manager run has.
 #include "host/EditorWindow.h"
 #include "host/ModuleTest.h"
 #include "host/PluginHost.h"
 #include "host/ScreenProbes.h"
+#include "support/BusyCores.h"
 #include "support/MessagePump.h"
 #include "support/PrivateDisplay.h"
 #include "support/ProcessCacheFolder.h"
@@ -37,6 +40,8 @@ const juce::Point<float> nameField { 600.0f, 66.0f };
 // has the keyboard focus.
 const juce::Rectangle<float> nameUnderline { 490.0f, 74.0f, 200.0f, 1.0f };
 const juce::Rectangle<float> newFolderUnderline { 490.0f, 122.0f, 200.0f, 1.0f };
+// Where the new-folder field's caption, "NEW", is drawn while the field shows.
+const juce::Rectangle<float> newFolderCaption { 425.0f, 108.0f, 50.0f, 12.0f };
 // The bars under the lit screen icons.
 const juce::Rectangle<float> presetsIconBar { 695.0f, 188.4f, 10.0f, 2.2f };
 const juce::Rectangle<float> saveIconBar { 672.0f, 188.4f, 10.0f, 2.2f };
@@ -51,6 +56,18 @@ const juce::Point<float> saveAsItem { 785.0f, 217.0f };
 // without them.
 const juce::Point<float> saveMenuProbe { 790.0f, 200.0f };
 const juce::Point<float> folderMenuProbe { 520.0f, 131.0f };
+// The A/B copy menu's only item, "Copy A to B", and a point the menu darkens.
+const juce::Point<float> abCopyItem { 640.0f, 201.0f };
+const juce::Point<float> abCopyMenuProbe { 600.0f, 205.0f };
+// The PRESETS list: 111 units high, six rows of 17 shown. Its folder column's scroll thumb
+// runs down x 546; the folder column marks the selected folder with an arrow at x 537-542,
+// the entries column the current preset with a bar at x 556-558.
+const juce::Rectangle<float> presetListArea { 421.0f, 53.0f, 310.0f, 111.0f };
+constexpr int presetListShownRows = 6;
+constexpr float folderThumbX = 546.5f;
+const juce::Rectangle<float> selectedFolderArrows { 537.0f, 53.0f, 5.0f, 111.0f };
+const juce::Rectangle<float> currentPresetBars { 556.0f, 53.0f, 2.0f, 111.0f };
+const juce::Point<float> overFolderColumn { 470.0f, 100.0f };
 // The folder menu's last item, "New folder...", after "User (top level)", the nine
 // categories and two separators.
 const juce::Point<float> newFolderItem { 600.0f, 290.0f };
@@ -149,7 +166,7 @@ struct HostedEditor
         return testing::AssertionSuccess();
     }
 
-    const Module& module;
+    const Module module; // a copy: callers may pass an element of a temporary list
     korvale::test::TemporaryHome home;
     std::unique_ptr<korvale::test::PluginHost> host;
     std::unique_ptr<EditorWindow> window;
@@ -159,6 +176,18 @@ bool isOnB(const HostedEditor& hosted)
 {
     const auto state = korvale::test::pluginDocument(hosted.host->saveState());
     return state != nullptr && state->getIntAttribute("abSlot") == 1;
+}
+
+// Whether the state holds a stored sound for slot B (a copy or a switch stored one).
+bool holdsSoundB(const HostedEditor& hosted)
+{
+    const auto state = korvale::test::pluginDocument(hosted.host->saveState());
+    if (state == nullptr)
+        return false;
+    for (const auto* sound : state->getChildWithTagNameIterator("ABSound"))
+        if (sound->getIntAttribute("slot", -1) == 1)
+            return true;
+    return false;
 }
 
 // Whether a text field's underline shows that it has the keyboard focus (full ink; 0.4 of it
@@ -187,6 +216,40 @@ testing::AssertionResult chooseWithThePointer(const EditorWindow& window, juce::
         }))
         return testing::AssertionFailure() << "the menu took no click";
     return testing::AssertionSuccess();
+}
+
+// The folder column's first shown row, read from its scroll thumb, which is shown rows / all
+// rows of the column high and moves (column height - thumb) / (all rows - shown rows) a row;
+// -1 without a thumb.
+int firstShownFolder(const EditorWindow& window)
+{
+    const auto shot = window.capture();
+    const float s = window.scale();
+    const int x = juce::roundToInt(folderThumbX * s);
+    int top = -1;
+    int dark = 0;
+    for (int y = juce::roundToInt(presetListArea.getY() * s); y < juce::roundToInt(presetListArea.getBottom() * s); ++y)
+    {
+        if (brightness(shot.getPixelAt(x, y)) < 0.7f)
+        {
+            top = top < 0 ? y : top;
+            ++dark;
+        }
+    }
+    if (top < 0)
+        return -1;
+    const float column = presetListArea.getHeight();
+    const float thumb = static_cast<float>(dark) / s;
+    const int rows = juce::roundToInt(static_cast<float>(presetListShownRows) * column / thumb);
+    const float offset = static_cast<float>(top) / s - presetListArea.getY();
+    return juce::roundToInt(offset * static_cast<float>(rows - presetListShownRows) / (column - thumb));
+}
+
+// The list shows the current preset: its folder selected among the shown folders and its
+// entry among the shown entries.
+bool showsCurrentPreset(const EditorWindow& window)
+{
+    return darkestIn(window, selectedFolderArrows) < 0.4f && darkestIn(window, currentPresetBars) < 0.4f;
 }
 
 juce::Image shotOf(const EditorWindow& window, juce::Rectangle<float> design)
@@ -298,9 +361,69 @@ TEST(OnDisplay, QN01DoubleClickLoadIsOneUndoAway)
     EXPECT_TRUE(window.waitUntil([&] { return hosted.values() == before; })) << "one undo did not restore the sound";
 }
 
-// Keys typed after a menu opened a text field go to that field: "Save As..." chosen with the
-// pointer in the Save icon's menu, then "New folder..." in the folder menu; a click on the
-// name field then moves the typing there.
+// Types into the fields menus open: the name after "Save As..." chosen with the pointer in the
+// Save icon's menu, then a folder's name after "New folder..." in the folder menu, then after a
+// click on the name field a new name there; each typing must reach its field, as the preset
+// and the folder written show. With waitForFocus the keys go once the field shows the focus,
+// else as soon as the menu's reply has shown the field, however late the focus settles.
+testing::AssertionResult typeIntoFieldsMenusOpen(const HostedEditor& hosted, bool waitForFocus)
+{
+    auto& window = *hosted.window;
+    // shown: the reply has shown the field (the page's icon lit, the field's caption drawn).
+    const auto ready = [&](juce::Rectangle<float> underline, const std::function<bool()>& shown) {
+        return window.waitUntil([&] { return waitForFocus ? showsFocus(window, underline) : shown(); });
+    };
+    const auto savePageShown = [&] { return lit(window, saveIconBar); };
+    const auto newFolderCaptionShown = [&] { return darkestIn(window, newFolderCaption) < 0.7f; };
+    const auto menuShows = [&](juce::Point<float> probe) {
+        return window.waitUntil([&] { return brightness(window.pixelAt(probe)) < 0.4f; });
+    };
+
+    window.click(saveIcon);
+    if (! menuShows(saveMenuProbe))
+        return testing::AssertionFailure() << "no menu";
+    if (! chooseWithThePointer(window, saveAsItem, saveMenuProbe))
+        return testing::AssertionFailure() << "Save As... was not chosen";
+    if (! ready(nameUnderline, savePageShown))
+        return testing::AssertionFailure() << "the name field did not show or has no focus";
+    window.typeText("Second");
+    window.pressKey("Return");
+    if (! window.waitUntil([&] { return hosted.presetFile("Second").existsAsFile(); }))
+        return testing::AssertionFailure() << "typing after Save As... wrote nothing";
+
+    window.click(saveIcon);
+    if (! menuShows(saveMenuProbe))
+        return testing::AssertionFailure() << "no menu the second time";
+    if (! chooseWithThePointer(window, saveAsItem, saveMenuProbe))
+        return testing::AssertionFailure() << "Save As... was not chosen the second time";
+    if (! window.waitUntil([&] { return lit(window, saveIconBar); }))
+        return testing::AssertionFailure() << "SAVE PRESET did not open";
+    window.click(folderChoice);
+    if (! menuShows(folderMenuProbe))
+        return testing::AssertionFailure() << "no folder menu";
+    if (! chooseWithThePointer(window, newFolderItem, folderMenuProbe))
+        return testing::AssertionFailure() << "New folder... was not chosen";
+    if (! ready(newFolderUnderline, newFolderCaptionShown))
+        return testing::AssertionFailure() << "the new folder field did not show or has no focus";
+    window.typeText("Fresh");
+    window.click(nameField);
+    if (! window.waitUntil([&] { return showsFocus(window, nameUnderline); }))
+        return testing::AssertionFailure() << "the clicked name field has no focus";
+    window.pressKey("a", true);
+    window.typeText("Third");
+    window.pressKey("Return");
+    const auto folder = hosted.presetFolder().getChildFile("Fresh");
+    if (! window.waitUntil([&] { return folder.isDirectory(); }))
+        return testing::AssertionFailure()
+               << "typing after New folder... made no folder "
+               << hosted.presetFolder().findChildFiles(juce::File::findDirectories, true).size() << " folders";
+    if (! window.waitUntil(
+            [&] { return folder.getChildFile("Third" + juce::String(hosted.module.extension)).existsAsFile(); }))
+        return testing::AssertionFailure() << "typing after a click on the name field did not name the preset";
+    return testing::AssertionSuccess();
+}
+
+// Keys typed after a menu opened a text field go to that field, once it shows the focus.
 TEST(OnDisplay, TypedKeysReachTheFieldAMenuOpened)
 {
     KORVALE_REQUIRE_DISPLAY();
@@ -309,44 +432,134 @@ TEST(OnDisplay, TypedKeysReachTheFieldAMenuOpened)
         SCOPED_TRACE(module.name);
         HostedEditor hosted(module);
         ASSERT_TRUE(hosted.shows());
-        auto& window = *hosted.window;
         ASSERT_TRUE(hosted.saveFirstPreset("First"));
+        EXPECT_TRUE(typeIntoFieldsMenusOpen(hosted, true));
+    }
+}
 
+// Keys typed as soon as a menu's reply shows its field reach that field, however late the
+// window system's focus comes back; on a busy machine (every core kept busy twice over) the
+// focus comes back late and in any order, so the trials are repeated there.
+namespace
+{
+void typeRightAfterMenus(int trialsPerModule)
+{
+    for (const auto& module : modules())
+    {
+        for (int trial = 0; trial < trialsPerModule; ++trial)
+        {
+            SCOPED_TRACE(testing::Message() << module.name << ", trial " << trial);
+            HostedEditor hosted(module);
+            ASSERT_TRUE(hosted.shows());
+            ASSERT_TRUE(hosted.saveFirstPreset("First"));
+            EXPECT_TRUE(typeIntoFieldsMenusOpen(hosted, false));
+        }
+    }
+}
+} // namespace
+
+TEST(OnDisplay, TypedKeysRightAfterAMenuReachTheFieldItOpened)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    typeRightAfterMenus(1);
+}
+
+// Run by the window-manager display run only (it loads the machine for about a minute).
+TEST(OnDisplay, TypedKeysRightAfterAMenuReachTheFieldItOpenedOnABusyMachine)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    const korvale::test::BusyCores busy;
+    SCOPED_TRACE(testing::Message() << busy.threadCount() << " busy threads");
+    typeRightAfterMenus(4);
+}
+
+// A right-click on A/B copies the live slot to the other one and never switches, the first
+// time too (the first press also gives the button the keyboard focus). QN-01 asks first with
+// its copy menu. Whether the release switched shows once a later click has been handled.
+TEST(OnDisplay, FirstRightClickOnABCopiesWithoutSwitching)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    for (const auto& module : modules())
+    {
+        SCOPED_TRACE(module.name);
+        HostedEditor hosted(module);
+        ASSERT_TRUE(hosted.shows());
+        auto& window = *hosted.window;
+        auto* moved = hosted.host->parameter(module.parameterToMove);
+        ASSERT_NE(moved, nullptr);
+        moved->setValueNotifyingHost(moved->getValue() > 0.5f ? 0.2f : 0.8f);
+        ASSERT_FALSE(holdsSoundB(hosted));
+
+        window.rightClick(abButton);
+        if (juce::String(module.name) == "QN-01")
+        {
+            ASSERT_TRUE(window.waitUntil([&] { return brightness(window.pixelAt(abCopyMenuProbe)) < 0.4f; }))
+                << "no copy menu";
+            ASSERT_TRUE(chooseWithThePointer(window, abCopyItem, abCopyMenuProbe)) << "Copy A to B";
+        }
+        ASSERT_TRUE(window.waitUntil([&] { return holdsSoundB(hosted); })) << "nothing copied to B";
+        window.click(presetsIcon);
+        ASSERT_TRUE(window.waitUntil([&] { return lit(window, presetsIconBar); })) << "PRESETS did not open";
+        EXPECT_FALSE(isOnB(hosted)) << "the right-click switched to B";
+    }
+}
+
+// After a save the list shows the saved entry, wherever the list was; a notch of the wheel
+// moves the list one row, from every start, however many notches came before.
+TEST(OnDisplay, PresetListShowsASavedEntryAndMovesOneRowANotch)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    for (const auto& module : modules())
+    {
+        SCOPED_TRACE(module.name);
+        HostedEditor hosted(module);
+        ASSERT_TRUE(hosted.shows());
+        auto& window = *hosted.window;
+        ASSERT_TRUE(hosted.saveFirstPreset("Mine"));
+        window.moveTo(overFolderColumn);
+        ASSERT_TRUE(window.waitUntil([&] { return showsCurrentPreset(window); })) << "the saved entry is not shown";
+        // The factory folders, the user folder and their headers, and "Open file...".
+        const int lastTop = firstShownFolder(window);
+        ASSERT_GE(lastTop, 6);
+
+        struct Turn
+        {
+            int start;
+            int notches;
+        };
+        const Turn turns[] = { { 0, 1 },  { 0, 2 },  { 1, 2 },  { 2, 3 },  { 3, 2 },  { 5, 1 },
+                               { 6, -3 }, { 4, -2 }, { 3, -3 }, { 1, -1 }, { 0, 10 }, { lastTop, -10 } };
+        for (const auto& turn : turns)
+        {
+            SCOPED_TRACE(testing::Message() << "from row " << turn.start << ", " << turn.notches << " notches");
+            // To the top, which the list cannot pass, then down to the start a notch at a time.
+            window.turnWheel(overFolderColumn, -lastTop - 2);
+            ASSERT_TRUE(window.waitUntil([&] { return firstShownFolder(window) == 0; })) << firstShownFolder(window);
+            for (int row = 1; row <= turn.start; ++row)
+            {
+                window.turnWheel(overFolderColumn, 1);
+                ASSERT_TRUE(window.waitUntil([&] { return firstShownFolder(window) == row; }))
+                    << "one notch from row " << row - 1 << " showed row " << firstShownFolder(window);
+            }
+            window.turnWheel(overFolderColumn, turn.notches);
+            const int expected = juce::jlimit(0, lastTop, turn.start + turn.notches);
+            ASSERT_TRUE(window.waitUntil([&] { return firstShownFolder(window) == expected; }))
+                << "showed row " << firstShownFolder(window) << " instead of " << expected;
+        }
+
+        // At the top the user folder is out of sight; a save brings its entry back.
+        window.turnWheel(overFolderColumn, -lastTop - 2);
+        ASSERT_TRUE(window.waitUntil([&] { return firstShownFolder(window) == 0; }));
+        ASSERT_FALSE(showsCurrentPreset(window));
         window.click(saveIcon);
         ASSERT_TRUE(window.waitUntil([&] { return brightness(window.pixelAt(saveMenuProbe)) < 0.4f; })) << "no menu";
         ASSERT_TRUE(chooseWithThePointer(window, saveAsItem, saveMenuProbe)) << "Save As...";
-        ASSERT_TRUE(window.waitUntil([&] { return lit(window, saveIconBar); })) << "Save As... did not open the page";
-        ASSERT_TRUE(window.waitUntil([&] { return showsFocus(window, nameUnderline); }))
-            << "the name field has no focus";
-        window.typeText("Second");
-        window.pressKey("Return");
-        EXPECT_TRUE(window.waitUntil([&] { return hosted.presetFile("Second").existsAsFile(); }))
-            << "typing after Save As... wrote nothing";
-
-        window.click(saveIcon);
-        ASSERT_TRUE(window.waitUntil([&] { return brightness(window.pixelAt(saveMenuProbe)) < 0.4f; })) << "no menu";
-        ASSERT_TRUE(chooseWithThePointer(window, saveAsItem, saveMenuProbe)) << "Save As... again";
-        ASSERT_TRUE(window.waitUntil([&] { return lit(window, saveIconBar); })) << "SAVE PRESET did not open";
-        window.click(folderChoice);
-        ASSERT_TRUE(window.waitUntil([&] { return brightness(window.pixelAt(folderMenuProbe)) < 0.4f; }))
-            << "no folder menu";
-        ASSERT_TRUE(chooseWithThePointer(window, newFolderItem, folderMenuProbe)) << "New folder...";
-        ASSERT_TRUE(window.waitUntil([&] { return showsFocus(window, newFolderUnderline); }))
-            << "the new folder field has no focus";
-        window.typeText("Fresh");
-        window.click(nameField);
-        ASSERT_TRUE(window.waitUntil([&] { return showsFocus(window, nameUnderline); }))
-            << "the clicked name field has no focus";
+        ASSERT_TRUE(window.waitUntil([&] { return showsFocus(window, nameUnderline); })) << "no name field";
         window.pressKey("a", true);
-        window.typeText("Third");
+        window.typeText("Mine Again");
         window.pressKey("Return");
-        EXPECT_TRUE(window.waitUntil([&] { return hosted.presetFolder().getChildFile("Fresh").isDirectory(); }))
-            << "typing after New folder... made no folder";
-        EXPECT_TRUE(window.waitUntil([&] {
-            return hosted.presetFolder()
-                .getChildFile("Fresh")
-                .getChildFile(juce::String("Third") + module.extension)
-                .existsAsFile();
-        })) << "typing after a click on the name field did not name the preset";
+        ASSERT_TRUE(window.waitUntil([&] { return hosted.presetFile("Mine Again").existsAsFile(); }));
+        window.moveTo(overFolderColumn);
+        EXPECT_TRUE(window.waitUntil([&] { return showsCurrentPreset(window); })) << "the saved entry is not shown";
     }
 }

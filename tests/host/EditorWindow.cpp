@@ -3,6 +3,7 @@
 #include "support/MessagePump.h"
 
 #include <cmath>
+#include <cstdlib>
 
 // Xlib after JUCE: its macros (KeyPress, None, Bool...) would rename JUCE's names.
 #include <X11/XKBlib.h>
@@ -255,6 +256,14 @@ void EditorWindow::doubleClick(juce::Point<float> design) const
 {
     click(design);
     click(design);
+}
+
+void EditorWindow::turnWheel(juce::Point<float> design, int notches) const
+{
+    // X reports the wheel as buttons 4 (up) and 5 (down), one press and release a notch.
+    const int button = notches < 0 ? 4 : 5;
+    for (int i = 0; i < std::abs(notches); ++i)
+        click(design, button);
 }
 
 void EditorWindow::sendKey(unsigned long keysym, bool withControl, bool withShift) const

@@ -54,6 +54,9 @@ public:
     void click(juce::Point<float> design, int button = 1) const;
     void rightClick(juce::Point<float> design) const { click(design, 3); }
     void doubleClick(juce::Point<float> design) const;
+    // Turns the mouse wheel at a design point by notches: towards the user (down, the list's
+    // later rows) when positive, away (up) when negative; each notch its own X event.
+    void turnWheel(juce::Point<float> design, int notches) const;
 
     // Real key input to the window under the pointer: printable ASCII text (Shift as needed),
     // or one key by its X keysym name ("Return", "Escape", "Tab", "BackSpace", "z").

@@ -97,21 +97,26 @@ bool isRed(juce::Colour c)
 
 TEST(DisplaySuite, UnderXvfb)
 {
-    korvale::test::runOnPrivateDisplay("OnDisplay.*");
+    korvale::test::runOnPrivateDisplay("OnDisplay.*-OnDisplay.*OnABusyMachine");
 }
 
 // The cases that type into both editors' fields again under a window manager that focuses the
 // host's frame on every click: the plug-in's window then loses and regains the system focus
 // within each click, and its keys must still reach the field the click (or the menu it
-// opened) focused. Named like the other display runs, which the sanitized build leaves out.
+// opened) focused; last the menus' fields again with every core kept busy. Named like the
+// other display runs, which the sanitized build leaves out.
 TEST(DisplaySuite, TypedKeysWithAWindowManagerUnderXvfb)
 {
+    // The busy case's trials run with the machine loaded twice over.
+    constexpr int typedKeysRunTimeoutMs = 400000;
     korvale::test::runOnPrivateDisplay("OnDisplay.QN01TypedValueIsOneUndoStep"
                                        ":OnDisplay.QN01PresetSavedOverAndSteppedInTheWindow"
                                        ":OnDisplay.QN02EditorTypedValueAfterARightClick"
                                        ":OnDisplay.QN02EditorSavesATypedNameAndReplacesItOnlyOnTheSecondReturn"
-                                       ":OnDisplay.TypedKeysReachTheFieldAMenuOpened",
-                                       korvale::test::WindowManager::openbox);
+                                       ":OnDisplay.TypedKeysReachTheFieldAMenuOpened"
+                                       ":OnDisplay.TypedKeysRightAfterAMenuReachTheFieldItOpened"
+                                       ":OnDisplay.TypedKeysRightAfterAMenuReachTheFieldItOpenedOnABusyMachine",
+                                       korvale::test::WindowManager::openbox, typedKeysRunTimeoutMs);
 }
 
 TEST(OnDisplay, EditorWindowTakesRealInputAtDesignCoordinates)

@@ -7,6 +7,7 @@
 #include "host/ModuleEditors.h"
 #include "host/PluginHost.h"
 #include "host/PluginMessageThread.h"
+#include "support/HangWatchdog.h"
 #include "support/MessagePump.h"
 #include "support/PrivateDisplay.h"
 #include "support/ProcessCacheFolder.h"
@@ -14,13 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace
 {
@@ -80,38 +75,6 @@ LoadedModule loadAndPlay(const char* bundle)
     return loaded;
 }
 
-// Aborts the test program with a message when it is not destroyed within timeoutMs: a thread
-// that is never woken makes an unload wait for ever, and the suite should say so, not hang.
-class Watchdog
-{
-public:
-    Watchdog(const char* what, int timeoutMs)
-        : thread([this, what, timeoutMs] {
-              std::unique_lock<std::mutex> lock(mutex);
-              if (! finished.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return done; }))
-              {
-                  std::fprintf(stderr, "%s did not return within %d ms\n", what, timeoutMs);
-                  std::abort();
-              }
-          })
-    {}
-
-    ~Watchdog()
-    {
-        {
-            const std::lock_guard<std::mutex> lock(mutex);
-            done = true;
-        }
-        finished.notify_one();
-        thread.join();
-    }
-
-private:
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
-    std::thread thread;
-};
 } // namespace
 
 TEST(PluginMessageThread, SleepsWhileNoEditorIsOpen)
@@ -156,12 +119,12 @@ TEST(PluginMessageThread, LoadingAndUnloadingTheModuleReturn)
         // own. Loading stops a thread too: the host's scan makes an instance and releases it.
         LoadedModule loaded;
         {
-            Watchdog watchdog("Loading the module", 20000);
+            korvale::test::HangWatchdog watchdog("Loading the module", 20000);
             loaded = loadAndPlay(module.bundle);
         }
         ASSERT_GE(loaded.messageThread, 0);
         {
-            Watchdog watchdog("Unloading the module", 20000);
+            korvale::test::HangWatchdog watchdog("Unloading the module", 20000);
             loaded.host.reset();
         }
         EXPECT_FALSE(korvale::test::taskRuns(loaded.messageThread));

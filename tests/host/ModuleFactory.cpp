@@ -28,75 +28,85 @@ juce::File libraryInside(const juce::File& bundle)
 }
 } // namespace
 
-bool readModuleFactory(const juce::File& bundle, ModuleFactoryInfo& info, juce::String& error)
+std::unique_ptr<ModuleLibrary> ModuleLibrary::open(const juce::File& bundle, juce::String& error)
 {
     const auto library = libraryInside(bundle);
-    void* handle = dlopen(library.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
-    if (handle == nullptr)
+    std::unique_ptr<ModuleLibrary> opened(new ModuleLibrary());
+    opened->handle = dlopen(library.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL);
+    if (opened->handle == nullptr)
     {
         error = "Cannot open " + library.getFullPathName();
-        return false;
+        return nullptr;
     }
 
     using EntryFunction = bool (*)(void*);
-    using ExitFunction = bool (*)();
     using FactoryFunction = IPluginFactory* (*) ();
-    auto entry = reinterpret_cast<EntryFunction>(dlsym(handle, "ModuleEntry"));
-    auto exit = reinterpret_cast<ExitFunction>(dlsym(handle, "ModuleExit"));
-    auto getFactory = reinterpret_cast<FactoryFunction>(dlsym(handle, "GetPluginFactory"));
-
-    if (entry == nullptr || exit == nullptr || getFactory == nullptr || ! entry(handle))
+    auto entry = reinterpret_cast<EntryFunction>(dlsym(opened->handle, "ModuleEntry"));
+    auto exit = reinterpret_cast<bool (*)()>(dlsym(opened->handle, "ModuleExit"));
+    auto getFactory = reinterpret_cast<FactoryFunction>(dlsym(opened->handle, "GetPluginFactory"));
+    if (entry == nullptr || exit == nullptr || getFactory == nullptr || ! entry(opened->handle))
     {
         error = "Missing module entry points";
-        dlclose(handle);
-        return false;
+        return nullptr;
     }
+    opened->exit = exit;
 
-    bool ok = false;
-    if (auto* factory = getFactory())
-    {
-        PFactoryInfo factoryInfo {};
-        factory->getFactoryInfo(&factoryInfo);
-        info.vendor = factoryInfo.vendor;
-        info.url = factoryInfo.url;
-        info.email = factoryInfo.email;
-
-        IPluginFactory2* factory2 = nullptr;
-        if (factory->queryInterface(pluginFactory2Id, reinterpret_cast<void**>(&factory2)) == kResultOk
-            && factory2 != nullptr)
-        {
-            for (int32 i = 0; i < factory2->countClasses(); ++i)
-            {
-                PClassInfo2 classInfo {};
-                if (factory2->getClassInfo2(i, &classInfo) != kResultOk)
-                    continue;
-                ModuleFactoryInfo::ClassInfo c;
-                c.classId = wordsOf(classInfo.cid);
-                c.cardinality = classInfo.cardinality;
-                c.category = classInfo.category;
-                c.name = classInfo.name;
-                c.subCategories = classInfo.subCategories;
-                c.vendor = classInfo.vendor;
-                c.version = classInfo.version;
-                c.sdkVersion = classInfo.sdkVersion;
-                info.classes.push_back(c);
-            }
-            factory2->release();
-            ok = true;
-        }
-        else
-        {
-            error = "The factory offers no IPluginFactory2";
-        }
-        factory->release();
-    }
-    else
+    opened->pluginFactory = getFactory();
+    if (opened->pluginFactory == nullptr)
     {
         error = "GetPluginFactory returned nothing";
+        return nullptr;
     }
+    return opened;
+}
 
-    exit();
-    dlclose(handle);
-    return ok;
+ModuleLibrary::~ModuleLibrary()
+{
+    if (pluginFactory != nullptr)
+        pluginFactory->release();
+    if (exit != nullptr)
+        exit();
+    if (handle != nullptr)
+        dlclose(handle);
+}
+
+bool readModuleFactory(const juce::File& bundle, ModuleFactoryInfo& info, juce::String& error)
+{
+    const auto library = ModuleLibrary::open(bundle, error);
+    if (library == nullptr)
+        return false;
+
+    auto& factory = library->factory();
+    PFactoryInfo factoryInfo {};
+    factory.getFactoryInfo(&factoryInfo);
+    info.vendor = factoryInfo.vendor;
+    info.url = factoryInfo.url;
+    info.email = factoryInfo.email;
+
+    IPluginFactory2* factory2 = nullptr;
+    if (factory.queryInterface(pluginFactory2Id, reinterpret_cast<void**>(&factory2)) != kResultOk
+        || factory2 == nullptr)
+    {
+        error = "The factory offers no IPluginFactory2";
+        return false;
+    }
+    for (int32 i = 0; i < factory2->countClasses(); ++i)
+    {
+        PClassInfo2 classInfo {};
+        if (factory2->getClassInfo2(i, &classInfo) != kResultOk)
+            continue;
+        ModuleFactoryInfo::ClassInfo c;
+        c.classId = wordsOf(classInfo.cid);
+        c.cardinality = classInfo.cardinality;
+        c.category = classInfo.category;
+        c.name = classInfo.name;
+        c.subCategories = classInfo.subCategories;
+        c.vendor = classInfo.vendor;
+        c.version = classInfo.version;
+        c.sdkVersion = classInfo.sdkVersion;
+        info.classes.push_back(c);
+    }
+    factory2->release();
+    return true;
 }
 } // namespace korvale::test

@@ -3,10 +3,39 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <memory>
 #include <vector>
+
+namespace Steinberg
+{
+class IPluginFactory;
+}
 
 namespace korvale::test
 {
+// A VST3 bundle's library opened as a host opens it: loaded, ModuleEntry called, its factory at
+// hand; ModuleExit called and the library closed when this ends.
+class ModuleLibrary
+{
+public:
+    // Null with error set when the library cannot be opened or has no factory.
+    static std::unique_ptr<ModuleLibrary> open(const juce::File& bundle, juce::String& error);
+    ~ModuleLibrary();
+
+    // The module's factory, one reference held by this (released before ModuleExit).
+    Steinberg::IPluginFactory& factory() const { return *pluginFactory; }
+
+    ModuleLibrary(const ModuleLibrary&) = delete;
+    ModuleLibrary& operator=(const ModuleLibrary&) = delete;
+
+private:
+    ModuleLibrary() = default;
+
+    void* handle = nullptr;
+    bool (*exit)() = nullptr;
+    Steinberg::IPluginFactory* pluginFactory = nullptr;
+};
+
 // What a VST3 module's factory says about itself, read straight from its exported
 // GetPluginFactory, as a host's scanner reads it.
 struct ModuleFactoryInfo

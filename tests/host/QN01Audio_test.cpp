@@ -353,9 +353,8 @@ TEST(QN01Audio, ProcessingAllocatesNothingOfItsOwn)
 
     constexpr int blocks = 20;
     const long allocations = korvale::test::allocationsWhileHosted(*host, buffer, 512, blocks);
-    // JUCE 7.0.5's VST3 wrapper copies each input bus's channel mapping (one small vector)
-    // per block before it calls processBlock; anything beyond that would be ours.
-    // tests/compressor/EngineAllocation_test.cpp checks processBlock itself for exactly zero.
-    EXPECT_EQ(allocations, blocks * host->instance().getBusCount(true));
+    // Neither the module nor its VST3 wrapper allocates per block (JUCE 7.0.5's wrapper
+    // copied each input bus's channel mapping every block; the modules' copy reads it).
+    EXPECT_EQ(allocations, 0);
 }
 } // namespace

@@ -435,7 +435,7 @@ INSTANTIATE_TEST_SUITE_P(Table, QN02ModuleRobustness,
                          testing::Values(RobustnessCase { 8000.0, 1 }, RobustnessCase { 11025.0, 17 },
                                          RobustnessCase { 44100.0, 1000 }, RobustnessCase { 88200.0, 333 },
                                          RobustnessCase { 192000.0, 4096 }));
-TEST_F(QN02Module, ProcessingThroughTheModuleAllocatesOnlyInTheWrapper)
+TEST_F(QN02Module, ProcessingThroughTheModuleAllocatesNothing)
 {
     if (! korvale::test::allocationCountingAvailable())
         GTEST_SKIP() << "the sanitizer's allocator is not replaced";
@@ -446,9 +446,8 @@ TEST_F(QN02Module, ProcessingThroughTheModuleAllocatesOnlyInTheWrapper)
 
     constexpr int blocks = 20;
     const long allocations = korvale::test::allocationsWhileHosted(*host, buffer, 512, blocks);
-    // JUCE 7.0.5's VST3 wrapper copies each input bus's channel mapping (one small vector)
-    // per block before it calls processBlock; anything beyond that would be ours.
-    // tests/transient-shaper/QN02Allocation_test.cpp checks processBlock itself for zero.
-    EXPECT_EQ(allocations, blocks * host->instance().getBusCount(true));
+    // Neither the module nor its VST3 wrapper allocates per block (JUCE 7.0.5's wrapper
+    // copied each input bus's channel mapping every block; the modules' copy reads it).
+    EXPECT_EQ(allocations, 0);
 }
 } // namespace

@@ -6,7 +6,11 @@
 #include "ui/knobs/CacheFiles.h"
 #include "ui/knobs/KnobBody.h"
 
+#include "support/ProcessThreads.h"
+
 #include <gtest/gtest.h>
+
+#include <sched.h>
 
 namespace
 {
@@ -60,6 +64,19 @@ TEST_F(BodyCacheTest, PrefetchFillsTheFolderWithEveryPhase)
 
     const auto exact = cache->getBody(flutedStyle, 32, 45);
     EXPECT_EQ(knobtest::pixelBytes(exact), knobtest::pixelBytes(renderBody(flutedStyle, 32, phaseRadians(45))));
+}
+
+// Rendering ahead must never take a core from the host's audio or UI: the worker runs at the
+// lowest priority a thread can have (on Linux the idle policy), whatever JUCE applies.
+TEST_F(BodyCacheTest, WorkerRunsAtTheLowestThreadPriority)
+{
+    auto cache = acquireBodyCache();
+    ASSERT_TRUE(cache->getBody(flutedStyle, 32, 10).isValid());
+    ASSERT_TRUE(waitUntilIdle(*cache));
+
+    const auto workers = korvale::test::threadsNamed("Korvale knobs");
+    ASSERT_EQ(workers.size(), 1u);
+    EXPECT_EQ(sched_getscheduler(workers.front()), SCHED_IDLE);
 }
 
 TEST_F(BodyCacheTest, FolderKeyIsStableAndOldVersionsAreRemoved)

@@ -164,6 +164,40 @@ TEST_F(ListFixture, WheelScrollsByRowsAndCarriesTheRemainder)
     EXPECT_EQ(list.firstPresetRow, 0) << "stops at the first entry";
 }
 
+// A wheel notch as X reports it (50/256 of a unit) moves the entries one row, from every start
+// and after any remainder a larger movement left; the lit row follows the pointer.
+TEST_F(ListFixture, EveryWheelNotchMovesOneRow)
+{
+    list.setFolders(sampleFolders(), 3 + 9); // folder b, ten entries, rows 6..9 shown
+    juce::MouseWheelDetails notch {};
+    const auto p = presetRow(1);
+    const auto turn = [&](int notches) {
+        notch.deltaY = (notches < 0 ? 1.0f : -1.0f) * 50.0f / 256.0f;
+        for (int i = 0; i < std::abs(notches); ++i)
+            list.mouseWheelMove(kittest::mouseEvent(list, p, {}, p), notch);
+    };
+    struct Case
+    {
+        int start;
+        float carried; // a remainder left by a larger movement
+        int notches;
+        int expected;
+    };
+    const Case cases[] = { { 0, 0.0f, 1, 1 },   { 0, 0.0f, 3, 3 },  { 2, 0.1f, 3, 5 },
+                           { 5, -0.25f, 1, 6 }, { 6, 0.0f, -1, 5 }, { 6, 0.25f, -4, 2 },
+                           { 3, -0.2f, -3, 0 }, { 0, 0.0f, 10, 6 }, { 6, 0.29f, -10, 0 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "from " << c.start << " carrying " << c.carried << ", " << c.notches);
+        list.firstPresetRow = c.start;
+        list.wheelAccumulator = c.carried;
+        turn(c.notches);
+        EXPECT_EQ(list.firstPresetRow, c.expected);
+        EXPECT_EQ(list.hoverRow, c.expected + 1);
+        EXPECT_FALSE(list.hoverInFolders);
+    }
+}
+
 TEST(PresetListGeometry, ScrollThumbAndRowCount)
 {
     PresetList list;

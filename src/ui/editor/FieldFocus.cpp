@@ -7,40 +7,93 @@ namespace qn01
 namespace
 {
 constexpr int checkEveryMs = 5;
-constexpr int checksAtMost = 200; // a second
 
-// Whether the window's focus is settled: a window that lost the window system's focus has
-// nothing in focus until the focus comes back and it puts its remembered component in focus.
-bool focusIsSettled()
+// Adds every component under parent that can take the keyboard focus.
+void addKeyTakers(juce::Component& parent, std::vector<juce::Component::SafePointer<juce::Component>>& takers)
 {
-    return juce::Component::getCurrentlyFocusedComponent() != nullptr;
+    for (auto* child : parent.getChildren())
+    {
+        if (child->getWantsKeyboardFocus())
+            takers.emplace_back(child);
+        addKeyTakers(*child, takers);
+    }
 }
 } // namespace
 
+FieldFocus::~FieldFocus()
+{
+    release();
+}
+
 void FieldFocus::give(juce::Component& target)
 {
+    release();
     field = &target;
-    if (focusIsSettled())
-    {
-        stopTimer();
-        focusField();
-        return;
-    }
-    if (auto* peer = target.getPeer())
+    if (auto* peer = target.getPeer(); peer != nullptr && ! peer->isFocused())
         peer->grabFocus();
-    checksLeft = checksAtMost;
+    focusField();
+    if (auto* window = target.getTopLevelComponent(); window != nullptr && target.isShowing())
+        hold(*window);
+}
+
+void FieldFocus::hold(juce::Component& window)
+{
+    listenedTo.emplace_back(&window);
+    addKeyTakers(window, listenedTo);
+    for (auto& component : listenedTo)
+        component->addKeyListener(this);
+    juce::Desktop::getInstance().addGlobalMouseListener(this);
+    holdEnds = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(holdMs);
     startTimer(checkEveryMs);
+}
+
+void FieldFocus::release()
+{
+    stopTimer();
+    if (listenedTo.empty())
+        return;
+    for (auto& component : listenedTo)
+        if (component != nullptr)
+            component->removeKeyListener(this);
+    listenedTo.clear();
+    juce::Desktop::getInstance().removeGlobalMouseListener(this);
 }
 
 void FieldFocus::timerCallback()
 {
-    if (field == nullptr)
-        stopTimer();
-    else if (focusIsSettled() || --checksLeft <= 0)
+    if (field == nullptr || ! field->isShowing()
+        || static_cast<juce::int32>(juce::Time::getMillisecondCounter() - holdEnds) >= 0)
     {
-        stopTimer();
-        focusField();
+        release();
+        return;
     }
+    // Once anything in the window has the focus, the window's own focus has come back: the
+    // field takes it over.
+    if (! field->hasKeyboardFocus(false) && juce::Component::getCurrentlyFocusedComponent() != nullptr)
+        focusField();
+}
+
+bool FieldFocus::keyPressed(const juce::KeyPress& key, juce::Component*)
+{
+    if (field == nullptr || ! field->isShowing())
+    {
+        release();
+        return false;
+    }
+    if (field->hasKeyboardFocus(false))
+    {
+        // The field takes its keys itself from now on.
+        release();
+        return false;
+    }
+    focusField();
+    return field->keyPressed(key);
+}
+
+void FieldFocus::mouseDown(const juce::MouseEvent&)
+{
+    // A click says where the user wants to go on from here.
+    release();
 }
 
 void FieldFocus::focusField()

@@ -9,6 +9,14 @@
 #include <cstdlib>
 #include <limits>
 
+#if defined(__linux__)
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace qn01::knob
 {
 namespace
@@ -23,7 +31,21 @@ constexpr int stopTimeoutMs = 4000;
 // Larger than any pixel-size distance.
 constexpr int farthestSize = 1 << 30;
 
-const char* const workerName = "Korvale knob bodies";
+// At most 15 characters: Linux refuses a longer thread name, and the thread keeps none.
+const char* const workerName = "Korvale knobs";
+
+// Puts the calling thread at the lowest priority the platform gives a thread. On Linux JUCE
+// 7.0.5 applies no thread priority (its pool threads all run at the normal policy whatever
+// they ask for), so the worker does it itself: the idle policy, which runs it only on a core
+// nothing else wants, or else the weakest nice value for this thread alone.
+void lowerToLowestPriority()
+{
+#if defined(__linux__)
+    const sched_param none {};
+    if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &none) != 0)
+        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
+#endif
+}
 
 juce::int64 imageBytes(const juce::Image& img)
 {
@@ -38,8 +60,9 @@ float phaseRadians(int phase)
     return (float) phase * flutePeriod / (float) BodyCache::phaseCount;
 }
 
-// One worker, low priority: prefetching must never compete with the host's audio or UI.
-BodyCache::BodyCache() : pool(1, 0, juce::Thread::Priority::low) {}
+// One worker at the lowest priority: prefetching must never compete with the host's audio or
+// UI (JUCE applies the pool's priority where it can; each job sees to it on Linux).
+BodyCache::BodyCache() : pool(1, 0, juce::Thread::Priority::background) {}
 
 BodyCache::~BodyCache()
 {
@@ -52,6 +75,7 @@ void BodyCache::addWorkerJob(std::function<void()> job)
     pool.addJob([job = std::move(job)] {
         // 7.0.5's pool cannot name its thread, so each job names it for debuggers and tools.
         juce::Thread::setCurrentThreadName(workerName);
+        lowerToLowestPriority();
         job();
     });
 }

@@ -253,13 +253,26 @@ void PresetList::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWhee
         wheelAccumulator += wheelStep;
         ++n;
     }
+    // A mouse wheel's notch is smaller than a row's worth (X reports 50/256 of a unit): counted
+    // into the remainder, notches would move the list by two rows one time and by one the next,
+    // so the same turn of the wheel would land on other rows. A notch moves one row and
+    // leaves no remainder behind.
+    if (n == 0 && ! wheel.isSmooth && wheel.deltaY != 0.0f)
+    {
+        n = wheel.deltaY > 0.0f ? -1 : 1;
+        wheelAccumulator = 0.0f;
+    }
     if (n == 0)
         return;
     const auto visible = visibleRows();
-    if (isInFolderColumn(static_cast<float>(e.x)))
+    const bool inFolders = isInFolderColumn(static_cast<float>(e.x));
+    if (inFolders)
         firstFolderRow = juce::jlimit(0, std::max(static_cast<int>(folders.size()) - visible, 0), firstFolderRow + n);
     else if (selectedFolder >= 0)
         firstPresetRow = juce::jlimit(0, std::max(presetCount() - visible, 0), firstPresetRow + n);
+    // The lit row is the one under the pointer, whose entry a click would choose.
+    hoverRow = rowAt(e.y, inFolders);
+    hoverInFolders = inFolders;
     repaint();
 }
 } // namespace qn01::screen

@@ -3,6 +3,7 @@
 #include "ui/kit/RackPalette.h"
 
 #include <cmath>
+#include <utility>
 
 namespace qn01::screen
 {
@@ -44,12 +45,34 @@ void ABButton::paintButton(juce::Graphics& g, bool over, bool down)
 
 void ABButton::mouseDown(const juce::MouseEvent& e)
 {
-    if (e.mods.isRightButtonDown() && onRightClick)
+    pressedWithRightButton = e.mods.isRightButtonDown();
+    if (! pressedWithRightButton)
     {
-        onRightClick();
+        juce::Button::mouseDown(e);
         return;
     }
-    juce::Button::mouseDown(e);
+    // A press gives the button the keyboard focus before it gets here, and the first time it
+    // does, juce::Button::focusGained sets the state to "down" for any held button; the release
+    // would then count as a click and switch the slot. A right press only ever copies.
+    setState(isMouseOver() ? buttonOver : buttonNormal);
+    if (onRightClick)
+        onRightClick();
+}
+
+void ABButton::mouseDrag(const juce::MouseEvent& e)
+{
+    if (! pressedWithRightButton)
+        juce::Button::mouseDrag(e);
+}
+
+void ABButton::mouseUp(const juce::MouseEvent& e)
+{
+    if (std::exchange(pressedWithRightButton, false))
+    {
+        setState(isMouseOver() ? buttonOver : buttonNormal);
+        return;
+    }
+    juce::Button::mouseUp(e);
 }
 
 ArrowButton::ArrowButton(const juce::String& name, bool right) : InkButton(name), pointsRight(right)

@@ -7,7 +7,8 @@
 namespace qn01::screen
 {
 // The A/B button: both slot letters, the shown one in full ink and underlined. A right
-// press goes to onRightClick when it is set (the editors open their copy action there).
+// press goes to onRightClick when it is set (the editors open their copy action there) and
+// never clicks the button.
 class ABButton : public InkButton
 {
 public:
@@ -15,11 +16,16 @@ public:
     ~ABButton() override = default;
 
     juce::Font font { 11.0f };
-    int shownSlot = 0; // 0 = A, 1 = B
-    std::function<void()> onRightClick;
+    int shownSlot = 0;                  // 0 = A, 1 = B
+    std::function<void()> onRightClick; // a right press; it never clicks the button
 
     void paintButton(juce::Graphics& g, bool over, bool down) override;
     void mouseDown(const juce::MouseEvent& e) override;
+    void mouseDrag(const juce::MouseEvent& e) override;
+    void mouseUp(const juce::MouseEvent& e) override;
+
+private:
+    bool pressedWithRightButton = false; // the press under way, until its release
 };
 
 // A page arrow: a tall narrow triangle.
