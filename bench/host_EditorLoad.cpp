@@ -41,6 +41,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -68,6 +69,7 @@ struct Scenario
     Audio audio;
     bool playing;                    // what the play head reports
     const char* automated = nullptr; // parameter id under automation, or none
+    bool hidden = false;             // the host's window unmapped while measuring, the view attached
 };
 
 double stretchSeconds()
@@ -92,28 +94,45 @@ struct Stretch
     bench_threads::Thread all() const { return bench_threads::spent(start, end); }
 };
 
-// Runs the message loop for the stretch, moving the automated parameter every 10 ms.
+// Calls back on the message thread: the stretch's automation steps and its end.
+struct StretchClock : juce::Timer
+{
+    std::function<void()> callback;
+    void timerCallback() override { callback(); }
+};
+
+// Runs the message loop for the stretch, moving the automated parameter every 10 ms. The loop
+// sleeps in its poll as a host's does, until a message, a descriptor (the editor's frames, X
+// events) or the stretch's own timer has something, so the harness costs next to nothing
+// itself and an open editor's wake-ups are its own.
 Stretch runStretch(korvale::test::PluginHost& host, const Scenario& scenario, double seconds)
 {
     constexpr double automationHz = 0.5;
+    constexpr int automationStepMs = 10;
     const double start = juce::Time::getMillisecondCounterHiRes();
     const double end = start + seconds * 1000.0;
-    double nextAutomation = start;
-    Stretch stretch;
-    stretch.start = bench_threads::sample();
-    const double cpuBefore = bench_threads::processCpuSeconds();
-    while (juce::Time::getMillisecondCounterHiRes() < end)
-    {
+    StretchClock clock;
+    clock.callback = [&] {
         const double now = juce::Time::getMillisecondCounterHiRes();
-        if (scenario.automated != nullptr && now >= nextAutomation)
+        if (scenario.automated != nullptr)
         {
             const double phase = 2.0 * juce::MathConstants<double>::pi * automationHz * (now - start) / 1000.0;
             host.setNormalised(scenario.automated, static_cast<float>(0.5 + 0.4 * std::sin(phase)));
-            nextAutomation += 10.0;
         }
-        if (! juce::dispatchNextMessageOnSystemQueue(true))
-            juce::Thread::sleep(1);
-    }
+        else
+        {
+            // Until the end, once: the loop must wake to see the stretch is over.
+            clock.startTimer(std::max(1, static_cast<int>(std::ceil(end - now))));
+        }
+    };
+    Stretch stretch;
+    stretch.start = bench_threads::sample();
+    const double cpuBefore = bench_threads::processCpuSeconds();
+    clock.startTimer(scenario.automated != nullptr ? automationStepMs
+                                                   : std::max(1, static_cast<int>(std::ceil(end - start))));
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+        juce::dispatchNextMessageOnSystemQueue(false);
+    clock.stopTimer();
     stretch.cpuSeconds = bench_threads::processCpuSeconds() - cpuBefore;
     stretch.end = bench_threads::sample();
     return stretch;
@@ -222,6 +241,13 @@ void measureEditorLoad(benchmark::State& state, const Scenario& scenario)
             const double quietLimit = measure.before.cpuSeconds / seconds + 0.25;
             while (runStretch(*host, scenario, 1.0).cpuSeconds > quietLimit && settling < maxSettlingSeconds)
                 ++settling;
+            // Hidden as a host closes its plug-in window: unmapped, the view kept attached. A
+            // second of the loop lets the editor take the notice before the measure.
+            if (scenario.hidden)
+            {
+                window->setTopLevelMapped(false);
+                runStretch(*host, scenario, 1.0);
+            }
             measure.withEditor = runStretch(*host, scenario, seconds);
             measure.editorThreads = bench_threads::idsOf(measure.withEditor.start, measure.withEditor.end);
             window.reset();
@@ -279,9 +305,12 @@ void registerLoadCases()
         Audio audio;
         bool playing;
         const char* automated = nullptr;
+        bool hidden = false;
     };
     static const Case cases[] = {
         { "QN01EditorLoad/stopped", bench_editor::qn01, qn01Meter, Audio::none, false },
+        { "QN01EditorLoad/hidden", bench_editor::qn01, qn01Meter, Audio::none, false, nullptr, true },
+        { "QN01EditorLoad/hidden_drums", bench_editor::qn01, qn01Meter, Audio::drums, true, nullptr, true },
         { "QN01EditorLoad/stopped_sidechain", bench_editor::qn01, qn01Sidechain, Audio::none, false },
         { "QN01EditorLoad/stopped_dynamics", bench_editor::qn01, qn01Dynamics, Audio::none, false },
         { "QN01EditorLoad/stopped_character", bench_editor::qn01, qn01Character, Audio::none, false },
@@ -294,6 +323,8 @@ void registerLoadCases()
         { "QN01EditorLoad/drums_character", bench_editor::qn01, qn01Character, Audio::drums, true },
 #ifdef QN02_VST3_BUNDLE
         { "QN02EditorLoad/stopped", bench_editor::qn02, 0, Audio::silence, false },
+        { "QN02EditorLoad/hidden", bench_editor::qn02, 0, Audio::silence, false, nullptr, true },
+        { "QN02EditorLoad/hidden_drums", bench_editor::qn02, 0, Audio::drums, true, nullptr, true },
         { "QN02EditorLoad/silence_playing", bench_editor::qn02, 0, Audio::silence, true },
         { "QN02EditorLoad/drums_transients", bench_editor::qn02, 0, Audio::drums, true },
         { "QN02EditorLoad/drums_transients_automated", bench_editor::qn02, 0, Audio::drums, true, "strike" },
@@ -305,7 +336,7 @@ void registerLoadCases()
         for (const int scale : { 1, 2 })
         {
             const auto& scenario =
-                scenarios.emplace_back(Scenario { c.module, c.page, scale, c.audio, c.playing, c.automated });
+                scenarios.emplace_back(Scenario { c.module, c.page, scale, c.audio, c.playing, c.automated, c.hidden });
             const auto name = std::string(c.name) + "/scale:" + std::to_string(scale);
             benchmark::RegisterBenchmark(name.c_str(),
                                          [&scenario](benchmark::State& state) { measureEditorLoad(state, scenario); })

@@ -169,6 +169,25 @@ void EditorWindow::close()
     window.reset();
 }
 
+unsigned long EditorWindow::topLevelWindow() const
+{
+    if (window == nullptr || window->getPeer() == nullptr)
+        return 0;
+    return reinterpret_cast<::Window>(window->getPeer()->getNativeHandle());
+}
+
+void EditorWindow::setTopLevelMapped(bool mapped) const
+{
+    const auto handle = topLevelWindow();
+    if (handle == 0)
+        return;
+    if (mapped)
+        XMapWindow(x->display, handle);
+    else
+        XUnmapWindow(x->display, handle);
+    x->flush();
+}
+
 void EditorWindow::setHostScale(float scale)
 {
     if (shownEditor != nullptr)

@@ -33,6 +33,13 @@ public:
     // Deletes the editor as a host closing its window does, then the window. Safe to repeat.
     void close();
 
+    // Hides or shows the host's top-level window as a host closing and reopening its plug-in
+    // window does when it keeps the view attached: unmapped, or mapped again. Returns once the
+    // server has done it; the editor learns of it from the server.
+    void setTopLevelMapped(bool mapped) const;
+    // The host's top-level X window (it holds the module's own window).
+    unsigned long topLevelWindow() const;
+
     // The host's scale factor, as a host passes it to the editor.
     void setHostScale(float scale);
     // The scale the window shows now: its width on screen over the design width.

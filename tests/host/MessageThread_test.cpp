@@ -4,10 +4,9 @@
 // still arrives, an editor still takes the module's messages over and hands them back, and
 // unloading still ends it. Display cases: DisplaySuite.UnderXvfb of this suite runs them.
 #include "host/EditorWindow.h"
+#include "host/ModuleEditors.h"
 #include "host/PluginHost.h"
 #include "host/PluginMessageThread.h"
-#include "host/QN01EditorShown.h"
-#include "host/ScreenProbes.h"
 #include "support/HangWatchdog.h"
 #include "support/MessagePump.h"
 #include "support/PrivateDisplay.h"
@@ -23,24 +22,7 @@ namespace
 using korvale::test::EditorWindow;
 using korvale::test::PluginHost;
 
-struct ModuleCase
-{
-    const char* name;
-    const char* bundle;
-    bool (*editorShows)(EditorWindow&);
-};
-
-bool qn02EditorShows(EditorWindow& window)
-{
-    return window.waitUntil([&] { return korvale::test::qn02EditorPainted(window); });
-}
-
-const ModuleCase modules[] = {
-    { "QN-01", QN01_VST3_BUNDLE, &korvale::test::qn01EditorShows },
-#ifdef QN02_VST3_BUNDLE
-    { "QN-02", QN02_VST3_BUNDLE, &qn02EditorShows },
-#endif
-};
+const auto& modules = korvale::test::moduleEditors;
 
 // Wake-ups a second above which the thread counts as polling. Asleep, it wakes for the
 // module's timers (the parameter state's flush timer fires up to ten times a second just after

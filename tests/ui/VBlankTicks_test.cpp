@@ -1,6 +1,7 @@
 // An editor's tick paced on its window's vertical-blank callbacks: 60 a second on average from
 // callbacks at a display's rates, one tick after a stall; and with a window the callbacks run
-// the tick while the component's own timer stands still, which takes over again once they stop.
+// the tick while the component's own timer stands still, which takes over again once they stop;
+// in a window a host hides (its own top-level unmapped) nothing ticks until it shows again.
 #include "support/MessagePump.h"
 #include "support/PrivateDisplay.h"
 #include "ui/editor/VBlankTicks.h"
@@ -8,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+// Xlib after JUCE: its macros (KeyPress, None, Bool...) would rename JUCE's names.
+#include <X11/Xlib.h>
 
 namespace
 {
@@ -70,7 +74,12 @@ struct TickedComponent : juce::Component, juce::Timer
     ~TickedComponent() override { stopTimer(); }
     void timerCallback() override { ++ticks; }
     int ticks = 0;
-    qn01::VBlankTicks vblankTicks { *this, *this, [this] { timerCallback(); } };
+    int catchUps = 0;
+    qn01::VBlankTicks vblankTicks { *this, *this, [this] { timerCallback(); },
+                                    [this] {
+                                        ++catchUps;
+                                        timerCallback();
+                                    } };
 };
 } // namespace
 
@@ -96,4 +105,88 @@ TEST(OnDisplay, TicksRideTheWindowsVBlankAndTheTimerTakesOverOutOfIt)
     const int after = component.ticks;
     EXPECT_TRUE(korvale::test::pumpUntil([&] { return component.ticks >= after + 3; }, 10000))
         << "the timer ticks again";
+}
+
+namespace
+{
+// A host's top-level window on its own X connection, as a plug-in's view is attached to it.
+struct HostTopLevel
+{
+    HostTopLevel()
+    {
+        if (display != nullptr)
+        {
+            window = XCreateSimpleWindow(display, DefaultRootWindow(display), 20, 20, 300, 200, 0, 0, 0);
+            setMapped(true);
+        }
+    }
+    ~HostTopLevel()
+    {
+        if (display != nullptr)
+        {
+            XDestroyWindow(display, window);
+            XCloseDisplay(display);
+        }
+    }
+    void setMapped(bool mapped) const
+    {
+        if (mapped)
+            XMapWindow(display, window);
+        else
+            XUnmapWindow(display, window);
+        XSync(display, False);
+    }
+
+    Display* display = XOpenDisplay(nullptr);
+    ::Window window = 0;
+};
+
+// Counts the callbacks of a 60 Hz timer: a stretch in which a ticking component ticks as often.
+struct SixtyHzProbe : juce::Timer
+{
+    SixtyHzProbe() { startTimerHz(60); }
+    ~SixtyHzProbe() override { stopTimer(); }
+    void timerCallback() override { ++count; }
+    int count = 0;
+};
+} // namespace
+
+// A host attaches the view to its window before showing it, shows it, hides it and shows it
+// again: nothing ticks while the window is hidden (the component's own timer stays stopped),
+// and the first callback after each hidden stretch runs the catch-up.
+TEST(OnDisplay, NothingTicksWhileTheHostHidesTheWindowAndTheFirstCallbackAfterCatchesUp)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    HostTopLevel host;
+    ASSERT_NE(host.display, nullptr);
+    host.setMapped(false);
+    TickedComponent component;
+    component.setBounds(0, 0, 200, 100);
+    component.setVisible(true);
+    component.addToDesktop(0, reinterpret_cast<void*>(host.window));
+
+    const auto nothingTicksWhileHidden = [&] {
+        EXPECT_TRUE(korvale::test::pumpUntil([&] { return component.vblankTicks.windowHidden(); }, 10000));
+        EXPECT_FALSE(component.isTimerRunning()) << "the component's own timer ticks";
+        const int before = component.ticks;
+        SixtyHzProbe probe;
+        ASSERT_TRUE(korvale::test::pumpUntil([&] { return probe.count >= 30; }, 10000));
+        EXPECT_EQ(component.ticks, before) << "the hidden component ticked";
+    };
+    const auto ticksOnceShown = [&](int catchUps) {
+        host.setMapped(true);
+        const int before = component.ticks;
+        EXPECT_TRUE(korvale::test::pumpUntil([&] { return component.ticks >= before + 10; }, 10000))
+            << "no ticks once shown";
+        EXPECT_TRUE(component.vblankTicks.ridingVBlank());
+        EXPECT_FALSE(component.vblankTicks.windowHidden());
+        EXPECT_EQ(component.catchUps, catchUps) << "the first callback after did not catch up";
+    };
+
+    nothingTicksWhileHidden();
+    ticksOnceShown(1);
+    host.setMapped(false);
+    nothingTicksWhileHidden();
+    ticksOnceShown(2);
+    component.removeFromDesktop();
 }

@@ -294,7 +294,12 @@ private:
     };
     PendingRestore invalidEntryRestore;
     // Last: the ticks stop before anything they touch goes.
-    qn01::VBlankTicks ticks { *this, *this, [this] { timerCallback(); } };
+    // After a hidden stretch the first tick runs both halves, so the first frame shown is current.
+    qn01::VBlankTicks ticks { *this, *this, [this] { timerCallback(); },
+                              [this] {
+                                  tickParity = true;
+                                  timerCallback();
+                              } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QN01Editor)
 };

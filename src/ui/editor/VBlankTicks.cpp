@@ -1,6 +1,7 @@
 #include "ui/editor/VBlankTicks.h"
 
 #include <cmath>
+#include <utility>
 
 namespace qn01
 {
@@ -31,22 +32,32 @@ namespace
 {
 // Without a callback for this long the window has stopped sending them.
 constexpr double silentVBlankMs = 250.0;
+// A callback after a gap this long ends a stretch without frames (the window was hidden, if
+// only briefly, or the message loop stalled): it runs the catch-up.
+constexpr double resumeGapMs = 100.0;
 } // namespace
 
-VBlankTicks::VBlankTicks(juce::Component& editor, juce::Timer& timer, std::function<void()> callback)
-    : editorTimer(timer),
+VBlankTicks::VBlankTicks(juce::Component& editor, juce::Timer& timer, std::function<void()> callback,
+                         std::function<void()> catchUpCallback)
+    : editorComponent(editor),
+      editorTimer(timer),
       tick(std::move(callback)),
+      catchUp(catchUpCallback ? std::move(catchUpCallback) : tick),
       attachment(&editor, [this] { onVBlank(); })
-{}
+{
+    editorComponent.addComponentListener(this);
+}
 
 VBlankTicks::~VBlankTicks()
 {
+    editorComponent.removeComponentListener(this);
     stopTimer();
 }
 
 void VBlankTicks::onVBlank()
 {
     const double now = juce::Time::getMillisecondCounterHiRes();
+    const bool resumed = std::exchange(hidden, false) || (riding && now - lastVBlankMs >= resumeGapMs);
     lastVBlankMs = now;
     if (! riding)
     {
@@ -54,6 +65,14 @@ void VBlankTicks::onVBlank()
         editorTimer.stopTimer();
         pacer = {};
         startTimerHz(1);
+    }
+    if (resumed)
+    {
+        pacer = {};
+        pacer.due(now);
+        if (catchUp)
+            catchUp();
+        return;
     }
     if (pacer.due(now) && tick)
         tick();
@@ -63,6 +82,37 @@ void VBlankTicks::timerCallback()
 {
     if (juce::Time::getMillisecondCounterHiRes() - lastVBlankMs < silentVBlankMs)
         return;
+    riding = false;
+    stopTimer();
+    if (editorComponent.getPeer() == nullptr)
+    {
+        handBackToEditorTimer();
+        return;
+    }
+    hidden = true;
+    editorTimer.stopTimer();
+}
+
+void VBlankTicks::componentParentHierarchyChanged(juce::Component&)
+{
+    if (editorComponent.getPeer() == nullptr)
+    {
+        if (hidden)
+            handBackToEditorTimer();
+        return;
+    }
+    // Put in a window: one that is not shown (a host may attach the view to a hidden window)
+    // sends no callbacks, and the check then stops the editor's timer until it shows.
+    if (! riding && ! hidden && ! isTimerRunning())
+    {
+        lastVBlankMs = juce::Time::getMillisecondCounterHiRes();
+        startTimerHz(1);
+    }
+}
+
+void VBlankTicks::handBackToEditorTimer()
+{
+    hidden = false;
     riding = false;
     stopTimer();
     editorTimer.startTimerHz(60);

@@ -1,12 +1,18 @@
 #pragma once
 
-// An editor's 60 Hz tick, riding on its window's vertical-blank callbacks. JUCE 7.0.5's Linux
-// window runs those callbacks on a timer of its own anyway (to flush repaints: at the display's
-// rate, 100 Hz when the display reports none), and every timer of a module costs wake-ups of
-// its timer thread and of the message thread each time it fires. While the editor is in a
+// An editor's 60 Hz tick, riding on its window's vertical-blank callbacks. JUCE's Linux window
+// runs those callbacks on a clock of its own anyway (to flush repaints: at the display's rate;
+// where the display reports none, 60 Hz in the copy the modules build, 100 Hz as JUCE ships),
+// and every timer of a module costs wake-ups of its timer thread and of the message thread
+// each time it fires. While the editor is in a
 // window its own timer therefore stops and the window's callbacks run the tick (a check once a
 // second hands it back when they stop coming); without a window (before it is shown, or
 // painted into an image by tests and tools) the timer runs it.
+// A window X does not show (a host hides a plug-in's window by unmapping its own and keeps the
+// view attached) runs no callbacks: while the editor is still in a window whose callbacks
+// stopped, nothing ticks at all and no timer of the editor's runs. The first callback after
+// any stretch without them (hidden, however briefly, or a stalled loop) runs catchUp, which
+// brings the editor's whole picture current before that frame paints.
 // In the editor (its own timer started at 60 Hz, calling the tick):
 //     qn01::VBlankTicks ticks { *this, *this, [this] { timerCallback(); } };   // the last member
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -32,26 +38,39 @@ struct TickPacer
     double owedMs = 0.0;  // time run since the last tick, minus what the ticks were early
 };
 
-class VBlankTicks : private juce::Timer
+class VBlankTicks : private juce::Timer, private juce::ComponentListener
 {
 public:
-    // timer: the editor's own timer, running at 60 Hz and calling tick.
-    VBlankTicks(juce::Component& editor, juce::Timer& timer, std::function<void()> tick);
+    // timer: the editor's own timer, running at 60 Hz and calling tick. catchUp: what the first
+    // callback after a hidden stretch runs instead of tick (the tick when empty).
+    VBlankTicks(juce::Component& editor, juce::Timer& timer, std::function<void()> tick,
+                std::function<void()> catchUp = {});
     ~VBlankTicks() override;
 
     // True while the window's callbacks run the tick (the editor's timer is stopped).
     bool ridingVBlank() const noexcept { return riding; }
+    // True while the editor's window sends no callbacks although the editor is in it: nothing
+    // ticks until they come again.
+    bool windowHidden() const noexcept { return hidden; }
 
 private:
     void onVBlank();
-    // Once a second while riding: callbacks that stopped (the window went, or the editor left
-    // it) hand the tick back to the editor's timer.
+    // Once a second while riding, or since the editor was put in a window: callbacks that
+    // stopped (or never came) while the editor is in a window (the window is hidden) stop the
+    // ticks; callbacks that stopped because the window went, or the editor left it, hand the
+    // tick back to the editor's timer.
     void timerCallback() override;
+    // The editor was put in a window (the check starts), or left it while hidden (its timer
+    // takes the tick again).
+    void componentParentHierarchyChanged(juce::Component&) override;
+    void handBackToEditorTimer();
 
+    juce::Component& editorComponent;
     juce::Timer& editorTimer;
-    std::function<void()> tick;
+    std::function<void()> tick, catchUp;
     TickPacer pacer;
     bool riding = false;
+    bool hidden = false;
     double lastVBlankMs = 0.0;
     juce::VBlankAttachment attachment;
 
