@@ -15,6 +15,8 @@
 # Hosting changes juce_audio_processors alone: the modules beneath it preprocess to the same
 # text either way. They are compiled once, into korvale_juce_common, which both libraries
 # link; each library compiles juce_audio_processors itself, with or without VST3 hosting.
+# A module our code comes to need goes into korvale_juce_common's links when it does not
+# depend on juce_audio_processors (juce_dsp, say), else into korvale_add_juce_library's.
 
 set(korvale_juce_definitions
     JUCE_DISPLAY_SPLASH_SCREEN=0
