@@ -21,7 +21,8 @@
 # started a child that exited with 255), and the child is not left a copy of the parent's
 # memory. The pipe and the standard streams are handed over as before.
 #
-# Uses korvale_write_if_changed from cmake/Vst3WrapperRunLoop.cmake, included before this file.
+# Uses korvale_write_if_changed and korvale_build_juce_unit_from_copy from
+# cmake/Vst3WrapperRunLoop.cmake, included before this file.
 
 # Writes content, generated from source_path, to copy_path under a line that says so.
 function(korvale_write_generated_core_copy copy_path source_path content)
@@ -200,13 +201,5 @@ function(korvale_spawn_juce_child_processes)
     set(unit_copy "${copy_dir}/juce_core_spawn.cpp")
     korvale_write_generated_core_copy("${unit_copy}" "${unit_source}" "${unit}")
 
-    get_target_property(sources ${core_target} INTERFACE_SOURCES)
-    list(FIND sources "${unit_source}" unit_at)
-    if(unit_at EQUAL -1)
-        message(WARNING "JUCE's core target does not build ${unit_source}: its children still start with fork")
-        return()
-    endif()
-    list(REMOVE_AT sources ${unit_at})
-    list(INSERT sources ${unit_at} "${unit_copy}")
-    set_property(TARGET ${core_target} PROPERTY INTERFACE_SOURCES "${sources}")
+    korvale_build_juce_unit_from_copy(${core_target} "${unit_source}" "${unit_copy}" "its children still start with fork")
 endfunction()

@@ -32,7 +32,8 @@
 #
 # tests/host/HiddenEditorModule_test.cpp and tests/ui/VBlankTicks_test.cpp hold the behaviour;
 # bench/host_EditorLoad.cpp measures a hidden editor beside a closed one. Uses the text helpers of
-# cmake/Vst3WrapperRunLoop.cmake (korvale_contains_all, korvale_write_if_changed).
+# cmake/Vst3WrapperRunLoop.cmake (korvale_contains_all, korvale_write_if_changed,
+# korvale_build_juce_unit_from_copy).
 
 # Writes to <path> the text <text> of <source>, with every pair of variables named after them
 # (the text found, the text put in its place) replaced, under a note saying where it came from.
@@ -474,13 +475,5 @@ XWindowSystemUtilities::ScopedXLock::~ScopedXLock()
                               installed_windowing_include copied_windowing_include
                               installed_window_system_include copied_window_system_include)
 
-    get_target_property(sources juce_gui_basics INTERFACE_SOURCES)
-    list(FIND sources "${stock_unit}" stock_at)
-    if(stock_at EQUAL -1)
-        message(WARNING "JUCE's juce_gui_basics target does not build ${stock_unit}: hidden windows keep running their frames")
-        return()
-    endif()
-    list(REMOVE_AT sources ${stock_at})
-    list(INSERT sources ${stock_at} "${unit_copy}")
-    set_property(TARGET juce_gui_basics PROPERTY INTERFACE_SOURCES "${sources}")
+    korvale_build_juce_unit_from_copy(juce_gui_basics "${stock_unit}" "${unit_copy}" "hidden windows keep running their frames")
 endfunction()
