@@ -77,7 +77,8 @@ int touchObject(dl_phdr_info* info, size_t, void* wanted)
             continue;
         }
         const Range before { segment.start, std::min(segment.end, readOnlyAfterLoad.start) };
-        const Range relro { std::max(segment.start, readOnlyAfterLoad.start), std::min(segment.end, readOnlyAfterLoad.end) };
+        const Range relro { std::max(segment.start, readOnlyAfterLoad.start),
+                            std::min(segment.end, readOnlyAfterLoad.end) };
         const Range after { std::max(segment.start, readOnlyAfterLoad.end), segment.end };
         populateForWriting(readOnlyAfterLoad.end > readOnlyAfterLoad.start ? before : segment, pageSize);
         if (readOnlyAfterLoad.end > readOnlyAfterLoad.start)

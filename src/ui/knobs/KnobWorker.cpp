@@ -42,7 +42,6 @@ KnobWorker::~KnobWorker()
     }
     wake.notify_all();
     stopThread(-1); // no time limit: see the class comment
-
 }
 
 void KnobWorker::add(std::function<void()> job)
