@@ -2,6 +2,7 @@
 // callbacks at a display's rates, one tick after a stall; and with a window the callbacks run
 // the tick while the component's own timer stands still, which takes over again once they stop;
 // in a window a host hides (its own top-level unmapped) nothing ticks until it shows again.
+#include "support/HostTopLevel.h"
 #include "support/MessagePump.h"
 #include "support/PrivateDisplay.h"
 #include "ui/editor/VBlankTicks.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 // Xlib after JUCE: its macros (KeyPress, None, Bool...) would rename JUCE's names.
 #include <X11/Xlib.h>
@@ -75,6 +77,7 @@ struct TickedComponent : juce::Component, juce::Timer
     void timerCallback() override { ++ticks; }
     int ticks = 0;
     int catchUps = 0;
+    std::vector<bool> hiddenChanges; // what onHiddenChange was told, in order
     qn01::VBlankTicks vblankTicks { *this, *this, [this] { timerCallback(); },
                                     [this] {
                                         ++catchUps;
@@ -109,37 +112,7 @@ TEST(OnDisplay, TicksRideTheWindowsVBlankAndTheTimerTakesOverOutOfIt)
 
 namespace
 {
-// A host's top-level window on its own X connection, as a plug-in's view is attached to it.
-struct HostTopLevel
-{
-    HostTopLevel()
-    {
-        if (display != nullptr)
-        {
-            window = XCreateSimpleWindow(display, DefaultRootWindow(display), 20, 20, 300, 200, 0, 0, 0);
-            setMapped(true);
-        }
-    }
-    ~HostTopLevel()
-    {
-        if (display != nullptr)
-        {
-            XDestroyWindow(display, window);
-            XCloseDisplay(display);
-        }
-    }
-    void setMapped(bool mapped) const
-    {
-        if (mapped)
-            XMapWindow(display, window);
-        else
-            XUnmapWindow(display, window);
-        XSync(display, False);
-    }
-
-    Display* display = XOpenDisplay(nullptr);
-    ::Window window = 0;
-};
+using korvale::test::HostTopLevel;
 
 // Counts the callbacks of a 60 Hz timer: a stretch in which a ticking component ticks as often.
 struct SixtyHzProbe : juce::Timer
@@ -163,6 +136,7 @@ TEST(OnDisplay, NothingTicksWhileTheHostHidesTheWindowAndTheFirstCallbackAfterCa
     TickedComponent component;
     component.setBounds(0, 0, 200, 100);
     component.setVisible(true);
+    component.vblankTicks.onHiddenChange = [&component](bool hidden) { component.hiddenChanges.push_back(hidden); };
     component.addToDesktop(0, reinterpret_cast<void*>(host.window));
 
     const auto nothingTicksWhileHidden = [&] {
@@ -181,6 +155,10 @@ TEST(OnDisplay, NothingTicksWhileTheHostHidesTheWindowAndTheFirstCallbackAfterCa
         EXPECT_TRUE(component.vblankTicks.ridingVBlank());
         EXPECT_FALSE(component.vblankTicks.windowHidden());
         EXPECT_EQ(component.catchUps, catchUps) << "the first callback after did not catch up";
+        // Hidden on each hidden stretch, shown again on each show.
+        EXPECT_EQ(component.hiddenChanges.size(), static_cast<size_t>(2 * catchUps));
+        for (size_t i = 0; i < component.hiddenChanges.size(); ++i)
+            EXPECT_EQ(component.hiddenChanges[i], i % 2 == 0) << "change " << i;
     };
 
     nothingTicksWhileHidden();

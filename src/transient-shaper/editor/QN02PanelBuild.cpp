@@ -84,15 +84,14 @@ QN02RackPanel::QN02RackPanel(QN02Processor& p)
     chrome.readout.setText(controlReadoutText(0), juce::dontSendNotification);
 
     startTimerHz(60);
-    processor.analysis.editorCount.fetch_add(1);
-    processor.analysis.active.store(true, std::memory_order_release);
+    analysisClaim.hold(true);
+    ticks.onHiddenChange = [this](bool hidden) { analysisClaim.hold(! hidden); };
 }
 
 QN02RackPanel::~QN02RackPanel()
 {
     chrome.release();
-    if (processor.analysis.editorCount.fetch_sub(1) == 1)
-        processor.analysis.active.store(false, std::memory_order_release);
+    analysisClaim.hold(false);
     stopTimer();
     setLookAndFeel(nullptr);
     requestWindowSizeMenu = nullptr;

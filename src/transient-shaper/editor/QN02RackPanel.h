@@ -4,6 +4,7 @@
 #include "shared/PresetEntry.h"
 #include "transient-shaper/HitAnalysis.h"
 #include "transient-shaper/QN02Processor.h"
+#include "transient-shaper/editor/HitAnalysisClaim.h"
 #include "transient-shaper/editor/QN02HitDisplayCopy.h"
 #include "transient-shaper/editor/QN02ScreenPages.h"
 #include "ui/controls/InputTrimControl.h"
@@ -244,6 +245,10 @@ private:
     bool screenNeedsRepaint();
     const QN02Processor::ParameterSpec* specOf(int id) const;
     qn01::RackSlider* knobFor(int id);
+
+    // The hit analysis runs while this panel shows: claimed when it opens, let go while a host
+    // hides its window (the ticks tell) and when it closes.
+    HitAnalysisClaim analysisClaim { processor.analysis };
 
     // Last: the ticks stop before anything they touch goes.
     qn01::VBlankTicks ticks { *this, *this, [this] { timerCallback(); } };

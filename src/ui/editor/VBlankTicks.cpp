@@ -57,7 +57,10 @@ VBlankTicks::~VBlankTicks()
 void VBlankTicks::onVBlank()
 {
     const double now = juce::Time::getMillisecondCounterHiRes();
-    const bool resumed = std::exchange(hidden, false) || (riding && now - lastVBlankMs >= resumeGapMs);
+    const bool wasHidden = std::exchange(hidden, false);
+    if (wasHidden && onHiddenChange)
+        onHiddenChange(false);
+    const bool resumed = wasHidden || (riding && now - lastVBlankMs >= resumeGapMs);
     lastVBlankMs = now;
     if (! riding)
     {
@@ -91,6 +94,8 @@ void VBlankTicks::timerCallback()
     }
     hidden = true;
     editorTimer.stopTimer();
+    if (onHiddenChange)
+        onHiddenChange(true);
 }
 
 void VBlankTicks::componentParentHierarchyChanged(juce::Component&)
@@ -112,7 +117,8 @@ void VBlankTicks::componentParentHierarchyChanged(juce::Component&)
 
 void VBlankTicks::handBackToEditorTimer()
 {
-    hidden = false;
+    if (std::exchange(hidden, false) && onHiddenChange)
+        onHiddenChange(false);
     riding = false;
     stopTimer();
     editorTimer.startTimerHz(60);

@@ -53,6 +53,11 @@ public:
     // ticks until they come again.
     bool windowHidden() const noexcept { return hidden; }
 
+    // Told true when the editor's window turns hidden (its callbacks stopped while the editor is
+    // in it) and false when the window shows again (before the catch-up) or the editor leaves
+    // it: what only a shown editor needs (an analysis the audio thread runs for it) stops here.
+    std::function<void(bool hidden)> onHiddenChange;
+
 private:
     void onVBlank();
     // Once a second while riding, or since the editor was put in a window: callbacks that
