@@ -25,6 +25,12 @@ using korvale::test::brightness;
 using korvale::test::darkestIn;
 using korvale::test::EditorWindow;
 
+// A user's edit that changes the sound: the parameter moved to the other half of its range.
+void moveToOtherHalf(juce::AudioProcessorParameter& parameter)
+{
+    parameter.setValueNotifyingHost(parameter.getValue() > 0.5f ? 0.2f : 0.8f);
+}
+
 // Design points both faceplates share (1160 x 329).
 const juce::Point<float> presetsIcon { 700.0f, 181.0f };
 const juce::Point<float> saveIcon { 677.0f, 181.0f };
@@ -305,7 +311,7 @@ TEST(OnDisplay, PresetsTitleFollowsStepsLoadsABSwitchesMovedControlsAndSaves)
 
         auto* moved = hosted.host->parameter(module.parameterToMove);
         ASSERT_NE(moved, nullptr);
-        const auto move = [moved] { moved->setValueNotifyingHost(moved->getValue() > 0.5f ? 0.2f : 0.8f); };
+        const auto move = [moved] { moveToOtherHalf(*moved); };
 
         EXPECT_TRUE(titleFollows(window, [&] { window.click(nextPreset); })) << "a step";
         EXPECT_TRUE(titleFollows(window, [&] { window.click(secondPresetRow); })) << "a load from the list";
@@ -487,7 +493,7 @@ TEST(OnDisplay, FirstRightClickOnABCopiesWithoutSwitching)
         auto& window = *hosted.window;
         auto* moved = hosted.host->parameter(module.parameterToMove);
         ASSERT_NE(moved, nullptr);
-        moved->setValueNotifyingHost(moved->getValue() > 0.5f ? 0.2f : 0.8f);
+        moveToOtherHalf(*moved);
         ASSERT_FALSE(holdsSoundB(hosted));
 
         window.rightClick(abButton);
