@@ -80,6 +80,72 @@ function(korvale_build_juce_unit_from_copy target stock_unit copy left_as_is)
     set_property(TARGET ${target} PROPERTY INTERFACE_SOURCES "${sources}")
 endfunction()
 
+# Reads JUCE's sources, given as pairs of a variable name and a path, into those variables of the
+# caller with plain line ends, and has CMake configure again when one of them changes. Sets
+# <found_variable> to whether all of them exist; where one is missing, says so after
+# <left_alone> (what is built unmended) and reads none.
+function(korvale_read_juce_sources found_variable left_alone)
+    set(${found_variable} FALSE PARENT_SCOPE)
+    set(pairs ${ARGN})
+    list(LENGTH pairs count)
+    set(paths "")
+    set(at 1)
+    while(at LESS count)
+        list(GET pairs ${at} path)
+        if(NOT EXISTS "${path}")
+            message(WARNING "${left_alone} (${path} is missing)")
+            return()
+        endif()
+        list(APPEND paths "${path}")
+        math(EXPR at "${at} + 2")
+    endwhile()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${paths})
+    set(at 0)
+    while(at LESS count)
+        math(EXPR next "${at} + 1")
+        list(GET pairs ${at} name)
+        list(GET pairs ${next} path)
+        file(READ "${path}" text)
+        string(REPLACE "\r\n" "\n" text "${text}")
+        set(${name} "${text}" PARENT_SCOPE)
+        math(EXPR at "${at} + 2")
+    endwhile()
+    set(${found_variable} TRUE PARENT_SCOPE)
+endfunction()
+
+# Replaces, in the caller's variable <text_variable>, each pair of texts named after the caller's
+# variables that hold them (the text found, the text put in its place). The pairs go by name,
+# since the texts hold semicolons, which a list would split.
+function(korvale_replace_named_pairs text_variable)
+    set(pair_text "${${text_variable}}")
+    set(pair_names ${ARGN})
+    list(LENGTH pair_names pair_count)
+    set(pair_at 0)
+    while(pair_at LESS pair_count)
+        math(EXPR pair_next "${pair_at} + 1")
+        list(GET pair_names ${pair_at} pair_found)
+        list(GET pair_names ${pair_next} pair_replacement)
+        string(REPLACE "${${pair_found}}" "${${pair_replacement}}" pair_text "${pair_text}")
+        math(EXPR pair_at "${pair_at} + 2")
+    endwhile()
+    set(${text_variable} "${pair_text}" PARENT_SCOPE)
+endfunction()
+
+# Sets <found_variable> to whether the text of each of the caller's variables named after
+# <text_variable> occurs in the text of <text_variable> exactly once. The texts go by name, since
+# they hold semicolons, which a list would split.
+function(korvale_contains_each_once found_variable text_variable)
+    set(each_once TRUE)
+    foreach(each_name IN LISTS ARGN)
+        string(FIND "${${text_variable}}" "${${each_name}}" each_first)
+        string(FIND "${${text_variable}}" "${${each_name}}" each_last REVERSE)
+        if(each_first EQUAL -1 OR NOT each_first EQUAL each_last)
+            set(each_once FALSE)
+        endif()
+    endforeach()
+    set(${found_variable} ${each_once} PARENT_SCOPE)
+endfunction()
+
 # Sets <found_variable> to whether every one of the given texts occurs in <text>.
 function(korvale_contains_all found_variable text)
     set(found TRUE)
@@ -100,13 +166,10 @@ function(korvale_mend_plugin_message_thread wrapper_variable copy_dir applied_va
     set(thread_source "${client_dir}/utility/juce_LinuxMessageThread.h")
     set(messaging_source "${JUCE_MODULES_DIR}/juce_events/native/juce_linux_Messaging.cpp")
     set(left_alone "JUCE's plug-in message thread or Linux run loop differs from JUCE 7.0.5's, which the mend that lets the thread sleep until there is work was written for: that part of the wrapper is built as JUCE ships it")
-    if(NOT EXISTS "${thread_source}" OR NOT EXISTS "${messaging_source}")
-        message(WARNING "${left_alone} (${thread_source} or ${messaging_source} is missing)")
+    korvale_read_juce_sources(found "${left_alone}" thread "${thread_source}" messaging "${messaging_source}")
+    if(NOT found)
         return()
     endif()
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${thread_source}" "${messaging_source}")
-    file(READ "${thread_source}" thread)
-    file(READ "${messaging_source}" messaging)
     set(wrapper "${${wrapper_variable}}")
 
     set(unit_start [=[

@@ -30,25 +30,18 @@
 # restarted on every window move, since JUCE compared its interval in milliseconds with a rate
 # in hertz.
 #
+# The frame clocks' descriptors rely on the run loop never calling a removed descriptor's
+# callback (cmake/LinuxRunLoopCallbacks.cmake): without that mend this one is left out too.
+#
 # tests/host/HiddenEditorModule_test.cpp and tests/ui/VBlankTicks_test.cpp hold the behaviour;
 # bench/host_EditorLoad.cpp measures a hidden editor beside a closed one. Uses the text helpers of
-# cmake/Vst3WrapperRunLoop.cmake (korvale_contains_all, korvale_write_generated_copy,
-# korvale_build_juce_unit_from_copy).
+# cmake/Vst3WrapperRunLoop.cmake (korvale_contains_all, korvale_replace_named_pairs,
+# korvale_write_generated_copy, korvale_build_juce_unit_from_copy).
 
 # Writes to <path> the text <text> of <source>, with every pair of variables named after them
 # (the text found, the text put in its place) replaced, under a note saying where it came from.
-# The pairs go by name, since the texts hold semicolons, which a list would split.
 function(korvale_write_mended_copy path source text)
-    set(names ${ARGN})
-    list(LENGTH names count)
-    set(at 0)
-    while(at LESS count)
-        math(EXPR next "${at} + 1")
-        list(GET names ${at} found)
-        list(GET names ${next} replacement)
-        string(REPLACE "${${found}}" "${${replacement}}" text "${text}")
-        math(EXPR at "${at} + 2")
-    endwhile()
+    korvale_replace_named_pairs(text ${ARGN})
     korvale_write_generated_copy("${path}" "${source}" cmake/X11WindowFrames.cmake "${text}")
 endfunction()
 
@@ -58,6 +51,10 @@ function(korvale_mend_x11_window_frames)
     set(windowing_source "${module_dir}/native/juce_linux_Windowing.cpp")
     set(window_system_source "${module_dir}/native/x11/juce_linux_XWindowSystem.cpp")
     set(left_alone "JUCE's Linux window differs from JUCE 7.0.5's, which the mend that stops a hidden window's frames was written for: juce_gui_basics is built as JUCE ships it")
+    if(NOT KORVALE_RUN_LOOP_CALLBACKS_MENDED)
+        message(STATUS "JUCE's run loop may call a window's frame callback after the window is gone (its mend is left out): juce_gui_basics is built as JUCE ships it")
+        return()
+    endif()
     if(NOT TARGET juce_gui_basics OR NOT EXISTS "${stock_unit}" OR NOT EXISTS "${windowing_source}"
        OR NOT EXISTS "${window_system_source}")
         message(WARNING "${left_alone} (its target or sources are missing)")
