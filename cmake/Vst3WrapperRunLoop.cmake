@@ -48,6 +48,31 @@
 # value, a std::vector with it: a heap allocation and a free per bus and block on the host's
 # audio thread. The copy reads the mapping by reference, from a copy of that header.
 # tests/host/AudioThreadEditors_test.cpp and the modules' allocation tests hold the behaviour.
+#
+# Editors in a host without a run loop. A host whose plug-in frame offers no IRunLoop calls the
+# view from a thread of its own while the plug-in's own message thread runs the module's
+# messages, X events and window frames, so both threads drove the module's windows and its one
+# X connection at once. Inside IPlugView::attached() the host's thread asked X about the new
+# window's ancestors while the message thread met an X error handling a property notice of that
+# window (on a server no window manager ever ran on, JUCE's requests naming the window
+# manager's atoms fail); Xlib's error path then waited for the display lock the host's thread
+# held while that thread waited for its reply: the host hung for good. The message thread also
+# walked the list of windows while the host's thread added one, still without its X window,
+# and asked X about window 0. Only part of what the view does was under the message
+# manager lock (making and deleting the editor), and attaching the window, sizing it and the
+# view's other calls were not. In the copy every call of the view that a thread other than the
+# message thread makes (attached, removed, setFrame, onSize, getSize, canResize,
+# checkSizeConstraint, setContentScaleFactor) holds the message manager lock for its whole
+# length while the plug-in's own message thread runs: that thread then waits inside a message,
+# outside every X call and every window's callbacks, until the call is over, and the windows
+# are only ever driven by one thread at a time. The calls keep the host's thread, so whatever
+# they call back in the host (resizeView) runs on the thread the host called from, as before.
+# Where the frame offers a run loop nothing is locked: the host's thread becomes the message
+# thread when the view attaches, stopping the plug-in's own thread, which would otherwise wait
+# for this lock for ever. The lock waits for the message thread to reach a message, so a host
+# that keeps its own lock while it calls the view, and takes it again in a call the module
+# makes from its message thread (performEdit, restartComponent), still deadlocks, as it did
+# with JUCE's partial locking. tests/host/NoRunLoopEditor_test.cpp holds the behaviour.
 
 # Writes content to path only when it differs, so a reconfigure does not rebuild both modules.
 function(korvale_write_if_changed path content)
@@ -383,6 +408,103 @@ function(korvale_mend_state_size wrapper_variable applied_variable)
     set(${applied_variable} TRUE PARENT_SCOPE)
 endfunction()
 
+# The view-call mend: rewrites the wrapper text in <wrapper_variable> so every call of an editor's
+# view from a thread other than the message thread holds the message manager lock while the
+# plug-in's own message thread runs; sets <applied_variable> to whether it did.
+function(korvale_mend_view_calls_without_run_loop wrapper_variable applied_variable)
+    set(${applied_variable} FALSE PARENT_SCOPE)
+    set(wrapper "${${wrapper_variable}}")
+    set(view_calls
+        "tresult PLUGIN_API attached (void* parent, FIDString type) override"
+        "tresult PLUGIN_API removed() override"
+        "tresult PLUGIN_API onSize (ViewRect* newSize) override"
+        "tresult PLUGIN_API getSize (ViewRect* size) override"
+        "tresult PLUGIN_API canResize() override"
+        "tresult PLUGIN_API checkSizeConstraint (ViewRect* rectToCheck) override"
+        "tresult PLUGIN_API setContentScaleFactor ([[maybe_unused]] const Steinberg::IPlugViewContentScaleSupport::ScaleFactor factor) override")
+    set(body_start "\n        {\n")
+    set(locked_body_start [=[
+
+        {
+           #if JUCE_LINUX || JUCE_BSD
+            const ScopedViewCallLock viewCallLock { *this };
+           #endif
+
+]=])
+    set(view_methods_start [=[
+        REFCOUNT_METHODS (Vst::EditorView)
+]=])
+    set(view_methods_start_with_lock [=[
+        REFCOUNT_METHODS (Vst::EditorView)
+
+       #if JUCE_LINUX || JUCE_BSD
+        /*  In a host whose frame offers no IRunLoop, the plug-in's own message thread runs the
+            module's windows and X connection while the host calls the view from a thread of its
+            own. For the length of such a call the message thread is held inside a message (the
+            message manager lock), outside every X call and window callback, so the two threads
+            never drive the windows at once. A frame with a run loop is left alone: attaching
+            the view to it stops the plug-in's message thread, which would wait for this lock.
+        */
+        class ScopedViewCallLock
+        {
+        public:
+            explicit ScopedViewCallLock (const JuceVST3Editor& view)
+            {
+                if (view.messageThread->isRunning()
+                    && ! MessageManager::getInstance()->isThisTheMessageThread()
+                    && ! offersRunLoop (view.plugFrame))
+                {
+                    lock.emplace();
+                }
+            }
+
+        private:
+            static bool offersRunLoop (IPlugFrame* frame)
+            {
+                Steinberg::Linux::IRunLoop* runLoop = nullptr;
+
+                if (frame == nullptr
+                    || frame->queryInterface (Steinberg::Linux::IRunLoop::iid, (void**) &runLoop) != kResultOk
+                    || runLoop == nullptr)
+                    return false;
+
+                runLoop->release();
+                return true;
+            }
+
+            std::optional<MessageManagerLock> lock;
+        };
+
+        // The message thread reads the frame when the editor resizes itself.
+        tresult PLUGIN_API setFrame (IPlugFrame* frame) override
+        {
+            const ScopedViewCallLock viewCallLock { *this };
+            return Vst::EditorView::setFrame (frame);
+        }
+       #endif
+]=])
+    # Each text exactly once.
+    set(names view_methods_start)
+    foreach(call IN LISTS view_calls)
+        list(LENGTH names at)
+        set(view_call_${at} "${call}${body_start}")
+        list(APPEND names view_call_${at})
+    endforeach()
+    korvale_contains_each_once(known wrapper ${names})
+    string(FIND "${wrapper}" "PLUGIN_API setFrame" overridden)
+    if(NOT known OR NOT overridden EQUAL -1 OR NOT JUCE_VERSION VERSION_EQUAL 7.0.5)
+        message(STATUS "JUCE's VST3 editor view differs from JUCE 7.0.5's, for which the mend that keeps a host's thread and the plug-in's message thread from driving the editor's windows at once was written: its calls stay as JUCE ships them (JUCE ${JUCE_VERSION}; mend left out)")
+        return()
+    endif()
+
+    foreach(call IN LISTS view_calls)
+        string(REPLACE "${call}${body_start}" "${call}${locked_body_start}" wrapper "${wrapper}")
+    endforeach()
+    string(REPLACE "${view_methods_start}" "${view_methods_start_with_lock}" wrapper "${wrapper}")
+    set(${wrapper_variable} "${wrapper}" PARENT_SCOPE)
+    set(${applied_variable} TRUE PARENT_SCOPE)
+endfunction()
+
 # Builds the modules with JUCE's wrapper exactly as JUCE ships it, every mend above left out:
 # for telling a fault of the wrapper's own from one of a mend. Never for a release.
 option(KORVALE_VST3_WRAPPER_AS_SHIPPED "Build the modules with JUCE's VST3 wrapper unmended (fault hunting only)" OFF)
@@ -419,8 +541,10 @@ function(korvale_mend_vst3_wrapper_run_loop)
     korvale_mend_plugin_message_thread(wrapper "${copy_dir}" message_thread_mended)
     korvale_mend_state_size(wrapper state_size_mended)
     korvale_mend_channel_mapping_copy(wrapper "${copy_dir}" mapping_mended)
+    korvale_mend_view_calls_without_run_loop(wrapper view_calls_mended)
 
-    if(NOT run_loop_mended AND NOT message_thread_mended AND NOT state_size_mended AND NOT mapping_mended)
+    if(NOT run_loop_mended AND NOT message_thread_mended AND NOT state_size_mended AND NOT mapping_mended
+       AND NOT view_calls_mended)
         message(STATUS "JUCE's VST3 wrapper built unchanged")
         return()
     endif()
