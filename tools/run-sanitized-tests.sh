@@ -22,6 +22,9 @@ unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME
 labels="^($(IFS='|'; echo "${suites[*]}"))\$"
 # The display suites (editors in real windows under a private Xvfb) wait on pixels with time
 # limits sized for a Release build; at -O1 with the sanitizers they run out of time. The
-# editors they drive are checked by the Release run; the suites' other cases run here.
-HOME="$test_home" ctest --test-dir "$instrumented_build" -L "$labels" -E 'UnderXvfb$' --output-on-failure --parallel "$instrumented_jobs" \
-    --timeout 900
+# editors they drive are checked by the Release run; the suites' other cases run here. One
+# display run stays, as its instrumented modules see what the Release run cannot (a window's
+# callback on freed memory): a host without a run loop loading the modules for each editor
+# (DisplaySuite.ModulesLoadedForEachEditorWithoutARunLoop, a few cycles of each module and both).
+HOME="$test_home" KORVALE_NO_RUN_LOOP_CYCLES=3 ctest --test-dir "$instrumented_build" -L "$labels" -E 'UnderXvfb$' \
+    --output-on-failure --parallel "$instrumented_jobs" --timeout 900

@@ -97,7 +97,10 @@ bool isRed(juce::Colour c)
 
 TEST(DisplaySuite, UnderXvfb)
 {
-    korvale::test::runOnPrivateDisplay("OnDisplay.*-OnDisplay.*OnABusyMachine");
+    // The cases of a host that loads the modules for each editor run in a display run of their
+    // own (DisplaySuite.ModulesLoadedForEachEditorWithoutARunLoop).
+    korvale::test::runOnPrivateDisplay(
+        "OnDisplay.*-OnDisplay.*OnABusyMachine:OnDisplay.ModulesLoadedForEachEditorInAHostWithoutARunLoop");
 }
 
 // The cases that type into both editors' fields again under a window manager that focuses the

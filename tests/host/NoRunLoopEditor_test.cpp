@@ -1,8 +1,11 @@
 // A host whose plug-in frame offers no IRunLoop (off the VST3 rules on Linux, but some hosts do
 // it) leaves the module's messages on the module's own message thread while the host's thread
 // opens and closes the editor: both threads then talk to the X server at once. Opening and
-// closing the editor again and again must never hang either module. Display cases:
-// DisplaySuite.UnderXvfb of this suite runs them.
+// closing the editor again and again must never hang either module, nor a host that loads the
+// modules afresh for each editor on an X server no window manager ever ran on (JUCE's requests
+// that name the window manager's atoms then fail, and the module's message thread meets X errors
+// while the host's thread makes the module's window). Display cases: DisplaySuite.UnderXvfb of
+// this suite runs them, DisplaySuite.ModulesLoadedForEachEditorWithoutARunLoop the last one.
 #include "host/NoRunLoopHost.h"
 #include "support/HangWatchdog.h"
 #include "support/PrivateDisplay.h"
@@ -34,12 +37,19 @@ const ModuleCase modules[] = {
 #endif
 };
 
-// Open/close cycles per module; KORVALE_NO_RUN_LOOP_CYCLES asks for more (a long hunt).
-int cyclesPerModule()
+// Cycles per module and host: byDefault, or as many as KORVALE_NO_RUN_LOOP_CYCLES asks for (a
+// long hunt by hand, or fewer where the modules run slower).
+int cyclesAsked(int byDefault)
 {
     const char* asked = std::getenv("KORVALE_NO_RUN_LOOP_CYCLES");
     const int cycles = asked != nullptr ? std::atoi(asked) : 0;
-    return cycles > 0 ? cycles : 40;
+    return cycles > 0 ? cycles : byDefault;
+}
+
+// Open/close cycles per module.
+int cyclesPerModule()
+{
+    return cyclesAsked(40);
 }
 
 struct HostWindowCase
@@ -68,13 +78,14 @@ struct LoadedHosts
     juce::String error;
 };
 
-LoadedHosts loadHosts(const std::vector<const ModuleCase*>& which, NoRunLoopHost::HostWindow kind)
+LoadedHosts loadHosts(const std::vector<const ModuleCase*>& which, NoRunLoopHost::HostWindow kind,
+                      int audioBlockSize = 512)
 {
     LoadedHosts loaded;
     for (const auto* module : which)
     {
         auto host = NoRunLoopHost::load(juce::File(module->bundle), kind, loaded.error);
-        if (host == nullptr || ! host->startAudio(loaded.error))
+        if (host == nullptr || ! host->startAudio(loaded.error, audioBlockSize))
         {
             loaded.hosts.clear();
             loaded.error = juce::String(module->name) + ": " + loaded.error;
@@ -158,4 +169,93 @@ TEST(OnDisplay, BothModulesEditorsOpenAndCloseTogetherInAHostWithoutARunLoop)
     for (const auto& module : modules)
         all.push_back(&module);
     cycleEditors(all);
+}
+
+namespace
+{
+// The audio of a session that loads a module for each editor: 256-sample blocks.
+constexpr int sessionBlockSize = 256;
+// Load/show/unload cycles per module, and for both together.
+constexpr int loadedForEachEditorCycles = 10;
+// Upper bound for the display run of those cycles, the instrumented build's included; a hang
+// ends it sooner (the watchdog's report).
+constexpr int loadedForEachEditorRunTimeoutMs = 600000;
+
+// The session of a host that loads the modules for each editor it shows, `cycles` times: load
+// each module afresh (dlopen, ModuleEntry, component and controller connected, stereo audio
+// running), attach each editor to a plain host window that X may not have mapped yet, keep them
+// open until they show, close them (removed, setFrame (nullptr), release) and unload the
+// modules (deactivate, disconnect, terminate, ModuleExit, dlclose). Returns the cycles done,
+// with error set when one fell short. Tells the watchdog each step.
+int loadShowAndUnload(const std::vector<const ModuleCase*>& which, int cycles, korvale::test::HangWatchdog& watchdog,
+                      juce::String& error)
+{
+    for (int done = 0; done < cycles; ++done)
+    {
+        const auto cycle = "cycle " + std::to_string(done + 1);
+        watchdog.advanced(cycle + ": loading");
+        auto loaded = loadHosts(which, NoRunLoopHost::HostWindow::plainX, sessionBlockSize);
+        if (loaded.hosts.empty())
+        {
+            error = loaded.error;
+            return done;
+        }
+        watchdog.advanced(cycle + ": IPlugView::attached()");
+        for (size_t i = 0; i < loaded.hosts.size(); ++i)
+            if (! loaded.hosts[i]->openEditor(error, { 20, 20 + 400 * static_cast<int>(i) },
+                                              NoRunLoopHost::HostWindowMapping::notAwaited))
+                return done;
+        watchdog.advanced(cycle + ": waiting for the editors to show");
+        for (auto& host : loaded.hosts)
+            if (! host->waitUntilEditorShows(showTimeoutMs, error))
+                return done;
+        watchdog.advanced(cycle + ": IPlugView::removed() and unloading");
+        loaded.hosts.clear();
+    }
+    return cycles;
+}
+
+void loadShowAndUnloadCycles(const std::vector<const ModuleCase*>& which)
+{
+    juce::String names;
+    for (const auto* module : which)
+        names << (names.isEmpty() ? "" : " and ") << module->name;
+    const auto what = names + " loaded for each editor";
+    SCOPED_TRACE(what);
+    korvale::test::TemporaryHome home;
+    korvale::test::HangWatchdog watchdog(what.toStdString(), stallMs, true);
+    const int cycles = cyclesAsked(loadedForEachEditorCycles);
+    const int xErrorsBefore = NoRunLoopHost::xErrorsSeen();
+    juce::String error;
+    const int done = loadShowAndUnload(which, cycles, watchdog, error);
+    EXPECT_EQ(done, cycles) << error;
+    std::printf("%s: %d load/open/close/unload cycles without a run loop, %d X errors let pass\n", what.toRawUTF8(),
+                done, NoRunLoopHost::xErrorsSeen() - xErrorsBefore);
+}
+} // namespace
+
+// In a display run of its own on a bare server, which the instrumented build runs too
+// (tools/run-sanitized-tests.sh asks for fewer cycles there): its modules report a use after
+// free that the Release build may survive. DisplaySuite.UnderXvfb leaves the case out. A long
+// hunt runs the case by hand:
+//   KORVALE_NO_RUN_LOOP_CYCLES=2000 xvfb-run -a -s "-screen 0 2560x1024x24 -nolisten tcp -noreset" \
+//       env KORVALE_ON_DISPLAY=1 KORVALE_BARE_SERVER=1 build/tests/host_tests \
+//       --gtest_filter=OnDisplay.ModulesLoadedForEachEditorInAHostWithoutARunLoop
+TEST(DisplaySuite, ModulesLoadedForEachEditorWithoutARunLoop)
+{
+    korvale::test::runOnPrivateDisplay("OnDisplay.ModulesLoadedForEachEditorInAHostWithoutARunLoop",
+                                       korvale::test::WindowManager::none, loadedForEachEditorRunTimeoutMs,
+                                       korvale::test::ServerAtoms::bare);
+}
+
+TEST(OnDisplay, ModulesLoadedForEachEditorInAHostWithoutARunLoop)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    korvale::test::useProcessCacheFolder();
+    for (const auto& module : modules)
+        loadShowAndUnloadCycles({ &module });
+    std::vector<const ModuleCase*> all;
+    for (const auto& module : modules)
+        all.push_back(&module);
+    loadShowAndUnloadCycles(all);
 }

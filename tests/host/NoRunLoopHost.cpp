@@ -13,6 +13,7 @@
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <pluginterfaces/vst/ivsthostapplication.h>
 #include <pluginterfaces/vst/ivstmessage.h>
+#include <pluginterfaces/vst/vstspeaker.h>
 
 #include <algorithm>
 #include <chrono>
@@ -55,6 +56,23 @@ int countXError(Display*, XErrorEvent*)
 {
     ++xErrors;
     return 0;
+}
+
+// The handler is the process's, so it stays while any host is loaded (hosts are made and
+// destroyed on one thread), and the one before it returns with the last.
+int hostsLoaded = 0;
+XErrorHandler handlerBeforeHosts = nullptr;
+
+void countXErrorsWhileLoaded()
+{
+    if (hostsLoaded++ == 0)
+        handlerBeforeHosts = XSetErrorHandler(countXError);
+}
+
+void restoreXErrorsWhenUnloaded()
+{
+    if (--hostsLoaded == 0)
+        XSetErrorHandler(handlerBeforeHosts);
 }
 
 bool sameId(const TUID a, const TUID b)
@@ -116,18 +134,29 @@ struct EmbeddingWindow final : juce::Component
     juce::XEmbedComponent embedded { true, false };
 };
 
-// The host's audio: a sine through every input bus, in blocks paced like a sound card's.
+// The host's audio: a sine through every input bus, stereo, in blocks paced like a sound card's.
 struct PacedAudio
 {
     static constexpr double sampleRate = 48000.0;
-    static constexpr int32 blockSize = 512;
 
-    bool start(Vst::IComponent& component, juce::String& error)
+    bool start(Vst::IComponent& component, int32 blockSizeIn, juce::String& error)
     {
+        blockSize = blockSizeIn;
         component.queryInterface(audioProcessorId, reinterpret_cast<void**>(&processor));
         if (processor == nullptr)
         {
             error = "the component has no audio processor";
+            return false;
+        }
+        std::vector<Vst::SpeakerArrangement> inputArrangements(
+            static_cast<size_t>(component.getBusCount(Vst::kAudio, Vst::kInput)), Vst::SpeakerArr::kStereo);
+        std::vector<Vst::SpeakerArrangement> outputArrangements(
+            static_cast<size_t>(component.getBusCount(Vst::kAudio, Vst::kOutput)), Vst::SpeakerArr::kStereo);
+        if (processor->setBusArrangements(inputArrangements.data(), static_cast<int32>(inputArrangements.size()),
+                                          outputArrangements.data(), static_cast<int32>(outputArrangements.size()))
+            != kResultTrue)
+        {
+            error = "the module refused stereo buses";
             return false;
         }
         Vst::ProcessSetup setup { Vst::kRealtime, Vst::kSample32, blockSize, sampleRate };
@@ -144,7 +173,8 @@ struct PacedAudio
                 Vst::BusInfo info {};
                 component.getBusInfo(Vst::kAudio, direction, b, info);
                 Bus bus;
-                bus.samples.assign(static_cast<size_t>(info.channelCount), std::vector<float>(blockSize, 0.0f));
+                bus.samples.assign(static_cast<size_t>(info.channelCount),
+                                   std::vector<float>(static_cast<size_t>(blockSize), 0.0f));
                 for (auto& channel : bus.samples)
                     bus.channels.push_back(channel.data());
                 buses.push_back(std::move(bus));
@@ -219,6 +249,7 @@ struct PacedAudio
         std::vector<float*> channels;
     };
 
+    int32 blockSize = 512;
     Vst::IAudioProcessor* processor = nullptr;
     Vst::IComponent* active = nullptr;
     std::vector<Bus> inputs, outputs;
@@ -293,7 +324,6 @@ struct NoRunLoopHost::State
     HostWindow kind = HostWindow::plainX;
     std::unique_ptr<EmbeddingWindow> embedding;
     Display* display = nullptr;
-    XErrorHandler previousErrorHandler = nullptr;
     // The X window the view is attached to.
     ::Window window = 0;
     std::atomic<int> runLoopRequests { 0 };
@@ -306,7 +336,7 @@ std::unique_ptr<NoRunLoopHost> NoRunLoopHost::load(const juce::File& bundle, Hos
     std::unique_ptr<NoRunLoopHost> host(new NoRunLoopHost());
     auto& s = *host->state;
     s.kind = kind;
-    s.previousErrorHandler = XSetErrorHandler(countXError);
+    countXErrorsWhileLoaded();
     s.display = XOpenDisplay(nullptr);
     if (s.display == nullptr)
     {
@@ -378,15 +408,15 @@ NoRunLoopHost::~NoRunLoopHost()
     s.library.reset();
     if (s.display != nullptr)
         XCloseDisplay(s.display);
-    XSetErrorHandler(s.previousErrorHandler);
+    restoreXErrorsWhenUnloaded();
 }
 
-bool NoRunLoopHost::startAudio(juce::String& error)
+bool NoRunLoopHost::startAudio(juce::String& error, int blockSize)
 {
-    return state->audio.start(*state->component, error);
+    return state->audio.start(*state->component, static_cast<int32>(blockSize), error);
 }
 
-bool NoRunLoopHost::openEditor(juce::String& error, juce::Point<int> position)
+bool NoRunLoopHost::openEditor(juce::String& error, juce::Point<int> position, HostWindowMapping mapping)
 {
     auto& s = *state;
     closeEditor();
@@ -424,11 +454,16 @@ bool NoRunLoopHost::openEditor(juce::String& error, juce::Point<int> position)
                                        static_cast<unsigned int>(std::max(1, size.getWidth())),
                                        static_cast<unsigned int>(std::max(1, size.getHeight())), 0, 0,
                                        BlackPixel(s.display, DefaultScreen(s.display)));
-        XMapWindow(s.display, s.window);
+        // The window exists before the module hears of it (a module's request naming a window
+        // the server has not made yet fails); its mapping is asked for, and awaited only where
+        // the host waits for its window to show.
         XSync(s.display, False);
+        XMapWindow(s.display, s.window);
+        XFlush(s.display);
     }
     // A host embeds the view in a window it shows (a window manager may take a moment).
-    if (! pumpUntil([&] { return viewable(s.window); }, hostWindowMapTimeoutMs))
+    if (mapping == HostWindowMapping::awaited
+        && ! pumpUntil([&] { return viewable(s.window); }, hostWindowMapTimeoutMs))
     {
         error = "the host window was not mapped";
         return false;

@@ -33,15 +33,25 @@ public:
     static std::unique_ptr<NoRunLoopHost> load(const juce::File& bundle, HostWindow kind, juce::String& error);
     ~NoRunLoopHost();
 
-    // Runs audio through the module from a thread of the host's, 512-sample blocks at 48 kHz
-    // paced as a sound card paces them (a 220 Hz sine at -12 dBFS into every input), until the
-    // host is destroyed; false with error set when the module refuses.
-    bool startAudio(juce::String& error);
+    // Runs audio through the module from a thread of the host's, blocks of blockSize samples at
+    // 48 kHz on stereo buses, paced as a sound card paces them (a 220 Hz sine at -12 dBFS into
+    // every input), until the host is destroyed; false with error set when the module refuses.
+    bool startAudio(juce::String& error, int blockSize = 512);
+
+    enum class HostWindowMapping
+    {
+        // The view is attached once the host window is viewable, as most hosts do.
+        awaited,
+        // The view is attached as soon as the host window exists, right after the host asked
+        // X to map it: the module makes its window while X may still be mapping the parent.
+        notAwaited
+    };
 
     // Makes the editor view, gives it the frame and attaches it to a new host window; false with
     // error set when the module refuses. The host window's top-left sits at position on the
     // screen. Nothing waits here for the editor to show.
-    bool openEditor(juce::String& error, juce::Point<int> position = { 20, 20 });
+    bool openEditor(juce::String& error, juce::Point<int> position = { 20, 20 },
+                    HostWindowMapping mapping = HostWindowMapping::awaited);
     // Waits until the module's window sits viewable in the host window and has painted
     // something; false with error saying how far it got when that takes longer than timeoutMs.
     // The host's own messages (its JUCE's, with juceXEmbed) run while it waits.

@@ -18,6 +18,9 @@
 //     {
 //         korvale::test::runOnPrivateDisplay("OnDisplay.SomeTypingCase", korvale::test::WindowManager::openbox);
 //     }
+//
+// Every run's server has the window-manager atoms a desktop has (internWindowManagerAtoms),
+// unless it asks for a bare one (ServerAtoms::bare), as an X server no window manager ever ran on.
 #include <juce_core/juce_core.h>
 
 #include <gtest/gtest.h>
@@ -36,6 +39,8 @@ namespace korvale::test
 inline constexpr const char* onDisplayVariable = "KORVALE_ON_DISPLAY";
 // A display run's window manager, by program name in its environment (empty: none).
 inline constexpr const char* windowManagerVariable = "KORVALE_WINDOW_MANAGER";
+// Set in a display run whose server stays as bare as Xvfb starts (see ServerAtoms).
+inline constexpr const char* bareServerVariable = "KORVALE_BARE_SERVER";
 // Upper bound for a started window manager to take over the screen.
 inline constexpr int windowManagerStartTimeoutMs = 10000;
 
@@ -43,6 +48,16 @@ enum class WindowManager
 {
     none,
     openbox
+};
+
+// The atoms a display run's server has before the cases connect.
+enum class ServerAtoms
+{
+    // The window-manager atoms JUCE looks up exist, as on a desktop (internWindowManagerAtoms).
+    desktop,
+    // None exist, as on an X server no window manager ever ran on: JUCE's requests that name
+    // them fail with X errors, which a host's error handler lets pass.
+    bare
 };
 
 // Upper bound for one display run, Xvfb start-up included.
@@ -54,6 +69,11 @@ inline constexpr int privateScreenHeight = 1024;
 inline bool onDisplay()
 {
     return std::getenv(onDisplayVariable) != nullptr;
+}
+
+inline bool onBareServer()
+{
+    return std::getenv(bareServerVariable) != nullptr;
 }
 
 // The few Xlib calls a display run makes before JUCE opens its own connection, looked up at run
@@ -174,16 +194,18 @@ inline bool startAskedWindowManager()
 }
 
 // Computed before main(), so before JUCE opens its own connection, when this process is the
-// one started on the private server.
-inline const bool windowManagerAtomsReady = onDisplay() && internWindowManagerAtoms();
+// one started on the private server (and the run did not ask for a bare one).
+inline const bool windowManagerAtomsReady = onDisplay() && (onBareServer() || internWindowManagerAtoms());
 // Likewise the window manager a run asked for, before any case opens a window.
 inline const bool askedWindowManagerRuns = ! onDisplay() || startAskedWindowManager();
 
 // Runs the cases of this executable that match gtestFilter again inside a private Xvfb
-// (screen privateScreenWidth x privateScreenHeight), with the window manager asked for, and
-// fails when any of them fails, skips, or none ran; the child's output comes with every failure.
+// (screen privateScreenWidth x privateScreenHeight), with the window manager and the server's
+// atoms asked for, and fails when any of them fails, skips, or none ran; the child's output
+// comes with every failure.
 inline void runOnPrivateDisplay(const juce::String& gtestFilter, WindowManager windowManager,
-                                int timeoutMs = defaultDisplayRunTimeoutMs)
+                                int timeoutMs = defaultDisplayRunTimeoutMs,
+                                ServerAtoms serverAtoms = ServerAtoms::desktop)
 {
     if (onDisplay())
         GTEST_SKIP() << "already on a display";
@@ -193,18 +215,20 @@ inline void runOnPrivateDisplay(const juce::String& gtestFilter, WindowManager w
     const auto serverNumber = juce::String(100 + static_cast<int>(getpid() % 800));
     const auto screen = "-screen 0 " + juce::String(privateScreenWidth) + "x" + juce::String(privateScreenHeight)
                         + "x24 -nolisten tcp -noreset";
-    const juce::StringArray command { "xvfb-run",
-                                      "-a",
-                                      "-n",
-                                      serverNumber,
-                                      "-s",
-                                      screen,
-                                      "env",
-                                      juce::String(onDisplayVariable) + "=1",
-                                      juce::String(windowManagerVariable) + "="
-                                          + (windowManager == WindowManager::openbox ? "openbox" : ""),
-                                      self.getFullPathName(),
-                                      "--gtest_filter=" + gtestFilter };
+    juce::StringArray command { "xvfb-run",
+                                "-a",
+                                "-n",
+                                serverNumber,
+                                "-s",
+                                screen,
+                                "env",
+                                juce::String(onDisplayVariable) + "=1",
+                                juce::String(windowManagerVariable) + "="
+                                    + (windowManager == WindowManager::openbox ? "openbox" : "") };
+    if (serverAtoms == ServerAtoms::bare)
+        command.add(juce::String(bareServerVariable) + "=1");
+    command.add(self.getFullPathName());
+    command.add("--gtest_filter=" + gtestFilter);
     juce::ChildProcess run;
     ASSERT_TRUE(run.start(command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
         << "xvfb-run is missing: tools/install-dependencies.sh installs it";
