@@ -240,8 +240,10 @@ inline void runOnPrivateDisplay(const juce::String& gtestFilter, WindowManager w
     EXPECT_EQ(run.getExitCode(), 0u) << output;
     EXPECT_TRUE(output.contains("[  PASSED  ]")) << output;
     EXPECT_FALSE(output.contains("[  PASSED  ] 0 tests")) << "no case matched " << gtestFilter << "\n" << output;
-    // A case named in full must have run: a renamed case would otherwise drop out unseen.
-    for (const auto& name : juce::StringArray::fromTokens(gtestFilter, ":", {}))
+    // A case named in full must have run: a renamed case would otherwise drop out unseen. (The
+    // names after the filter's '-' are the cases left out.)
+    const auto casesAskedFor = gtestFilter.upToFirstOccurrenceOf("-", false, false);
+    for (const auto& name : juce::StringArray::fromTokens(casesAskedFor, ":", {}))
     {
         if (! name.containsAnyOf("*?-"))
         {
