@@ -14,10 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -50,6 +53,15 @@ int cyclesAsked(int byDefault)
 int cyclesPerModule()
 {
     return cyclesAsked(40);
+}
+
+// The modules of a session by name: "QN-01", "QN-01 and QN-02".
+juce::String sessionNames(const std::vector<const ModuleCase*>& which)
+{
+    juce::String names;
+    for (const auto* module : which)
+        names << (names.isEmpty() ? "" : " and ") << module->name;
+    return names;
 }
 
 struct HostWindowCase
@@ -122,9 +134,7 @@ int openAndCloseEditors(std::vector<std::unique_ptr<NoRunLoopHost>>& hosts, int 
 // Runs the cycles for the given modules loaded together, in each kind of host window.
 void cycleEditors(const std::vector<const ModuleCase*>& which)
 {
-    juce::String names;
-    for (const auto* module : which)
-        names << (names.isEmpty() ? "" : " and ") << module->name;
+    const auto names = sessionNames(which);
     const int cycles = cyclesPerModule();
     for (const auto& hostWindow : hostWindows)
     {
@@ -181,6 +191,24 @@ constexpr int loadedForEachEditorCycles = 10;
 // ends it sooner (the watchdog's report).
 constexpr int loadedForEachEditorRunTimeoutMs = 600000;
 
+// How long each editor stays open at least, from attached() on: none (closed once it shows), or
+// as many milliseconds as KORVALE_NO_RUN_LOOP_OPEN_MS asks for (a long hunt by hand, as a user
+// who looks at the editor for a moment).
+std::chrono::milliseconds openAtLeast()
+{
+    const char* asked = std::getenv("KORVALE_NO_RUN_LOOP_OPEN_MS");
+    return std::chrono::milliseconds(asked != nullptr ? std::max(0, std::atoi(asked)) : 0);
+}
+
+// Whether the session of the named modules runs: every one, or only the one
+// KORVALE_NO_RUN_LOOP_SESSION names ("QN-01", "QN-02", "QN-01 and QN-02"), so that a long hunt
+// runs each in a process of its own.
+bool sessionAsked(const juce::String& names)
+{
+    const char* asked = std::getenv("KORVALE_NO_RUN_LOOP_SESSION");
+    return asked == nullptr || names == asked;
+}
+
 // The session of a host that loads the modules for each editor it shows, `cycles` times: load
 // each module afresh (dlopen, ModuleEntry, component and controller connected, stereo audio
 // running), attach each editor to a plain host window that X may not have mapped yet, keep them
@@ -201,6 +229,7 @@ int loadShowAndUnload(const std::vector<const ModuleCase*>& which, int cycles, k
             return done;
         }
         watchdog.advanced(cycle + ": IPlugView::attached()");
+        const auto attached = std::chrono::steady_clock::now();
         for (size_t i = 0; i < loaded.hosts.size(); ++i)
             if (! loaded.hosts[i]->openEditor(error, { 20, 20 + 400 * static_cast<int>(i) },
                                               NoRunLoopHost::HostWindowMapping::notAwaited))
@@ -209,17 +238,24 @@ int loadShowAndUnload(const std::vector<const ModuleCase*>& which, int cycles, k
         for (auto& host : loaded.hosts)
             if (! host->waitUntilEditorShows(showTimeoutMs, error))
                 return done;
+        std::this_thread::sleep_until(attached + openAtLeast());
         watchdog.advanced(cycle + ": IPlugView::removed() and unloading");
         loaded.hosts.clear();
+        // A long hunt's progress, for reading while it runs.
+        if ((done + 1) % 100 == 0)
+        {
+            std::printf("%d cycles\n", done + 1);
+            std::fflush(stdout);
+        }
     }
     return cycles;
 }
 
 void loadShowAndUnloadCycles(const std::vector<const ModuleCase*>& which)
 {
-    juce::String names;
-    for (const auto* module : which)
-        names << (names.isEmpty() ? "" : " and ") << module->name;
+    const auto names = sessionNames(which);
+    if (! sessionAsked(names))
+        return;
     const auto what = names + " loaded for each editor";
     SCOPED_TRACE(what);
     korvale::test::TemporaryHome home;
@@ -237,10 +273,12 @@ void loadShowAndUnloadCycles(const std::vector<const ModuleCase*>& which)
 // In a display run of its own on a bare server, which the instrumented build runs too
 // (tools/run-sanitized-tests.sh asks for fewer cycles there): its modules report a use after
 // free that the Release build may survive. DisplaySuite.UnderXvfb leaves the case out. A long
-// hunt runs the case by hand:
-//   KORVALE_NO_RUN_LOOP_CYCLES=2000 xvfb-run -a -s "-screen 0 2560x1024x24 -nolisten tcp -noreset" \
-//       env KORVALE_ON_DISPLAY=1 KORVALE_BARE_SERVER=1 build/tests/host_tests \
-//       --gtest_filter=OnDisplay.ModulesLoadedForEachEditorInAHostWithoutARunLoop
+// hunt runs the case by hand, each session in a process of its own, editors open 0.6 s:
+//   KORVALE_NO_RUN_LOOP_CYCLES=2000 KORVALE_NO_RUN_LOOP_OPEN_MS=600 KORVALE_NO_RUN_LOOP_SESSION=QN-01
+//   xvfb-run -a -s "-screen 0 2560x1024x24 -nolisten tcp -noreset"
+//   env KORVALE_ON_DISPLAY=1 KORVALE_BARE_SERVER=1 build/tests/host_tests
+//   --gtest_filter=OnDisplay.ModulesLoadedForEachEditorInAHostWithoutARunLoop
+// (as one command line; the sessions: "QN-01", "QN-02", "QN-01 and QN-02").
 TEST(DisplaySuite, ModulesLoadedForEachEditorWithoutARunLoop)
 {
     korvale::test::runOnPrivateDisplay("OnDisplay.ModulesLoadedForEachEditorInAHostWithoutARunLoop",
