@@ -17,7 +17,7 @@ void ProcessorFollow::step(float dt, juce::uint32 nowMs, const std::function<voi
         repaint(area);
 
     // Bodies rendered in the background replace the fluted knobs' stand-ins.
-    const int jobs = bodyCache->jobsCompleted.load();
+    const int jobs = bodyCache->bodies->jobsCompleted.load();
     if (jobs != bodyJobsSeen)
     {
         bodyJobsSeen = jobs;
