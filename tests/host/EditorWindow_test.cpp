@@ -99,8 +99,17 @@ TEST(DisplaySuite, UnderXvfb)
 {
     // The cases of a host that loads the modules for each editor run in a display run of their
     // own (DisplaySuite.ModulesLoadedForEachEditorWithoutARunLoop).
-    korvale::test::runOnPrivateDisplay(
-        "OnDisplay.*-OnDisplay.*OnABusyMachine:OnDisplay.ModulesLoadedForEachEditorInAHostWithoutARunLoop");
+    korvale::test::runOnPrivateDisplay("OnDisplay.*-OnDisplay.*OnABusyMachine:OnDisplay.FirstFrameAfterHiding*:"
+                                       "OnDisplay.ModulesLoadedForEachEditorInAHostWithoutARunLoop");
+}
+
+// Two instances of each module, one editor hidden and shown again in rounds at three scales,
+// in a display run of their own (the rounds play several seconds of audio each).
+TEST(DisplaySuite, FirstFramesAfterHidingUnderXvfb)
+{
+    constexpr int roundsRunTimeoutMs = 300000;
+    korvale::test::runOnPrivateDisplay("OnDisplay.FirstFrameAfterHidingReadsAsANeverHiddenEditor",
+                                       korvale::test::WindowManager::none, roundsRunTimeoutMs);
 }
 
 // The cases that type into both editors' fields again under a window manager that focuses the

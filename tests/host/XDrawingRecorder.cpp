@@ -6,6 +6,7 @@
 #include <X11/extensions/record.h>
 
 #include <cstring>
+#include <vector>
 
 namespace korvale::test
 {
@@ -94,18 +95,50 @@ XDrawingRecorder::XDrawingRecorder() : x(std::make_unique<Connections>())
 
 XDrawingRecorder::~XDrawingRecorder() = default;
 
-long long XDrawingRecorder::requestsExcept(unsigned long drawable)
+void XDrawingRecorder::takeRecorded()
 {
-    if (! x->enabled)
-        return 0;
     // A round trip on the control connection first: requests the server took before it are
     // then on their way to the data connection.
     XSync(x->control, False);
     XRecordProcessReplies(x->data);
+}
+
+long long XDrawingRecorder::requestsExcept(unsigned long drawable)
+{
+    if (! x->enabled)
+        return 0;
+    takeRecorded();
     long long total = 0;
     for (const auto& [recorded, count] : perDrawable)
         if (recorded != drawable)
             total += count;
+    return total;
+}
+
+long long XDrawingRecorder::requestsBelow(unsigned long window)
+{
+    if (! x->enabled)
+        return 0;
+    takeRecorded();
+    long long total = 0;
+    std::vector<::Window> pending { static_cast<::Window>(window) };
+    while (! pending.empty())
+    {
+        const auto parent = pending.back();
+        pending.pop_back();
+        ::Window root = 0, parentOfParent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(x->control, parent, &root, &parentOfParent, &children, &count) == 0)
+            continue;
+        for (unsigned int i = 0; i < count; ++i)
+        {
+            pending.push_back(children[i]);
+            if (const auto found = perDrawable.find(children[i]); found != perDrawable.end())
+                total += found->second;
+        }
+        if (children != nullptr)
+            XFree(children);
+    }
     return total;
 }
 } // namespace korvale::test

@@ -23,8 +23,13 @@ public:
 
     // The drawing requests the server has taken so far for drawables other than the given one.
     long long requestsExcept(unsigned long drawable);
+    // Those for the windows inside the given one (a host's window: the module's windows in it).
+    long long requestsBelow(unsigned long window);
 
 private:
+    // Takes the requests the server has recorded so far into perDrawable.
+    void takeRecorded();
+
     struct Connections;
     std::unique_ptr<Connections> x;
     std::map<unsigned long, long long> perDrawable;
