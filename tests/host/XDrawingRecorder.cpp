@@ -3,9 +3,12 @@
 // Xlib after JUCE: its macros (KeyPress, None, Bool...) would rename JUCE's names.
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/record.h>
 
 #include <cstring>
+#include <poll.h>
+#include <set>
 
 namespace korvale::test
 {
@@ -13,15 +16,31 @@ namespace
 {
 // MIT-SHM's ShmPutImage, by its minor opcode.
 constexpr unsigned char shmPutImage = 3;
+// Upper bound for the server's record of a count's own drawing to come.
+constexpr juce::uint32 recordTimeoutMs = 10000;
+// How long one wait for more of the record lasts before the connection is asked again.
+constexpr int recordPollMs = 1;
+
+// The marks of every recorder of the process: each records the others' too, and none is a
+// window's paint.
+std::set<unsigned long>& recorderMarks()
+{
+    static std::set<unsigned long> marks;
+    return marks;
+}
 } // namespace
 
 // RECORD takes a control connection (the context) and a data connection (the recorded requests).
+// The control connection also draws the mark: one pixel into a pixmap of its own.
 struct XDrawingRecorder::Connections
 {
     Display* control = XOpenDisplay(nullptr);
     Display* data = XOpenDisplay(nullptr);
     XRecordContext context = 0;
     bool enabled = false;
+    Pixmap mark = 0;
+    GC markGc = nullptr;
+    XImage* markPixel = nullptr;
 
     ~Connections()
     {
@@ -33,9 +52,26 @@ struct XDrawingRecorder::Connections
         }
         if (context != 0)
             XRecordFreeContext(control, context);
+        recorderMarks().erase(mark);
+        if (markPixel != nullptr)
+            XDestroyImage(markPixel);
+        if (markGc != nullptr)
+            XFreeGC(control, markGc);
+        if (mark != 0)
+            XFreePixmap(control, mark);
         for (auto* display : { data, control })
             if (display != nullptr)
                 XCloseDisplay(display);
+    }
+
+    bool makeMark()
+    {
+        const auto root = DefaultRootWindow(control);
+        mark = XCreatePixmap(control, root, 1, 1, static_cast<unsigned>(DefaultDepth(control, DefaultScreen(control))));
+        markGc = XCreateGC(control, mark, 0, nullptr);
+        markPixel = XGetImage(control, mark, 0, 0, 1, 1, AllPlanes, ZPixmap);
+        recorderMarks().insert(mark);
+        return markPixel != nullptr;
     }
 };
 
@@ -70,6 +106,11 @@ XDrawingRecorder::XDrawingRecorder() : x(std::make_unique<Connections>())
         failure = "the X server has no RECORD extension";
         return;
     }
+    if (! x->makeMark())
+    {
+        failure = "no pixmap to draw the count's mark into";
+        return;
+    }
     int shmMajor = 0, shmEvent = 0, shmError = 0;
     const bool shm = XQueryExtension(x->control, "MIT-SHM", &shmMajor, &shmEvent, &shmError) != 0;
 
@@ -94,18 +135,52 @@ XDrawingRecorder::XDrawingRecorder() : x(std::make_unique<Connections>())
 
 XDrawingRecorder::~XDrawingRecorder() = default;
 
-long long XDrawingRecorder::requestsExcept(unsigned long drawable)
+// The server records requests in the order it runs them, so the record of a drawing sent now
+// comes after that of every request it ran before. The record may come late and in parts: the
+// server hands it over when it next writes to its clients (the round trip below makes it), and
+// in a process that runs Xlib thread-safe, as JUCE has it, one XRecordProcessReplies may take
+// in only the first 16 kB or so of what waits: about 280 ShmPutImage, three seconds of an
+// editor's frames. A count that read once could lag the server by the rest, which a later count
+// then took in: frames an editor sent while shown counted as its painting while hidden.
+bool XDrawingRecorder::catchUp()
 {
     if (! x->enabled)
-        return 0;
-    // A round trip on the control connection first: requests the server took before it are
-    // then on their way to the data connection.
+        return false;
+    XPutImage(x->control, x->mark, x->markGc, x->markPixel, 0, 0, 0, 0, 1, 1);
     XSync(x->control, False);
-    XRecordProcessReplies(x->data);
+    const auto marks = ++marksSent;
+    const auto deadline = juce::Time::getMillisecondCounter() + recordTimeoutMs;
+    for (;;)
+    {
+        XRecordProcessReplies(x->data);
+        if (perDrawable[x->mark] >= marks)
+            return true;
+        if (juce::Time::getMillisecondCounter() > deadline)
+        {
+            failure = "the server's record of the count's own drawing did not come";
+            return false;
+        }
+        pollfd more { ConnectionNumber(x->data), POLLIN, 0 };
+        poll(&more, 1, recordPollMs);
+    }
+}
+
+long long XDrawingRecorder::requestsExcept(unsigned long drawable)
+{
+    if (! catchUp())
+        return 0;
     long long total = 0;
     for (const auto& [recorded, count] : perDrawable)
-        if (recorded != drawable)
+        if (recorded != drawable && recorderMarks().count(recorded) == 0)
             total += count;
     return total;
+}
+
+long long XDrawingRecorder::requestsFor(unsigned long drawable)
+{
+    if (! catchUp())
+        return 0;
+    const auto found = perDrawable.find(drawable);
+    return found != perDrawable.end() && recorderMarks().count(drawable) == 0 ? found->second : 0;
 }
 } // namespace korvale::test
