@@ -97,7 +97,8 @@ bool isRed(juce::Colour c)
 
 TEST(DisplaySuite, UnderXvfb)
 {
-    korvale::test::runOnPrivateDisplay("OnDisplay.*-OnDisplay.*OnABusyMachine");
+    korvale::test::runOnPrivateDisplay(
+        "OnDisplay.*-OnDisplay.*OnABusyMachine:OnDisplay.HiddenEditors*:OnDisplay.DrawingRecorder*");
 }
 
 // The cases that type into both editors' fields again under a window manager that focuses the

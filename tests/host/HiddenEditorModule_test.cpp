@@ -2,7 +2,8 @@
 // closes a plug-in window by unmapping it and keeps the view attached: hidden, an editor paints
 // nothing whatever the audio does (the X server's record of the drawing requests tells, since
 // pixels of an unmapped window cannot); shown again, it paints, and its first frame is current.
-// Display cases: DisplaySuite.UnderXvfb of this suite runs them.
+// Display cases: DisplaySuite.UnderXvfb of this suite runs the first frame's, the two runs at the
+// end of this file the hiding rounds.
 #include "host/BackgroundAudio.h"
 #include "host/EditorWindow.h"
 #include "host/ModuleEditors.h"
@@ -18,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 namespace
@@ -36,12 +39,16 @@ float bursts(long long frame)
     return 0.25f * static_cast<float>(std::sin(2.0 * juce::MathConstants<double>::pi * 1000.0 * frame / 48000.0));
 }
 
-// A module loaded in a HOME of its own, prepared, with a host's audio thread playing signal.
+// A module loaded in a HOME of its own at a window size (its per-user setting, written before
+// it loads), prepared, with a host's audio thread playing signal.
 struct PlayingModule
 {
-    PlayingModule(const char* bundle, BackgroundAudio::Signal signal)
+    PlayingModule(const char* bundle, BackgroundAudio::Signal signal, const char* name = nullptr,
+                  double windowSize = 0.0)
     {
         korvale::test::useProcessCacheFolder();
+        if (name != nullptr && windowSize > 0.0)
+            writeWindowSize(name, windowSize);
         juce::String error;
         host = korvale::test::PluginHost::load(bundle, error);
         if (host == nullptr || ! host->prepare(48000.0, 512))
@@ -53,6 +60,15 @@ struct PlayingModule
         audio = std::make_unique<BackgroundAudio>(host->instance(), 48000.0, 512, std::move(signal));
     }
     ~PlayingModule() { audio.reset(); }
+
+    void writeWindowSize(const juce::String& name, double size) const
+    {
+        const auto file = home.path().getChildFile(".config/Korvale Audio/" + name + "/" + name + ".settings");
+        file.getParentDirectory().createDirectory();
+        juce::PropertiesFile settings(file, {});
+        settings.setValue("windowSize", size);
+        EXPECT_TRUE(settings.save());
+    }
 
     korvale::test::TemporaryHome home;
     std::unique_ptr<korvale::test::PluginHost> host;
@@ -72,38 +88,102 @@ void hide(const EditorWindow& window, const BackgroundAudio& audio)
     window.setTopLevelMapped(false);
     EXPECT_TRUE(audio.waitForMoreBlocks(10));
 }
+
+// One stretch shown and one hidden. The shown stretch is counted only at its ends while another
+// client reads the screen, as a user's recorder or colour picker does, so a count may come long
+// after the frames it takes in.
+struct HideRound
+{
+    int shownBlocks;
+    bool byHostToolkit;     // the host's own setVisible, else another client unmaps the window
+    bool silenceWhenHidden; // the audio stops as the window hides: the meters fall while hidden
+    int hiddenBlocks;
+};
+
+// Every instance runs these: a stretch of seconds shown, hidden through the host's toolkit with
+// the drum loop going on; then a shorter one, hidden from outside with the meters falling.
+// KORVALE_HIDDEN_EDITOR_ROUNDS asks for that many rounds of twelve seconds shown (a long hunt).
+std::vector<HideRound> hideRounds()
+{
+    constexpr HideRound ciRounds[] = { { 150, true, false, 60 }, { 60, false, true, 120 } };
+    const char* asked = std::getenv("KORVALE_HIDDEN_EDITOR_ROUNDS");
+    const int rounds = asked != nullptr ? std::atoi(asked) : 0;
+    if (rounds <= 0)
+        return { std::begin(ciRounds), std::end(ciRounds) };
+    std::vector<HideRound> hunt;
+    for (int i = 0; i < rounds; ++i)
+        hunt.push_back({ 1100, i % 2 == 0, i % 3 == 1, 280 });
+    return hunt;
+}
 } // namespace
 
-// Hidden, an editor fed by moving audio sends the server no drawing for as long as a shown one
-// paints dozens of frames; shown again it paints again.
+// Hidden, an editor fed by moving or falling meters sends the server no drawing for as long as a
+// shown one paints dozens of frames, at every window size and however long it was shown; shown
+// again it paints again, round after round.
 TEST(OnDisplay, HiddenEditorsPaintNothingAndPaintAgainWhenShown)
 {
     KORVALE_REQUIRE_DISPLAY();
-    for (const auto& c : korvale::test::moduleEditors)
+    const struct
     {
-        SCOPED_TRACE(c.name);
-        PlayingModule module(c.bundle, bursts);
+        const korvale::test::ModuleEditor& module;
+        double windowSize;
+    } instances[] = {
+        { korvale::test::moduleEditors[0], 0.75 },
+        { korvale::test::moduleEditors[0], 2.0 },
+#ifdef QN02_VST3_BUNDLE
+        { korvale::test::moduleEditors[1], 1.0 },
+#endif
+    };
+    for (const auto& c : instances)
+    {
+        SCOPED_TRACE(testing::Message() << c.module.name << " at " << c.windowSize);
+        std::atomic<bool> silent { false };
+        PlayingModule module(
+            c.module.bundle, [&silent](long long frame) { return silent.load() ? 0.0f : bursts(frame); }, c.module.name,
+            c.windowSize);
         ASSERT_NE(module.host, nullptr);
         EditorWindow window(module.host->instance());
         ASSERT_TRUE(window.isOpen()) << window.error();
-        ASSERT_TRUE(c.editorShows(window));
+        ASSERT_TRUE(c.module.editorShows(window));
         XDrawingRecorder drawing;
         ASSERT_TRUE(drawing.error().isEmpty()) << drawing.error();
+        EXPECT_NEAR(window.scale(), c.windowSize, 0.01);
 
-        const auto shown = editorDrawing(drawing, window);
-        EXPECT_TRUE(window.waitUntil([&] { return editorDrawing(drawing, window) >= shown + 10; }))
-            << "the shown editor does not paint the moving audio";
+        for (const auto& round : hideRounds())
+        {
+            SCOPED_TRACE(testing::Message() << round.shownBlocks << " blocks shown, hidden "
+                                            << (round.byHostToolkit ? "by the host" : "from outside")
+                                            << (round.silenceWhenHidden ? " into silence" : ""));
+            silent = false;
+            const auto shown = editorDrawing(drawing, window);
+            const auto shownUntil = module.audio->blocks() + round.shownBlocks;
+            for (int row = 0; module.audio->blocks() < shownUntil; ++row)
+            {
+                window.readRow(static_cast<float>(20 + row % 280));
+                EXPECT_TRUE(module.audio->waitForMoreBlocks(1));
+            }
+            EXPECT_GE(editorDrawing(drawing, window), shown + 10) << "the shown editor does not paint the moving audio";
 
-        hide(window, *module.audio);
-        const auto hidden = editorDrawing(drawing, window);
-        // 60 blocks: 0.64 s of audio, which a shown editor paints in dozens of frames.
-        EXPECT_TRUE(module.audio->waitForMoreBlocks(60));
-        EXPECT_EQ(editorDrawing(drawing, window), hidden) << "the hidden editor painted";
+            silent = round.silenceWhenHidden;
+            if (round.byHostToolkit)
+                window.setTopLevelVisible(false);
+            else
+                window.setTopLevelMapped(false);
+            // The frames the module sends before it has the server's notice (within some 20 ms).
+            EXPECT_TRUE(module.audio->waitForMoreBlocks(10));
+            const auto hidden = editorDrawing(drawing, window);
+            EXPECT_TRUE(module.audio->waitForMoreBlocks(round.hiddenBlocks));
+            EXPECT_EQ(editorDrawing(drawing, window), hidden) << "the hidden editor painted";
 
-        window.setTopLevelMapped(true);
-        const auto shownAgain = editorDrawing(drawing, window);
-        EXPECT_TRUE(window.waitUntil([&] { return editorDrawing(drawing, window) >= shownAgain + 10; }))
-            << "the editor does not paint again once shown";
+            silent = false;
+            if (round.byHostToolkit)
+                window.setTopLevelVisible(true);
+            else
+                window.setTopLevelMapped(true);
+            const auto shownAgain = editorDrawing(drawing, window);
+            EXPECT_TRUE(window.waitUntil([&] { return editorDrawing(drawing, window) >= shownAgain + 10; }))
+                << "the editor does not paint again once shown";
+        }
     }
 }
 
@@ -140,4 +220,19 @@ TEST(OnDisplay, QN01FirstFrameAfterHidingIsCurrent)
     EXPECT_FALSE(korvale::test::needleDarkAt(window, zeroVu, 85.0f)
                  || korvale::test::needleDarkAt(window, korvale::test::restAngle, 100.0f))
         << "the first frame shown still had the METER page";
+}
+
+// The hiding rounds (and the record they count with) take a while: display runs of their own,
+// one on a bare server, one under a window manager, which withdraws the hidden window from its
+// frame and frames it anew when it shows, so the module's window gets new ancestors.
+TEST(DisplaySuite, HiddenEditorsUnderXvfb)
+{
+    korvale::test::runOnPrivateDisplay("OnDisplay.HiddenEditorsPaintNothingAndPaintAgainWhenShown"
+                                       ":OnDisplay.DrawingRecorderCountsEveryRequestSentBeforeTheCount");
+}
+
+TEST(DisplaySuite, HiddenEditorsWithAWindowManagerUnderXvfb)
+{
+    korvale::test::runOnPrivateDisplay("OnDisplay.HiddenEditorsPaintNothingAndPaintAgainWhenShown",
+                                       korvale::test::WindowManager::openbox);
 }

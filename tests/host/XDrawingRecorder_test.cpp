@@ -1,6 +1,6 @@
 // The X server's record the hidden-editor cases count paints with: a count holds every drawing
 // request another client sent before it, however many came since the last count. Display
-// case: DisplaySuite.UnderXvfb of this suite runs it.
+// case: DisplaySuite.HiddenEditorsUnderXvfb runs it.
 #include "host/XDrawingRecorder.h"
 #include "support/PrivateDisplay.h"
 
