@@ -6,6 +6,7 @@
 // end of this file the hiding rounds.
 #include "host/BackgroundAudio.h"
 #include "host/EditorWindow.h"
+#include "host/HostXErrors.h"
 #include "host/ModuleEditors.h"
 #include "host/PluginHost.h"
 #include "host/QN01EditorShown.h"
@@ -19,8 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -102,18 +105,49 @@ struct HideRound
 
 // Every instance runs these: a stretch of seconds shown, hidden through the host's toolkit with
 // the drum loop going on; then a shorter one, hidden from outside with the meters falling.
-// KORVALE_HIDDEN_EDITOR_ROUNDS asks for that many rounds of twelve seconds shown (a long hunt).
+// KORVALE_HIDDEN_EDITOR_ROUNDS asks for that many rounds (a long hunt), by turns: twelve seconds
+// shown and hidden by the host with the loop going on; two seconds shown and hidden by the host
+// into silence; twelve seconds shown and hidden from outside into silence.
+int huntRounds()
+{
+    const char* asked = std::getenv("KORVALE_HIDDEN_EDITOR_ROUNDS");
+    return asked != nullptr ? std::max(0, std::atoi(asked)) : 0;
+}
+
 std::vector<HideRound> hideRounds()
 {
     constexpr HideRound ciRounds[] = { { 150, true, false, 60 }, { 60, false, true, 120 } };
-    const char* asked = std::getenv("KORVALE_HIDDEN_EDITOR_ROUNDS");
-    const int rounds = asked != nullptr ? std::atoi(asked) : 0;
-    if (rounds <= 0)
+    constexpr HideRound huntKinds[] = { { 1100, true, false, 280 },
+                                        { 190, true, true, 280 },
+                                        { 1100, false, true, 280 } };
+    if (huntRounds() == 0)
         return { std::begin(ciRounds), std::end(ciRounds) };
     std::vector<HideRound> hunt;
-    for (int i = 0; i < rounds; ++i)
-        hunt.push_back({ 1100, i % 2 == 0, i % 3 == 1, 280 });
+    for (int i = 0; i < huntRounds(); ++i)
+        hunt.push_back(huntKinds[i % std::size(huntKinds)]);
     return hunt;
+}
+
+// The editor's drawings the server ran since the host's window was last unmapped, by the
+// server's clock (ms): the record's order and times tell, however late it was read.
+std::vector<unsigned long> editorDrawingSinceHidden(XDrawingRecorder& drawing, const EditorWindow& window,
+                                                    unsigned long& hiddenMs)
+{
+    const auto sinceUnmap = drawing.drawingSinceUnmapOf(window.topLevelWindow());
+    if (! sinceUnmap)
+    {
+        ADD_FAILURE() << "the server's record has no unmap of the host's window since it was last mapped";
+        return {};
+    }
+    hiddenMs = sinceUnmap->unmapMs;
+    return sinceUnmap->drawingMs;
+}
+
+// How many of those times come after the given one.
+long long countAfter(const std::vector<unsigned long>& times, unsigned long serverMs)
+{
+    return std::count_if(times.begin(), times.end(),
+                         [serverMs](unsigned long ms) { return static_cast<long>(ms - serverMs) > 0; });
 }
 } // namespace
 
@@ -123,12 +157,16 @@ std::vector<HideRound> hideRounds()
 TEST(OnDisplay, HiddenEditorsPaintNothingAndPaintAgainWhenShown)
 {
     KORVALE_REQUIRE_DISPLAY();
+    // Under a window manager JUCE's window code meets windows the manager has just destroyed.
+    const korvale::test::HostXErrors asAJuceHost;
     const struct
     {
         const korvale::test::ModuleEditor& module;
         double windowSize;
     } instances[] = {
+        // QN-01 at 100 % in a long hunt only (a size of 0 is left out).
         { korvale::test::moduleEditors[0], 0.75 },
+        { korvale::test::moduleEditors[0], huntRounds() > 0 ? 1.0 : 0.0 },
         { korvale::test::moduleEditors[0], 2.0 },
 #ifdef QN02_VST3_BUNDLE
         { korvale::test::moduleEditors[1], 1.0 },
@@ -136,6 +174,8 @@ TEST(OnDisplay, HiddenEditorsPaintNothingAndPaintAgainWhenShown)
     };
     for (const auto& c : instances)
     {
+        if (c.windowSize <= 0.0)
+            continue;
         SCOPED_TRACE(testing::Message() << c.module.name << " at " << c.windowSize);
         std::atomic<bool> silent { false };
         PlayingModule module(
@@ -172,8 +212,20 @@ TEST(OnDisplay, HiddenEditorsPaintNothingAndPaintAgainWhenShown)
             // The frames the module sends before it has the server's notice (within some 20 ms).
             EXPECT_TRUE(module.audio->waitForMoreBlocks(10));
             const auto hidden = editorDrawing(drawing, window);
+            const auto hiddenFromMs = drawing.lastCountMs();
             EXPECT_TRUE(module.audio->waitForMoreBlocks(round.hiddenBlocks));
-            EXPECT_EQ(editorDrawing(drawing, window), hidden) << "the hidden editor painted";
+            const auto paintedHidden = editorDrawing(drawing, window) - hidden;
+            EXPECT_EQ(paintedHidden, 0) << "the hidden editor painted";
+            unsigned long hiddenMs = 0;
+            const auto sinceHidden = editorDrawingSinceHidden(drawing, window, hiddenMs);
+            const auto paintedByServerClock = countAfter(sinceHidden, hiddenFromMs);
+            EXPECT_EQ(paintedByServerClock, 0) << "the hidden editor painted, by the server's clock";
+            if (huntRounds() > 0)
+                std::printf("hunt: %s at %.2f, %d blocks shown, %d hidden: %lld shown, %lld hidden counted, %lld by "
+                            "the server's clock; %zu since the unmap, the last %ld ms after it\n",
+                            c.module.name, c.windowSize, round.shownBlocks, round.hiddenBlocks, hidden - shown,
+                            paintedHidden, paintedByServerClock, sinceHidden.size(),
+                            sinceHidden.empty() ? 0L : static_cast<long>(sinceHidden.back() - hiddenMs));
 
             silent = false;
             if (round.byHostToolkit)

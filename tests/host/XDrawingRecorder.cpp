@@ -6,9 +6,11 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/record.h>
 
+#include <algorithm>
 #include <cstring>
 #include <poll.h>
 #include <set>
+#include <utility>
 
 namespace korvale::test
 {
@@ -73,25 +75,32 @@ struct XDrawingRecorder::Connections
         recorderMarks().insert(mark);
         return markPixel != nullptr;
     }
-};
 
-namespace
-{
-void takeRequest(XPointer closure, XRecordInterceptData* recorded)
-{
-    auto& perDrawable = *reinterpret_cast<std::map<unsigned long, long long>*>(closure);
-    // Both requests name their drawable in the four bytes after the request's header.
-    if (recorded->category == XRecordFromClient && recorded->data != nullptr && recorded->data_len >= 2)
+    // Every recorded request, in the server's order: the drawings counted per drawable, those
+    // and the windows mapped and unmapped in the timeline, each with the server's time.
+    static void take(XPointer closure, XRecordInterceptData* recorded)
     {
-        CARD32 drawable = 0;
-        std::memcpy(&drawable, recorded->data + 4, sizeof(drawable));
-        if (recorded->client_swapped)
-            drawable = __builtin_bswap32(drawable);
-        ++perDrawable[drawable];
+        auto& recorder = *reinterpret_cast<XDrawingRecorder*>(closure);
+        // Each of these requests names its drawable or window in the four bytes after its header.
+        if (recorded->category == XRecordFromClient && recorded->data != nullptr && recorded->data_len >= 2)
+        {
+            CARD32 drawable = 0;
+            std::memcpy(&drawable, recorded->data + 4, sizeof(drawable));
+            if (recorded->client_swapped)
+                drawable = __builtin_bswap32(drawable);
+            const auto opcode = recorded->data[0];
+            using Kind = Recorded::Kind;
+            const auto kind = opcode == X_MapWindow ? Kind::map : opcode == X_UnmapWindow ? Kind::unmap : Kind::drawing;
+            if (kind == Kind::drawing)
+                ++recorder.perDrawable[drawable];
+            if (opcode != X_MapSubwindows)
+                recorder.timeline.push_back({ kind, drawable, recorded->server_time });
+            if (drawable == recorder.x->mark)
+                recorder.countMs = recorded->server_time;
+        }
+        XRecordFreeData(recorded);
     }
-    XRecordFreeData(recorded);
-}
-} // namespace
+};
 
 XDrawingRecorder::XDrawingRecorder() : x(std::make_unique<Connections>())
 {
@@ -114,18 +123,21 @@ XDrawingRecorder::XDrawingRecorder() : x(std::make_unique<Connections>())
     int shmMajor = 0, shmEvent = 0, shmError = 0;
     const bool shm = XQueryExtension(x->control, "MIT-SHM", &shmMajor, &shmEvent, &shmError) != 0;
 
-    XRecordRange* ranges[2] = { XRecordAllocRange(), XRecordAllocRange() };
+    // Drawings (PutImage, ShmPutImage), and windows mapped and unmapped (MapWindow to UnmapWindow).
+    XRecordRange* ranges[3] = { XRecordAllocRange(), XRecordAllocRange(), XRecordAllocRange() };
     ranges[0]->core_requests.first = ranges[0]->core_requests.last = X_PutImage;
-    ranges[1]->ext_requests.ext_major.first = ranges[1]->ext_requests.ext_major.last =
+    ranges[1]->core_requests.first = X_MapWindow;
+    ranges[1]->core_requests.last = X_UnmapWindow;
+    ranges[2]->ext_requests.ext_major.first = ranges[2]->ext_requests.ext_major.last =
         static_cast<unsigned char>(shmMajor);
-    ranges[1]->ext_requests.ext_minor.first = ranges[1]->ext_requests.ext_minor.last = shmPutImage;
+    ranges[2]->ext_requests.ext_minor.first = ranges[2]->ext_requests.ext_minor.last = shmPutImage;
     XRecordClientSpec clients = XRecordAllClients;
-    x->context = XRecordCreateContext(x->control, 0, &clients, 1, ranges, shm ? 2 : 1);
+    x->context = XRecordCreateContext(x->control, XRecordFromServerTime, &clients, 1, ranges, shm ? 3 : 2);
     for (auto* range : ranges)
         XFree(range);
     XSync(x->control, False);
     if (x->context == 0
-        || XRecordEnableContextAsync(x->data, x->context, &takeRequest, reinterpret_cast<XPointer>(&perDrawable)) == 0)
+        || XRecordEnableContextAsync(x->data, x->context, &Connections::take, reinterpret_cast<XPointer>(this)) == 0)
     {
         failure = "the X server refused to record";
         return;
@@ -182,5 +194,27 @@ long long XDrawingRecorder::requestsFor(unsigned long drawable)
         return 0;
     const auto found = perDrawable.find(drawable);
     return found != perDrawable.end() && recorderMarks().count(drawable) == 0 ? found->second : 0;
+}
+
+std::optional<XDrawingRecorder::SinceUnmap> XDrawingRecorder::drawingSinceUnmapOf(unsigned long window)
+{
+    catchUp();
+    std::vector<unsigned long> drawing;
+    for (auto recorded = timeline.rbegin(); recorded != timeline.rend(); ++recorded)
+    {
+        if (recorded->kind == Recorded::Kind::drawing)
+        {
+            if (recorded->drawable != window && recorderMarks().count(recorded->drawable) == 0)
+                drawing.push_back(recorded->serverMs);
+        }
+        else if (recorded->drawable == window)
+        {
+            if (recorded->kind == Recorded::Kind::map)
+                return std::nullopt;
+            std::reverse(drawing.begin(), drawing.end());
+            return SinceUnmap { recorded->serverMs, std::move(drawing) };
+        }
+    }
+    return std::nullopt;
 }
 } // namespace korvale::test

@@ -4,6 +4,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace korvale::test
 {
@@ -33,6 +35,36 @@ public:
     long long requestsExcept(unsigned long drawable);
     long long requestsFor(unsigned long drawable);
 
+    // The server's clock (ms) when it ran the last count's own drawing: requests it ran later
+    // come after that count.
+    unsigned long lastCountMs() const { return countMs; }
+    // When the server last ran an UnmapWindow of the window (any client's), by its clock (ms),
+    // and the times of the drawing requests it ran since for drawables other than the window, in
+    // their order; nothing when the window was mapped again since, or never unmapped. The record
+    // keeps the server's order and each request's time, so a request counts where the server ran
+    // it, however late the record was read.
+    struct SinceUnmap
+    {
+        unsigned long unmapMs = 0;
+        std::vector<unsigned long> drawingMs;
+    };
+    std::optional<SinceUnmap> drawingSinceUnmapOf(unsigned long window);
+
+    // What the server's record holds, in its order: a drawing request, or a window mapped or
+    // unmapped, with the server's time.
+    struct Recorded
+    {
+        enum class Kind
+        {
+            drawing,
+            map,
+            unmap
+        };
+        Kind kind;
+        unsigned long drawable;
+        unsigned long serverMs;
+    };
+
 private:
     // Takes in the record of every request the server ran before the call; false when the
     // record did not come (error() then says so).
@@ -41,7 +73,9 @@ private:
     struct Connections;
     std::unique_ptr<Connections> x;
     std::map<unsigned long, long long> perDrawable;
+    std::vector<Recorded> timeline;
     long long marksSent = 0;
+    unsigned long countMs = 0;
     juce::String failure;
 
     JUCE_DECLARE_NON_COPYABLE(XDrawingRecorder)
