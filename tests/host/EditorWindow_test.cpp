@@ -97,8 +97,17 @@ bool isRed(juce::Colour c)
 
 TEST(DisplaySuite, UnderXvfb)
 {
-    korvale::test::runOnPrivateDisplay(
-        "OnDisplay.*-OnDisplay.*OnABusyMachine:OnDisplay.HiddenEditors*:OnDisplay.DrawingRecorder*");
+    korvale::test::runOnPrivateDisplay("OnDisplay.*-OnDisplay.*OnABusyMachine:OnDisplay.HiddenEditors*"
+                                       ":OnDisplay.DrawingRecorder*:OnDisplay.FirstFrameAfterHiding*");
+}
+
+// Two instances of each module, one editor hidden and shown again in rounds at three scales,
+// in a display run of their own (the rounds play several seconds of audio each).
+TEST(DisplaySuite, FirstFramesAfterHidingUnderXvfb)
+{
+    constexpr int roundsRunTimeoutMs = 300000;
+    korvale::test::runOnPrivateDisplay("OnDisplay.FirstFrameAfterHidingReadsAsANeverHiddenEditor",
+                                       korvale::test::WindowManager::none, roundsRunTimeoutMs);
 }
 
 // The cases that type into both editors' fields again under a window manager that focuses the

@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace korvale::test
 {
@@ -194,6 +195,32 @@ long long XDrawingRecorder::requestsFor(unsigned long drawable)
         return 0;
     const auto found = perDrawable.find(drawable);
     return found != perDrawable.end() && recorderMarks().count(drawable) == 0 ? found->second : 0;
+}
+
+long long XDrawingRecorder::requestsBelow(unsigned long window)
+{
+    if (! catchUp())
+        return 0;
+    long long total = 0;
+    std::vector<::Window> pending { static_cast<::Window>(window) };
+    while (! pending.empty())
+    {
+        const auto parent = pending.back();
+        pending.pop_back();
+        ::Window root = 0, parentOfParent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(x->control, parent, &root, &parentOfParent, &children, &count) == 0)
+            continue;
+        for (unsigned int i = 0; i < count; ++i)
+        {
+            pending.push_back(children[i]);
+            if (const auto found = perDrawable.find(children[i]); found != perDrawable.end())
+                total += found->second;
+        }
+        if (children != nullptr)
+            XFree(children);
+    }
+    return total;
 }
 
 std::optional<XDrawingRecorder::SinceUnmap> XDrawingRecorder::drawingSinceUnmapOf(unsigned long window)

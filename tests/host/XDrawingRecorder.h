@@ -34,6 +34,8 @@ public:
     // and for the given one alone.
     long long requestsExcept(unsigned long drawable);
     long long requestsFor(unsigned long drawable);
+    // Those for the windows inside the given one (a host's window: the module's windows in it).
+    long long requestsBelow(unsigned long window);
 
     // The server's clock (ms) when it ran the last count's own drawing: requests it ran later
     // come after that count.
