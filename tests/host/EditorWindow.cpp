@@ -188,6 +188,19 @@ void EditorWindow::setTopLevelMapped(bool mapped) const
     x->flush();
 }
 
+void EditorWindow::setTopLevelVisible(bool visible) const
+{
+    if (window == nullptr)
+        return;
+    // JUCE hides or shows the window, telling the host's components (JUCE's view window around
+    // the module's among them, which asks the module for its size), and leaves its requests
+    // queued on the host's connection until that next waits for a reply. One that does (the
+    // window's state) sends them now, in their order: the server has done them on return.
+    window->setVisible(visible);
+    if (auto* peer = window->getPeer())
+        peer->isMinimised();
+}
+
 void EditorWindow::setHostScale(float scale)
 {
     if (shownEditor != nullptr)
@@ -337,6 +350,20 @@ juce::Colour EditorWindow::pixelAt(juce::Point<float> design) const
     const auto colour = colourAt(*shot, 0, 0);
     XDestroyImage(shot);
     return colour;
+}
+
+bool EditorWindow::readRow(float designY) const
+{
+    const auto area = screenArea();
+    const auto p = screenPoint({ 0.0f, designY }) - area.getPosition();
+    if (area.isEmpty() || ! area.withZeroOrigin().contains(p))
+        return false;
+    XImage* shot = XGetImage(x->display, DefaultRootWindow(x->display), area.getX(), area.getY() + p.y,
+                             static_cast<unsigned>(area.getWidth()), 1, AllPlanes, ZPixmap);
+    if (shot == nullptr)
+        return false;
+    XDestroyImage(shot);
+    return true;
 }
 
 bool EditorWindow::saveCapture(const juce::File& png) const

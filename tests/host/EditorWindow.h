@@ -37,6 +37,9 @@ public:
     // window does when it keeps the view attached: unmapped, or mapped again. Returns once the
     // server has done it; the editor learns of it from the server.
     void setTopLevelMapped(bool mapped) const;
+    // The same through the host's own toolkit, as a JUCE host hides its plug-in window
+    // (setVisible on its top-level component): the host's components hear of it too.
+    void setTopLevelVisible(bool visible) const;
     // The host's top-level X window (it holds the module's own window).
     unsigned long topLevelWindow() const;
 
@@ -67,6 +70,9 @@ public:
     // per X pixel; and one pixel at a design point.
     juce::Image capture() const;
     juce::Colour pixelAt(juce::Point<float> design) const;
+    // Reads one whole row of the window's pixels at a design height off the screen, as a screen
+    // recorder or a colour picker does from a connection of its own; false when it could not.
+    bool readRow(float designY) const;
     // The capture as a PNG file, to look at a layout; false when nothing could be written.
     bool saveCapture(const juce::File& png) const;
 

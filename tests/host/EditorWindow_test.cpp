@@ -99,8 +99,9 @@ TEST(DisplaySuite, UnderXvfb)
 {
     // The cases of a host that loads the modules for each editor run in a display run of their
     // own (DisplaySuite.ModulesLoadedForEachEditorWithoutARunLoop).
-    korvale::test::runOnPrivateDisplay("OnDisplay.*-OnDisplay.*OnABusyMachine:OnDisplay.FirstFrameAfterHiding*:"
-                                       "OnDisplay.ModulesLoadedForEachEditorInAHostWithoutARunLoop");
+    korvale::test::runOnPrivateDisplay("OnDisplay.*-OnDisplay.*OnABusyMachine:OnDisplay.HiddenEditors*"
+                                       ":OnDisplay.DrawingRecorder*:OnDisplay.FirstFrameAfterHiding*"
+                                       ":OnDisplay.ModulesLoadedForEachEditorInAHostWithoutARunLoop");
 }
 
 // Two instances of each module, one editor hidden and shown again in rounds at three scales,

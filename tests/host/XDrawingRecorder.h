@@ -4,6 +4,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace korvale::test
 {
@@ -11,28 +13,71 @@ namespace korvale::test
 // ShmPutImage, the two a JUCE window blits its frames with) every client sends it from the
 // moment this is made, counted per drawable, through the server's RECORD extension. A window
 // X does not show still receives the requests a client sends it, so this tells whether a
-// hidden window is painted, which its pixels cannot. Message thread only.
+// hidden window is painted, which its pixels cannot. A count holds every request the server
+// ran before it, however long since the last count and however many there were: it waits for
+// the record of a drawing of its own, which the server records after them. Thousands of
+// requests sent in one burst may lose a few records on the way (a few in ten thousand under
+// Xvfb, with the library's synchronous reading too); a window's frames, which reach the server
+// a few requests at a time, lost none in the tests. Make it once JUCE has opened its display (Xlib must be
+// thread-safe, as JUCE makes it, before a connection opens). Message thread only.
 class XDrawingRecorder
 {
 public:
     XDrawingRecorder();
     ~XDrawingRecorder();
 
-    // Why nothing is recorded (no display, no RECORD extension); empty while recording.
+    // Why nothing is recorded (no display, no RECORD extension) or a count fell short (the
+    // record of its own drawing did not come); empty while recording.
     const juce::String& error() const { return failure; }
 
-    // The drawing requests the server has taken so far for drawables other than the given one.
+    // The drawing requests the server has taken so far for drawables other than the given one,
+    // and for the given one alone.
     long long requestsExcept(unsigned long drawable);
+    long long requestsFor(unsigned long drawable);
     // Those for the windows inside the given one (a host's window: the module's windows in it).
     long long requestsBelow(unsigned long window);
 
+    // The server's clock (ms) when it ran the last count's own drawing: requests it ran later
+    // come after that count.
+    unsigned long lastCountMs() const { return countMs; }
+    // When the server last ran an UnmapWindow of the window (any client's), by its clock (ms),
+    // and the times of the drawing requests it ran since for drawables other than the window, in
+    // their order; nothing when the window was mapped again since, or never unmapped. The record
+    // keeps the server's order and each request's time, so a request counts where the server ran
+    // it, however late the record was read.
+    struct SinceUnmap
+    {
+        unsigned long unmapMs = 0;
+        std::vector<unsigned long> drawingMs;
+    };
+    std::optional<SinceUnmap> drawingSinceUnmapOf(unsigned long window);
+
+    // What the server's record holds, in its order: a drawing request, or a window mapped or
+    // unmapped, with the server's time.
+    struct Recorded
+    {
+        enum class Kind
+        {
+            drawing,
+            map,
+            unmap
+        };
+        Kind kind;
+        unsigned long drawable;
+        unsigned long serverMs;
+    };
+
 private:
-    // Takes the requests the server has recorded so far into perDrawable.
-    void takeRecorded();
+    // Takes in the record of every request the server ran before the call; false when the
+    // record did not come (error() then says so).
+    bool catchUp();
 
     struct Connections;
     std::unique_ptr<Connections> x;
     std::map<unsigned long, long long> perDrawable;
+    std::vector<Recorded> timeline;
+    long long marksSent = 0;
+    unsigned long countMs = 0;
     juce::String failure;
 
     JUCE_DECLARE_NON_COPYABLE(XDrawingRecorder)
