@@ -21,13 +21,13 @@ namespace
 {
 using korvale::test::NoRunLoopHost;
 
-struct ModuleCase
+struct BareHostModule
 {
     const char* name;
     const char* bundle;
 };
 
-const ModuleCase modules[] = {
+const BareHostModule bareHostModules[] = {
     { "QN-01", QN01_VST3_BUNDLE },
 #ifdef QN02_VST3_BUNDLE
     { "QN-02", QN02_VST3_BUNDLE },
@@ -68,7 +68,7 @@ struct LoadedHosts
     juce::String error;
 };
 
-LoadedHosts loadHosts(const std::vector<const ModuleCase*>& which, NoRunLoopHost::HostWindow kind)
+LoadedHosts loadHosts(const std::vector<const BareHostModule*>& which, NoRunLoopHost::HostWindow kind)
 {
     LoadedHosts loaded;
     for (const auto* module : which)
@@ -109,7 +109,7 @@ int openAndCloseEditors(std::vector<std::unique_ptr<NoRunLoopHost>>& hosts, int 
 }
 
 // Runs the cycles for the given modules loaded together, in each kind of host window.
-void cycleEditors(const std::vector<const ModuleCase*>& which)
+void cycleEditors(const std::vector<const BareHostModule*>& which)
 {
     juce::String names;
     for (const auto* module : which)
@@ -144,7 +144,7 @@ TEST(OnDisplay, EditorsOpenAndCloseAgainAndAgainInAHostWithoutARunLoop)
 {
     KORVALE_REQUIRE_DISPLAY();
     korvale::test::useProcessCacheFolder();
-    for (const auto& module : modules)
+    for (const auto& module : bareHostModules)
         cycleEditors({ &module });
 }
 
@@ -154,8 +154,8 @@ TEST(OnDisplay, BothModulesEditorsOpenAndCloseTogetherInAHostWithoutARunLoop)
 {
     KORVALE_REQUIRE_DISPLAY();
     korvale::test::useProcessCacheFolder();
-    std::vector<const ModuleCase*> all;
-    for (const auto& module : modules)
+    std::vector<const BareHostModule*> all;
+    for (const auto& module : bareHostModules)
         all.push_back(&module);
     cycleEditors(all);
 }
