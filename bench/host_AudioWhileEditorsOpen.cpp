@@ -189,7 +189,7 @@ bool fillKnobCache(const Module& module, korvale::test::PluginHost& host)
 }
 
 // Modules loaded by a case of this file so far: their knob caches live until the process ends.
-std::set<std::string>& loadedModules()
+std::set<std::string>& modulesLoadedByAudioCases()
 {
     static std::set<std::string> modules;
     return modules;
@@ -202,7 +202,7 @@ void measureAudioWhileEditorsOpen(benchmark::State& state, const Module& module,
         return;
     const bool emptyCache = state.range(0) == 0;
     const char* bundle = bundleOf(module, overrideVariable);
-    if (! loadedModules().insert(bundle).second)
+    if (! modulesLoadedByAudioCases().insert(bundle).second)
     {
         state.SkipWithError("the module was loaded before: run each case in a process of its own");
         return;
@@ -335,5 +335,5 @@ void registerCases()
             ->Iterations(1);
 }
 
-const bool registered = (registerCases(), true);
+const bool audioCasesRegistered = (registerCases(), true);
 } // namespace

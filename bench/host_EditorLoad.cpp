@@ -346,5 +346,5 @@ void registerLoadCases()
         }
 }
 
-const bool registered = (registerLoadCases(), true);
+const bool loadCasesRegistered = (registerLoadCases(), true);
 } // namespace

@@ -45,7 +45,7 @@ double openUntilShown(const Module& module, PluginHost& host, std::unique_ptr<Ed
 }
 
 // Modules loaded by a case of this file so far: their frame banks live until the process ends.
-std::set<std::string>& loadedModules()
+std::set<std::string>& modulesLoadedByOpenCases()
 {
     static std::set<std::string> modules;
     return modules;
@@ -65,7 +65,7 @@ void timeOpenings(benchmark::State& state, const Module& module, Opening opening
     if (! bench_editor::prepareDisplay(state))
         return;
     const bool cold = opening == Opening::cold;
-    const bool loadedBefore = ! loadedModules().insert(module.bundle).second;
+    const bool loadedBefore = ! modulesLoadedByOpenCases().insert(module.bundle).second;
     if (opening != Opening::later && loadedBefore)
     {
         state.SkipWithError("the module was loaded before: run each cold and first case in a process of its own");
@@ -140,5 +140,5 @@ void registerOpenCases()
             ->Iterations(c.iterations);
 }
 
-const bool registered = (registerOpenCases(), true);
+const bool openCasesRegistered = (registerOpenCases(), true);
 } // namespace

@@ -143,5 +143,5 @@ void registerSettleCases()
             ->Iterations(1);
 }
 
-const bool registered = (registerSettleCases(), true);
+const bool settleCasesRegistered = (registerSettleCases(), true);
 } // namespace

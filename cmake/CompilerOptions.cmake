@@ -7,12 +7,6 @@ target_compile_options(korvale_options INTERFACE
     -ffp-contract=off
     -fno-fast-math)
 
-# clang stamps a precompiled header with its build time unless told not to, and ccache cannot
-# reuse what depends on such a stamp (cmake/PrecompiledHeaders.cmake).
-if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    target_compile_options(korvale_options INTERFACE "SHELL:-Xclang -fno-pch-timestamp")
-endif()
-
 add_library(korvale_warnings INTERFACE)
 target_compile_options(korvale_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter)
 

@@ -41,6 +41,7 @@ function(korvale_add_juce_common_library)
         return()
     endif()
     add_library(korvale_juce_common STATIC)
+    korvale_compile_units_separately(korvale_juce_common)
     # Everything juce_audio_processors depends on, sources included.
     get_target_property(processors_dependencies juce_audio_processors INTERFACE_LINK_LIBRARIES)
     set(modules)
@@ -65,6 +66,7 @@ function(korvale_add_juce_library name)
     cmake_parse_arguments(ARG "HOSTING" "" "" ${ARGN})
     korvale_add_juce_common_library()
     add_library(${name} STATIC)
+    korvale_compile_units_separately(${name})
 
     # juce_audio_processors' own sources and what it needs besides the modules beneath it
     # (the VST3, LV2 and ARA headers), which korvale_juce_common brings.
@@ -89,10 +91,6 @@ function(korvale_add_juce_library name)
     endif()
 
     korvale_export_juce_usage(${name})
-
-    # Every target that links the library starts its files from JUCE's headers precompiled
-    # (cmake/PrecompiledHeaders.cmake).
-    korvale_precompile_juce_headers(${name})
 endfunction()
 
 # Links a target of ours against a JUCE library with our warnings and options.

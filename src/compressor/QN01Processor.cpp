@@ -10,7 +10,7 @@ constexpr int undoMaxUnits = 30000;
 constexpr int undoMinTransactions = 30;
 
 constexpr double fallbackSampleRate = 48000.0;
-constexpr float silentKeyDb = -240.0f;
+constexpr float silentKeyPeakDb = -240.0f;
 } // namespace
 
 QN01Processor::QN01Processor()
@@ -65,7 +65,7 @@ void QN01Processor::reset()
 void QN01Processor::resetMeters()
 {
     gainReductionDb.store(0.0f, std::memory_order_relaxed);
-    keyPeakDb.store(silentKeyDb, std::memory_order_relaxed);
+    keyPeakDb.store(silentKeyPeakDb, std::memory_order_relaxed);
     for (auto& peak : inputPeak)
         peak.store(0.0f, std::memory_order_relaxed);
     for (auto& peak : outputPeak)

@@ -5,9 +5,9 @@
 
 namespace
 {
-constexpr double fallbackSampleRate = 48000.0;
-constexpr double minimumSampleRate = 8000.0;
-constexpr double maximumSampleRate = 768000.0;
+constexpr double fallbackAnalysisRate = 48000.0;
+constexpr double lowestAnalysisRate = 8000.0;
+constexpr double highestAnalysisRate = 768000.0;
 constexpr int driveStageDelay = 32;     // samples the gain lags the output (the saturator)
 constexpr double columnSeconds = 0.001; // one frame column per millisecond
 constexpr double fallbackTempo = 120.0; // bpm when the host gives none we can use
@@ -32,8 +32,8 @@ HitAnalysis::HitAnalysis() : frames(std::make_unique<HitFrame[]>(numFrames)) {}
 
 void HitAnalysis::configure(double hostSampleRate, int lookaheadSamples)
 {
-    sampleRate = std::isfinite(hostSampleRate) ? std::clamp(hostSampleRate, minimumSampleRate, maximumSampleRate)
-                                               : fallbackSampleRate;
+    sampleRate = std::isfinite(hostSampleRate) ? std::clamp(hostSampleRate, lowestAnalysisRate, highestAnalysisRate)
+                                               : fallbackAnalysisRate;
     gainDelay = driveStageDelay;
     latency = std::max(0, lookaheadSamples + driveStageDelay);
     alignDelay = std::clamp(latency, 0, ringSize - 1);

@@ -20,8 +20,8 @@ using kittest::rightButton;
 using G = DynamicsGeometry;
 
 // The size the editor gives the view.
-constexpr int viewWidth = 312;
-constexpr int viewHeight = 131;
+constexpr int viewPixelWidth = 312;
+constexpr int viewPixelHeight = 131;
 
 // Counts change gestures of the handles' parameters, as a host would see them.
 struct GestureCounter : juce::AudioProcessorParameter::Listener
@@ -60,7 +60,7 @@ struct ViewFixture : ::testing::Test
     std::unique_ptr<DynamicsView> makeView()
     {
         auto v = std::make_unique<DynamicsView>(processor);
-        v->setSize(viewWidth, viewHeight);
+        v->setSize(viewPixelWidth, viewPixelHeight);
         v->onHandleSelected = [this](size_t index) { selected.push_back(index); };
         return v;
     }
@@ -96,8 +96,8 @@ TEST_F(ViewFixture, OneDragIsOneGestureAndOneUndoStep)
         const auto to = from + c.offset;
         DynamicsGeometry expectedGeometry;
         expectedGeometry.parameters = view->readParameters();
-        expectedGeometry.width = viewWidth;
-        expectedGeometry.height = viewHeight;
+        expectedGeometry.width = viewPixelWidth;
+        expectedGeometry.height = viewPixelHeight;
         const double expected = snapToParameterRange(processor.parameters.getParameter(c.id)->getNormalisableRange(),
                                                      expectedGeometry.dragValue(c.handle, to));
 
@@ -186,8 +186,8 @@ struct ViewImages : ViewFixture, ::testing::WithParamInterface<float>
     {
         DynamicsGeometry g;
         g.parameters = view->readParameters();
-        g.width = viewWidth;
-        g.height = viewHeight;
+        g.width = viewPixelWidth;
+        g.height = viewPixelHeight;
         return g;
     }
     int differingPlotPixels(const juce::Image& a, const juce::Image& b)

@@ -6,6 +6,9 @@
 
 namespace qn01::test
 {
+// QN-01's own help lookup, not the kit's qn01::findHelpText over a table.
+using ::findHelpText;
+
 TEST(DisplaySuite, UnderXvfb)
 {
     korvale::test::runOnPrivateDisplay("OnDisplay.*");

@@ -31,14 +31,17 @@ void moveToOtherHalf(juce::AudioProcessorParameter& parameter)
     parameter.setValueNotifyingHost(parameter.getValue() > 0.5f ? 0.2f : 0.8f);
 }
 
-// Design points both faceplates share (1160 x 329).
-const juce::Point<float> presetsIcon { 700.0f, 181.0f };
-const juce::Point<float> saveIcon { 677.0f, 181.0f };
-const juce::Point<float> undoIcon { 631.0f, 181.0f };
+// Design points both faceplates share (1160 x 329), besides the ones of host/ScreenProbes.h.
+using korvale::test::firstPresetRow;
+using korvale::test::lit;
+using korvale::test::nextPageArrow;
+using korvale::test::presetsIcon;
+using korvale::test::presetsIconBar;
+using korvale::test::saveIcon;
+using korvale::test::saveIconBar;
+using korvale::test::undoIcon;
 const juce::Point<float> abButton { 605.0f, 181.0f };
 const juce::Point<float> nextPreset { 701.0f, 40.0f };
-const juce::Point<float> nextPageArrow { 747.0f, 108.0f };
-const juce::Point<float> firstPresetRow { 600.0f, 61.0f };
 const juce::Point<float> secondPresetRow { 600.0f, 78.0f };
 const juce::Point<float> folderChoice { 520.0f, 91.0f };
 const juce::Point<float> nameField { 600.0f, 66.0f };
@@ -48,9 +51,6 @@ const juce::Rectangle<float> nameUnderline { 490.0f, 74.0f, 200.0f, 1.0f };
 const juce::Rectangle<float> newFolderUnderline { 490.0f, 122.0f, 200.0f, 1.0f };
 // Where the new-folder field's caption, "NEW", is drawn while the field shows.
 const juce::Rectangle<float> newFolderCaption { 425.0f, 108.0f, 50.0f, 12.0f };
-// The bars under the lit screen icons.
-const juce::Rectangle<float> presetsIconBar { 695.0f, 188.4f, 10.0f, 2.2f };
-const juce::Rectangle<float> saveIconBar { 672.0f, 188.4f, 10.0f, 2.2f };
 // Where the page title is drawn, left of the preset step arrows.
 const juce::Rectangle<float> titleArea { 421.0f, 33.0f, 250.0f, 14.0f };
 // On the header artwork, where the pointer lights nothing.
@@ -78,7 +78,7 @@ const juce::Point<float> overFolderColumn { 470.0f, 100.0f };
 // categories and two separators.
 const juce::Point<float> newFolderItem { 600.0f, 290.0f };
 
-struct Module
+struct PresetPageModule
 {
     const char* name;
     const char* bundle;
@@ -86,9 +86,9 @@ struct Module
     const char* parameterToMove;
 };
 
-std::vector<Module> modules()
+std::vector<PresetPageModule> presetPageModules()
 {
-    std::vector<Module> all { { "QN-01", QN01_VST3_BUNDLE, ".qn01preset", "ratio" } };
+    std::vector<PresetPageModule> all { { "QN-01", QN01_VST3_BUNDLE, ".qn01preset", "ratio" } };
 #ifdef QN02_VST3_BUNDLE
     all.push_back({ "QN-02", QN02_VST3_BUNDLE, ".qn02preset", "strike" });
 #endif
@@ -98,15 +98,10 @@ std::vector<Module> modules()
 struct HostedEditor;
 bool isOnB(const HostedEditor& hosted);
 
-bool lit(const EditorWindow& window, juce::Rectangle<float> bar)
-{
-    return darkestIn(window, bar) < 0.45f;
-}
-
 // A module loaded in a HOME of its own, its editor open in a window and painted.
 struct HostedEditor
 {
-    explicit HostedEditor(const Module& m) : module(m)
+    explicit HostedEditor(const PresetPageModule& m) : module(m)
     {
         korvale::test::useProcessCacheFolder();
         juce::String error;
@@ -172,7 +167,7 @@ struct HostedEditor
         return testing::AssertionSuccess();
     }
 
-    const Module module; // a copy: callers may pass an element of a temporary list
+    const PresetPageModule module; // a copy: callers may pass an element of a temporary list
     korvale::test::TemporaryHome home;
     std::unique_ptr<korvale::test::PluginHost> host;
     std::unique_ptr<EditorWindow> window;
@@ -300,7 +295,7 @@ testing::AssertionResult titleFollows(const EditorWindow& window, const std::fun
 TEST(OnDisplay, PresetsTitleFollowsStepsLoadsABSwitchesMovedControlsAndSaves)
 {
     KORVALE_REQUIRE_DISPLAY();
-    for (const auto& module : modules())
+    for (const auto& module : presetPageModules())
     {
         SCOPED_TRACE(module.name);
         HostedEditor hosted(module);
@@ -338,7 +333,7 @@ TEST(OnDisplay, PresetsTitleFollowsStepsLoadsABSwitchesMovedControlsAndSaves)
 TEST(OnDisplay, QN01DoubleClickLoadIsOneUndoAway)
 {
     KORVALE_REQUIRE_DISPLAY();
-    HostedEditor hosted(modules().front());
+    HostedEditor hosted(presetPageModules().front());
     ASSERT_TRUE(hosted.shows());
     auto& window = *hosted.window;
     const auto before = hosted.values();
@@ -433,7 +428,7 @@ testing::AssertionResult typeIntoFieldsMenusOpen(const HostedEditor& hosted, boo
 TEST(OnDisplay, TypedKeysReachTheFieldAMenuOpened)
 {
     KORVALE_REQUIRE_DISPLAY();
-    for (const auto& module : modules())
+    for (const auto& module : presetPageModules())
     {
         SCOPED_TRACE(module.name);
         HostedEditor hosted(module);
@@ -450,7 +445,7 @@ namespace
 {
 void typeRightAfterMenus(int trialsPerModule)
 {
-    for (const auto& module : modules())
+    for (const auto& module : presetPageModules())
     {
         for (int trial = 0; trial < trialsPerModule; ++trial)
         {
@@ -485,7 +480,7 @@ TEST(OnDisplay, TypedKeysRightAfterAMenuReachTheFieldItOpenedOnABusyMachine)
 TEST(OnDisplay, FirstRightClickOnABCopiesWithoutSwitching)
 {
     KORVALE_REQUIRE_DISPLAY();
-    for (const auto& module : modules())
+    for (const auto& module : presetPageModules())
     {
         SCOPED_TRACE(module.name);
         HostedEditor hosted(module);
@@ -515,7 +510,7 @@ TEST(OnDisplay, FirstRightClickOnABCopiesWithoutSwitching)
 TEST(OnDisplay, PresetListShowsASavedEntryAndMovesOneRowANotch)
 {
     KORVALE_REQUIRE_DISPLAY();
-    for (const auto& module : modules())
+    for (const auto& module : presetPageModules())
     {
         SCOPED_TRACE(module.name);
         HostedEditor hosted(module);

@@ -22,7 +22,7 @@ namespace
 using korvale::test::EditorWindow;
 using korvale::test::PluginHost;
 
-const auto& modules = korvale::test::moduleEditors;
+const auto& threadTestModules = korvale::test::moduleEditors;
 
 // Wake-ups a second above which the thread counts as polling. Asleep, it wakes for the
 // module's timers (the parameter state's flush timer fires up to ten times a second just after
@@ -50,15 +50,15 @@ int onlyTaskStartedSince(const std::set<int>& before, const char* what)
 }
 
 // A module loaded as a host loads it, prepared, a few blocks run, and its message thread.
-struct LoadedModule
+struct ThreadTestModule
 {
     std::unique_ptr<PluginHost> host;
     int messageThread = -1;
 };
 
-LoadedModule loadAndPlay(const char* bundle)
+ThreadTestModule loadAndPlay(const char* bundle)
 {
-    LoadedModule loaded;
+    ThreadTestModule loaded;
     const auto before = korvale::test::processTasks();
     juce::String error;
     loaded.host = PluginHost::load(bundle, error);
@@ -79,7 +79,7 @@ LoadedModule loadAndPlay(const char* bundle)
 
 TEST(PluginMessageThread, SleepsWhileNoEditorIsOpen)
 {
-    for (const auto& module : modules)
+    for (const auto& module : threadTestModules)
     {
         SCOPED_TRACE(module.name);
         korvale::test::TemporaryHome home;
@@ -111,13 +111,13 @@ TEST(PluginMessageThread, CarriesTheLatencyNoticeToTheHostWithNoEditorOpen)
 
 TEST(PluginMessageThread, LoadingAndUnloadingTheModuleReturn)
 {
-    for (const auto& module : modules)
+    for (const auto& module : threadTestModules)
     {
         SCOPED_TRACE(module.name);
         korvale::test::TemporaryHome home;
         // Each usually takes a few milliseconds; the wait they guard against has no end of its
         // own. Loading stops a thread too: the host's scan makes an instance and releases it.
-        LoadedModule loaded;
+        ThreadTestModule loaded;
         {
             korvale::test::HangWatchdog watchdog("Loading the module", 20000);
             loaded = loadAndPlay(module.bundle);
@@ -135,7 +135,7 @@ TEST(OnDisplay, PluginMessageThreadHandsOverToAnEditorAndSleepsAgainAfterIt)
 {
     KORVALE_REQUIRE_DISPLAY();
     korvale::test::useProcessCacheFolder();
-    for (const auto& module : modules)
+    for (const auto& module : threadTestModules)
     {
         SCOPED_TRACE(module.name);
         korvale::test::TemporaryHome home;

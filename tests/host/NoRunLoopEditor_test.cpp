@@ -27,13 +27,13 @@ namespace
 {
 using korvale::test::NoRunLoopHost;
 
-struct ModuleCase
+struct BareHostModule
 {
     const char* name;
     const char* bundle;
 };
 
-const ModuleCase modules[] = {
+const BareHostModule bareHostModules[] = {
     { "QN-01", QN01_VST3_BUNDLE },
 #ifdef QN02_VST3_BUNDLE
     { "QN-02", QN02_VST3_BUNDLE },
@@ -56,7 +56,7 @@ int cyclesPerModule()
 }
 
 // The modules of a session by name: "QN-01", "QN-01 and QN-02".
-juce::String sessionNames(const std::vector<const ModuleCase*>& which)
+juce::String sessionNames(const std::vector<const BareHostModule*>& which)
 {
     juce::String names;
     for (const auto* module : which)
@@ -90,7 +90,7 @@ struct LoadedHosts
     juce::String error;
 };
 
-LoadedHosts loadHosts(const std::vector<const ModuleCase*>& which, NoRunLoopHost::HostWindow kind,
+LoadedHosts loadHosts(const std::vector<const BareHostModule*>& which, NoRunLoopHost::HostWindow kind,
                       int audioBlockSize = 512)
 {
     LoadedHosts loaded;
@@ -132,7 +132,7 @@ int openAndCloseEditors(std::vector<std::unique_ptr<NoRunLoopHost>>& hosts, int 
 }
 
 // Runs the cycles for the given modules loaded together, in each kind of host window.
-void cycleEditors(const std::vector<const ModuleCase*>& which)
+void cycleEditors(const std::vector<const BareHostModule*>& which)
 {
     const auto names = sessionNames(which);
     const int cycles = cyclesPerModule();
@@ -165,7 +165,7 @@ TEST(OnDisplay, EditorsOpenAndCloseAgainAndAgainInAHostWithoutARunLoop)
 {
     KORVALE_REQUIRE_DISPLAY();
     korvale::test::useProcessCacheFolder();
-    for (const auto& module : modules)
+    for (const auto& module : bareHostModules)
         cycleEditors({ &module });
 }
 
@@ -175,8 +175,8 @@ TEST(OnDisplay, BothModulesEditorsOpenAndCloseTogetherInAHostWithoutARunLoop)
 {
     KORVALE_REQUIRE_DISPLAY();
     korvale::test::useProcessCacheFolder();
-    std::vector<const ModuleCase*> all;
-    for (const auto& module : modules)
+    std::vector<const BareHostModule*> all;
+    for (const auto& module : bareHostModules)
         all.push_back(&module);
     cycleEditors(all);
 }
@@ -215,7 +215,7 @@ bool sessionAsked(const juce::String& names)
 // open until they show, close them (removed, setFrame (nullptr), release) and unload the
 // modules (deactivate, disconnect, terminate, ModuleExit, dlclose). Returns the cycles done,
 // with error set when one fell short. Tells the watchdog each step.
-int loadShowAndUnload(const std::vector<const ModuleCase*>& which, int cycles, korvale::test::HangWatchdog& watchdog,
+int loadShowAndUnload(const std::vector<const BareHostModule*>& which, int cycles, korvale::test::HangWatchdog& watchdog,
                       juce::String& error)
 {
     for (int done = 0; done < cycles; ++done)
@@ -251,7 +251,7 @@ int loadShowAndUnload(const std::vector<const ModuleCase*>& which, int cycles, k
     return cycles;
 }
 
-void loadShowAndUnloadCycles(const std::vector<const ModuleCase*>& which)
+void loadShowAndUnloadCycles(const std::vector<const BareHostModule*>& which)
 {
     const auto names = sessionNames(which);
     if (! sessionAsked(names))
@@ -290,10 +290,10 @@ TEST(OnDisplay, ModulesLoadedForEachEditorInAHostWithoutARunLoop)
 {
     KORVALE_REQUIRE_DISPLAY();
     korvale::test::useProcessCacheFolder();
-    for (const auto& module : modules)
+    for (const auto& module : bareHostModules)
         loadShowAndUnloadCycles({ &module });
-    std::vector<const ModuleCase*> all;
-    for (const auto& module : modules)
+    std::vector<const BareHostModule*> all;
+    for (const auto& module : bareHostModules)
         all.push_back(&module);
     loadShowAndUnloadCycles(all);
 }

@@ -6,6 +6,7 @@
 #include "host/PluginHost.h"
 #include "host/QN01EditorShown.h"
 #include "host/QN01LoadedModule.h"
+#include "host/ScreenProbes.h"
 #include "support/MessagePump.h"
 #include "support/PrivateDisplay.h"
 
@@ -27,7 +28,7 @@ const juce::Point<float> adaptiveSwitchUp { 904.0f, 257.0f };
 const juce::Point<float> adaptiveSwitchDown { 904.0f, 274.0f };
 const juce::Point<float> powerButton { 1117.0f, 33.0f };
 const juce::Point<float> thresholdKnob { 75.0f, 115.0f };
-const juce::Point<float> undoIcon { 631.0f, 181.0f };
+using korvale::test::undoIcon;
 const juce::Point<float> redoIcon { 654.0f, 181.0f };
 
 using LoadedModule = korvale::test::QN01LoadedModule;

@@ -8,7 +8,7 @@ namespace
 {
 using korvale::test::PluginHost;
 
-const korvale::test::ModuleIdentity identity { "QN-01 Studio Compressor", 0x516E3031u }; // plug-in code 'Qn01'
+const korvale::test::ModuleIdentity qn01Identity { "QN-01 Studio Compressor", 0x516E3031u }; // plug-in code 'Qn01'
 
 class QN01Module : public korvale::test::ModuleTest
 {
@@ -18,12 +18,12 @@ protected:
 
 TEST_F(QN01Module, FactoryDescribesTheProduct)
 {
-    korvale::test::expectDescription(*host, identity);
+    korvale::test::expectDescription(*host, qn01Identity);
 }
 
 TEST_F(QN01Module, FactoryClassesCarryTheProductIdentity)
 {
-    korvale::test::expectFactoryClasses(QN01_VST3_BUNDLE, identity);
+    korvale::test::expectFactoryClasses(QN01_VST3_BUNDLE, qn01Identity);
 }
 
 TEST_F(QN01Module, ReportsLatencyTailAndPrecision)

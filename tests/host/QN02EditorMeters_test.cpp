@@ -4,6 +4,7 @@
 #include "host/EditorWindow.h"
 #include "host/ModuleTest.h"
 #include "host/PluginHost.h"
+#include "host/ScreenProbes.h"
 #include "support/PrivateDisplay.h"
 #include "support/TemporaryHome.h"
 
@@ -15,6 +16,7 @@
 
 namespace
 {
+using korvale::test::brightness;
 using korvale::test::EditorWindow;
 
 enum class Signal
@@ -84,11 +86,6 @@ struct FedModule
     std::atomic<bool> running { true };
     std::thread audio;
 };
-
-float brightness(juce::Colour c)
-{
-    return (c.getFloatRed() + c.getFloatGreen() + c.getFloatBlue()) / 3.0f;
-}
 
 float redness(juce::Colour c)
 {

@@ -14,33 +14,17 @@
 #include <cmath>
 #include <vector>
 
+// In the test namespace, where the design points both faceplates share (host/ScreenProbes.h)
+// and the window and document helpers are.
+namespace korvale::test
+{
 namespace
 {
-using korvale::test::EditorWindow;
-using korvale::test::pluginDocument;
-
-// Design points of the faceplate (1160 x 329).
-const juce::Point<float> presetsIcon { 700.0f, 181.0f };
-const juce::Point<float> saveIcon { 677.0f, 181.0f };
-const juce::Point<float> undoIcon { 631.0f, 181.0f };
-const juce::Point<float> nextPageArrow { 747.0f, 108.0f };
-// The bar under a lit screen icon.
-const juce::Rectangle<float> presetsIconBar { 695.0f, 188.4f, 10.0f, 2.2f };
-const juce::Rectangle<float> saveIconBar { 672.0f, 188.4f, 10.0f, 2.2f };
-// The first preset row of the list's right column (the first factory folder's first preset).
-const juce::Point<float> firstPresetRow { 600.0f, 61.0f };
+// Design points of the QN-02 faceplate (1160 x 329).
 // Inside the Save icon's menu, where the faceplate is bare without it.
-const juce::Point<float> saveMenuProbe { 800.0f, 210.0f };
+const juce::Point<float> bareUnderSaveMenu { 800.0f, 210.0f };
 // The right end of the readout line: only a long message reaches it.
 const juce::Rectangle<float> readoutTail { 548.0f, 175.0f, 38.0f, 12.0f };
-
-using korvale::test::brightness;
-using korvale::test::darkestIn;
-
-bool lit(const EditorWindow& window, juce::Rectangle<float> bar)
-{
-    return darkestIn(window, bar) < 0.45f;
-}
 
 struct HostedPresets
 {
@@ -71,12 +55,6 @@ struct HostedPresets
     korvale::test::TemporaryHome home;
     std::unique_ptr<korvale::test::PluginHost> host;
 };
-
-// The host's window finishes its last resize message before it goes.
-void settle()
-{
-    korvale::test::pumpPendingMessages(1000);
-}
 
 // The strike value a preset file holds, or NaN.
 double strikeIn(const juce::File& file)
@@ -117,7 +95,7 @@ TEST(OnDisplay, QN02EditorDoubleClickLoadsAFactoryPresetAndUndoTakesItBack)
     window.click(undoIcon);
     ASSERT_TRUE(window.waitUntil([&] { return hosted.values() == before; })) << "one undo did not restore the sound";
     EXPECT_EQ(hosted.stateText("presetName"), "");
-    settle();
+    korvale::test::settleHostWindow();
 }
 
 TEST(OnDisplay, QN02EditorSavesATypedNameAndReplacesItOnlyOnTheSecondReturn)
@@ -150,7 +128,7 @@ TEST(OnDisplay, QN02EditorSavesATypedNameAndReplacesItOnlyOnTheSecondReturn)
     ASSERT_TRUE(host.setFromText("strike", "-3"));
     ASSERT_TRUE(window.waitUntil([&] { return ! lit(window, saveIconBar); }));
     window.click(saveIcon);
-    ASSERT_TRUE(window.waitUntil([&] { return brightness(window.pixelAt(saveMenuProbe)) < 0.4f; })) << "no menu";
+    ASSERT_TRUE(window.waitUntil([&] { return brightness(window.pixelAt(bareUnderSaveMenu)) < 0.4f; })) << "no menu";
     window.pressKey("Down");
     window.pressKey("Down");
     window.pressKey("Return");
@@ -162,7 +140,7 @@ TEST(OnDisplay, QN02EditorSavesATypedNameAndReplacesItOnlyOnTheSecondReturn)
     EXPECT_DOUBLE_EQ(strikeIn(file), 4.5) << "replaced on the first Return";
     window.pressKey("Return");
     ASSERT_TRUE(window.waitUntil([&] { return strikeIn(file) == -3.0; })) << "not replaced on the second Return";
-    settle();
+    korvale::test::settleHostWindow();
 }
 
 // A state the host restores while PRESETS shows takes the stored page and the lock, but the
@@ -200,3 +178,4 @@ TEST(OnDisplay, QN02EditorRestoredPageKeepsPresetsShowing)
     EXPECT_TRUE(lit(window, presetsIconBar)) << "the restored page replaced PRESETS";
     EXPECT_EQ(hosted.stateText("editorPage"), "1");
 }
+} // namespace korvale::test

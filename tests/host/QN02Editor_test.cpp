@@ -23,8 +23,8 @@ using korvale::test::pluginDocument;
 using korvale::test::wrap;
 
 // Design points of the faceplate (1160 x 329).
-const juce::Point<float> background { 20.0f, 200.0f }; // bare faceplate left of STRIKE LENGTH
-const juce::Point<float> undoIcon { 631.0f, 181.0f };
+const juce::Point<float> bareFaceplate { 20.0f, 200.0f }; // bare faceplate left of STRIKE LENGTH
+using korvale::test::undoIcon;
 const juce::Rectangle<float> undoIconArea { 623.0f, 175.0f, 16.0f, 12.0f };
 const juce::Point<float> strikeLengthKnob { 86.0f, 245.0f };
 // Where the readout's text continues past the few characters a typed value takes.
@@ -93,22 +93,13 @@ struct HostedQN02
     std::unique_ptr<korvale::test::PluginHost> host;
 };
 
-// Lets the host's window finish with a resize before the window goes: JUCE's embedding of the
-// module's view answers a resize with a message that must not outlive it.
-// Best effort: the module's 60 Hz timer may keep the queue busy, and then the wait ends at
-// the timeout with the resize's message long delivered.
-void settle()
-{
-    korvale::test::pumpPendingMessages(1000);
-}
-
 bool nearScale(const EditorWindow& window, float scale)
 {
     return std::abs(window.scale() - scale) < 0.01f;
 }
 
-// Where the window-size menu shows when it opens at the pointer pressed on `background`.
-const juce::Point<float> menuProbe = background + juce::Point<float>(30.0f, 12.0f);
+// Where the window-size menu shows when it opens at the pointer pressed on `bareFaceplate`.
+const juce::Point<float> menuProbe = bareFaceplate + juce::Point<float>(30.0f, 12.0f);
 
 bool menuShown(const EditorWindow& window)
 {
@@ -116,7 +107,7 @@ bool menuShown(const EditorWindow& window)
 }
 
 // The module loaded with its editor open in a window and painted.
-struct HostedEditor : HostedQN02
+struct HostedQN02Editor : HostedQN02
 {
     using HostedQN02::HostedQN02;
 
@@ -161,7 +152,7 @@ TEST(OnDisplay, QN02EditorOpensAtTheStoredWindowSize)
         ASSERT_TRUE(korvale::test::qn02EditorOpenAndPainted(window));
         window.setHostScale(c.host);
         EXPECT_TRUE(window.waitUntil([&] { return nearScale(window, c.shown); })) << window.scale();
-        settle();
+        korvale::test::settleHostWindow();
     }
 }
 
@@ -171,11 +162,11 @@ TEST(OnDisplay, QN02EditorOpensAtTheStoredWindowSize)
 TEST(OnDisplay, QN02EditorWindowSizeMenuFromTheFaceplate)
 {
     KORVALE_REQUIRE_DISPLAY();
-    HostedEditor hosted;
+    HostedQN02Editor hosted;
     ASSERT_TRUE(hosted.open());
     auto& window = *hosted.window;
     ASSERT_TRUE(window.waitUntil([&] { return ! menuShown(window); }));
-    window.rightClick(background);
+    window.rightClick(bareFaceplate);
     ASSERT_TRUE(window.waitUntil([&] { return menuShown(window); })) << "no menu at the pointer";
     for (int step = 0; step < 4; ++step)
         window.pressKey("Down");
@@ -195,9 +186,9 @@ TEST(OnDisplay, QN02EditorWindowSizeMenuFromTheFaceplate)
         EditorWindow other(second->instance(), { 1160, 329 }, { 20, 700 });
         ASSERT_TRUE(other.isOpen()) << other.error();
         EXPECT_TRUE(other.waitUntil([&] { return nearScale(other, 1.5f); })) << other.scale();
-        settle();
+        korvale::test::settleHostWindow();
     }
-    settle();
+    korvale::test::settleHostWindow();
 }
 
 // Closing the editor while its menu is open: the menu goes with it, a late answer changes
@@ -211,9 +202,9 @@ TEST(OnDisplay, QN02EditorClosedWithTheMenuOpen)
         EditorWindow window(hosted.host->instance());
         ASSERT_TRUE(korvale::test::qn02EditorOpenAndPainted(window));
         ASSERT_TRUE(window.waitUntil([&] { return ! menuShown(window); }));
-        window.rightClick(background);
+        window.rightClick(bareFaceplate);
         ASSERT_TRUE(window.waitUntil([&] { return menuShown(window); }));
-        settle();
+        korvale::test::settleHostWindow();
         window.close();
         // Keys that would have chosen 150 %, now with no editor behind the menu.
         window.pressKey("Down");
@@ -232,7 +223,7 @@ TEST(OnDisplay, QN02EditorClosedWithTheMenuOpen)
 TEST(OnDisplay, QN02EditorClicksAreUndoneOneStepEachByTheUndoIcon)
 {
     KORVALE_REQUIRE_DISPLAY();
-    HostedEditor hosted;
+    HostedQN02Editor hosted;
     ASSERT_TRUE(hosted.open());
     auto& window = *hosted.window;
     const struct
@@ -271,7 +262,7 @@ TEST(OnDisplay, QN02EditorClicksAreUndoneOneStepEachByTheUndoIcon)
 TEST(OnDisplay, QN02EditorTypedValueAfterARightClick)
 {
     KORVALE_REQUIRE_DISPLAY();
-    HostedEditor hosted;
+    HostedQN02Editor hosted;
     ASSERT_TRUE(hosted.open());
     auto& window = *hosted.window;
     const struct
@@ -298,7 +289,7 @@ TEST(OnDisplay, QN02EditorTypedValueAfterARightClick)
 TEST(OnDisplay, QN02EditorPageAndLockInTheState)
 {
     KORVALE_REQUIRE_DISPLAY();
-    HostedEditor hosted;
+    HostedQN02Editor hosted;
     ASSERT_TRUE(hosted.open());
     auto& window = *hosted.window;
     window.click(detectMark);
@@ -347,7 +338,7 @@ TEST(OnDisplay, QN02EditorOpensAndClosesWhileAudioRuns)
         ASSERT_TRUE(window.isOpen()) << window.error() << " in round " << round;
         const int seen = blocks.load();
         ASSERT_TRUE(window.waitUntil([&] { return blocks.load() > seen; }));
-        settle();
+        korvale::test::settleHostWindow();
     }
     running = false;
     audio.join();

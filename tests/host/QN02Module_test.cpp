@@ -13,7 +13,7 @@ namespace
 {
 using korvale::test::PluginHost;
 
-const korvale::test::ModuleIdentity identity { "QN-02 Transient Shaper", 0x516E3032u }; // plug-in code 'Qn02'
+const korvale::test::ModuleIdentity qn02Identity { "QN-02 Transient Shaper", 0x516E3032u }; // plug-in code 'Qn02'
 
 // Lookahead plus the drive stage's 32 samples, at 48 kHz.
 constexpr int latencyAt48k = 224;
@@ -61,12 +61,12 @@ juce::AudioBuffer<Sample> hits(int channels, int samples, double sampleRate)
 
 TEST_F(QN02Module, FactoryDescribesTheProduct)
 {
-    korvale::test::expectDescription(*host, identity);
+    korvale::test::expectDescription(*host, qn02Identity);
 }
 
 TEST_F(QN02Module, FactoryClassesCarryTheProductIdentity)
 {
-    korvale::test::expectFactoryClasses(QN02_VST3_BUNDLE, identity);
+    korvale::test::expectFactoryClasses(QN02_VST3_BUNDLE, qn02Identity);
 }
 
 TEST_F(QN02Module, ReportsNoLatencyUntilPreparedThenLookaheadPlusDriveStage)

@@ -29,4 +29,13 @@ inline bool pumpPendingMessages(int timeoutMs)
 {
     return pumpUntil([] { return ! juce::dispatchNextMessageOnSystemQueue(true); }, timeoutMs);
 }
+
+// Lets a host's window finish with a resize before the window goes: JUCE's embedding of a
+// module's view answers a resize with a message that must not outlive it. Best effort: the
+// module's 60 Hz timer may keep the queue busy, and then the wait ends at the timeout with the
+// resize's message long delivered.
+inline void settleHostWindow()
+{
+    pumpPendingMessages(1000);
+}
 } // namespace korvale::test

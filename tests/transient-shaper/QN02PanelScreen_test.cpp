@@ -23,7 +23,7 @@ float blueness(juce::Colour c)
     return c.getFloatBlue() - c.getFloatRed();
 }
 
-juce::Colour probe(const juce::Image& image, float scale, float x, float y)
+juce::Colour screenProbe(const juce::Image& image, float scale, float x, float y)
 {
     return kittest::pixelAt(image, scale, { x, y });
 }
@@ -34,7 +34,7 @@ int inkPixels(const juce::Image& image, float scale, juce::Rectangle<float> area
     int ink = 0;
     for (float y = area.getY(); y < area.getBottom(); y += 1.0f / scale)
         for (float x = area.getX(); x < area.getRight(); x += 1.0f / scale)
-            ink += kittest::brightness(probe(image, scale, x, y)) < screen - 0.15f;
+            ink += kittest::brightness(screenProbe(image, scale, x, y)) < screen - 0.15f;
     return ink;
 }
 
@@ -70,12 +70,12 @@ TEST(OnDisplay, QN02ScreenFocusBand)
             auto& panel = fixture.open();
             panel.setPage(QN02RackPanel::detectPage);
             const auto image = kittest::snapshot(panel, scale);
-            const float background = blueness(probe(image, scale, 590.0f, 121.0f));
+            const float background = blueness(screenProbe(image, scale, 590.0f, 121.0f));
             for (float x : c.inside)
-                EXPECT_GT(blueness(probe(image, scale, x, 128.0f)), background + 0.08f)
+                EXPECT_GT(blueness(screenProbe(image, scale, x, 128.0f)), background + 0.08f)
                     << "focus " << c.focus << " x " << x << " scale " << scale;
             for (float x : c.outside)
-                EXPECT_LT(blueness(probe(image, scale, x, 128.0f)), background + 0.04f)
+                EXPECT_LT(blueness(screenProbe(image, scale, x, 128.0f)), background + 0.04f)
                     << "focus " << c.focus << " x " << x << " scale " << scale;
         }
 }
@@ -99,8 +99,8 @@ TEST(OnDisplay, QN02ScreenColumnsAndCurves)
         // How much darker a point is than the same height 20 px to the left, off the columns.
         const float x = 448.0f + 0.47f * 305.0f;
         auto darkening = [&](float y) {
-            return kittest::brightness(probe(image, scale, x - 20.0f, y))
-                   - kittest::brightness(probe(image, scale, x, y));
+            return kittest::brightness(screenProbe(image, scale, x - 20.0f, y))
+                   - kittest::brightness(screenProbe(image, scale, x, y));
         };
         EXPECT_GT(darkening(124.0f), 0.1f) << scale; // up to 123
         EXPECT_LT(std::abs(darkening(121.5f)), 0.03f) << scale;
@@ -112,10 +112,10 @@ TEST(OnDisplay, QN02ScreenColumnsAndCurves)
         loud.outputMin = -1.0f;
         writeColumns(panel, 100, 110, loud, 599);
         image = kittest::snapshot(panel, scale);
-        const float current = kittest::brightness(probe(image, scale, 448.0f + 0.47f * 105.0f, 80.0f));
+        const float current = kittest::brightness(screenProbe(image, scale, 448.0f + 0.47f * 105.0f, 80.0f));
         panel.hitDisplay.newestColumn = 50;
         image = kittest::snapshot(panel, scale);
-        const float previous = kittest::brightness(probe(image, scale, 448.0f + 0.47f * 105.0f, 80.0f));
+        const float previous = kittest::brightness(screenProbe(image, scale, 448.0f + 0.47f * 105.0f, 80.0f));
         EXPECT_LT(current, previous - 0.1f) << scale;
 
         panel.setPage(QN02RackPanel::colourPage);
@@ -123,12 +123,12 @@ TEST(OnDisplay, QN02ScreenColumnsAndCurves)
         {
             fixture.setPlain("drive", drive);
             image = kittest::snapshot(panel, scale);
-            const float box = kittest::brightness(probe(image, scale, 700.0f, 120.0f));
-            const bool onDiagonal = kittest::brightness(probe(image, scale, 720.0f, 80.0f)) < box - 0.15f
-                                    && kittest::brightness(probe(image, scale, 670.0f, 130.0f)) < box - 0.15f;
+            const float box = kittest::brightness(screenProbe(image, scale, 700.0f, 120.0f));
+            const bool onDiagonal = kittest::brightness(screenProbe(image, scale, 720.0f, 80.0f)) < box - 0.15f
+                                    && kittest::brightness(screenProbe(image, scale, 670.0f, 130.0f)) < box - 0.15f;
             EXPECT_EQ(onDiagonal, drive == 0.0f) << "drive " << drive << " scale " << scale;
             // "DRIVE OFF" ends where "DRIVE 100 %" still has its last two characters.
-            const float screen = kittest::brightness(probe(image, scale, 600.0f, 100.0f));
+            const float screen = kittest::brightness(screenProbe(image, scale, 600.0f, 100.0f));
             const int tailInk = inkPixels(image, scale, { 490.0f, 50.0f, 7.0f, 9.0f }, screen);
             EXPECT_EQ(tailInk > 2 * scale, drive > 0.0f) << "drive " << drive << " scale " << scale << ": " << tailInk;
         }
@@ -159,12 +159,12 @@ TEST(OnDisplay, QN02ScreenHeaderStatus)
             panel.hitDisplay.newestColumn = 0; // audio arrived: a routed key counts its hits
             const auto image = kittest::snapshot(panel, scale);
             // Blue text: pixels clearly bluer and darker than the screen around them.
-            const auto around = probe(image, scale, 600.0f, 70.0f);
+            const auto around = screenProbe(image, scale, 600.0f, 70.0f);
             int bluePixels = 0;
             for (float x = 600.0f; x < 711.0f; x += 1.0f / scale)
                 for (float y = 36.0f; y < 45.0f; y += 1.0f / scale)
                 {
-                    const auto p = probe(image, scale, x, y);
+                    const auto p = screenProbe(image, scale, x, y);
                     bluePixels += blueness(p) > blueness(around) + 0.15f
                                   && kittest::brightness(p) < kittest::brightness(around) - 0.2f;
                 }
@@ -184,11 +184,11 @@ TEST(OnDisplay, QN02ScreenHeaderStatus)
             // reaches past where "OUT" ends.
             panel.setPage(QN02RackPanel::transientsPage);
             const auto lanes = kittest::snapshot(panel, scale);
-            const float screen = kittest::brightness(probe(lanes, scale, 441.0f, 70.0f));
+            const float screen = kittest::brightness(screenProbe(lanes, scale, 441.0f, 70.0f));
             int inkPixels = 0;
             for (float x = 439.0f; x < 446.0f; x += 1.0f / scale)
                 for (float y = 93.0f; y < 101.0f; y += 1.0f / scale)
-                    inkPixels += kittest::brightness(probe(lanes, scale, x, y)) < screen - 0.25f;
+                    inkPixels += kittest::brightness(screenProbe(lanes, scale, x, y)) < screen - 0.25f;
             EXPECT_EQ(inkPixels > 2, c.delta) << "lane label, scale " << scale << ": " << inkPixels;
         }
 }
@@ -338,8 +338,8 @@ TEST(OnDisplay, QN02ScreenBarGrid)
             beatsPerBar.store(c.beats);
             const auto image = kittest::snapshot(panel, scale);
             auto darkening = [&](float x) {
-                return kittest::brightness(probe(oneBeat, scale, x, 106.0f))
-                       - kittest::brightness(probe(image, scale, x, 106.0f));
+                return kittest::brightness(screenProbe(oneBeat, scale, x, 106.0f))
+                       - kittest::brightness(screenProbe(image, scale, x, 106.0f));
             };
             const float spacing = 282.0f / static_cast<float>(c.lines);
             // Each line beyond the first darkens the pixels it touches, together clearly.
@@ -377,7 +377,7 @@ TEST(OnDisplay, QN02ScreenGainRangeShowsWhole)
         {
             panel.setPage(page);
             const auto image = kittest::snapshot(panel, scale);
-            const float screen = kittest::brightness(probe(image, scale, 436.0f, 70.0f));
+            const float screen = kittest::brightness(screenProbe(image, scale, 436.0f, 70.0f));
             const int figureTop = inkPixels(image, scale, { 443.0f, 141.0f, 4.5f, 3.0f }, screen);
             const int figureBottom = inkPixels(image, scale, { 443.0f, 145.0f, 4.5f, 3.0f }, screen);
             EXPECT_GE(figureTop, 2 * static_cast<int>(scale)) << "page " << page << ", scale " << scale;

@@ -10,9 +10,9 @@
 namespace
 {
 // Upper bound for the window system to show or close a window, and for a click to be handled.
-constexpr int windowSystemTimeoutMs = 5000;
+constexpr int dialogTimeoutMs = 5000;
 
-const qn01::PresetFileKind testKind { "QN-Test", ".qntest", " already exists." };
+const qn01::PresetFileKind dialogsKind { "QN-Test", ".qntest", " already exists." };
 
 // Stands in for an editor: a window that holds the open dialog.
 struct DialogOwner : juce::Component
@@ -64,7 +64,7 @@ bool clickButton(const juce::String& text)
 template <typename Window>
 Window* waitForModal()
 {
-    korvale::test::pumpUntil([] { return dynamic_cast<Window*>(frontModal()) != nullptr; }, windowSystemTimeoutMs);
+    korvale::test::pumpUntil([] { return dynamic_cast<Window*>(frontModal()) != nullptr; }, dialogTimeoutMs);
     return dynamic_cast<Window*>(frontModal());
 }
 
@@ -92,13 +92,14 @@ TEST(OnDisplay, PresetSaveDialogAsksBeforeReplacingUnderTheRightExtension)
             written.add(file.getFileName());
             file.replaceWithText("saved");
         };
-        ASSERT_EQ(qn01::launchPresetFileChooser(owner, owner.activeChooser, true, folder, testKind,
+        ASSERT_EQ(qn01::launchPresetFileChooser(owner, owner.activeChooser, true, folder, dialogsKind,
                                                 [&owner, &handlers](const juce::File& file, bool save) {
-                                                    qn01::handlePresetFileResult(owner, file, save, testKind, handlers);
+                                                    qn01::handlePresetFileResult(owner, file, save, dialogsKind,
+                                                                                 handlers);
                                                 }),
                   qn01::ChooserLaunch::launched);
         // One dialog at a time.
-        EXPECT_EQ(qn01::launchPresetFileChooser(owner, owner.activeChooser, false, folder, testKind, {}),
+        EXPECT_EQ(qn01::launchPresetFileChooser(owner, owner.activeChooser, false, folder, dialogsKind, {}),
                   qn01::ChooserLaunch::alreadyOpen);
 
         auto* dialog = waitForModal<juce::FileChooserDialogBox>();
@@ -117,8 +118,8 @@ TEST(OnDisplay, PresetSaveDialogAsksBeforeReplacingUnderTheRightExtension)
         EXPECT_TRUE(written.isEmpty());
 
         ASSERT_TRUE(clickButton(answer));
-        ASSERT_TRUE(korvale::test::pumpUntil([] { return frontModal() == nullptr; }, windowSystemTimeoutMs));
-        korvale::test::pumpPendingMessages(windowSystemTimeoutMs);
+        ASSERT_TRUE(korvale::test::pumpUntil([] { return frontModal() == nullptr; }, dialogTimeoutMs));
+        korvale::test::pumpPendingMessages(dialogTimeoutMs);
 
         const bool replace = juce::String(answer) == "Replace";
         EXPECT_EQ(written.joinIntoString("|"), replace ? "Mix.qntest" : "") << answer;
@@ -139,26 +140,26 @@ TEST(OnDisplay, PresetDialogAndAlertAnsweredAfterTheirEditorClosedChangeNothing)
 
     // Closing the editor closes its dialog; nothing is reported.
     auto owner = std::make_unique<DialogOwner>();
-    ASSERT_EQ(qn01::launchPresetFileChooser(*owner, owner->activeChooser, false, folder, testKind,
+    ASSERT_EQ(qn01::launchPresetFileChooser(*owner, owner->activeChooser, false, folder, dialogsKind,
                                             [&results](const juce::File&, bool) { ++results; }),
               qn01::ChooserLaunch::launched);
     ASSERT_NE(waitForModal<juce::FileChooserDialogBox>(), nullptr);
     owner.reset();
-    EXPECT_TRUE(korvale::test::pumpUntil([] { return frontModal() == nullptr; }, windowSystemTimeoutMs));
-    korvale::test::pumpPendingMessages(windowSystemTimeoutMs);
+    EXPECT_TRUE(korvale::test::pumpUntil([] { return frontModal() == nullptr; }, dialogTimeoutMs));
+    korvale::test::pumpPendingMessages(dialogTimeoutMs);
     EXPECT_EQ(results, 0);
 
     // The alert outlives its editor; "Replace" then writes nothing.
     owner = std::make_unique<DialogOwner>();
-    qn01::showReplacePresetAlert(*owner, mix, testKind, [&replaced, &mix] {
+    qn01::showReplacePresetAlert(*owner, mix, dialogsKind, [&replaced, &mix] {
         ++replaced;
         mix.replaceWithText("saved");
     });
     ASSERT_NE(waitForModal<juce::AlertWindow>(), nullptr);
     owner.reset();
     ASSERT_TRUE(clickButton("Replace"));
-    ASSERT_TRUE(korvale::test::pumpUntil([] { return frontModal() == nullptr; }, windowSystemTimeoutMs));
-    korvale::test::pumpPendingMessages(windowSystemTimeoutMs);
+    ASSERT_TRUE(korvale::test::pumpUntil([] { return frontModal() == nullptr; }, dialogTimeoutMs));
+    korvale::test::pumpPendingMessages(dialogTimeoutMs);
     EXPECT_EQ(replaced, 0);
     EXPECT_EQ(mix.loadFileAsString(), "old");
 }
@@ -190,7 +191,7 @@ TEST(OnDisplay, PresetMenuChoicesReachOnlyAnOpenEditor)
             else
                 qn01::showSaveOverMenu(*owner, anchor, "Kick", lookAndFeel,
                                        [&choices](int item) { choices.add(juce::String(item)); });
-            ASSERT_TRUE(korvale::test::pumpUntil([] { return frontModal() != nullptr; }, windowSystemTimeoutMs));
+            ASSERT_TRUE(korvale::test::pumpUntil([] { return frontModal() != nullptr; }, dialogTimeoutMs));
 
             if (closeEditor)
                 owner.reset();
@@ -198,8 +199,8 @@ TEST(OnDisplay, PresetMenuChoicesReachOnlyAnOpenEditor)
             ASSERT_NE(menu, nullptr);
             menu->keyPressed(juce::KeyPress(juce::KeyPress::downKey));
             menu->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
-            EXPECT_TRUE(korvale::test::pumpUntil([] { return frontModal() == nullptr; }, windowSystemTimeoutMs));
-            korvale::test::pumpPendingMessages(windowSystemTimeoutMs);
+            EXPECT_TRUE(korvale::test::pumpUntil([] { return frontModal() == nullptr; }, dialogTimeoutMs));
+            korvale::test::pumpPendingMessages(dialogTimeoutMs);
 
             const juce::String expected = closeEditor ? "" : folderMenu ? "top level" : "1";
             EXPECT_EQ(choices.joinIntoString("|"), expected) << closeEditor << folderMenu;

@@ -13,7 +13,7 @@
 
 namespace
 {
-constexpr const char* extension = ".qntest";
+constexpr const char* saveFormExtension = ".qntest";
 using Outcome = qn01::PresetSaveForm::Outcome;
 
 struct SaveFormTest : ::testing::Test
@@ -32,7 +32,7 @@ struct SaveFormTest : ::testing::Test
     qn01::PresetSaveForm::SaveTarget saveTarget()
     {
         return [this](const juce::String& f, const juce::String& name) {
-            return korvale::presetSaveTarget(folder(), f, name, extension);
+            return korvale::presetSaveTarget(folder(), f, name, saveFormExtension);
         };
     }
 
@@ -94,7 +94,7 @@ TEST_F(SaveFormTest, OpeningPreFillsAUsableNameAndASafeFolder)
         // Whatever the identity held, SAVE now writes inside the preset folder.
         const auto target = form.target(name, {});
         EXPECT_TRUE(target.isAChildOf(folder())) << target.getFullPathName();
-        EXPECT_EQ(target.getFileName(), juce::String(c.name) + extension);
+        EXPECT_EQ(target.getFileName(), juce::String(c.name) + saveFormExtension);
     }
 }
 
@@ -288,7 +288,7 @@ TEST_F(SaveFormTest, FolderOrWriteFailuresWriteNothing)
 
 namespace
 {
-const qn01::PresetFileKind testKind { "QN-Test", extension, " already exists." };
+const qn01::PresetFileKind saveFormKind { "QN-Test", saveFormExtension, " already exists." };
 
 // What the editor's handlers and the replace question saw.
 struct DialogResults
@@ -319,13 +319,15 @@ TEST_F(SaveFormTest, DialogResultLoadsWritesOrAsksFirst)
         const char* written;
     } cases[] = {
         { "load", "Mix.qntest", false, Answer::none, "Mix.qntest", "", "" },
-        { "load keeps any extension", "Mix.txt", false, Answer::none, "Mix.txt", "", "" },
+        { "load keeps any saveFormExtension", "Mix.txt", false, Answer::none, "Mix.txt", "", "" },
         { "cancelled", "", true, Answer::none, "", "", "" },
-        { "save with the extension: the dialog asked already", "Mix.qntest", true, Answer::none, "", "", "Mix.qntest" },
-        { "save without extension, new file", "New", true, Answer::none, "", "", "New.qntest" },
-        { "save without extension onto a file, replace", "Mix", true, Answer::replace, "", "Mix.qntest", "Mix.qntest" },
-        { "save without extension onto a file, cancel", "Mix", true, Answer::cancel, "", "Mix.qntest", "" },
-        { "save under another extension onto a file", "Mix.txt", true, Answer::cancel, "", "Mix.qntest", "" },
+        { "save with the saveFormExtension: the dialog asked already", "Mix.qntest", true, Answer::none, "", "",
+          "Mix.qntest" },
+        { "save without saveFormExtension, new file", "New", true, Answer::none, "", "", "New.qntest" },
+        { "save without saveFormExtension onto a file, replace", "Mix", true, Answer::replace, "", "Mix.qntest",
+          "Mix.qntest" },
+        { "save without saveFormExtension onto a file, cancel", "Mix", true, Answer::cancel, "", "Mix.qntest", "" },
+        { "save under another saveFormExtension onto a file", "Mix.txt", true, Answer::cancel, "", "Mix.qntest", "" },
     };
 
     for (const auto& c : cases)
@@ -349,7 +351,7 @@ TEST_F(SaveFormTest, DialogResultLoadsWritesOrAsksFirst)
         };
 
         const auto chosen = juce::String(c.chosen).isEmpty() ? juce::File() : folder().getChildFile(c.chosen);
-        qn01::handlePresetFileResult(owner, chosen, c.save, testKind, handlers);
+        qn01::handlePresetFileResult(owner, chosen, c.save, saveFormKind, handlers);
         if (c.answer != Answer::none)
         {
             ASSERT_TRUE(results.replace) << c.what;
@@ -370,7 +372,7 @@ TEST_F(SaveFormTest, DialogResultLoadsWritesOrAsksFirst)
 TEST_F(SaveFormTest, ReplaceQuestionAndItsAnswerAfterTheEditorClosed)
 {
     auto owner = std::make_unique<juce::Component>();
-    const auto options = qn01::makeReplacePresetOptions(folder().getChildFile("Mix.qntest"), testKind, owner.get());
+    const auto options = qn01::makeReplacePresetOptions(folder().getChildFile("Mix.qntest"), saveFormKind, owner.get());
     EXPECT_EQ(options.getIconType(), juce::MessageBoxIconType::QuestionIcon);
     EXPECT_EQ(options.getTitle(), "Replace preset?");
     EXPECT_EQ(options.getMessage(), "Mix.qntest already exists.");
@@ -400,7 +402,7 @@ TEST_F(SaveFormTest, ChooserOpensOnceAndNeedsAPresetFolderToSave)
     auto open = std::make_unique<juce::FileChooser>("Open", folder(), "*.qntest", false);
     auto* const openChooser = open.get();
     std::unique_ptr<juce::FileChooser> activeChooser = std::move(open);
-    EXPECT_EQ(qn01::launchPresetFileChooser(owner, activeChooser, false, folder(), testKind, onResult),
+    EXPECT_EQ(qn01::launchPresetFileChooser(owner, activeChooser, false, folder(), saveFormKind, onResult),
               qn01::ChooserLaunch::alreadyOpen);
     EXPECT_EQ(activeChooser.get(), openChooser);
 
@@ -408,7 +410,7 @@ TEST_F(SaveFormTest, ChooserOpensOnceAndNeedsAPresetFolderToSave)
     activeChooser.reset();
     folder().getParentDirectory().createDirectory();
     folder().replaceWithText("a file");
-    EXPECT_EQ(qn01::launchPresetFileChooser(owner, activeChooser, true, folder(), testKind, onResult),
+    EXPECT_EQ(qn01::launchPresetFileChooser(owner, activeChooser, true, folder(), saveFormKind, onResult),
               qn01::ChooserLaunch::cannotCreateFolder);
     EXPECT_EQ(activeChooser, nullptr);
     EXPECT_FALSE(called);

@@ -8,9 +8,9 @@
 
 namespace
 {
-constexpr float pi = juce::MathConstants<float>::pi;
-constexpr float startAngle = -0.75f * pi;
-constexpr float endAngle = 0.75f * pi;
+constexpr float piF = juce::MathConstants<float>::pi;
+constexpr float startAngle = -0.75f * piF;
+constexpr float endAngle = 0.75f * piF;
 
 enum class Kind
 {
@@ -90,13 +90,13 @@ TEST(KnobGeometry, StrokeUnitBodySizeAndFlutePhase)
     EXPECT_EQ(qn01::knob::bodyPixelSize(33.0f, 1.5f), 198);
     EXPECT_EQ(qn01::knob::bodyPixelSize(300.0f, 2.0f), 2048);
 
-    const float period = 2.0f * pi / 10.0f;
+    const float period = 2.0f * piF / 10.0f;
     for (int k = -3; k <= 3; ++k)
-        EXPECT_EQ(qn01::knob::flutePhaseIndex(pi / 2.0f + static_cast<float>(k) * period), 0) << "k = " << k;
-    EXPECT_EQ(qn01::knob::flutePhaseIndex(pi / 2.0f - 0.001f), 0) << "89.86 rounds to 90, which is phase 0";
-    EXPECT_EQ(qn01::knob::flutePhaseIndex(pi / 2.0f + period / 2.0f), 45);
-    EXPECT_EQ(qn01::knob::flutePhaseIndex(pi / 2.0f + period * 0.1f), 9);
-    EXPECT_EQ(qn01::knob::flutePhaseIndex(pi / 2.0f - period * 0.1f), 81);
+        EXPECT_EQ(qn01::knob::flutePhaseIndex(piF / 2.0f + static_cast<float>(k) * period), 0) << "k = " << k;
+    EXPECT_EQ(qn01::knob::flutePhaseIndex(piF / 2.0f - 0.001f), 0) << "89.86 rounds to 90, which is phase 0";
+    EXPECT_EQ(qn01::knob::flutePhaseIndex(piF / 2.0f + period / 2.0f), 45);
+    EXPECT_EQ(qn01::knob::flutePhaseIndex(piF / 2.0f + period * 0.1f), 9);
+    EXPECT_EQ(qn01::knob::flutePhaseIndex(piF / 2.0f - period * 0.1f), 81);
 }
 
 // 21 ticks over the travel, 5.2 .. 7.2 pixels outside the tick radius: the body radius for

@@ -2,7 +2,6 @@
 // callbacks at a display's rates, one tick after a stall; and with a window the callbacks run
 // the tick while the component's own timer stands still, which takes over again once they stop;
 // in a window a host hides (its own top-level unmapped) nothing ticks until it shows again.
-#include "support/HostTopLevel.h"
 #include "support/MessagePump.h"
 #include "support/PrivateDisplay.h"
 #include "ui/editor/VBlankTicks.h"
@@ -12,7 +11,9 @@
 #include <cmath>
 #include <vector>
 
-// Xlib after JUCE: its macros (KeyPress, None, Bool...) would rename JUCE's names.
+// Xlib after JUCE and GoogleTest: its macros (KeyPress, None, Bool...) would rename their names.
+#include "support/HostTopLevel.h"
+
 #include <X11/Xlib.h>
 
 namespace

@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr int curvePoints = 161;
+constexpr int transferCurvePoints = 161;
 constexpr int attackPoints = 81;
 constexpr int releasePoints = 121;
 constexpr double gridLevels[] = { -60.0, -30.0, 0.0 };
@@ -256,9 +256,10 @@ void DynamicsView::paintPlot(juce::Graphics& g, const DynamicsGeometry& geo) con
 
     juce::Path staticCurve;
     juce::Path makeupCurve;
-    for (int i = 0; i < curvePoints; ++i)
+    for (int i = 0; i < transferCurvePoints; ++i)
     {
-        const double input = DynamicsGeometry::lowestLevelDb + DynamicsGeometry::levelSpanDb * i / (curvePoints - 1);
+        const double input =
+            DynamicsGeometry::lowestLevelDb + DynamicsGeometry::levelSpanDb * i / (transferCurvePoints - 1);
         const double output = geo.curveOutput(input);
         const juce::Point<float> point(geo.xOfLevel(input), geo.yOfLevel(output));
         const juce::Point<float> shifted(point.x, geo.yOfLevel(output + parameters.makeup));

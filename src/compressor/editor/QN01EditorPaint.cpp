@@ -18,7 +18,6 @@ const auto ink = RackPalette::screenInk;
 const auto dim = RackPalette::screenInkDim;
 const auto faint = RackPalette::screenInkFaint;
 const auto content = ScreenLayout::content.toFloat();
-constexpr int grBarSegments = 30;
 const float historyTop = content.getY() + 46.0f; // the SIDECHAIN history's 0 dB line
 
 // Whether the clip reaches area drawn with a pen of width (anti-aliasing included): a small
@@ -168,21 +167,21 @@ void QN01Editor::paintMeterScale(juce::Graphics& g)
     monoText("KORVALE DYNAMICS", { v.pivotX - 100.0f, middle + 1.0f, 200.0f, 12.0f }, 9.775f, scaleColour, J::centred);
 
     const float y0 = v.faceY + v.faceHeight + 5.0f;
-    const float segmentWidth = (v.scaleRight - v.scaleLeft - 56.0f - 6.0f - 43.5f) / grBarSegments;
+    const float segmentWidth = (v.scaleRight - v.scaleLeft - 56.0f - 6.0f - 43.5f) / qn01::vu::gainReductionSegments;
     const float pitch = segmentWidth + 1.5f;
     monoText("dB", { v.scaleRight - 13.0f, y0 + 1.0f, 13.0f, 16.0f }, 9.775f, dim, J::centredRight);
-    for (int n = 0; n <= grBarSegments; n += 6)
+    for (int n = 0; n <= qn01::vu::gainReductionSegments; n += 6)
     {
         const float left = v.scaleLeft + static_cast<float>(n) * pitch;
         const auto box =
             n == 0 ? juce::Rectangle<float>(v.scaleLeft, y0 + 14.0f, 24.0f, 10.0f)
-            : n == grBarSegments
+            : n == qn01::vu::gainReductionSegments
                 ? juce::Rectangle<float>(v.scaleLeft + 29.0f * pitch + segmentWidth - 24.0f, y0 + 14.0f, 24.0f, 10.0f)
                 : juce::Rectangle<float>(left - 12.0f, y0 + 14.0f, 24.0f, 10.0f);
         monoText(juce::String(n), box, 9.775f, dim,
-                 n == 0               ? J::centredLeft
-                 : n == grBarSegments ? J::centredRight
-                                      : J::centred);
+                 n == 0                                 ? J::centredLeft
+                 : n == qn01::vu::gainReductionSegments ? J::centredRight
+                                                        : J::centred);
     }
     monoText("GAIN REDUCTION   0 - 30 dB   1 dB / SEGMENT",
              { v.scaleLeft, content.getBottom() - 12.0f, v.scaleRight - v.scaleLeft, 12.0f }, 9.775f, dim,
@@ -210,7 +209,7 @@ void QN01Editor::paintMeterReadings(juce::Graphics& g)
 
     const float y0 = v.faceY + v.faceHeight + 5.0f;
     if (g.getClipBounds().intersects(getGrBarBounds()))
-        for (int i = 0; i < grBarSegments; ++i)
+        for (int i = 0; i < qn01::vu::gainReductionSegments; ++i)
         {
             const auto segment = qn01::vu::gainReductionSegment(v, i);
             if (! clipReaches(g, segment, 0.0f))

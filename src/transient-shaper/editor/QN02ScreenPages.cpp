@@ -59,10 +59,6 @@ void drawHitMarker(const ScreenPen& pen, float x, float alpha, float bottom)
 
 namespace
 {
-constexpr auto left = juce::Justification::centredLeft;
-constexpr auto right = juce::Justification::centredRight;
-constexpr auto centred = juce::Justification::centred;
-
 // The vertical extent of a level pair around a centre line, 28 px each way on a 30 dB scale.
 void fillLevelColumn(juce::Graphics& g, float x, float high, float low)
 {

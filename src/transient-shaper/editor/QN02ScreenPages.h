@@ -10,6 +10,12 @@
 
 namespace qn02::screen
 {
+// How the page painters place their texts in a box: vertically centred, then left, right or
+// centred.
+constexpr auto left = juce::Justification::centredLeft;
+constexpr auto right = juce::Justification::centredRight;
+constexpr auto centred = juce::Justification::centred;
+
 // The screen's pages: the four main pages, then PRESETS, ABOUT and SAVE PRESET.
 enum ScreenPage
 {

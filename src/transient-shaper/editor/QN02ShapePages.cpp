@@ -17,10 +17,6 @@ namespace qn02::screen
 {
 namespace
 {
-constexpr auto left = juce::Justification::centredLeft;
-constexpr auto right = juce::Justification::centredRight;
-constexpr auto centred = juce::Justification::centred;
-
 juce::String wholeNumber(float value)
 {
     return juce::String(juce::roundToInt(value));

@@ -15,7 +15,7 @@ namespace
 {
 constexpr float fieldFontHeight = 11.5f;
 constexpr float actionFontHeight = 10.5f;
-constexpr float captionSize = 10.0f;
+constexpr float fieldCaptionSize = 10.0f;
 
 const juce::String nameTakenHint = "A preset with this name is already in this folder.";
 constexpr float hintSize = 8.5f;
@@ -235,10 +235,11 @@ void PresetSavePage::paint(juce::Graphics& g, const RackLookAndFeel& rackLookAnd
     const auto dim = RackPalette::screenInkDim;
     const auto left = juce::Justification::centredLeft;
     drawPageTitle(g, rackLookAndFeel, "SAVE PRESET");
-    drawScreenText(g, rackLookAndFeel, "NAME", captionBox(ScreenLayout::nameField), captionSize, dim, left);
-    drawScreenText(g, rackLookAndFeel, "FOLDER", captionBox(ScreenLayout::folderChoice), captionSize, dim, left);
+    drawScreenText(g, rackLookAndFeel, "NAME", captionBox(ScreenLayout::nameField), fieldCaptionSize, dim, left);
+    drawScreenText(g, rackLookAndFeel, "FOLDER", captionBox(ScreenLayout::folderChoice), fieldCaptionSize, dim, left);
     if (saveForm.newFolderMode)
-        drawScreenText(g, rackLookAndFeel, "NEW", captionBox(ScreenLayout::newFolderField), captionSize, dim, left);
+        drawScreenText(g, rackLookAndFeel, "NEW", captionBox(ScreenLayout::newFolderField), fieldCaptionSize, dim,
+                       left);
 
     // The target's check touches the disk: only when the hint is drawn.
     if (g.clipRegionIntersects(savePageHintArea(rackLookAndFeel)))

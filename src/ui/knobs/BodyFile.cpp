@@ -10,7 +10,7 @@ namespace
 // zlib compression level of body files.
 constexpr int bodyCompressionLevel = 6;
 // Magic, width and height.
-constexpr size_t headerBytes = 12;
+constexpr size_t bodyHeaderBytes = 12;
 
 int readInt(const char* header, size_t offset)
 {
@@ -29,10 +29,10 @@ juce::Image readBodyFile(const juce::File& file, int size)
         return {};
 
     ZlibContent content(source);
-    char header[headerBytes];
+    char header[bodyHeaderBytes];
 
     // Header checks come before the image is allocated, so a hostile size costs nothing.
-    if (! content.read(header, headerBytes) || readInt(header, 0) != bodyFileMagic || readInt(header, 4) != size
+    if (! content.read(header, bodyHeaderBytes) || readInt(header, 0) != bodyFileMagic || readInt(header, 4) != size
         || readInt(header, 8) != size)
         return {};
 

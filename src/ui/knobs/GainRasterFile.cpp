@@ -17,7 +17,7 @@ constexpr int referenceTraceSize = 24;
 // zlib level of the raster file: it is large (about 15 MB before compression).
 constexpr int rasterCompressionLevel = 1;
 // Header (magic, version, count) and end marker bytes.
-constexpr size_t headerBytes = 12;
+constexpr size_t rasterHeaderBytes = 12;
 constexpr size_t markerBytes = 4;
 // Samples parsed per read of the inflated stream.
 constexpr size_t samplesPerSlice = 4096;
@@ -77,9 +77,9 @@ juce::MemoryBlock encodeRasterSamples(const std::vector<RasterSample>& samples)
 std::vector<RasterSample> readGainRaster(juce::InputStream& compressed)
 {
     ZlibContent zlib(compressed);
-    char header[headerBytes];
+    char header[rasterHeaderBytes];
 
-    if (! zlib.read(header, headerBytes))
+    if (! zlib.read(header, rasterHeaderBytes))
         return {};
 
     const char* in = header;

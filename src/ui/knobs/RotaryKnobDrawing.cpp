@@ -15,7 +15,7 @@ namespace
 {
 // One flute period of the fluted body (ten flutes) and its phase steps; phase 0 is the
 // body as rendered, whose flute sits at a quarter turn.
-constexpr float flutePeriod = 0.62831855f;
+constexpr float flutePeriodRadians = 0.62831855f;
 constexpr float quarterTurn = 1.5707964f;
 constexpr int fluteSteps = 90;
 
@@ -149,9 +149,9 @@ int bodyPixelSize(float radius, float pixelScale)
 
 int flutePhaseIndex(float angle)
 {
-    float v = std::fmod(angle - quarterTurn, flutePeriod);
-    v = std::fmod(v + flutePeriod, flutePeriod);
-    return roundHalfEven(v / flutePeriod * static_cast<float>(fluteSteps)) % fluteSteps;
+    float v = std::fmod(angle - quarterTurn, flutePeriodRadians);
+    v = std::fmod(v + flutePeriodRadians, flutePeriodRadians);
+    return roundHalfEven(v / flutePeriodRadians * static_cast<float>(fluteSteps)) % fluteSteps;
 }
 
 void drawBodyKnob(BodyCache& cache, juce::Graphics& g, juce::Point<float> centre, float radius, int style,
