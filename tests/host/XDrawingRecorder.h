@@ -1,9 +1,8 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "host/XRequestRecord.h"
 
 #include <map>
-#include <memory>
 
 namespace korvale::test
 {
@@ -19,16 +18,14 @@ public:
     ~XDrawingRecorder();
 
     // Why nothing is recorded (no display, no RECORD extension); empty while recording.
-    const juce::String& error() const { return failure; }
+    const juce::String& error() const { return record.error(); }
 
     // The drawing requests the server has taken so far for drawables other than the given one.
     long long requestsExcept(unsigned long drawable);
 
 private:
-    struct Connections;
-    std::unique_ptr<Connections> x;
     std::map<unsigned long, long long> perDrawable;
-    juce::String failure;
+    XRequestRecord record;
 
     JUCE_DECLARE_NON_COPYABLE(XDrawingRecorder)
 };
