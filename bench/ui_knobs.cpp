@@ -164,7 +164,7 @@ void firstOpenFlutedBody(benchmark::State& state)
     juce::File file;
     {
         BodyCache cache;
-        file = cache.cacheFileFor(150, 0);
+        file = cache.bodies->cacheFileFor(150, 0);
     }
 
     for (auto _ : state)

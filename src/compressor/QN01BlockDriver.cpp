@@ -69,9 +69,11 @@ void QN01Processor::processBlockImpl(juce::AudioBuffer<Sample>& buffer, juce::Mi
         engine.process(channels, mainChannels, numSamples, nullptr, 0);
     }
 
-    gainReductionDb.store(static_cast<float>(engine.gainReductionDisplayDb), std::memory_order_relaxed);
-    detectorLevelDb.store(static_cast<float>(engine.detectorLevelDb), std::memory_order_relaxed);
-    raiseAtomically(keyPeakDb, static_cast<float>(engine.keyLevelDb));
+    // The block's meters are gathered first: the record of the recent past takes them before
+    // the editors' accumulating meters are raised (RecentMeters.h tells why).
+    korvale::BlockMeters meters;
+    meters.gainReductionDb = static_cast<float>(engine.gainReductionDisplayDb);
+    meters.keyPeakDb = static_cast<float>(engine.keyLevelDb);
 
     if (numSamples > 0)
     {
@@ -94,25 +96,41 @@ void QN01Processor::processBlockImpl(juce::AudioBuffer<Sample>& buffer, juce::Mi
 
             if (c < 2)
             {
-                raiseAtomically(inputPeak[static_cast<size_t>(c)], static_cast<float>(enginePeak));
-                raiseAtomically(outputPeak[static_cast<size_t>(c)], static_cast<float>(peak));
+                meters.inputPeak[static_cast<size_t>(c)] = static_cast<float>(enginePeak);
+                meters.outputPeak[static_cast<size_t>(c)] = static_cast<float>(peak);
             }
-
-            if (mainChannels == 1)
-            {
-                // Mono feeds both sides of the meters.
-                raiseAtomically(inputPeak[1], static_cast<float>(enginePeak));
-                raiseAtomically(outputPeak[1], static_cast<float>(peak));
-            }
+        }
+        if (mainChannels == 1)
+        {
+            // Mono feeds both sides of the meters.
+            meters.inputPeak[1] = meters.inputPeak[0];
+            meters.outputPeak[1] = meters.outputPeak[0];
         }
 
         if (mainChannels >= 1)
             sumOfSquares /= static_cast<double>(mainChannels);
+        meters.sumOfSquares = sumOfSquares;
+        meters.samples = static_cast<juce::uint32>(numSamples);
+    }
+    meters.durationMs = blockDurationMs(numSamples, currentSampleRate);
+    const auto stamp = juce::Time::getMillisecondCounter();
+    recentMeters.record(meters, stamp);
 
-        addAtomically(rmsSumOfSquares, sumOfSquares);
+    gainReductionDb.store(meters.gainReductionDb, std::memory_order_relaxed);
+    detectorLevelDb.store(static_cast<float>(engine.detectorLevelDb), std::memory_order_relaxed);
+    raiseAtomically(keyPeakDb, meters.keyPeakDb);
+    if (numSamples > 0)
+    {
+        // A side no channel feeds holds 0, which raises nothing.
+        for (size_t side = 0; side < 2; ++side)
+        {
+            raiseAtomically(inputPeak[side], meters.inputPeak[side]);
+            raiseAtomically(outputPeak[side], meters.outputPeak[side]);
+        }
+        addAtomically(rmsSumOfSquares, meters.sumOfSquares);
         rmsSampleCount.fetch_add(numSamples, std::memory_order_relaxed);
     }
 
     externalSidechainActive.store(useKey, std::memory_order_relaxed);
-    stampBlock(lastBlockTimeMs, lastBlockDurationMs, numSamples, currentSampleRate);
+    stampBlock(lastBlockTimeMs, lastBlockDurationMs, meters.durationMs, stamp);
 }

@@ -43,6 +43,7 @@ void QN01Processor::prepareToPlay(double sampleRate, int)
     currentSampleRate = sampleRate > 0.0 ? sampleRate : fallbackSampleRate;
     displayBypassed.store(snapshot.bypass, std::memory_order_relaxed);
     resetMeters();
+    recentMeters.clear();
     setLatencySamples(CompressorEngine::latencySamples);
     korvale::touchOwnModuleImage();
 }

@@ -4,6 +4,7 @@
 #include "compressor/CompressorParameterTable.h"
 #include "shared/ParameterUndo.h"
 #include "shared/PresetEntry.h"
+#include "shared/RecentMeters.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -159,6 +160,8 @@ public:
     std::array<std::atomic<float>, 2> outputPeak {};
     std::atomic<bool> externalSidechainActive { false };
     std::atomic<bool> displayBypassed { false };
+    // The same meters block by block over the last seconds, for an editor a host hid.
+    korvale::RecentMeters recentMeters;
 
     // Editor settings kept per instance (and, but for the listen flag, in the state).
     std::atomic<int> editorPage { 0 };

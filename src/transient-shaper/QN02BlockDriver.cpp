@@ -137,12 +137,25 @@ void QN02Processor::processBlockImpl(juce::AudioBuffer<Sample>& buffer, juce::Mi
     else
         outputPeaks = measureBlockPeaks(buffer, mainChannels);
 
+    // The record of the recent past takes the block before the editors' accumulating meters
+    // are raised (RecentMeters.h tells why).
+    korvale::BlockMeters meters;
     for (int side = 0; side < 2; ++side)
     {
-        raiseAtomically(inputPeak[static_cast<size_t>(side)], sidePeak(inputPeaks, mainChannels, side));
-        raiseAtomically(outputPeak[static_cast<size_t>(side)], sidePeak(outputPeaks, mainChannels, side));
+        meters.inputPeak[static_cast<size_t>(side)] = sidePeak(inputPeaks, mainChannels, side);
+        meters.outputPeak[static_cast<size_t>(side)] = sidePeak(outputPeaks, mainChannels, side);
     }
-    stampBlock(lastBlockTimeMs, lastBlockDurationMs, numSamples, engine.sampleRate);
+    meters.durationMs = blockDurationMs(numSamples, engine.sampleRate);
+    meters.hitCount = engine.hitCount;
+    const auto stamp = juce::Time::getMillisecondCounter();
+    recentMeters.record(meters, stamp);
+
+    for (size_t side = 0; side < 2; ++side)
+    {
+        raiseAtomically(inputPeak[side], meters.inputPeak[side]);
+        raiseAtomically(outputPeak[side], meters.outputPeak[side]);
+    }
+    stampBlock(lastBlockTimeMs, lastBlockDurationMs, meters.durationMs, stamp);
 
     hitCounter.store(engine.hitCount, std::memory_order_relaxed);
 }

@@ -49,6 +49,7 @@ void QN02Processor::prepareToPlay(double sampleRate, int)
     auto* trigger = getBusCount(true) >= 2 ? getBus(true, 1) : nullptr;
     keyRouted.store(trigger != nullptr && trigger->getNumberOfChannels() > 0, std::memory_order_relaxed);
     resetMeters();
+    recentMeters.clear();
     korvale::touchOwnModuleImage();
 }
 

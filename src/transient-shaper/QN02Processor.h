@@ -2,6 +2,7 @@
 
 #include "shared/ParameterUndo.h"
 #include "shared/PresetEntry.h"
+#include "shared/RecentMeters.h"
 #include "transient-shaper/HitAnalysis.h"
 #include "transient-shaper/TransientEngine.h"
 #include "transient-shaper/TransientParameterTable.h"
@@ -151,6 +152,8 @@ public:
     std::atomic<juce::uint32> lastBlockDurationMs { 0 };
     std::atomic<std::int64_t> hitCounter { 0 };
     std::atomic<bool> keyRouted { false };
+    // The same meters block by block over the last seconds, for an editor a host hid.
+    korvale::RecentMeters recentMeters;
 
 private:
     template <typename Sample>

@@ -311,7 +311,7 @@ TEST_F(OnDisplay, TimerRepaintsOnlyWhatChangedPerPage)
     juce::SharedResourcePointer<qn01::knob::BodyCache> bodies { qn01::knob::acquireBodyCache() };
     meters.slowTick();
     meters.repaints.clear();
-    ++bodies->jobsCompleted;
+    ++bodies->bodies->jobsCompleted;
     meters.slowTick();
     for (const auto index : { 0, 1, 4, 6, 10 })
         EXPECT_TRUE(meters.repainted(knob(getParameterSpec(static_cast<size_t>(index)).name).getBounds())) << index;

@@ -14,6 +14,7 @@
 #include "host/ScreenProbes.h"
 #include "host/ThreadFaults.h"
 #include "support/AllocationCounter.h"
+#include "support/CacheHomeVariable.h"
 #include "support/PrivateDisplay.h"
 #include "support/TemporaryFolder.h"
 
@@ -87,14 +88,7 @@ TEST(OnDisplay, AudioThreadNeitherCallsTheHeapNorFaultsWhileEditorsComeAndGo)
     // An empty knob cache: the first editor renders every body it shows, as on a fresh machine.
     // Kept until the process ends, as the modules' caches are; later cases get their own.
     static const korvale::test::TemporaryFolder cache { "korvale-cache" };
-    const auto previousCache = juce::SystemStats::getEnvironmentVariable("XDG_CACHE_HOME", {});
-    ::setenv("XDG_CACHE_HOME", cache.path().getFullPathName().toRawUTF8(), 1);
-    const auto restoreCache = juce::ScopeGuard { [&] {
-        if (previousCache.isEmpty())
-            ::unsetenv("XDG_CACHE_HOME");
-        else
-            ::setenv("XDG_CACHE_HOME", previousCache.toRawUTF8(), 1);
-    } };
+    const korvale::test::CacheHomeVariable cacheHome { cache.path() };
 
     for (const auto& module : modules)
     {

@@ -97,7 +97,16 @@ bool isRed(juce::Colour c)
 
 TEST(DisplaySuite, UnderXvfb)
 {
-    korvale::test::runOnPrivateDisplay("OnDisplay.*-OnDisplay.*OnABusyMachine");
+    korvale::test::runOnPrivateDisplay("OnDisplay.*-OnDisplay.*OnABusyMachine:OnDisplay.FirstFrameAfterHiding*");
+}
+
+// Two instances of each module, one editor hidden and shown again in rounds at three scales,
+// in a display run of their own (the rounds play several seconds of audio each).
+TEST(DisplaySuite, FirstFramesAfterHidingUnderXvfb)
+{
+    constexpr int roundsRunTimeoutMs = 300000;
+    korvale::test::runOnPrivateDisplay("OnDisplay.FirstFrameAfterHidingReadsAsANeverHiddenEditor",
+                                       korvale::test::WindowManager::none, roundsRunTimeoutMs);
 }
 
 // The cases that type into both editors' fields again under a window manager that focuses the

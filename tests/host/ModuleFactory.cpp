@@ -3,6 +3,7 @@
 #include <pluginterfaces/base/ipluginbase.h>
 
 #include <dlfcn.h>
+#include <link.h>
 
 namespace korvale::test
 {
@@ -21,12 +22,37 @@ const DECLARE_UID(pluginFactory2Id, 0x0007B650, 0xF24B4C0B, 0xA464EDB9, 0xF00B2A
             words[w] = (words[w] << 8) | static_cast<juce::uint8>(cid[w * 4 + b]);
     return words;
 }
+} // namespace
 
 juce::File libraryInside(const juce::File& bundle)
 {
     return bundle.getChildFile("Contents/x86_64-linux").getChildFile(bundle.getFileNameWithoutExtension() + ".so");
 }
-} // namespace
+
+bool libraryMapped(const juce::File& bundle)
+{
+    struct Search
+    {
+        juce::String path;
+        bool found = false;
+    } search { libraryInside(bundle).getFullPathName() };
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto& s = *static_cast<Search*>(data);
+            s.found = s.found || (info->dlpi_name != nullptr && s.path == info->dlpi_name);
+            return s.found ? 1 : 0;
+        },
+        &search);
+    return search.found;
+}
+
+bool unloadLibraryLeftUnused(const juce::File& bundle)
+{
+    // Closing a reference runs the unloader over every object nothing holds any more.
+    if (void* handle = dlopen(libraryInside(bundle).getFullPathName().toRawUTF8(), RTLD_LAZY | RTLD_NOLOAD))
+        dlclose(handle);
+    return ! libraryMapped(bundle);
+}
 
 std::unique_ptr<ModuleLibrary> ModuleLibrary::open(const juce::File& bundle, juce::String& error)
 {

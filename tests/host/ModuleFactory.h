@@ -60,4 +60,15 @@ struct ModuleFactoryInfo
 
 // False with error set when the bundle's library cannot be opened or has no factory.
 bool readModuleFactory(const juce::File& bundle, ModuleFactoryInfo& info, juce::String& error);
+
+// The shared library inside a VST3 bundle.
+juce::File libraryInside(const juce::File& bundle);
+
+// Whether the bundle's library is mapped in this process now.
+bool libraryMapped(const juce::File& bundle);
+
+// Unloads the bundle's library if it is mapped but nothing holds it any more (the C library
+// keeps an object whose unload came while a thread pinned it until the next unload of any
+// library); true when it is not mapped afterwards.
+bool unloadLibraryLeftUnused(const juce::File& bundle);
 } // namespace korvale::test

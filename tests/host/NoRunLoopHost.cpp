@@ -355,30 +355,46 @@ std::unique_ptr<NoRunLoopHost> NoRunLoopHost::load(const juce::File& bundle, Hos
 NoRunLoopHost::~NoRunLoopHost()
 {
     closeEditor();
+    deleteInstance();
+    unloadModule();
     auto& s = *state;
-    s.audio.stop();
+    if (s.display != nullptr)
+        XCloseDisplay(s.display);
+    XSetErrorHandler(s.previousErrorHandler);
+}
+
+void NoRunLoopHost::stopAudio()
+{
+    state->audio.stop();
+}
+
+void NoRunLoopHost::deleteInstance()
+{
+    auto& s = *state;
+    stopAudio();
     if (s.componentPoint != nullptr && s.controllerPoint != nullptr)
     {
         s.componentPoint->disconnect(s.controllerPoint);
         s.controllerPoint->disconnect(s.componentPoint);
     }
-    for (auto* point : { s.componentPoint, s.controllerPoint })
+    for (auto* point : { std::exchange(s.componentPoint, nullptr), std::exchange(s.controllerPoint, nullptr) })
         if (point != nullptr)
             point->release();
-    if (s.controller != nullptr)
+    if (auto* controller = std::exchange(s.controller, nullptr))
     {
-        s.controller->terminate();
-        s.controller->release();
+        controller->terminate();
+        controller->release();
     }
-    if (s.component != nullptr)
+    if (auto* component = std::exchange(s.component, nullptr))
     {
-        s.component->terminate();
-        s.component->release();
+        component->terminate();
+        component->release();
     }
-    s.library.reset();
-    if (s.display != nullptr)
-        XCloseDisplay(s.display);
-    XSetErrorHandler(s.previousErrorHandler);
+}
+
+void NoRunLoopHost::unloadModule()
+{
+    state->library.reset();
 }
 
 bool NoRunLoopHost::startAudio(juce::String& error)

@@ -48,6 +48,14 @@ public:
     bool waitUntilEditorShows(int timeoutMs, juce::String& error);
     // Detaches the view (IPlugView::removed), releases it and destroys the host window.
     void closeEditor();
+    // Stops the host's audio thread and deactivates the component (nothing when not running).
+    void stopAudio();
+    // Deletes the instance as a host removing the plug-in does: stops the audio, disconnects,
+    // terminates and releases the component and the controller. The editor must be closed.
+    void deleteInstance();
+    // Unloads the module: the factory released, ModuleExit, the library closed. The instance
+    // must be deleted. The destructor does all three steps in this order, those not done yet.
+    void unloadModule();
 
     // How often the module asked the frame for an IRunLoop (and was refused).
     int runLoopRequests() const;

@@ -38,4 +38,14 @@ long long XDrawingRecorder::requestsExcept(unsigned long drawable)
             total += count;
     return total;
 }
+
+long long XDrawingRecorder::requestsBelow(unsigned long window)
+{
+    record.takeRecorded();
+    long long total = 0;
+    for (const auto below : record.windowsBelow(window))
+        if (const auto found = perDrawable.find(below); found != perDrawable.end())
+            total += found->second;
+    return total;
+}
 } // namespace korvale::test

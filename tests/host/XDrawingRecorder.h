@@ -22,6 +22,8 @@ public:
 
     // The drawing requests the server has taken so far for drawables other than the given one.
     long long requestsExcept(unsigned long drawable);
+    // Those for the windows inside the given one (a host's window: the module's windows in it).
+    long long requestsBelow(unsigned long window);
 
 private:
     std::map<unsigned long, long long> perDrawable;

@@ -99,4 +99,29 @@ void XRequestRecord::takeRecorded()
     XSync(x->control, False);
     XRecordProcessReplies(x->data);
 }
+
+std::vector<unsigned long> XRequestRecord::windowsBelow(unsigned long window) const
+{
+    std::vector<unsigned long> below;
+    if (x->control == nullptr)
+        return below;
+    std::vector<Window> pending { static_cast<Window>(window) };
+    while (! pending.empty())
+    {
+        const auto parent = pending.back();
+        pending.pop_back();
+        Window root = 0, parentOfParent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(x->control, parent, &root, &parentOfParent, &children, &count) == 0)
+            continue;
+        for (unsigned int i = 0; i < count; ++i)
+        {
+            pending.push_back(children[i]);
+            below.push_back(children[i]);
+        }
+        if (children != nullptr)
+            XFree(children);
+    }
+    return below;
+}
 } // namespace korvale::test

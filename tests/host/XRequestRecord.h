@@ -37,6 +37,9 @@ public:
     // Hands the taker every request the server took before this call.
     void takeRecorded();
 
+    // Every window inside the given one, however deep (none without a display).
+    std::vector<unsigned long> windowsBelow(unsigned long window) const;
+
 private:
     struct Connections;
     std::unique_ptr<Connections> x;

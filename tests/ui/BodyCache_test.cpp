@@ -52,7 +52,7 @@ TEST_F(BodyCacheTest, PrefetchFillsTheFolderWithEveryPhase)
     EXPECT_EQ(knobtest::pixelBytes(first), knobtest::pixelBytes(renderBody(flutedStyle, 32, phaseRadians(10))));
 
     ASSERT_TRUE(waitUntilIdle(*cache));
-    EXPECT_EQ(cache->jobsCompleted.load(), BodyCache::phaseCount - 1); // phase 10 was there already
+    EXPECT_EQ(cache->bodies->jobsCompleted.load(), BodyCache::phaseCount - 1); // phase 10 was there already
 
     const auto folders = cacheRoot().findChildFiles(juce::File::findDirectories, false, "fluted-90-*");
     ASSERT_EQ(folders.size(), 1);
@@ -87,12 +87,12 @@ TEST_F(BodyCacheTest, FolderKeyIsStableAndOldVersionsAreRemoved)
     juce::File firstFile, secondFile;
     {
         BodyCache cache;
-        firstFile = cache.cacheFileFor(32, 5);
+        firstFile = cache.bodies->cacheFileFor(32, 5);
     }
     const auto oldTemporary = knobtest::makeTemporary(firstFile, 30.0);
     {
         BodyCache cache;
-        secondFile = cache.cacheFileFor(32, 5);
+        secondFile = cache.bodies->cacheFileFor(32, 5);
     }
 
     EXPECT_EQ(firstFile, secondFile);
@@ -112,11 +112,12 @@ TEST_F(BodyCacheTest, HandsOutTheNearestPhaseThenTheNearestSize)
     const auto size90 = solidImage(90, juce::Colours::blue);
     const auto size110 = solidImage(110, juce::Colours::white);
     {
-        const std::lock_guard<std::mutex> lock(cache->mapLock);
-        cache->store({ flutedStyle, 64, 28 }, phase28);
-        cache->store({ flutedStyle, 64, 32 }, phase32);
-        cache->store({ plainStyle, 90, 0 }, size90);
-        cache->store({ plainStyle, 110, 0 }, size110);
+        auto& bodies = *cache->bodies;
+        const std::lock_guard<std::mutex> lock(bodies.mapLock);
+        bodies.store({ flutedStyle, 64, 28 }, phase28);
+        bodies.store({ flutedStyle, 64, 32 }, phase32);
+        bodies.store({ plainStyle, 90, 0 }, size90);
+        bodies.store({ plainStyle, 110, 0 }, size110);
     }
 
     EXPECT_EQ(cache->getBody(flutedStyle, 64, 30), phase28); // lower neighbour first
@@ -133,8 +134,10 @@ TEST_F(BodyCacheTest, DyingWithJobsPendingLeavesOnlyWholeFiles)
         auto cache = acquireBodyCache();
         ASSERT_TRUE(cache->getBody(flutedStyle, 200, 0).isValid());
         EXPECT_GT(cache->pendingJobs(), 0);
-        folder = cache->cacheFileFor(200, 0).getParentDirectory();
+        folder = cache->bodies->cacheFileFor(200, 0).getParentDirectory();
     }
+    // The worker writes a file it began, whole, and renders nothing more once it is told.
+    ASSERT_TRUE(knobtest::knobWorkersEnded());
 
     EXPECT_TRUE(folder.findChildFiles(juce::File::findFiles, false, "*.tmp").isEmpty());
 
@@ -145,7 +148,7 @@ TEST_F(BodyCacheTest, DyingWithJobsPendingLeavesOnlyWholeFiles)
 TEST_F(BodyCacheTest, DamagedFileIsRenderedAgainAndReplaced)
 {
     auto cache = acquireBodyCache();
-    const auto file = cache->cacheFileFor(48, 3);
+    const auto file = cache->bodies->cacheFileFor(48, 3);
     file.getParentDirectory().createDirectory();
     file.replaceWithText("QNKB but not really");
 
@@ -170,7 +173,7 @@ TEST_F(BodyCacheTest, ABodyFileDamagedInsideItsStreamIsRenderedAgainAndRewritten
         auto cache = acquireBodyCache();
         ASSERT_TRUE(cache->getBody(flutedStyle, size, phase).isValid());
         ASSERT_TRUE(waitUntilIdle(*cache));
-        file = cache->cacheFileFor(size, phase);
+        file = cache->bodies->cacheFileFor(size, phase);
         ASSERT_TRUE(file.loadFileAsData(fresh));
     }
     ASSERT_GE(knobtest::flipByteThatStillDecodes(file, 12 + size * size * 4), 0);
@@ -194,50 +197,51 @@ TEST_F(BodyCacheTest, PlainBodiesNeverTouchTheDisk)
 
 TEST_F(BodyCacheTest, JobsOfAnOldSizeDropOutAndCanComeBack)
 {
-    BodyCache cache;
+    BodyStore bodies;
     {
-        const std::lock_guard<std::mutex> lock(cache.mapLock);
-        cache.currentSize[flutedStyle] = 80;
-        cache.prefetched.insert({ flutedStyle, 40 });
+        const std::lock_guard<std::mutex> lock(bodies.mapLock);
+        bodies.currentSize[flutedStyle] = 80;
+        bodies.prefetched.insert({ flutedStyle, 40 });
     }
 
-    cache.renderJob(flutedStyle, 40, 0);
+    const std::atomic<bool> running { false };
+    bodies.renderJob(flutedStyle, 40, 0, running);
 
-    const std::lock_guard<std::mutex> lock(cache.mapLock);
-    EXPECT_TRUE(cache.images.empty());
-    EXPECT_EQ(cache.prefetched.count({ flutedStyle, 40 }), 0u);
-    EXPECT_EQ(cache.jobsCompleted.load(), 0);
+    const std::lock_guard<std::mutex> lock(bodies.mapLock);
+    EXPECT_TRUE(bodies.images.empty());
+    EXPECT_EQ(bodies.prefetched.count({ flutedStyle, 40 }), 0u);
+    EXPECT_EQ(bodies.jobsCompleted.load(), 0);
 }
 
 TEST_F(BodyCacheTest, EvictsTheLeastRecentlyUsedGroupOnlyOverBudget)
 {
-    BodyCache cache;
+    BodyStore bodies;
     constexpr int side = 2048; // 16 MiB per image: six fill the budget exactly
-    const std::lock_guard<std::mutex> lock(cache.mapLock);
-    cache.currentSize[plainStyle] = 1;
+    const std::lock_guard<std::mutex> lock(bodies.mapLock);
+    bodies.currentSize[plainStyle] = 1;
 
     for (int group = 0; group < 6; ++group)
     {
-        cache.groupStamps[{ plainStyle, 100 + group }] = 10 - group; // group 5 is the oldest
-        cache.store({ plainStyle, 100 + group, 0 }, juce::Image(juce::Image::ARGB, side, side, false));
+        bodies.groupStamps[{ plainStyle, 100 + group }] = 10 - group; // group 5 is the oldest
+        bodies.store({ plainStyle, 100 + group, 0 }, juce::Image(juce::Image::ARGB, side, side, false));
     }
 
-    EXPECT_EQ(cache.bytesCached, BodyCache::byteBudget);
-    EXPECT_EQ(cache.images.size(), 6u);
+    EXPECT_EQ(bodies.bytesCached, BodyStore::byteBudget);
+    EXPECT_EQ(bodies.images.size(), 6u);
 
-    cache.groupStamps[{ plainStyle, 106 }] = 20;
-    cache.store({ plainStyle, 106, 0 }, juce::Image(juce::Image::ARGB, side, side, false));
+    bodies.groupStamps[{ plainStyle, 106 }] = 20;
+    bodies.store({ plainStyle, 106, 0 }, juce::Image(juce::Image::ARGB, side, side, false));
 
-    EXPECT_EQ(cache.images.size(), 6u);
-    EXPECT_EQ(cache.images.count({ plainStyle, 105, 0 }), 0u);
-    EXPECT_EQ(cache.groupStamps.count({ plainStyle, 105 }), 0u);
-    EXPECT_EQ(cache.bytesCached, BodyCache::byteBudget);
+    EXPECT_EQ(bodies.images.size(), 6u);
+    EXPECT_EQ(bodies.images.count({ plainStyle, 105, 0 }), 0u);
+    EXPECT_EQ(bodies.groupStamps.count({ plainStyle, 105 }), 0u);
+    EXPECT_EQ(bodies.bytesCached, BodyStore::byteBudget);
 
     // Only the group in use is left to evict: the cache stays over budget rather than drop it.
-    cache.currentSize[plainStyle] = 107;
-    cache.groupStamps.clear();
-    cache.groupStamps[{ plainStyle, 107 }] = 30;
-    cache.store({ plainStyle, 107, 0 }, juce::Image(juce::Image::ARGB, side, side, false));
-    EXPECT_EQ(cache.images.size(), 7u);
+    bodies.currentSize[plainStyle] = 107;
+    bodies.groupStamps.clear();
+    bodies.groupStamps[{ plainStyle, 107 }] = 30;
+    bodies.store({ plainStyle, 107, 0 }, juce::Image(juce::Image::ARGB, side, side, false));
+    EXPECT_EQ(bodies.images.size(), 7u);
 }
 } // namespace

@@ -101,25 +101,30 @@ TEST(KnobBody, StoppedWorkerJobGetsNoImage)
 {
     for (const int threads : { 1, 4 })
     {
-        juce::Image result { juce::Image::ARGB, 1, 1, true };
-        std::atomic<bool> started { false };
-        bool ran = false;
+        // The job owns its outcome: it may run on after the worker is gone.
+        struct Outcome
+        {
+            std::atomic<bool> started { false };
+            std::atomic<bool> finished { false };
+            juce::Image result { juce::Image::ARGB, 1, 1, true };
+        };
+        const auto outcome = std::make_shared<Outcome>();
         {
             KnobWorker worker;
-            const auto* const stop = &worker.stopFlag();
-            worker.add([&, stop] {
-                started = true;
+            worker.add([outcome, threads](const std::atomic<bool>& stop) {
+                outcome->started = true;
                 // Renders once the worker, going away, has asked its job to stop.
-                while (! stop->load())
+                while (! stop.load())
                     std::this_thread::yield();
-                result = renderBody(flutedStyle, 32, 0.0f, threads, stop);
-                ran = true;
+                outcome->result = renderBody(flutedStyle, 32, 0.0f, threads, &stop);
+                outcome->finished = true;
             });
-            while (! started)
+            while (! outcome->started)
                 std::this_thread::yield();
-        } // the worker raises the stop and waits for the running job, however long it takes
-        EXPECT_TRUE(ran);
-        EXPECT_FALSE(result.isValid()) << "threads " << threads;
+        } // the worker raises the stop and returns; its job ends on its own
+        ASSERT_TRUE(korvale::test::pumpUntil([&] { return outcome->finished.load(); }, knobtest::workerTimeoutMs))
+            << "threads " << threads;
+        EXPECT_FALSE(outcome->result.isValid()) << "threads " << threads;
     }
 }
 

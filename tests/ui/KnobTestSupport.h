@@ -2,6 +2,9 @@
 
 #include "ui/knobs/GainRasterWriter.h"
 
+#include "support/MessagePump.h"
+#include "support/ProcessThreads.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <algorithm>
@@ -12,6 +15,18 @@
 // Helpers of the knob tests: a private cache folder, raw file contents and image bytes.
 namespace knobtest
 {
+// Upper bound for a knob-body worker at the lowest priority to get through a little work, or to
+// end once its cache is gone: waited on, never timed.
+constexpr int workerTimeoutMs = 60000;
+
+// Waits until no knob-body worker thread of this process is left: a cache that goes away no
+// longer waits for its worker, which drops or finishes its job and ends soon after on its own.
+inline bool knobWorkersEnded()
+{
+    return korvale::test::pumpUntil([] { return korvale::test::threadsNamed("Korvale knobs").empty(); },
+                                    workerTimeoutMs);
+}
+
 // Points $XDG_CACHE_HOME at a fresh temporary folder for the life of the object, so the
 // knob caches write there and never into a real user's cache.
 class TemporaryCacheHome
@@ -28,7 +43,9 @@ public:
 
     ~TemporaryCacheHome()
     {
-        qn01::knob::finishGainRasterWrites(); // nothing lands in the folder after it is gone
+        // Nothing lands in the folder after it is gone.
+        qn01::knob::finishGainRasterWrites();
+        knobWorkersEnded();
         if (hadPrevious)
             setenv("XDG_CACHE_HOME", previous.toRawUTF8(), 1);
         else

@@ -1,5 +1,8 @@
-// The kit's feed of the LED meters from a processor's peaks and block stamps, pass by pass.
+// The kit's feed of the LED meters from a processor's peaks and block stamps, pass by pass,
+// as each pass collects them into the editor's inbox.
 #include "ui/editor/LedMeterFeed.h"
+
+#include "LinkedProcessorStub.h"
 
 #include <gtest/gtest.h>
 
@@ -8,19 +11,8 @@
 
 namespace
 {
-// What the feed reads of a processor, named as the processors name it.
-struct MeterSource
-{
-    std::atomic<int> editorPage { 0 };
-    std::atomic<bool> editorPageLocked { false };
-    juce::UndoManager undoManager;
-    std::array<std::atomic<float>, 2> inputPeak {};
-    std::array<std::atomic<float>, 2> outputPeak {};
-    std::atomic<juce::uint32> lastBlockTimeMs { 0 };
-    std::atomic<juce::uint32> lastBlockDurationMs { 0 };
-    bool getABSlot() const { return false; }
-    void switchAB() {}
-};
+// What the feed reads of a processor.
+using MeterSource = korvale::test::LinkedProcessorStub;
 
 // One 30 Hz pass: what the processor published since the last one, and the IN level after it
 // in dB relative to the peak of 0.5 the cases play.
@@ -73,6 +65,7 @@ TEST(LedMeterFeed, HoldsBetweenBlocksFallsOnSilenceAndWhenStale)
         MeterSource source;
         const auto link = qn01::linkEditorTo(source);
         qn01::LedMeterFeed feed;
+        qn01::MeterInbox inbox;
         qn01::LedMeterPair in {}, out {};
         juce::uint32 nowMs = 50000;
         source.lastBlockDurationMs = 10;
@@ -84,7 +77,8 @@ TEST(LedMeterFeed, HoldsBetweenBlocksFallsOnSilenceAndWhenStale)
                 source.inputPeak[0] = source.outputPeak[1] = 0.5f;
             if (pass.stamp)
                 source.lastBlockTimeMs = nowMs - 1;
-            feed.take(link, nowMs, static_cast<float>(passSeconds), in, out);
+            inbox.collect(link);
+            feed.take(inbox, nowMs, static_cast<float>(passSeconds), in, out);
             EXPECT_NEAR(20.0 * std::log10(in[0].level / 0.5), pass.expectedDb, 1.0e-3) << "pass " << i + 1;
             EXPECT_EQ(in[0].level, out[1].level) << "pass " << i + 1;
         }
@@ -97,20 +91,25 @@ TEST(LedMeterFeed, OddIntervalsMoveNothing)
     MeterSource source;
     const auto link = qn01::linkEditorTo(source);
     qn01::LedMeterFeed feed;
+    qn01::MeterInbox inbox;
     qn01::LedMeterPair in {}, out {};
+    const auto take = [&](juce::uint32 nowMs, float dt) {
+        inbox.collect(link);
+        feed.take(inbox, nowMs, dt, in, out);
+    };
     source.lastBlockDurationMs = 10;
     source.inputPeak[0] = 0.5f;
     source.lastBlockTimeMs = 1000;
-    feed.take(link, 1000, 0.0f, in, out);
+    take(1000, 0.0f);
     for (const float dt : { std::nanf(""), -1.0f, INFINITY })
     {
-        feed.take(link, 1010, dt, in, out);
+        take(1010, dt);
         source.lastBlockTimeMs = source.lastBlockTimeMs + 1; // a block of silence
-        feed.take(link, 1011, dt, in, out);
+        take(1011, dt);
         EXPECT_EQ(in[0].level, 0.5f) << dt;
     }
     source.lastBlockTimeMs = source.lastBlockTimeMs + 1;
-    feed.take(link, 1012, static_cast<float>(passSeconds), in, out);
+    take(1012, static_cast<float>(passSeconds));
     EXPECT_NEAR(20.0 * std::log10(in[0].level / 0.5), fallPerPassDb, 1.0e-3);
 }
 } // namespace

@@ -43,9 +43,9 @@ bool waitForPrefetch(qn01::knob::BodyCache& cache)
 
 int phasesCached(qn01::knob::BodyCache& cache, int style, int size)
 {
-    const std::lock_guard<std::mutex> lock(cache.mapLock);
+    const std::lock_guard<std::mutex> lock(cache.bodies->mapLock);
     int count = 0;
-    for (const auto& entry : cache.images)
+    for (const auto& entry : cache.bodies->images)
         if (std::get<0>(entry.first) == style && std::get<1>(entry.first) == size)
             ++count;
     return count;
@@ -95,11 +95,11 @@ int main(int argc, char** argv)
         }
         for (int style : { 1, 2 })
         {
-            const int size = cache.currentSize[style];
+            const int size = cache.bodies->currentSize[style];
             std::cout << "style " << style << ": size " << size << ", " << phasesCached(cache, style, size)
                       << " phases cached\n";
         }
-        std::cout << "prefetch jobs completed: " << cache.jobsCompleted.load() << "\n";
+        std::cout << "prefetch jobs completed: " << cache.bodies->jobsCompleted.load() << "\n";
     }
     return failures == 0 ? 0 : 1;
 }

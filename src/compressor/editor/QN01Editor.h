@@ -167,9 +167,19 @@ private:
                     const char* parameterId);
     void buildViewsAndReadout();
 
-    // The timer's steps.
+    // The timer's steps. A tick collects what the processor published, moves the meters and
+    // finishes with the rest; the first tick after a hidden stretch replays the meters' ticks
+    // of the stretch first.
     void repaintArea(juce::Rectangle<int> area);
-    void advanceVuMeter();
+    void catchUpAfterHiddenStretch();
+    // Empties the processor's VU sums and key level into inbox and reads its gain reduction.
+    void collectOwnMeters(qn01::MeterInbox& inbox);
+    // The meters' part of a tick at now (hi-res) and nowMs (the block counter), from the
+    // inbox; true when it ran the slower half.
+    bool advanceMeters(double now, juce::uint32 nowMs);
+    void advanceVuMeter(double now, bool stale);
+    void repaintMovedNeedle();
+    void finishTick(bool slowHalf);
     // Whether the audio thread has delivered no block for a while (the plain readings are old).
     bool isMeterReadingStale() const;
     void advanceGainReduction(float reduction);
@@ -276,6 +286,7 @@ private:
     qn01::MeterPacing vuPacing;       // holds the needle between the host's blocks
     double lastSlowTickMs = 0.0;
     double lastFastTickMs = 0.0;
+    double lastViewTickMs = 0.0; // the character view's last tick
     float lastNeedleAngle = 1.0e9f;
     int lastGrSegments = -1;
     juce::String lastGrText;
@@ -294,12 +305,7 @@ private:
     };
     PendingRestore invalidEntryRestore;
     // Last: the ticks stop before anything they touch goes.
-    // After a hidden stretch the first tick runs both halves, so the first frame shown is current.
-    qn01::VBlankTicks ticks { *this, *this, [this] { timerCallback(); },
-                              [this] {
-                                  tickParity = true;
-                                  timerCallback();
-                              } };
+    qn01::VBlankTicks ticks { *this, *this, [this] { timerCallback(); }, [this] { catchUpAfterHiddenStretch(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QN01Editor)
 };

@@ -1,6 +1,7 @@
 // The 60 Hz editor timer: moves the VU needle every call; every second call follows the
 // processor's editor settings, runs the meters and rewrites the readout. It repaints only
-// what changed, through repaintArea.
+// what changed, through repaintArea. The first call after a hidden stretch first runs the
+// meters through the ticks the stretch missed.
 #include "compressor/editor/QN01Editor.h"
 
 #include "ui/screen/EditorLedMeters.h"
@@ -29,27 +30,88 @@ void QN01Editor::repaintArea(juce::Rectangle<int> area)
     repaint(area);
 }
 
-void QN01Editor::advanceVuMeter()
+void QN01Editor::timerCallback()
 {
     const double now = clocks.hiResMilliseconds();
+    const auto nowMs = clocks.milliseconds();
+    follow.collectMeters();
+    collectOwnMeters(follow.inbox);
+    finishTick(advanceMeters(now, nowMs));
+}
+
+void QN01Editor::catchUpAfterHiddenStretch()
+{
+    const double now = clocks.hiResMilliseconds();
+    const auto nowMs = clocks.milliseconds();
+    if (! (lastFastTickMs > 0.0))
+    {
+        // Nothing ticked yet: nothing to replay. Both halves, so the first frame is complete.
+        tickParity = true;
+        timerCallback();
+        return;
+    }
+    // The meters run the ticks they missed; the last one, now, runs the slower half too.
+    follow.replayHiddenStretch(
+        { lastFastTickMs, now, nowMs }, [this](qn01::MeterInbox& inbox) { collectOwnMeters(inbox); },
+        [this](const qn01::ReplayTick& tick) {
+            tickParity = tick.ticksToGo % 2 == 0;
+            advanceMeters(tick.hiResMs, tick.counterMs);
+        });
+    finishTick(true);
+}
+
+void QN01Editor::collectOwnMeters(qn01::MeterInbox& inbox)
+{
+    inbox.collectSquares(processor.rmsSumOfSquares.exchange(0.0), processor.rmsSampleCount.exchange(0));
+    // While EXT finds no usable sidechain bus the key lamp takes nothing, and the key level
+    // stays with the processor until it does.
+    if (! (sourceSwitch.getToggleState() && ! processor.externalSidechainActive.load(std::memory_order_relaxed)))
+        inbox.collectKeyPeak(processor.keyPeakDb.exchange(silentKeyDb));
+    inbox.gainReductionDb = processor.gainReductionDb.load(std::memory_order_relaxed);
+}
+
+bool QN01Editor::advanceMeters(double now, juce::uint32 nowMs)
+{
+    auto& inbox = follow.inbox;
+    const bool stale = qn01::isMeterReadingStale(nowMs, inbox.lastBlockTimeMs, inbox.lastBlockDurationMs);
+    advanceVuMeter(now, stale);
+
+    tickParity = ! tickParity;
+    if (tickParity)
+        return false;
+
+    advanceGainReduction(stale ? 0.0f : inbox.gainReductionDb);
+    const float dt = lastSlowTickMs > 0.0 ? static_cast<float>((now - lastSlowTickMs) * 0.001) : 1.0f / 30.0f;
+    lastSlowTickMs = now;
+    follow.advanceMeters(dt, nowMs);
+    keyRouted = processor.externalSidechainActive.load(std::memory_order_relaxed);
+    advanceKeyLamp(stale, dt);
+    return true;
+}
+
+void QN01Editor::advanceVuMeter(double now, bool stale)
+{
     const double dt = lastFastTickMs > 0.0 ? (now - lastFastTickMs) * 0.001 : 1.0 / 60.0;
     lastFastTickMs = now;
 
-    const auto count = processor.rmsSampleCount.exchange(0);
-    const double sum = processor.rmsSumOfSquares.exchange(0.0);
-    if (count >= 1)
+    const auto squares = follow.inbox.takeSquares();
+    if (squares.count >= 1)
         blocksSinceSlowTick = true;
     // A tick between two of the host's blocks holds the needle; once the stream is stale the
     // needle falls to rest (no samples: a mean square of 0).
-    if (const auto step = vuPacing.step(dt, count >= 1, isMeterReadingStale()))
+    if (const auto step = vuPacing.step(dt, squares.count >= 1, stale))
     {
-        const double meanSquare = count >= 1 ? std::max(sum / static_cast<double>(count), 0.0) : 0.0;
+        const double meanSquare =
+            squares.count >= 1 ? std::max(squares.sum / static_cast<double>(squares.count), 0.0) : 0.0;
         vuMeanSquare += (1.0 - std::exp(-*step / vuTimeConstantSeconds)) * (meanSquare - vuMeanSquare);
     }
     if (! (vuMeanSquare >= 1.0e-20)) // a NaN from a broken sum rests the needle too
         vuMeanSquare = 0.0;
     vuRms = static_cast<float>(std::sqrt(vuMeanSquare));
+}
 
+void QN01Editor::repaintMovedNeedle()
+{
     const float angle = getVuNeedleAngle();
     if (getPage() != meterPage)
         return;
@@ -68,34 +130,27 @@ void QN01Editor::advanceVuMeter()
     repaintArea((shown.isEmpty() ? before : before.isEmpty() ? shown : shown.getUnion(before)).expanded(1));
 }
 
-void QN01Editor::timerCallback()
+void QN01Editor::finishTick(bool slowHalf)
 {
-    advanceVuMeter();
-
-    tickParity = ! tickParity;
-    if (tickParity)
+    repaintMovedNeedle();
+    if (! slowHalf)
         return;
 
     followStoredWindowSettings();
 
-    const bool stale = isMeterReadingStale();
-    advanceGainReduction(stale ? 0.0f : processor.gainReductionDb.load(std::memory_order_relaxed));
-
     const double now = clocks.hiResMilliseconds();
-    const float dt = lastSlowTickMs > 0.0 ? static_cast<float>((now - lastSlowTickMs) * 0.001) : 1.0f / 30.0f;
-    lastSlowTickMs = now;
+    const float dt = lastViewTickMs > 0.0 ? static_cast<float>((now - lastViewTickMs) * 0.001) : 1.0f / 30.0f;
+    lastViewTickMs = now;
     colourView.tick(dt);
 
     // A page stored by the host (a restored state) moves the editor while it shows a main
     // page; the lock, undo, redo, A/B, the LED meters and the knob bodies follow too.
-    follow.step(dt, clocks.milliseconds(), [this](juce::Rectangle<int> area) { repaintArea(area); });
+    follow.step([this](juce::Rectangle<int> area) { repaintArea(area); });
 
     if (! chrome.valueEntry.isBeingEdited())
         chrome.valueEntry.setText(juce::String(valueEntryTarget().getValue(), 2), juce::dontSendNotification);
 
-    keyRouted = processor.externalSidechainActive.load(std::memory_order_relaxed);
-    advanceKeyLamp(stale, dt);
-    dynamicsReadings = dynamicsView.readingsNow(stale);
+    dynamicsReadings = dynamicsView.readingsNow(isMeterReadingStale());
     dynamicsView.holdReadings(dynamicsReadings);
 
     if (getPage() == presetsPage && presetBrowser.titleChanged())
@@ -133,8 +188,9 @@ void QN01Editor::advanceGainReduction(float reduction)
 void QN01Editor::advanceKeyLamp(bool stale, float dt)
 {
     // A block came since the last pass when samples arrived or the block stamp moved; the
-    // stamp is read before the key peak is taken, so a peak a block raises is never missed.
-    const auto blockStamp = processor.lastBlockTimeMs.load(std::memory_order_acquire);
+    // inbox read the stamp before it took the key peak, so a peak a block raises is never missed.
+    auto& inbox = follow.inbox;
+    const auto blockStamp = inbox.lastBlockTimeMs;
     const bool blocksArrived = std::exchange(blocksSinceSlowTick, false) || blockStamp != keyBlockStamp;
     keyBlockStamp = blockStamp;
     const bool external = sourceSwitch.getToggleState();
@@ -145,8 +201,8 @@ void QN01Editor::advanceKeyLamp(bool stale, float dt)
         keyLamp = 0.0f;
         return;
     }
-    // Exchanged even when stale, so an old peak does not light the lamp once audio returns.
-    const float peak = processor.keyPeakDb.exchange(silentKeyDb);
+    // Taken even when stale, so an old peak does not light the lamp once audio returns.
+    const float peak = inbox.takeKeyPeak();
     if (stale)
         keyLevelDb = silentKeyDb;
     else if (peak > silentKeyDb || blocksArrived)

@@ -1,6 +1,7 @@
 // The 60 Hz tick: meters, the hit-activity lamp, the readout, the undo and redo icons, the
 // page, the screen lock, the window scale and the A/B slot in step with the processor, then
-// the copies of the hit analysis and what of the screen they repaint.
+// the copies of the hit analysis and what of the screen they repaint. The first tick after a
+// hidden stretch first runs the meters and the lamp through the ticks the stretch missed.
 #include "transient-shaper/editor/QN02RackPanel.h"
 
 #include "transient-shaper/QN02Processor.h"
@@ -13,14 +14,32 @@
 
 void QN02RackPanel::timerCallback()
 {
-    const double now = clocks.hiResMilliseconds();
+    follow.collectMeters();
+    follow.inbox.hitCount = processor.hitCounter.load();
+    advanceMeters(clocks.hiResMilliseconds(), clocks.milliseconds());
+    finishTick();
+}
+
+void QN02RackPanel::catchUpAfterHiddenStretch()
+{
+    if (! (lastTickMs > 0.0))
+    {
+        timerCallback(); // nothing ticked yet: nothing to replay
+        return;
+    }
+    // The meters and the TRIG lamp run the ticks they missed, the last one now.
+    follow.replayHiddenStretch({ lastTickMs, clocks.hiResMilliseconds(), clocks.milliseconds() }, {},
+                               [this](const qn01::ReplayTick& tick) { advanceMeters(tick.hiResMs, tick.counterMs); });
+    finishTick();
+}
+
+void QN02RackPanel::advanceMeters(double now, juce::uint32 nowMs)
+{
     const double dt = lastTickMs > 0.0 ? (now - lastTickMs) * 0.001 : 1.0 / 30.0;
     lastTickMs = now;
-    // A page stored by the host (a restored state) moves the panel while it shows a main
-    // page; the lock, undo, redo, A/B, the LED meters and the knob bodies follow too.
-    follow.step(static_cast<float>(dt), clocks.milliseconds(), [this](juce::Rectangle<int> area) { repaint(area); });
+    follow.advanceMeters(static_cast<float>(dt), nowMs);
 
-    const auto hits = processor.hitCounter.load();
+    const auto hits = follow.inbox.hitCount;
     if (hits != lastHitCounter)
     {
         lastHitCounter = hits;
@@ -30,6 +49,13 @@ void QN02RackPanel::timerCallback()
     {
         activityTicks = std::max(activityTicks - 1, 0);
     }
+}
+
+void QN02RackPanel::finishTick()
+{
+    // A page stored by the host (a restored state) moves the panel while it shows a main
+    // page; the lock, undo, redo, A/B, the LED meters and the knob bodies follow too.
+    follow.step([this](juce::Rectangle<int> area) { repaint(area); });
 
     if (! chrome.valueEntry.isVisible())
         valueEntryControl = shownControl;

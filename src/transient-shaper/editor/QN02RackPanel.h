@@ -220,6 +220,12 @@ private:
     qn02::screen::ShapeParameters shapeParameters() const;
 
     void timerCallback() override;
+    // The first tick after a hidden stretch.
+    void catchUpAfterHiddenStretch();
+    // The meters' and the TRIG lamp's part of a tick at now (hi-res) and nowMs (the block
+    // counter), from the inbox; the rest of the tick.
+    void advanceMeters(double now, juce::uint32 nowMs);
+    void finishTick();
 
     // Construction steps.
     void loadArtwork();
@@ -251,7 +257,7 @@ private:
     HitAnalysisClaim analysisClaim { processor.analysis };
 
     // Last: the ticks stop before anything they touch goes.
-    qn01::VBlankTicks ticks { *this, *this, [this] { timerCallback(); } };
+    qn01::VBlankTicks ticks { *this, *this, [this] { timerCallback(); }, [this] { catchUpAfterHiddenStretch(); } };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(QN02RackPanel)
 };

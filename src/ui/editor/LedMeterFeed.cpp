@@ -4,22 +4,20 @@ namespace qn01
 {
 namespace
 {
-// Anything but a plain zero was written by a block (a non-finite peak then reads as silence).
+// Anything but a plain zero was raised by a block (an infinite peak then reads as silence).
 bool anyWritten(const std::array<float, 2>& peaks)
 {
     return ! (peaks[0] == 0.0f && peaks[1] == 0.0f);
 }
 } // namespace
 
-void LedMeterFeed::take(const EditorLink& link, juce::uint32 nowMs, float dt, LedMeterPair& in, LedMeterPair& out)
+void LedMeterFeed::take(MeterInbox& inbox, juce::uint32 nowMs, float dt, LedMeterPair& in, LedMeterPair& out)
 {
-    // The processor raises a block's peaks before it stamps the block. Reading the stamp first
-    // means a stamp seen here comes with its block's peaks; only the other way round can a
-    // pass take a block's peaks just before that block's stamp lands.
-    const auto stamp = link.lastBlockTimeMs.load(std::memory_order_acquire);
-    const auto duration = link.lastBlockDurationMs.load(std::memory_order_relaxed);
-    const auto inPeaks = takeMeterPeaks(link.inputPeak);
-    const auto outPeaks = takeMeterPeaks(link.outputPeak);
+    // The inbox read the stamp before it took the peaks (MeterInbox::collect).
+    const auto stamp = inbox.lastBlockTimeMs;
+    const auto duration = inbox.lastBlockDurationMs;
+    const auto inPeaks = inbox.takeInputPeaks();
+    const auto outPeaks = inbox.takeOutputPeaks();
 
     // A block of digital silence raises no peak: a moved stamp tells that it came. After a
     // pass that took peaks, a moved stamp alone may be the late stamp of those peaks' block,

@@ -2,45 +2,18 @@
 
 #include "ui/knobs/BodyFile.h"
 #include "ui/knobs/BodyProfile.h"
-#include "ui/knobs/CacheFiles.h"
-#include "ui/knobs/KnobBody.h"
 #include "ui/knobs/ParallelRows.h"
-
-#include <cstdlib>
-#include <limits>
 
 namespace qn01::knob
 {
-namespace
-{
-// One flute period in radians (2 pi / 10 flutes).
-constexpr float flutePeriod = 0.62831855f;
-// Size and phase (radians) of the reference body that keys the disk folder.
-constexpr int referenceSize = 32;
-constexpr float referencePhase = 0.3f;
-// Larger than any pixel-size distance.
-constexpr int farthestSize = 1 << 30;
+BodyCache::BodyCache() : bodies(std::make_shared<BodyStore>()) {}
 
-juce::int64 imageBytes(const juce::Image& img)
-{
-    return (juce::int64) img.getWidth() * img.getHeight() * 4;
-}
-} // namespace
-
-const juce::int64 BodyCache::byteBudget = 100663296;
-
-float phaseRadians(int phase)
-{
-    return (float) phase * flutePeriod / (float) BodyCache::phaseCount;
-}
-
-BodyCache::BodyCache() = default;
-
-// The worker goes first among the members (declared last): a running job stops at its next
-// row before the maps it stores into go, and queued ones are dropped unrun.
+// The worker goes first among the members (declared last): it raises the stop and returns at
+// once. Its running job stops at its next row, or finishes, whenever it next gets a core;
+// queued ones are dropped unrun. The bodies go with the last of the cache and the jobs.
 BodyCache::~BodyCache() = default;
 
-void BodyCache::addWorkerJob(std::function<void()> job)
+void BodyCache::addWorkerJob(KnobWorker::Job job)
 {
     worker.add(std::move(job));
 }
@@ -52,14 +25,15 @@ int BodyCache::pendingJobs() const
 
 juce::Image BodyCache::getBody(int style, int size, int phase)
 {
+    auto& b = *bodies;
     // Plain bodies have one phase; fluted phases wrap around the flute period.
     phase = style == flutedStyle ? ((phase % phaseCount) + phaseCount) % phaseCount : 0;
-    std::unique_lock<std::mutex> lock(mapLock);
+    std::unique_lock<std::mutex> lock(b.mapLock);
 
-    currentSize[style == flutedStyle ? flutedStyle : plainStyle] = size;
-    groupStamps[{ style, size }] = ++stampCounter;
+    b.currentSize[style == flutedStyle ? flutedStyle : plainStyle] = size;
+    b.groupStamps[{ style, size }] = ++b.stampCounter;
 
-    if (auto exact = images.find({ style, size, phase }); exact != images.end())
+    if (auto exact = b.images.find({ style, size, phase }); exact != b.images.end())
         return exact->second;
 
     if (style == flutedStyle)
@@ -68,7 +42,7 @@ juce::Image BodyCache::getBody(int style, int size, int phase)
         {
             for (const int p : { (phase - i + phaseCount) % phaseCount, (phase + i + phaseCount) % phaseCount })
             {
-                if (auto near = images.find({ flutedStyle, size, p }); near != images.end())
+                if (auto near = b.images.find({ flutedStyle, size, p }); near != b.images.end())
                 {
                     prefetch(style, size, phase);
                     return near->second;
@@ -77,49 +51,38 @@ juce::Image BodyCache::getBody(int style, int size, int phase)
         }
     }
 
-    if (auto standIn = findNearestSize(style, size); standIn.isValid())
+    if (auto standIn = b.findNearestSize(style, size); standIn.isValid())
     {
         prefetch(style, size, phase);
         return standIn;
     }
 
     lock.unlock();
-    auto img = loadOrRender(style, size, phase, true);
+    // The message thread waits for this one: its rows go to every core, and its file is
+    // written later on the worker.
+    auto body = b.loadOrRender(style, size, phase, synchronousRowThreads(), nullptr);
+
+    if (body.unwritten != juce::File())
+        addWorkerJob([file = body.unwritten, img = body.image](const std::atomic<bool>&) { writeBodyFile(file, img); });
+
     lock.lock();
 
-    store({ style, size, phase }, img);
+    b.store({ style, size, phase }, body.image);
     prefetch(style, size, phase);
-    return img;
-}
-
-juce::Image BodyCache::findNearestSize(int style, int size) const
-{
-    juce::Image best;
-    int bestDistance = farthestSize;
-
-    for (const auto& [key, img] : images)
-    {
-        if (std::get<0>(key) != style)
-            continue;
-
-        const int distance = std::abs(std::get<1>(key) - size);
-
-        if (distance < bestDistance)
-        {
-            bestDistance = distance;
-            best = img;
-        }
-    }
-
-    return best;
+    return body.image;
 }
 
 void BodyCache::prefetch(int style, int size, int phase)
 {
-    if (! prefetched.insert({ style, size }).second)
+    if (! bodies->prefetched.insert({ style, size }).second)
         return;
 
-    auto queue = [this, style, size](int p) { addWorkerJob([this, style, size, p] { renderJob(style, size, p); }); };
+    // Each job owns the bodies it works on, which may outlive this cache.
+    auto queue = [this, style, size](int p) {
+        addWorkerJob([shared = bodies, style, size, p](const std::atomic<bool>& stop) {
+            shared->renderJob(style, size, p, stop);
+        });
+    };
 
     if (style != flutedStyle)
     {
@@ -138,153 +101,6 @@ void BodyCache::prefetch(int style, int size, int phase)
     }
 
     queue(wrap(phase + phaseCount / 2));
-}
-
-void BodyCache::renderJob(int style, int size, int phase)
-{
-    {
-        const std::lock_guard<std::mutex> lock(mapLock);
-
-        if (size != currentSize[style == flutedStyle ? flutedStyle : plainStyle])
-        {
-            forgetGroup({ style, size });
-            return;
-        }
-
-        if (images.count({ style, size, phase }) != 0)
-            return;
-    }
-
-    auto img = loadOrRender(style, size, phase, false);
-
-    if (! img.isValid())
-        return;
-
-    const std::lock_guard<std::mutex> lock(mapLock);
-    store({ style, size, phase }, img);
-    ++jobsCompleted;
-}
-
-juce::Image BodyCache::loadOrRender(int style, int size, int phase, bool writeAsync)
-{
-    const int threads = writeAsync ? synchronousRowThreads() : 1;
-
-    // The worker's renders stop at its next row once it is going away.
-    const auto* const stop = writeAsync ? nullptr : &worker.stopFlag();
-
-    if (style != flutedStyle)
-        return renderBody(style, size, phaseRadians(phase), threads, stop);
-
-    const auto file = cacheFileFor(size, phase);
-
-    if (auto img = readBodyFile(file, size); img.isValid())
-        return img;
-
-    auto img = renderBody(flutedStyle, size, phaseRadians(phase), threads, stop);
-
-    if (img.isValid() && file != juce::File())
-    {
-        if (writeAsync)
-            addWorkerJob([file, img] { writeBodyFile(file, img); });
-        else
-            writeBodyFile(file, img);
-    }
-
-    return img;
-}
-
-void BodyCache::store(const BodyKey& key, const juce::Image& img)
-{
-    if (! img.isValid() || ! images.emplace(key, img).second)
-        return;
-
-    bytesCached += imageBytes(img);
-
-    while (bytesCached > byteBudget)
-    {
-        const GroupKey* victim = nullptr;
-        juce::int64 oldest = 0;
-
-        for (const auto& [group, stamp] : groupStamps)
-        {
-            const auto [style, size] = group;
-
-            if (size == currentSize[style == flutedStyle ? flutedStyle : plainStyle])
-                continue;
-
-            auto first = images.lower_bound({ style, size, std::numeric_limits<int>::min() });
-
-            if (first == images.end() || std::get<0>(first->first) != style || std::get<1>(first->first) != size)
-                continue;
-
-            if (victim == nullptr || stamp < oldest)
-            {
-                victim = &group;
-                oldest = stamp;
-            }
-        }
-
-        if (victim == nullptr)
-            return; // every group left is in use: stay over budget until sizes change
-
-        const GroupKey group = *victim;
-
-        for (auto it = images.begin(); it != images.end();)
-        {
-            if (std::get<0>(it->first) == group.first && std::get<1>(it->first) == group.second)
-            {
-                bytesCached -= imageBytes(it->second);
-                it = images.erase(it);
-            }
-            else
-            {
-                ++it;
-            }
-        }
-
-        groupStamps.erase(group);
-        prefetched.erase(group);
-    }
-}
-
-void BodyCache::forgetGroup(const GroupKey& group)
-{
-    prefetched.erase(group);
-}
-
-juce::File BodyCache::cacheFileFor(int size, int phase)
-{
-    const std::lock_guard<std::mutex> lock(folderLock);
-
-    if (folder.isEmpty())
-    {
-        const auto reference = renderBody(flutedStyle, referenceSize, referencePhase, synchronousRowThreads());
-
-        if (! reference.isValid())
-            return {}; // stopped before the key was known: no disk copy this time
-
-        juce::MemoryBlock bytes;
-        {
-            const juce::Image::BitmapData pixels(reference, juce::Image::BitmapData::readOnly);
-
-            for (int y = 0; y < pixels.height; ++y)
-                bytes.append(pixels.getLinePointer(y), (size_t) pixels.width * 4);
-        }
-
-        const auto root = knobCacheFolder();
-        const auto current = root.getChildFile("fluted-" + juce::String(phaseCount) + "-"
-                                               + cacheKeyOf(bytes.getData(), bytes.getSize()));
-        folder = current.getFullPathName();
-
-        // Folders of other renderer versions are of no use to anyone any more.
-        for (const auto& other : root.findChildFiles(juce::File::findDirectories, false, "fluted-*"))
-            if (other != current)
-                other.deleteRecursively();
-
-        removeStaleTemporaries(current, "*.body");
-    }
-
-    return juce::File(folder).getChildFile(juce::String(size) + "-" + juce::String(phase) + ".body");
 }
 
 juce::SharedResourcePointer<BodyCache> acquireBodyCache()

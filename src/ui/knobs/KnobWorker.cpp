@@ -1,7 +1,15 @@
 #include "ui/knobs/KnobWorker.h"
 
-#if defined(__linux__)
+#include "shared/ModuleHold.h"
+
+#include <cerrno>
+#include <deque>
+#include <mutex>
+
 #include <pthread.h>
+#include <semaphore.h>
+
+#if defined(__linux__)
 #include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -17,7 +25,7 @@ const char* const workerName = "Korvale knobs";
 
 // Puts the calling thread at the lowest priority the platform gives a thread: on Linux the
 // idle policy, which runs it only on a core nothing else wants, or else the weakest nice value
-// for this thread alone. (JUCE 7.0.5 applies no thread priority on Linux.)
+// for this thread alone.
 void lowerToLowestPriority()
 {
 #if defined(__linux__)
@@ -28,58 +36,109 @@ void lowerToLowestPriority()
 }
 } // namespace
 
-KnobWorker::KnobWorker() : juce::Thread(workerName)
+struct KnobWorker::Queue
 {
-    startThread();
+    Queue() { sem_init(&wake, 0, 0); }
+    ~Queue() { sem_destroy(&wake); }
+
+    Queue(const Queue&) = delete;
+    Queue& operator=(const Queue&) = delete;
+
+    // Guards jobs and running. Held only to add, take or count a job, never to stop.
+    std::mutex lock;
+    std::deque<Job> jobs;
+    int running = 0;
+    std::atomic<bool> stopping { false };
+    // Posted once for every job added and once for the stop, so the thread misses neither;
+    // posting never waits, as taking a lock the thread might hold could.
+    sem_t wake;
+};
+
+// What the starting thread hands the new one.
+struct KnobWorker::Start
+{
+    std::shared_ptr<Queue> queue;
+    korvale::ModuleHold module;
+};
+
+KnobWorker::KnobWorker() : queue(std::make_shared<Queue>())
+{
+    auto start = std::make_unique<Start>(Start { queue, korvale::ModuleHold::ofThisModule() });
+
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    pthread_t thread {};
+
+    // Where no thread can be started the jobs wait unrun; the bodies asked for are still drawn.
+    if (pthread_create(&thread, &attributes, &KnobWorker::runJobs, start.get()) == 0)
+        start.release(); // the thread's now
+
+    pthread_attr_destroy(&attributes);
 }
 
 KnobWorker::~KnobWorker()
 {
-    {
-        const std::lock_guard<std::mutex> guard(lock);
-        stopping = true;
-        jobs.clear();
-    }
-    wake.notify_all();
-    stopThread(-1); // no time limit: see the class comment
+    queue->stopping = true;
+    sem_post(&queue->wake);
 }
 
-void KnobWorker::add(std::function<void()> job)
+void KnobWorker::add(Job job)
 {
     {
-        const std::lock_guard<std::mutex> guard(lock);
-        if (stopping)
-            return;
-        jobs.push_back(std::move(job));
+        const std::lock_guard<std::mutex> guard(queue->lock);
+        queue->jobs.push_back(std::move(job));
     }
-    wake.notify_one();
+    sem_post(&queue->wake);
 }
 
 int KnobWorker::pending() const
 {
-    const std::lock_guard<std::mutex> guard(lock);
-    return static_cast<int>(jobs.size()) + running;
+    const std::lock_guard<std::mutex> guard(queue->lock);
+    return static_cast<int>(queue->jobs.size()) + queue->running;
 }
 
-void KnobWorker::run()
+void* KnobWorker::runJobs(void* startIn)
 {
+    std::unique_ptr<Start> start(static_cast<Start*>(startIn));
+    // First of all: the module may be unloaded any time after the worker is gone.
+    start->module.holdUntilThisThreadEnds();
+    pthread_setname_np(pthread_self(), workerName);
     lowerToLowestPriority();
 
-    std::unique_lock<std::mutex> guard(lock);
+    const auto shared = std::move(start->queue);
+    start.reset();
+    work(*shared);
+    // The queued jobs, and what they hold, go with the last owner of the queue: here, once
+    // the worker is gone.
+    return nullptr;
+}
+
+void KnobWorker::work(Queue& q)
+{
     for (;;)
     {
-        wake.wait(guard, [this] { return stopping || ! jobs.empty(); });
-        if (stopping)
+        while (sem_wait(&q.wake) != 0 && errno == EINTR)
+        {}
+
+        if (q.stopping)
             return;
 
-        auto job = std::move(jobs.front());
-        jobs.pop_front();
-        ++running;
-        guard.unlock();
-        job();
+        Job job;
+        {
+            const std::lock_guard<std::mutex> guard(q.lock);
+            if (q.jobs.empty())
+                continue;
+            job = std::move(q.jobs.front());
+            q.jobs.pop_front();
+            ++q.running;
+        }
+
+        job(q.stopping);
         job = nullptr; // what the job holds goes before it counts as done
-        guard.lock();
-        --running;
+
+        const std::lock_guard<std::mutex> guard(q.lock);
+        --q.running;
     }
 }
 } // namespace qn01::knob

@@ -1,48 +1,47 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
-
 #include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
+#include <memory>
 
 namespace qn01::knob
 {
 // The one thread that renders knob bodies ahead and writes them to disk, at the lowest
 // priority the platform gives a thread.
 //
-// A thread at that priority may wait a long time for a core on a busy machine, and it cannot
-// take a normal priority back once it gave it up. So it is never stopped against a clock (a
-// thread pool that gives up waiting kills the thread, which takes the host down with it): the
-// destructor drops the queued jobs, asks the running one to stop at its next row and waits
-// until it has.
-class KnobWorker : private juce::Thread
+// A thread at that priority may wait seconds for a core on a busy machine, and it cannot take a
+// normal priority back once it gave it up, so nobody ever waits for it: going away, the worker
+// raises the stop its running job reads at its next step and returns at once, and the thread
+// drops the queued jobs and ends whenever it next runs. It is never stopped against a clock
+// (killing a thread takes the host down with it). A job therefore owns what it uses, and the
+// thread keeps the module's code mapped until it has ended, so the host may close the editor,
+// delete the instance and unload the module while a job is still in flight.
+class KnobWorker
 {
 public:
+    // A job is handed the stop: raised once the worker is going away, read by a long job between
+    // its steps (a body between its rows).
+    using Job = std::function<void(const std::atomic<bool>& stop)>;
+
     KnobWorker();
-    ~KnobWorker();
+    ~KnobWorker(); // never waits for the thread
 
     KnobWorker(const KnobWorker&) = delete;
     KnobWorker& operator=(const KnobWorker&) = delete;
 
-    void add(std::function<void()> job);
+    void add(Job job);
 
     // Jobs queued or running.
     int pending() const;
 
-    // Raised when the running job must stop: a long job reads it between steps (a body between
-    // its rows).
-    const std::atomic<bool>& stopFlag() const { return stopping; }
-
 private:
-    void run() override;
+    // What the worker shares with its thread, which keeps it until it ends.
+    struct Queue;
+    struct Start;
 
-    mutable std::mutex lock;
-    std::condition_variable wake;
-    std::deque<std::function<void()>> jobs;
-    int running = 0;
-    std::atomic<bool> stopping { false };
+    static void* runJobs(void* start);
+    static void work(Queue& queue);
+
+    std::shared_ptr<Queue> queue;
 };
 } // namespace qn01::knob

@@ -2,10 +2,11 @@
 
 // The IN and OUT LED meters beside the screen, as both editors feed, place and draw them.
 //
-// Timer (message thread), once per meter pass, moving the meters by step seconds (the kit's
-// LedMeterFeed paces the steps by the host's blocks):
-//     qn01::advanceLedMeters(inMeter, qn01::takeMeterPeaks(processor.inputPeak), step);
-//     qn01::advanceLedMeters(outMeter, qn01::takeMeterPeaks(processor.outputPeak), step);
+// Timer (message thread), once per meter pass, moving the meters by step seconds with the
+// peaks taken since the last pass (the kit's LedMeterFeed takes them from the editor's inbox
+// and paces the steps by the host's blocks):
+//     qn01::advanceLedMeters(inMeter, inbox.takeInputPeaks(), step);
+//     qn01::advanceLedMeters(outMeter, inbox.takeOutputPeaks(), step);
 //     for (const auto& area : qn01::updateLedMeterSegments(qn01::LedMeterSide::input, inSegments, inMeter))
 //         repaint(area);
 //     for (const auto& area : qn01::updateLedMeterSegments(qn01::LedMeterSide::output, outSegments, outMeter))
@@ -35,7 +36,7 @@ enum class LedMeterSide
 };
 
 // Empties both peak atomics (exchange with 0: every block's peak reaches one pass) and
-// returns what they held.
+// returns what they held. (The editors collect the peaks into their inbox instead.)
 std::array<float, 2> takeMeterPeaks(std::array<std::atomic<float>, 2>& peaks);
 
 // Advances the two channels by dt seconds with the peaks taken. A NaN, infinite or
