@@ -17,6 +17,14 @@
 // threads were put on a CPU, the same threads left out), from /proc/self/task/*/schedstat.
 // baseline_core_pct is the harness alone (audio thread, message loop, automation).
 //
+// The module's own timer thread (the "JUCE Timer" thread the module starts, apart from the
+// host's) wakes for every timer of the module's, and each of its timer callbacks then wakes
+// the thread that runs the module's messages: module_timer_wakeups_per_s and
+// module_timer_core_pct are its figures with the editor, module_timer_closed_wakeups_per_s
+// and module_timer_closed_core_pct the mean of the stretches without (the first one before
+// the editor ever opened). These stay clear of the harness's own noise, which the process-wide
+// figures carry.
+//
 // Audio runs on a host-like thread, one 512-sample block per block duration at 48 kHz:
 // none, silence, or the benchmarks' drum loop; the play head reports a playing or stopped
 // transport at 120 bpm in 4/4. Under automation a parameter follows a slow sine set from the
@@ -36,6 +44,7 @@
 
 #include "host/BackgroundAudio.h"
 #include "support/MessagePump.h"
+#include "support/ProcessThreads.h"
 
 #include <algorithm>
 #include <atomic>
@@ -140,6 +149,42 @@ Stretch runStretch(korvale::test::PluginHost& host, const Scenario& scenario, do
 
 constexpr int maxSettlingSeconds = 180;
 
+// The "JUCE Timer" thread the module starts when it loads: the one thread of that name that
+// was not there before. The host's own runs by then (made sure of here), so it is not taken for
+// the module's. -1 when there is not exactly one (the module stayed loaded from a case before).
+template <typename Load>
+int moduleTimerThread(Load&& load)
+{
+    {
+        StretchClock clock;
+        clock.startTimer(1000);
+    }
+    korvale::test::pumpUntil([] { return ! korvale::test::threadsNamed("JUCE Timer").empty(); }, 5000);
+    const auto before = korvale::test::threadsNamed("JUCE Timer");
+    load();
+    const auto started = [&] {
+        std::vector<int> ids;
+        for (const int id : korvale::test::threadsNamed("JUCE Timer"))
+            if (std::find(before.begin(), before.end(), id) == before.end())
+                ids.push_back(id);
+        return ids;
+    };
+    // Loading may start and end one first (the host's scan makes an instance and lets it go).
+    korvale::test::pumpUntil([&] { return started().size() == 1; }, 5000);
+    const auto ids = started();
+    return ids.size() == 1 ? ids.front() : -1;
+}
+
+// What one thread spent over a stretch (nothing when it is not in both samples).
+bench_threads::Thread spentBy(const Stretch& stretch, int id)
+{
+    const auto start = stretch.start.find(id);
+    const auto end = stretch.end.find(id);
+    if (start == stretch.start.end() || end == stretch.end.end())
+        return {};
+    return { end->second.cpuSeconds - start->second.cpuSeconds, end->second.slices - start->second.slices };
+}
+
 // BENCH_LOAD_REPEATS: how many times to measure before, with and after the editor (default 1);
 // the median repeat is reported.
 int loadRepeats()
@@ -200,7 +245,8 @@ void measureEditorLoad(benchmark::State& state, const Scenario& scenario)
     if (! bench_editor::prepareDisplay(state))
         return;
     juce::ScopedJuceInitialiser_GUI juce;
-    auto host = bench_host::loadOrSkip(state, scenario.module.bundle);
+    std::unique_ptr<korvale::test::PluginHost> host;
+    const int moduleTimer = moduleTimerThread([&] { host = bench_host::loadOrSkip(state, scenario.module.bundle); });
     if (host == nullptr)
         return;
     if (! bench_editor::restoreEditorSettings(
@@ -271,6 +317,18 @@ void measureEditorLoad(benchmark::State& state, const Scenario& scenario)
         const auto withEditor = spreadOf(measures, [](const LoadMeasure& m) { return m.withEditor.cpuSeconds; });
         const auto before = spreadOf(measures, [](const LoadMeasure& m) { return m.before.cpuSeconds; });
         const auto after = spreadOf(measures, [](const LoadMeasure& m) { return m.after.cpuSeconds; });
+        const auto timerWakeups = [&](const Stretch& stretch) {
+            return static_cast<double>(spentBy(stretch, moduleTimer).slices);
+        };
+        const auto timerSeconds = [&](const Stretch& stretch) { return spentBy(stretch, moduleTimer).cpuSeconds; };
+        const auto timerWakeupsWith =
+            spreadOf(measures, [&](const LoadMeasure& m) { return timerWakeups(m.withEditor); });
+        const auto timerWakeupsClosed = spreadOf(
+            measures, [&](const LoadMeasure& m) { return 0.5 * (timerWakeups(m.before) + timerWakeups(m.after)); });
+        const auto timerSecondsWith =
+            spreadOf(measures, [&](const LoadMeasure& m) { return timerSeconds(m.withEditor); });
+        const auto timerSecondsClosed = spreadOf(
+            measures, [&](const LoadMeasure& m) { return 0.5 * (timerSeconds(m.before) + timerSeconds(m.after)); });
         state.SetIterationTime(seconds);
         state.counters["editor_core_pct"] = percent(plain.median);
         state.counters["editor_own_core_pct"] = percent(own.median);
@@ -282,6 +340,11 @@ void measureEditorLoad(benchmark::State& state, const Scenario& scenario)
         state.counters["before_core_pct"] = percent(before.median);
         state.counters["after_core_pct"] = percent(after.median);
         state.counters["settling_s"] = settling;
+        state.counters["module_timer_wakeups_per_s"] = moduleTimer < 0 ? -1.0 : timerWakeupsWith.median / seconds;
+        state.counters["module_timer_closed_wakeups_per_s"] =
+            moduleTimer < 0 ? -1.0 : timerWakeupsClosed.median / seconds;
+        state.counters["module_timer_core_pct"] = moduleTimer < 0 ? -1.0 : percent(timerSecondsWith.median);
+        state.counters["module_timer_closed_core_pct"] = moduleTimer < 0 ? -1.0 : percent(timerSecondsClosed.median);
         state.counters["repeats"] = repeats;
         state.counters["editor_core_pct_min"] = percent(plain.smallest);
         state.counters["editor_core_pct_max"] = percent(plain.largest);

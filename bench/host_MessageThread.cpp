@@ -6,15 +6,22 @@
 //                module's messages, so the thread has ended (0; editor_thread_runs says so)
 //   after_close  the thread started again when the editor closed, over the stretch after
 //
+// QN0xMessageThreadTransport/playing:0 and :1 count the same thread, no editor ever open, while
+// a host-like audio thread runs the drum loop through the module in real time (one 512-sample
+// block per block duration at 48 kHz, as JUCE's VST3 hosting hands blocks on, with its play
+// head in the process context): stopped, and playing at 120 bpm in 4/4 (blocks_per_s beside).
+//
 //   HOME=$(mktemp -d) xvfb-run -a -s "-screen 0 2560x1024x24 -noreset"
 //     build/bench/host_bench --benchmark_filter=MessageThreadWakeUps
 //
 // BENCH_LOAD_SECONDS sets the stretch (default 5 s). The host's message loop runs meanwhile
-// on this thread; no audio runs.
+// on this thread; no audio runs in the first cases.
 #include "BenchAudio.h"
 #include "BenchHost.h"
+#include "BenchPlayHead.h"
 #include "HostEditors.h"
 
+#include "host/BackgroundAudio.h"
 #include "host/PluginMessageThread.h"
 #include "support/MessagePump.h"
 
@@ -86,11 +93,52 @@ void measureWakeUps(benchmark::State& state, const bench_editor::Module& module)
     }
 }
 
+// No editor; the drum loop in real-time paced blocks, the transport playing (range 1) or not.
+void measureTransportWakeUps(benchmark::State& state, const char* bundle)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    const auto before = korvale::test::processTasks();
+    auto host = bench_host::loadOrSkip(state, bundle);
+    if (host == nullptr)
+        return;
+    bench_audio::BlockPlayHead playHead(state.range(0) != 0);
+    host->instance().setPlayHead(&playHead);
+    host->prepare(bench_audio::sampleRate, bench_audio::blockSize, false);
+    const int thread = startedTask(before);
+    if (thread < 0)
+    {
+        state.SkipWithError("the module's message thread was not found");
+        return;
+    }
+
+    const auto loop = bench_audio::drumLoop();
+    const auto loopLength = static_cast<long long>(loop[0].size());
+    korvale::test::BackgroundAudio audio(
+        host->instance(), bench_audio::sampleRate, bench_audio::blockSize,
+        [&](long long frame) { return loop[0][static_cast<size_t>(frame % loopLength)]; });
+    // Past the parameter state's fast flushes right after loading.
+    runMessageLoop(stretchMilliseconds());
+    const int stretch = stretchMilliseconds();
+    for (auto _ : state)
+    {
+        const auto blocksBefore = audio.blocks();
+        state.counters["wakeups_per_s"] = korvale::test::wakeUpsPerSecond(thread, stretch, runMessageLoop);
+        state.counters["blocks_per_s"] = static_cast<double>(audio.blocks() - blocksBefore) * 1000.0 / stretch;
+    }
+    host->instance().setPlayHead(nullptr);
+}
+
 void QN01MessageThreadWakeUps(benchmark::State& state)
 {
     measureWakeUps(state, bench_editor::qn01);
 }
 BENCHMARK(QN01MessageThreadWakeUps)->Iterations(1);
+
+void QN01MessageThreadTransport(benchmark::State& state)
+{
+    measureTransportWakeUps(state, QN01_VST3_BUNDLE);
+}
+BENCHMARK(QN01MessageThreadTransport)->ArgName("playing")->Arg(0)->Arg(1)->Iterations(1);
 
 #ifdef QN02_VST3_BUNDLE
 void QN02MessageThreadWakeUps(benchmark::State& state)
@@ -98,5 +146,11 @@ void QN02MessageThreadWakeUps(benchmark::State& state)
     measureWakeUps(state, bench_editor::qn02);
 }
 BENCHMARK(QN02MessageThreadWakeUps)->Iterations(1);
+
+void QN02MessageThreadTransport(benchmark::State& state)
+{
+    measureTransportWakeUps(state, QN02_VST3_BUNDLE);
+}
+BENCHMARK(QN02MessageThreadTransport)->ArgName("playing")->Arg(0)->Arg(1)->Iterations(1);
 #endif
 } // namespace

@@ -13,6 +13,7 @@
 #include "support/MessagePump.h"
 #include "support/PrivateDisplay.h"
 #include "support/ProcessCacheFolder.h"
+#include "support/SamePixels.h"
 #include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@ namespace
 using korvale::test::brightness;
 using korvale::test::darkestIn;
 using korvale::test::EditorWindow;
+using korvale::test::samePixels;
 
 // A user's edit that changes the sound: the parameter moved to the other half of its range.
 void moveToOtherHalf(juce::AudioProcessorParameter& parameter)
@@ -257,17 +259,6 @@ juce::Image shotOf(const EditorWindow& window, juce::Rectangle<float> design)
 {
     const float s = window.scale();
     return window.capture().getClippedImage((design * s).getSmallestIntegerContainer());
-}
-
-bool samePixels(const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds() || a.isNull())
-        return false;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
-                return false;
-    return true;
 }
 
 // After action the title shows something else, and exactly what the page shows when it is

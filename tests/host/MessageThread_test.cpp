@@ -3,6 +3,8 @@
 // as JUCE 7.0.5's wrapper has it (mended in cmake/Vst3WrapperRunLoop.cmake). What it carries
 // still arrives, an editor still takes the module's messages over and hands them back, and
 // unloading still ends it. Display cases: DisplaySuite.UnderXvfb of this suite runs them.
+#include "host/BackgroundAudio.h"
+#include "host/BlockPlayHead.h"
 #include "host/EditorWindow.h"
 #include "host/ModuleEditors.h"
 #include "host/PluginHost.h"
@@ -77,18 +79,41 @@ ThreadTestModule loadAndPlay(const char* bundle)
 
 } // namespace
 
+// Idle, and with blocks paced as an audio device paces a host, through JUCE's VST3 hosting with
+// its play head in the process context and the transport playing: nothing per block reaches the
+// module's message thread (a block is about 11 ms, so that would be some ninety wake-ups a second).
 TEST(PluginMessageThread, SleepsWhileNoEditorIsOpen)
 {
     for (const auto& module : threadTestModules)
     {
-        SCOPED_TRACE(module.name);
-        korvale::test::TemporaryHome home;
-        auto loaded = loadAndPlay(module.bundle);
-        ASSERT_GE(loaded.messageThread, 0);
+        for (const bool playing : { false, true })
+        {
+            SCOPED_TRACE(testing::Message() << module.name << (playing ? ", the transport playing" : ", idle"));
+            korvale::test::TemporaryHome home;
+            auto loaded = loadAndPlay(module.bundle);
+            ASSERT_GE(loaded.messageThread, 0);
+            auto& instance = loaded.host->instance();
+            korvale::test::BlockPlayHead playHead(true, 48000.0, 512);
+            std::unique_ptr<korvale::test::BackgroundAudio> audio;
+            if (playing)
+            {
+                instance.setPlayHead(&playHead);
+                ASSERT_TRUE(loaded.host->prepare(48000.0, 512));
+                audio = std::make_unique<korvale::test::BackgroundAudio>(instance, 48000.0, 512);
+                ASSERT_TRUE(audio->waitForMoreBlocks(10));
+            }
+            const auto blocksBefore = audio != nullptr ? audio->blocks() : 0;
 
-        const double rate = korvale::test::wakeUpsPerSecond(loaded.messageThread, stretchMs, sleepFor);
-        EXPECT_GE(rate, 0.0) << "the module's message thread ended";
-        EXPECT_LT(rate, pollingRate) << "wake-ups a second of the module's message thread with no editor open";
+            const double rate = korvale::test::wakeUpsPerSecond(loaded.messageThread, stretchMs, sleepFor);
+            EXPECT_GE(rate, 0.0) << "the module's message thread ended";
+            EXPECT_LT(rate, pollingRate) << "wake-ups a second of the module's message thread with no editor open";
+            if (audio != nullptr)
+            {
+                EXPECT_GT(audio->blocks() - blocksBefore, 20) << "the blocks did not run meanwhile";
+            }
+            audio.reset();
+            instance.setPlayHead(nullptr);
+        }
     }
 }
 

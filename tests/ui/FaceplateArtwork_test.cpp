@@ -14,17 +14,6 @@ juce::MemoryBlock textBytes(const char* text)
     return { text, std::strlen(text) };
 }
 
-bool identical(const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
-                return false;
-    return true;
-}
-
 float meanBrightness(const juce::Image& image, juce::Rectangle<int> area)
 {
     double sum = 0.0;
@@ -253,8 +242,8 @@ TEST(HeaderDecoration, SameVariantSameWearOtherVariantOtherWear)
     HeaderArtwork art;
     qn01::loadHeaderArtwork(art, svg.getData(), sizeOf(svg));
     const auto first = headerPicture(art, texture, 1, 1.0f);
-    EXPECT_TRUE(identical(first, headerPicture(art, texture, 1, 1.0f)));
-    EXPECT_FALSE(identical(first, headerPicture(art, texture, 2, 1.0f)));
+    EXPECT_TRUE(korvale::test::samePixels(first, headerPicture(art, texture, 1, 1.0f)));
+    EXPECT_FALSE(korvale::test::samePixels(first, headerPicture(art, texture, 2, 1.0f)));
 
     // The stripe colours come through, and the white model letters carry a trace of steel.
     const auto blue = art.stripes[0][0].getBounds();
@@ -272,7 +261,8 @@ TEST(HeaderDecoration, EmptyArtworkDrawsNothing)
     {
         HeaderArtwork empty;
         const auto image = headerPicture(empty, texture, 1, scale);
-        EXPECT_TRUE(identical(image, juce::Image(juce::Image::ARGB, image.getWidth(), image.getHeight(), true)));
+        EXPECT_TRUE(korvale::test::samePixels(
+            image, juce::Image(juce::Image::ARGB, image.getWidth(), image.getHeight(), true)));
     }
 }
 

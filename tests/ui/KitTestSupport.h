@@ -4,6 +4,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "support/MessagePump.h"
+#include "support/SamePixels.h"
 #include "support/StubProcessor.h"
 
 #include <gtest/gtest.h>

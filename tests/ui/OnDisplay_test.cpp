@@ -9,7 +9,9 @@
 #include "ui/controls/RackSlider.h"
 #include "ui/controls/ThumbSwitch.h"
 #include "ui/editor/WindowSizeMenu.h"
+#include "ui/kit/FrameCaret.h"
 #include "ui/kit/RackLookAndFeel.h"
+#include "ui/screen/ScreenControls.h"
 #include "ui/screen/ScreenTextButtons.h"
 
 namespace
@@ -99,6 +101,34 @@ TEST(OnDisplay, HoverHookFollowsThePointer)
     ASSERT_TRUE(host.pointAt(knob, { 30.0f, 30.0f }));
     ASSERT_TRUE(host.pointAt(host, { 400.0f, 250.0f }));
     EXPECT_EQ(hovered, (std::vector<bool> { true, false }));
+}
+
+// A field's caret blinks on its window's frames while the field has the keyboard focus; without
+// the focus the field shows none, and nothing of it changes.
+TEST(OnDisplay, FieldCaretBlinksOnlyWhileTheFieldHasTheFocus)
+{
+    KORVALE_REQUIRE_DISPLAY();
+    HostWindow host;
+    qn01::screen::ScreenTextField field("Preset name");
+    field.setBounds(100, 100, 200, 16);
+    field.setText("Kick", false);
+    host.addAndMakeVisible(field);
+    host.show();
+    field.grabKeyboardFocus();
+    ASSERT_TRUE(kittest::pumpUntil([&] { return field.hasKeyboardFocus(false); }, windowSystemTimeoutMs));
+
+    const auto picture = [&] { return kittest::snapshot(field, 1.0f); };
+    const auto lit = picture();
+    const auto changedFrom = [&](const juce::Image& before) { return ! korvale::test::samePixels(picture(), before); };
+    ASSERT_TRUE(kittest::pumpUntil([&] { return changedFrom(lit); }, windowSystemTimeoutMs)) << "no blink";
+    EXPECT_TRUE(kittest::pumpUntil([&] { return ! changedFrom(lit); }, windowSystemTimeoutMs)) << "no blink back";
+
+    field.giveAwayKeyboardFocus();
+    ASSERT_TRUE(kittest::pumpUntil([&] { return ! field.hasKeyboardFocus(false); }, windowSystemTimeoutMs));
+    const auto unfocused = picture();
+    // A measuring stretch of three blinks, not a wait for an effect.
+    kittest::pumpUntil([] { return false; }, 3 * 2 * static_cast<int>(qn01::FrameCaret::blinkMs));
+    EXPECT_TRUE(korvale::test::samePixels(picture(), unfocused)) << "the field changed without the focus";
 }
 
 // The tooltip of a hovered knob keeps off the knob; a hovered component as wide as half

@@ -35,15 +35,6 @@ juce::Image blank(int w, int h)
     return image;
 }
 
-bool sameImage(const juce::Image& a, const juce::Image& b)
-{
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
-                return false;
-    return true;
-}
-
 TEST(ScreenFringe, UniformOrTinySnapshotsDrawNoFringe)
 {
     const juce::Rectangle<float> destination(420.0f, 40.0f, 60.0f, 40.0f);
@@ -56,7 +47,7 @@ TEST(ScreenFringe, UniformOrTinySnapshotsDrawNoFringe)
             juce::Graphics g(image);
             qn01::filterScreenSnapshot(g, snapshot, destination, { 30.0f, 20.0f });
         }
-        EXPECT_TRUE(sameImage(image, blank(800, 200)));
+        EXPECT_TRUE(korvale::test::samePixels(image, blank(800, 200)));
     }
     juce::Image line(juce::Image::ARGB, 1, 40, true);
     line.clear({ 0, 0, 1, 20 }, RackPalette::screenInk);
@@ -65,7 +56,7 @@ TEST(ScreenFringe, UniformOrTinySnapshotsDrawNoFringe)
         juce::Graphics g(image);
         qn01::filterScreenSnapshot(g, line, { 420.0f, 40.0f, 1.0f, 40.0f }, { 0.5f, 20.0f });
     }
-    EXPECT_TRUE(sameImage(image, blank(800, 200)));
+    EXPECT_TRUE(korvale::test::samePixels(image, blank(800, 200)));
 }
 
 // An editor-like host: the screen window under a page with one ink bar right of the centre
@@ -158,7 +149,7 @@ TEST(ScreenOverlay, ClipAwayFromTheScreenDrawsNothing)
         qn01::drawScreenOverlay(g, host, host.page);
     }
     EXPECT_EQ(host.pagePaints, 0);
-    EXPECT_TRUE(sameImage(image, blank(300, 300)));
+    EXPECT_TRUE(korvale::test::samePixels(image, blank(300, 300)));
 }
 } // namespace
 
@@ -264,7 +255,7 @@ TEST(ScreenFringe, EqualsTheReferenceFilter)
                 qn01::filterScreenSnapshot(g, snapshot, placed, centre);
             },
             size);
-        EXPECT_TRUE(sameImage(filtered, expected)) << scale;
+        EXPECT_TRUE(korvale::test::samePixels(filtered, expected)) << scale;
 
         juce::Image larger(juce::Image::ARGB, size.getWidth() + 40, size.getHeight() + 30, true);
         larger.clear(larger.getBounds(), RackPalette::screenInk); // ink beyond the used part is not read
@@ -290,7 +281,7 @@ TEST(ScreenFringe, EqualsTheReferenceFilter)
                 g.drawImageAt(expected, 0, 0);
             },
             size);
-        EXPECT_TRUE(sameImage(inAreas, expectedInAreas)) << scale;
+        EXPECT_TRUE(korvale::test::samePixels(inAreas, expectedInAreas)) << scale;
         // The fringe is there: some red and some blue pixels.
         int coloured = 0;
         for (int y = 0; y < size.getHeight(); ++y)

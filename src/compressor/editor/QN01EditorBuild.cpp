@@ -94,6 +94,10 @@ QN01Editor::QN01Editor(QN01Processor& owner)
     userScale = processor.getEditorScale();
     qn01::applyEditorScale(*this, chrome.windowSizeChoice, userScale, hostScale);
 
+    // A host that hides the window with the pointer over it sends no exit: the tooltip window
+    // goes with the frames instead of polling the pointer for as long as the window is hidden.
+    ticks.onHiddenChange = [this](bool hidden) { chrome.tooltips.setWindowHidden(hidden); };
+
     timerCallback();
     startTimerHz(60);
 }

@@ -85,7 +85,10 @@ QN02RackPanel::QN02RackPanel(QN02Processor& p)
 
     startTimerHz(60);
     analysisClaim.hold(true);
-    ticks.onHiddenChange = [this](bool hidden) { analysisClaim.hold(! hidden); };
+    ticks.onHiddenChange = [this](bool hidden) {
+        analysisClaim.hold(! hidden);
+        chrome.tooltips.setWindowHidden(hidden);
+    };
 }
 
 QN02RackPanel::~QN02RackPanel()

@@ -18,6 +18,14 @@ void HoverTooltips::mouseEnter(const juce::MouseEvent&)
         tooltipWindow = std::make_unique<juce::TooltipWindow>(&editor, delayMs);
 }
 
+void HoverTooltips::setWindowHidden(bool hidden)
+{
+    if (hidden)
+        tooltipWindow.reset();
+    else if (tooltipWindow == nullptr && editor.isMouseOver(true))
+        tooltipWindow = std::make_unique<juce::TooltipWindow>(&editor, delayMs);
+}
+
 void HoverTooltips::mouseExit(const juce::MouseEvent&)
 {
     // JUCE names the component the pointer went to before it tells the one it left: moving

@@ -1,6 +1,7 @@
 #include "ui/kit/RackLookAndFeel.h"
 
 #include "ui/kit/EmbeddedTypefaces.h"
+#include "ui/kit/FrameCaret.h"
 #include "ui/kit/RackPalette.h"
 #include "ui/knobs/BodyCache.h"
 #include "ui/knobs/FrameBank.h"
@@ -43,6 +44,11 @@ RackLookAndFeel::~RackLookAndFeel() = default;
 qn01::knob::BodyCache& RackLookAndFeel::getBodyCache() const
 {
     return bodyCache->get();
+}
+
+juce::CaretComponent* RackLookAndFeel::createCaretComponent(juce::Component* keyFocusOwner)
+{
+    return new qn01::FrameCaret(keyFocusOwner);
 }
 
 juce::Font RackLookAndFeel::monoFont(float height) const

@@ -64,6 +64,9 @@ public:
     void drawRotarySlider(juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
                           float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
 
+    // A caret that blinks on its window's frames while its field has the focus (FrameCaret.h).
+    juce::CaretComponent* createCaretComponent(juce::Component* keyFocusOwner) override;
+
     juce::Rectangle<int> getTooltipBounds(const juce::String& text, juce::Point<int> mousePos,
                                           juce::Rectangle<int> parentArea) override;
     void drawTooltip(juce::Graphics& g, const juce::String& text, int width, int height) override;
