@@ -61,9 +61,7 @@ long long queriesAtRest(XPointerQueries& queries, const BackgroundAudio& audio)
 }
 } // namespace
 
-// Disabled until cmake/TextFieldsAtRest.cmake is applied (see CMakeLists.txt): the text fields
-// still keep the desktop polling the pointer.
-TEST(OnDisplay, DISABLED_EditorsAtRestDoNotAskForThePointer)
+TEST(OnDisplay, EditorsAtRestDoNotAskForThePointer)
 {
     KORVALE_REQUIRE_DISPLAY();
     korvale::test::useProcessCacheFolder();

@@ -215,8 +215,8 @@ bool sessionAsked(const juce::String& names)
 // open until they show, close them (removed, setFrame (nullptr), release) and unload the
 // modules (deactivate, disconnect, terminate, ModuleExit, dlclose). Returns the cycles done,
 // with error set when one fell short. Tells the watchdog each step.
-int loadShowAndUnload(const std::vector<const BareHostModule*>& which, int cycles, korvale::test::HangWatchdog& watchdog,
-                      juce::String& error)
+int loadShowAndUnload(const std::vector<const BareHostModule*>& which, int cycles,
+                      korvale::test::HangWatchdog& watchdog, juce::String& error)
 {
     for (int done = 0; done < cycles; ++done)
     {
