@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sched.h>
+#include <sys/resource.h>
 
 namespace
 {
@@ -67,7 +69,9 @@ TEST_F(BodyCacheTest, PrefetchFillsTheFolderWithEveryPhase)
 }
 
 // Rendering ahead must never take a core from the host's audio or UI: the worker runs at the
-// lowest priority a thread can have (on Linux the idle policy), whatever JUCE applies.
+// weakest share a thread can have (the batch policy at nice 19), whatever JUCE applies, but
+// not at the idle policy, whose thread a busy machine starves while it holds the allocator's
+// locks.
 TEST_F(BodyCacheTest, WorkerRunsAtTheLowestThreadPriority)
 {
     auto cache = acquireBodyCache();
@@ -76,7 +80,10 @@ TEST_F(BodyCacheTest, WorkerRunsAtTheLowestThreadPriority)
 
     const auto workers = korvale::test::threadsNamed("Korvale knobs");
     ASSERT_EQ(workers.size(), 1u);
-    EXPECT_EQ(sched_getscheduler(workers.front()), SCHED_IDLE);
+    EXPECT_EQ(sched_getscheduler(workers.front()), SCHED_BATCH);
+    errno = 0;
+    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(workers.front())), 19);
+    EXPECT_EQ(errno, 0);
 }
 
 TEST_F(BodyCacheTest, FolderKeyIsStableAndOldVersionsAreRemoved)

@@ -23,15 +23,19 @@ namespace
 // At most 15 characters: Linux refuses a longer thread name, and the thread keeps none.
 const char* const workerName = "Korvale knobs";
 
-// Puts the calling thread at the lowest priority the platform gives a thread: on Linux the
-// idle policy, which runs it only on a core nothing else wants, or else the weakest nice value
-// for this thread alone.
+// Puts the calling thread at the weakest share of the cores a thread can have without leaving
+// it none: the batch policy (never preempts another thread on waking) at nice 19. Not the idle
+// policy: a busy machine gives an idle-policy thread next to no time, and while it holds a lock
+// the whole process shares (the allocator's, taken in every allocation and as the thread ends;
+// the dynamic loader's), every thread that needs that lock waits with it, the host's included;
+// closing and unloading then waited seconds behind the starved worker. At nice 19 it still gets
+// a small share, so whatever it holds is let go soon.
 void lowerToLowestPriority()
 {
 #if defined(__linux__)
     const sched_param none {};
-    if (pthread_setschedparam(pthread_self(), SCHED_IDLE, &none) != 0)
-        setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &none);
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
 #endif
 }
 } // namespace
