@@ -38,5 +38,11 @@ configure_instrumented_build()
 }
 
 # Any sanitizer report stops the program that made it.
-export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1"
+# The runtime's __tls_get_addr interceptor (clang 14, gcc 12) takes a module's thread-local
+# block that happens to start 16 bytes into a page for an old glibc's and reads the two words
+# before it (the allocator's chunk header) as the block's bounds; the leak check at exit then
+# scans that made-up range and its tracer dies ("Tracer caught signal 11"), now and then, in a
+# host that loads the modules. Without the interceptor the blocks are plain heap blocks the
+# dynamic linker allocated, which the leak check counts as reachable.
+export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
