@@ -18,15 +18,19 @@
 # field takes itself reach it as before.
 #
 # tests/host/EditorsAtRest_test.cpp holds the behaviour. Uses the text helpers of
-# cmake/Vst3WrapperRunLoop.cmake (korvale_contains_all, korvale_write_generated_copy,
-# korvale_build_juce_unit_from_copy).
+# cmake/Vst3WrapperRunLoop.cmake (korvale_read_juce_sources, korvale_contains_all,
+# korvale_write_generated_copy, korvale_build_juce_unit_from_copy).
 
 function(korvale_mend_text_fields_at_rest)
     set(module_dir "${JUCE_MODULES_DIR}/juce_gui_basics")
     set(text_editor_source "${module_dir}/widgets/juce_TextEditor.cpp")
     set(left_alone "JUCE's TextEditor differs from JUCE 7.0.5's, for which the mend that stops a text field keeping the desktop polling the pointer was written: it is built as JUCE ships it")
-    if(NOT TARGET juce_gui_basics OR NOT EXISTS "${text_editor_source}")
-        message(WARNING "${left_alone} (its target or source is missing)")
+    if(NOT TARGET juce_gui_basics)
+        message(WARNING "${left_alone} (its target is missing)")
+        return()
+    endif()
+    korvale_read_juce_sources(found "${left_alone}" text_editor "${text_editor_source}")
+    if(NOT found)
         return()
     endif()
 
@@ -51,9 +55,6 @@ function(korvale_mend_text_fields_at_rest)
         message(WARNING "${left_alone} (no unit of juce_gui_basics includes it)")
         return()
     endif()
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${text_editor_source}")
-    file(READ "${text_editor_source}" text_editor)
-    string(REPLACE "\r\n" "\n" text_editor "${text_editor}")
 
     set(constructor_end [=[
     setWantsKeyboardFocus (true);

@@ -35,7 +35,7 @@
 #
 # tests/host/HiddenEditorModule_test.cpp and tests/ui/VBlankTicks_test.cpp hold the behaviour;
 # bench/host_EditorLoad.cpp measures a hidden editor beside a closed one. Uses the text helpers of
-# cmake/Vst3WrapperRunLoop.cmake (korvale_contains_all, korvale_replace_named_pairs,
+# cmake/Vst3WrapperRunLoop.cmake (korvale_read_juce_sources, korvale_contains_all, korvale_replace_named_pairs,
 # korvale_write_generated_copy, korvale_build_juce_unit_from_copy).
 
 # Writes to <path> the text <text> of <source>, with every pair of variables named after them
@@ -55,20 +55,16 @@ function(korvale_mend_x11_window_frames)
         message(STATUS "JUCE's run loop may call a window's frame callback after the window is gone (its mend is left out): juce_gui_basics is built as JUCE ships it")
         return()
     endif()
-    if(NOT TARGET juce_gui_basics OR NOT EXISTS "${stock_unit}" OR NOT EXISTS "${windowing_source}"
-       OR NOT EXISTS "${window_system_source}")
-        message(WARNING "${left_alone} (its target or sources are missing)")
+    if(NOT TARGET juce_gui_basics)
+        message(WARNING "${left_alone} (its target is missing)")
         return()
     endif()
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${stock_unit}" "${windowing_source}"
-                                                                   "${window_system_source}")
-    file(READ "${stock_unit}" unit)
-    file(READ "${windowing_source}" windowing)
-    file(READ "${window_system_source}" window_system)
     # JUCE's sources have Windows line ends; the texts below are matched and written with plain ones.
-    foreach(text unit windowing window_system)
-        string(REPLACE "\r\n" "\n" ${text} "${${text}}")
-    endforeach()
+    korvale_read_juce_sources(found "${left_alone}" unit "${stock_unit}" windowing "${windowing_source}"
+                              window_system "${window_system_source}")
+    if(NOT found)
+        return()
+    endif()
 
     # --- the window (juce_linux_Windowing.cpp) ---
     set(constructor_end [=[
