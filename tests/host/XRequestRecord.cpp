@@ -67,12 +67,6 @@ struct XRequestRecord::Connections
 
     ~Connections()
     {
-        if (enabled)
-        {
-            XRecordDisableContext(control, context);
-            XSync(control, False);
-            XRecordProcessReplies(data);
-        }
         if (context != 0)
             XRecordFreeContext(control, context);
         processMarks().erase(mark);
@@ -90,6 +84,12 @@ struct XRequestRecord::Connections
         processMarks().insert(mark);
     }
 
+    bool asksFor(const Request& request) const
+    {
+        return std::any_of(kinds.begin(), kinds.end(),
+                           [&](const Opcodes& kind) { return kind.matches(request.bytes); });
+    }
+
     // The server's records in its order: the takes' marks counted, the requests of the kinds
     // asked for handed to the taker (none once the record closes).
     static void take(XPointer closure, XRecordInterceptData* recorded)
@@ -100,16 +100,16 @@ struct XRequestRecord::Connections
             const Request request { recorded->data, 4ul * recorded->data_len, recorded->client_swapped != 0,
                                     recorded->server_time };
             const bool onAMark = request.opcode() == markOpcode && processMarks().count(request.firstValue()) != 0;
-            if (onAMark && request.firstValue() == record.x->mark)
+            if (! onAMark)
+            {
+                if (record.taker && record.x->asksFor(request))
+                    record.taker(request);
+            }
+            else if (request.firstValue() == record.x->mark)
             {
                 ++record.marksTaken;
                 record.takeMs = request.serverMs;
             }
-            const auto& kinds = record.x->kinds;
-            if (! onAMark && record.taker && std::any_of(kinds.begin(), kinds.end(), [&](const Opcodes& kind) {
-                    return kind.matches(request.bytes);
-                }))
-                record.taker(request);
         }
         XRecordFreeData(recorded);
     }
@@ -161,8 +161,8 @@ XRequestRecord::XRequestRecord(const std::vector<Kind>& kinds, unsigned long cli
     // server records the requests of all the clients a context names in the one order it runs
     // them, so once the mark's record came, so had every earlier one. Recording one client
     // alone, the context names the control connection too (by its mark), since it sends the
-    // marks; a round trip on the control connection alone would not do, as the server may hold
-    // back a record it has made while the data connection's socket is full.
+    // marks; a round trip on the control connection alone would not do: it tells that the
+    // server ran the requests, not how much of their record has come.
     std::vector<XRecordClientSpec> clients;
     if (client == 0)
         clients.push_back(XRecordAllClients);
@@ -184,18 +184,23 @@ XRequestRecord::XRequestRecord(const std::vector<Kind>& kinds, unsigned long cli
 
 XRequestRecord::~XRequestRecord()
 {
-    // What the server still hands over as the record closes reaches no one.
+    if (! x->enabled)
+        return;
+    // What the server still hands over as the record closes reaches no one: the taker's owner
+    // may be going too.
     taker = nullptr;
-    x.reset();
+    XRecordDisableContext(x->control, x->context);
+    XSync(x->control, False);
+    XRecordProcessReplies(x->data);
 }
 
-// The record may come late and in parts: the server hands it over when it next writes to its
-// clients, and hands no more while the data connection's socket is full, which a few hundred
-// small records fill; one read of the connection (XRecordProcessReplies) takes in what waits in
-// the socket, about 16 kB. A take that read once could lag the server by the rest, which a later
-// take then handed over: a window's frames sent while it showed counted as painting while
-// hidden, a module's pointer queries at rest went uncounted. So a take sends a request of its
-// own and reads until its record comes.
+// The record may come late and in parts: the server hands it over as it next writes to its
+// clients, and one read of the data connection (XRecordProcessReplies) may take in only part of
+// what waits, a few hundred records (about 280 in the tests, whatever the requests' size). A take
+// that read once could lag the server by the rest, which a later take then handed over: a
+// window's frames sent while it showed counted as painting while hidden, a module's pointer
+// queries in a last stretch at rest went uncounted. So a take sends a request of its own and
+// reads until its record comes.
 bool XRequestRecord::takeRecorded()
 {
     if (! x->enabled)
