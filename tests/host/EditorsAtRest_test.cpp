@@ -108,6 +108,7 @@ TEST(OnDisplay, EditorsAtRestDoNotAskForThePointer)
             if (! step.shown)
                 window.setTopLevelMapped(false);
             EXPECT_EQ(queriesAtRest(queries, audio), 0) << "the editor asked for the pointer at rest, " << step.what;
+            EXPECT_TRUE(queries.error().isEmpty()) << queries.error();
         }
     }
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "host/XRequestRecord.h"
 
 #include <map>
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -11,24 +10,19 @@ namespace korvale::test
 {
 // What the X server sees of windows' paints: the drawing requests (core PutImage and MIT-SHM's
 // ShmPutImage, the two a JUCE window blits its frames with) every client sends it from the
-// moment this is made, counted per drawable, through the server's RECORD extension. A window
-// X does not show still receives the requests a client sends it, so this tells whether a
-// hidden window is painted, which its pixels cannot. A count holds every request the server
-// ran before it, however long since the last count and however many there were: it waits for
-// the record of a drawing of its own, which the server records after them. Thousands of
-// requests sent in one burst may lose a few records on the way (a few in ten thousand under
-// Xvfb, with the library's synchronous reading too); a window's frames, which reach the server
-// a few requests at a time, lost none in the tests. Make it once JUCE has opened its display (Xlib must be
-// thread-safe, as JUCE makes it, before a connection opens). Message thread only.
+// moment this is made, counted per drawable, through the server's record of requests
+// (XRequestRecord). A window X does not show still receives the requests a client sends it, so
+// this tells whether a hidden window is painted, which its pixels cannot. A count holds every
+// request the server ran before it, however long since the last count and however many there
+// were. Make it once JUCE has opened its display. Message thread only.
 class XDrawingRecorder
 {
 public:
     XDrawingRecorder();
-    ~XDrawingRecorder();
 
     // Why nothing is recorded (no display, no RECORD extension) or a count fell short (the
-    // record of its own drawing did not come); empty while recording.
-    const juce::String& error() const { return failure; }
+    // record did not come); empty while recording.
+    const juce::String& error() const { return record.error(); }
 
     // The drawing requests the server has taken so far for drawables other than the given one,
     // and for the given one alone.
@@ -37,9 +31,9 @@ public:
     // Those for the windows inside the given one (a host's window: the module's windows in it).
     long long requestsBelow(unsigned long window);
 
-    // The server's clock (ms) when it ran the last count's own drawing: requests it ran later
-    // come after that count.
-    unsigned long lastCountMs() const { return countMs; }
+    // The server's clock (ms) when the last count was made: requests it ran later come after
+    // that count.
+    unsigned long lastCountMs() const { return record.lastTakeMs(); }
     // When the server last ran an UnmapWindow of the window (any client's), by its clock (ms),
     // and the times of the drawing requests it ran since for drawables other than the window, in
     // their order; nothing when the window was mapped again since, or never unmapped. The record
@@ -68,17 +62,12 @@ public:
     };
 
 private:
-    // Takes in the record of every request the server ran before the call; false when the
-    // record did not come (error() then says so).
-    bool catchUp();
+    void take(const XRequestRecord::Request& request);
 
-    struct Connections;
-    std::unique_ptr<Connections> x;
     std::map<unsigned long, long long> perDrawable;
     std::vector<Recorded> timeline;
-    long long marksSent = 0;
-    unsigned long countMs = 0;
-    juce::String failure;
+    // Last: made after, and closed before, the members its taker fills.
+    XRequestRecord record;
 
     JUCE_DECLARE_NON_COPYABLE(XDrawingRecorder)
 };

@@ -9,7 +9,7 @@
 namespace korvale::test
 {
 XPointerQueries::XPointerQueries(unsigned long window)
-    : record({ { nullptr, X_QueryPointer } }, window, [this](const unsigned char*, unsigned long, bool) { ++queries; })
+    : record({ { nullptr, X_QueryPointer } }, window, [this](const XRequestRecord::Request&) { ++queries; })
 {}
 
 long long XPointerQueries::count()
