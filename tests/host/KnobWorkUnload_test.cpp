@@ -1,8 +1,8 @@
 // Closing the editor, deleting the instance and unloading the module never wait for the knob
 // bodies the module renders ahead, in a bare host that unloads modules as DAWs do. That work
-// runs at the lowest priority a thread has, and on a busy machine it may wait for a core for
-// seconds. Here a job of it is held for as long as the test likes (it reads a body file that is a
-// pipe nobody answers) while every core is kept busy: the host's calls all return with the job
+// runs at the batch policy, and on a busy machine it may wait for a core for a while. Here a
+// job of it is held for as long as the test likes (it reads a body file that is a pipe nobody
+// answers) while every core is kept busy: the host's calls all return with the job
 // still held, the module stays mapped while the job runs in it, and once the job is let go the
 // worker ends and the module's unload completes. The module must not have been loaded in the
 // process before: DisplaySuite.KnobWorkHeldWhileUnloadingUnderXvfb runs the display case in a

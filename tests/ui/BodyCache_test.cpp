@@ -68,11 +68,11 @@ TEST_F(BodyCacheTest, PrefetchFillsTheFolderWithEveryPhase)
     EXPECT_EQ(knobtest::pixelBytes(exact), knobtest::pixelBytes(renderBody(flutedStyle, 32, phaseRadians(45))));
 }
 
-// Rendering ahead must never take a core from the host's audio or UI: the worker runs at the
-// weakest share a thread can have (the batch policy at nice 19), whatever JUCE applies, but
-// not at the idle policy, whose thread a busy machine starves while it holds the allocator's
-// locks.
-TEST_F(BodyCacheTest, WorkerRunsAtTheLowestThreadPriority)
+// Rendering ahead yields to the host's threads that wake for their work (the batch policy),
+// whatever JUCE applies, but keeps a normal thread's weight: neither the idle policy nor a high
+// nice value, whose thread a busy machine starves while it holds a lock the host's threads wait
+// for (the allocator's).
+TEST_F(BodyCacheTest, WorkerRunsAtTheBatchPolicyWithANormalWeight)
 {
     auto cache = acquireBodyCache();
     ASSERT_TRUE(cache->getBody(flutedStyle, 32, 10).isValid());
@@ -82,7 +82,9 @@ TEST_F(BodyCacheTest, WorkerRunsAtTheLowestThreadPriority)
     ASSERT_EQ(workers.size(), 1u);
     EXPECT_EQ(sched_getscheduler(workers.front()), SCHED_BATCH);
     errno = 0;
-    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(workers.front())), 19);
+    const int processNice = getpriority(PRIO_PROCESS, 0);
+    ASSERT_EQ(errno, 0);
+    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(workers.front())), processNice);
     EXPECT_EQ(errno, 0);
 }
 

@@ -15,7 +15,7 @@
 // Helpers of the knob tests: a private cache folder, raw file contents and image bytes.
 namespace knobtest
 {
-// Upper bound for a knob-body worker at the lowest priority to get through a little work, or to
+// Upper bound for a knob-body worker (a batch-policy thread) to get through a little work, or to
 // end once its cache is gone: waited on, never timed.
 constexpr int workerTimeoutMs = 60000;
 

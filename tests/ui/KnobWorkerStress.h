@@ -95,7 +95,7 @@ inline Result run(int rounds, unsigned seed = 1)
         outcomes.emplace_back(std::move(outcome), jobs);
     }
 
-    // The workers end on their own, at the lowest priority: give them all the time they need.
+    // The workers end on their own, at the batch policy: give them all the time they need.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     for (auto& [outcome, jobs] : outcomes)
     {

@@ -11,9 +11,6 @@
 
 #if defined(__linux__)
 #include <sched.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 #endif
 
 namespace qn01::knob
@@ -23,19 +20,21 @@ namespace
 // At most 15 characters: Linux refuses a longer thread name, and the thread keeps none.
 const char* const workerName = "Korvale knobs";
 
-// Puts the calling thread at the weakest share of the cores a thread can have without leaving
-// it none: the batch policy (never preempts another thread on waking) at nice 19. Not the idle
-// policy: a busy machine gives an idle-policy thread next to no time, and while it holds a lock
-// the whole process shares (the allocator's, taken in every allocation and as the thread ends;
-// the dynamic loader's), every thread that needs that lock waits with it, the host's included;
-// closing and unloading then waited seconds behind the starved worker. At nice 19 it still gets
-// a small share, so whatever it holds is let go soon.
-void lowerToLowestPriority()
+// Puts the calling thread under the batch policy: it never preempts another thread on waking,
+// so the host's threads that wake for their work (its UI) take a core first, but it keeps a
+// normal thread's share of the cores. Not the idle policy, nor a high nice value: the worker
+// takes locks the whole process shares (the allocator's, in every allocation and free and
+// as the thread ends; the dynamic loader's), and a busy machine gives a thread of low weight a
+// core only now and then, so every thread that needs such a lock, the host's included, waits
+// as long as the worker does (with the instrumented modules and every other core busy, a host
+// closing and unloading the module stalled over a minute now and then at nice 19, and hung
+// within minutes at the idle policy). JUCE's own low priority leaves a Linux thread at the
+// normal weight too.
+void runAtBatchPolicy()
 {
 #if defined(__linux__)
     const sched_param none {};
     pthread_setschedparam(pthread_self(), SCHED_BATCH, &none);
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
 #endif
 }
 } // namespace
@@ -108,7 +107,7 @@ void* KnobWorker::runJobs(void* startIn)
     // First of all: the module may be unloaded any time after the worker is gone.
     start->module.holdUntilThisThreadEnds();
     pthread_setname_np(pthread_self(), workerName);
-    lowerToLowestPriority();
+    runAtBatchPolicy();
 
     const auto shared = std::move(start->queue);
     start.reset();
