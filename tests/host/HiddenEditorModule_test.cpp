@@ -216,6 +216,8 @@ TEST(OnDisplay, HiddenEditorsPaintNothingAndPaintAgainWhenShown)
             EXPECT_TRUE(module.audio->waitForMoreBlocks(round.hiddenBlocks));
             const auto paintedHidden = editorDrawing(drawing, window) - hidden;
             EXPECT_EQ(paintedHidden, 0) << "the hidden editor painted";
+            // A count whose record did not come reads as nothing painted.
+            ASSERT_TRUE(drawing.error().isEmpty()) << drawing.error();
             unsigned long hiddenMs = 0;
             const auto sinceHidden = editorDrawingSinceHidden(drawing, window, hiddenMs);
             const auto paintedByServerClock = countAfter(sinceHidden, hiddenFromMs);
