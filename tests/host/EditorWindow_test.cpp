@@ -97,11 +97,12 @@ bool isRed(juce::Colour c)
 
 TEST(DisplaySuite, UnderXvfb)
 {
-    // The cases of a host that loads the modules for each editor run in a display run of their
-    // own (DisplaySuite.ModulesLoadedForEachEditorWithoutARunLoop).
+    // The cases of a host without a run loop run in display runs of their own
+    // (DisplaySuite.EditorsWithoutARunLoopUnderXvfb and
+    // DisplaySuite.ModulesLoadedForEachEditorWithoutARunLoop).
     korvale::test::runOnPrivateDisplay("OnDisplay.*-OnDisplay.*OnABusyMachine:OnDisplay.HiddenEditors*"
                                        ":OnDisplay.DrawingRecorder*:OnDisplay.FirstFrameAfterHiding*"
-                                       ":OnDisplay.ModulesLoadedForEachEditorInAHostWithoutARunLoop");
+                                       ":OnDisplay.*InAHostWithoutARunLoop");
 }
 
 // Two instances of each module, one editor hidden and shown again in rounds at three scales,

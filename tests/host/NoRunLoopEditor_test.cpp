@@ -4,8 +4,9 @@
 // closing the editor again and again must never hang either module, nor a host that loads the
 // modules afresh for each editor on an X server no window manager ever ran on (JUCE's requests
 // that name the window manager's atoms then fail, and the module's message thread meets X errors
-// while the host's thread makes the module's window). Display cases: DisplaySuite.UnderXvfb of
-// this suite runs them, DisplaySuite.ModulesLoadedForEachEditorWithoutARunLoop the last one.
+// while the host's thread makes the module's window). Display cases:
+// DisplaySuite.EditorsWithoutARunLoopUnderXvfb runs the first two,
+// DisplaySuite.ModulesLoadedForEachEditorWithoutARunLoop the last one.
 #include "host/NoRunLoopHost.h"
 #include "support/HangWatchdog.h"
 #include "support/PrivateDisplay.h"
@@ -179,6 +180,14 @@ TEST(OnDisplay, BothModulesEditorsOpenAndCloseTogetherInAHostWithoutARunLoop)
     for (const auto& module : bareHostModules)
         all.push_back(&module);
     cycleEditors(all);
+}
+
+// The open/close cycles in a display run of their own: well over a minute on a loaded machine,
+// which beside the suite's other display cases took that run past its limit.
+TEST(DisplaySuite, EditorsWithoutARunLoopUnderXvfb)
+{
+    korvale::test::runOnPrivateDisplay("OnDisplay.EditorsOpenAndCloseAgainAndAgainInAHostWithoutARunLoop"
+                                       ":OnDisplay.BothModulesEditorsOpenAndCloseTogetherInAHostWithoutARunLoop");
 }
 
 namespace
