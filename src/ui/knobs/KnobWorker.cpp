@@ -27,7 +27,7 @@ const char* const workerName = "Korvale knobs";
 // as the thread ends; the dynamic loader's), and a busy machine gives a thread of low weight a
 // core only now and then, so every thread that needs such a lock, the host's included, waits
 // as long as the worker does (with the instrumented modules and every other core busy, a host
-// closing and unloading the module stalled over a minute now and then at nice 19, and hung
+// loading, opening or unloading the module stalled over a minute now and then at nice 19, and
 // within minutes at the idle policy). JUCE's own low priority leaves a Linux thread at the
 // normal weight too.
 void runAtBatchPolicy()
