@@ -22,7 +22,8 @@
 # tests/host/NoRunLoopEditor_test.cpp holds the host's behaviour (its long hunt by hand met the
 # hang without the mend).
 # Uses the text helpers of cmake/Vst3WrapperRunLoop.cmake (korvale_read_juce_sources,
-# korvale_contains_all, korvale_write_generated_copy, korvale_build_juce_unit_from_copy).
+# korvale_find_juce_unit_including, korvale_contains_all, korvale_write_generated_copy,
+# korvale_build_juce_unit_including_copy).
 
 function(korvale_mend_message_manager_lock_exit)
     set(module_dir "${JUCE_MODULES_DIR}/juce_events")
@@ -38,22 +39,7 @@ function(korvale_mend_message_manager_lock_exit)
     endif()
 
     # The unit that builds the message manager: JUCE's own, or a mended copy of it made before.
-    get_target_property(sources juce_events INTERFACE_SOURCES)
-    set(relative_include "#include \"messages/juce_MessageManager.cpp\"")
-    set(installed_include "#include \"${manager_source}\"")
-    set(unit_source "")
-    foreach(source IN LISTS sources)
-        if(source MATCHES "\\.cpp$" AND EXISTS "${source}")
-            file(READ "${source}" text)
-            string(REPLACE "\r\n" "\n" text "${text}")
-            korvale_contains_all(relative "${text}" "${relative_include}")
-            korvale_contains_all(installed "${text}" "${installed_include}")
-            if(relative OR installed)
-                set(unit_source "${source}")
-                set(unit "${text}")
-            endif()
-        endif()
-    endforeach()
+    korvale_find_juce_unit_including(juce_events "${module_dir}" messages/juce_MessageManager.cpp unit_source unit)
     if(unit_source STREQUAL "")
         message(WARNING "${left_alone} (no unit of juce_events includes it)")
         return()
@@ -97,13 +83,8 @@ function(korvale_mend_message_manager_lock_exit)
     korvale_write_generated_copy("${manager_copy}" "${manager_source}" cmake/MessageManagerLockExit.cmake
                                  "${manager}")
 
-    # Relative includes (JUCE's own unit) point back at the installed module; then the message
-    # manager's points at the copy.
-    string(REGEX REPLACE "#include \"([^\"/][^\"]*)\"" "#include \"${module_dir}/\\1\"" unit "${unit}")
-    string(REPLACE "${installed_include}" "#include \"${manager_copy}\"" unit "${unit}")
-    set(unit_copy "${copy_dir}/juce_events_lock.cpp")
-    korvale_write_generated_copy("${unit_copy}" "${unit_source}" cmake/MessageManagerLockExit.cmake "${unit}")
-
-    korvale_build_juce_unit_from_copy(juce_events "${unit_source}" "${unit_copy}"
-                                      "the message manager lock may be destroyed while the message thread uses it")
+    korvale_build_juce_unit_including_copy(juce_events "${module_dir}" messages/juce_MessageManager.cpp
+                                           "${manager_copy}" "${unit_source}" unit "${copy_dir}/juce_events_lock.cpp"
+                                           cmake/MessageManagerLockExit.cmake
+                                           "the message manager lock may be destroyed while the message thread uses it")
 endfunction()

@@ -18,8 +18,8 @@
 # field takes itself reach it as before.
 #
 # tests/host/EditorsAtRest_test.cpp holds the behaviour. Uses the text helpers of
-# cmake/Vst3WrapperRunLoop.cmake (korvale_read_juce_sources, korvale_contains_all,
-# korvale_write_generated_copy, korvale_build_juce_unit_from_copy).
+# cmake/Vst3WrapperRunLoop.cmake (korvale_read_juce_sources, korvale_find_juce_unit_including,
+# korvale_contains_all, korvale_write_generated_copy, korvale_build_juce_unit_including_copy).
 
 function(korvale_mend_text_fields_at_rest)
     set(module_dir "${JUCE_MODULES_DIR}/juce_gui_basics")
@@ -35,22 +35,7 @@ function(korvale_mend_text_fields_at_rest)
     endif()
 
     # The unit that builds the text field: JUCE's own, or a mended copy of it made before.
-    get_target_property(sources juce_gui_basics INTERFACE_SOURCES)
-    set(relative_include "#include \"widgets/juce_TextEditor.cpp\"")
-    set(installed_include "#include \"${text_editor_source}\"")
-    set(unit_source "")
-    foreach(source IN LISTS sources)
-        if(source MATCHES "\\.cpp$" AND EXISTS "${source}")
-            file(READ "${source}" text)
-            string(REPLACE "\r\n" "\n" text "${text}")
-            korvale_contains_all(relative "${text}" "${relative_include}")
-            korvale_contains_all(installed "${text}" "${installed_include}")
-            if(relative OR installed)
-                set(unit_source "${source}")
-                set(unit "${text}")
-            endif()
-        endif()
-    endforeach()
+    korvale_find_juce_unit_including(juce_gui_basics "${module_dir}" widgets/juce_TextEditor.cpp unit_source unit)
     if(unit_source STREQUAL "")
         message(WARNING "${left_alone} (no unit of juce_gui_basics includes it)")
         return()
@@ -104,13 +89,8 @@ void TextEditor::setClicksOutsideDismissVirtualKeyboard (bool newValue)
     korvale_write_generated_copy("${text_editor_copy}" "${text_editor_source}" cmake/TextFieldsAtRest.cmake
                                  "${text_editor}")
 
-    # Relative includes (JUCE's own unit) point back at the installed module; then the text
-    # field's points at the copy.
-    string(REGEX REPLACE "#include \"([^\"/][^\"]*)\"" "#include \"${module_dir}/\\1\"" unit "${unit}")
-    string(REPLACE "${installed_include}" "#include \"${text_editor_copy}\"" unit "${unit}")
-    set(unit_copy "${copy_dir}/juce_gui_basics_text_fields.cpp")
-    korvale_write_generated_copy("${unit_copy}" "${unit_source}" cmake/TextFieldsAtRest.cmake "${unit}")
-
-    korvale_build_juce_unit_from_copy(juce_gui_basics "${unit_source}" "${unit_copy}"
-                                      "text fields keep the desktop polling the pointer")
+    korvale_build_juce_unit_including_copy(juce_gui_basics "${module_dir}" widgets/juce_TextEditor.cpp
+                                           "${text_editor_copy}" "${unit_source}" unit
+                                           "${copy_dir}/juce_gui_basics_text_fields.cpp" cmake/TextFieldsAtRest.cmake
+                                           "text fields keep the desktop polling the pointer")
 endfunction()

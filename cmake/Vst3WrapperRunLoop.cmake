@@ -138,6 +138,43 @@ function(korvale_read_juce_sources found_variable left_alone)
     set(${found_variable} TRUE PARENT_SCOPE)
 endfunction()
 
+# Finds the unit of JUCE's module <target> that builds <module_dir>/<relative_path>: JUCE's own
+# unit (which includes it by the relative path) or a mended copy of it made before (which
+# includes the installed file). Sets <unit_source_variable> to that unit's path, empty when no
+# unit does, and <unit_variable> to its text with plain line ends.
+function(korvale_find_juce_unit_including target module_dir relative_path unit_source_variable unit_variable)
+    get_target_property(sources ${target} INTERFACE_SOURCES)
+    set(relative_include "#include \"${relative_path}\"")
+    set(installed_include "#include \"${module_dir}/${relative_path}\"")
+    set(${unit_source_variable} "" PARENT_SCOPE)
+    foreach(source IN LISTS sources)
+        if(source MATCHES "\\.cpp$" AND EXISTS "${source}")
+            file(READ "${source}" text)
+            string(REPLACE "\r\n" "\n" text "${text}")
+            korvale_contains_all(relative "${text}" "${relative_include}")
+            korvale_contains_all(installed "${text}" "${installed_include}")
+            if(relative OR installed)
+                set(${unit_source_variable} "${source}" PARENT_SCOPE)
+                set(${unit_variable} "${text}" PARENT_SCOPE)
+            endif()
+        endif()
+    endforeach()
+endfunction()
+
+# Builds JUCE's module <target> from a copy (<unit_copy>, written under <maker>'s name) of its
+# unit <unit_source>, whose text is in the variable named <unit_variable>: the copy includes
+# <file_copy> in place of <module_dir>/<relative_path>, and every other file of the module by
+# its installed path. <left_as_is> says what stays unmended where the target does not build
+# that unit.
+function(korvale_build_juce_unit_including_copy target module_dir relative_path file_copy unit_source unit_variable
+         unit_copy maker left_as_is)
+    set(unit "${${unit_variable}}")
+    string(REGEX REPLACE "#include \"([^\"/][^\"]*)\"" "#include \"${module_dir}/\\1\"" unit "${unit}")
+    string(REPLACE "#include \"${module_dir}/${relative_path}\"" "#include \"${file_copy}\"" unit "${unit}")
+    korvale_write_generated_copy("${unit_copy}" "${unit_source}" ${maker} "${unit}")
+    korvale_build_juce_unit_from_copy(${target} "${unit_source}" "${unit_copy}" "${left_as_is}")
+endfunction()
+
 # Replaces, in the caller's variable <text_variable>, each pair of texts named after the caller's
 # variables that hold them (the text found, the text put in its place). The pairs go by name,
 # since the texts hold semicolons, which a list would split.
