@@ -1,6 +1,9 @@
 #include "shared/ModuleHold.h"
 
+#include <memory>
 #include <utility>
+
+#include <pthread.h>
 
 #if defined(__linux__)
 #include <dlfcn.h>
@@ -23,6 +26,29 @@ struct ThreadPin
 };
 
 thread_local ThreadPin threadPin;
+
+// What the starting thread hands the new one.
+struct ThreadStart
+{
+    const char* name;
+    std::function<void()> job;
+    ModuleHold module;
+};
+
+void* runHoldingModule(void* startIn)
+{
+    std::unique_ptr<ThreadStart> start(static_cast<ThreadStart*>(startIn));
+    // First of all: the module may be unloaded any time after the starting thread returns.
+    start->module.holdUntilThisThreadEnds();
+#if defined(__linux__)
+    pthread_setname_np(pthread_self(), start->name);
+#endif
+    const auto job = std::move(start->job);
+    start.reset();
+    job();
+    // What the job holds goes here, with the thread, while the module is still held.
+    return nullptr;
+}
 
 void letGo(void* library)
 {
@@ -63,5 +89,21 @@ void ModuleHold::holdUntilThisThreadEnds()
 {
     threadPin.held = true;
     letGo(std::exchange(library, nullptr));
+}
+
+bool startThreadHoldingModule(const char* name, std::function<void()> job)
+{
+    auto start = std::make_unique<ThreadStart>(ThreadStart { name, std::move(job), ModuleHold::ofThisModule() });
+
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    pthread_t thread {};
+    const bool started = pthread_create(&thread, &attributes, &runHoldingModule, start.get()) == 0;
+    pthread_attr_destroy(&attributes);
+
+    if (started)
+        start.release(); // the thread's now
+    return started;
 }
 } // namespace korvale

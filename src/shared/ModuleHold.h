@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace korvale
 {
 // Keeps the loaded object this code is linked into (a plug-in's module) mapped for as long as a
@@ -33,4 +35,10 @@ private:
 
     void* library = nullptr;
 };
+
+// Runs job on a new thread that nobody joins, named name (at most 15 characters, as Linux takes
+// them), holding this module mapped until the thread has ended: background work its owner
+// leaves to finish on its own, so that closing, deleting and unloading never wait for it.
+// False, with job not run, when no thread can be started.
+bool startThreadHoldingModule(const char* name, std::function<void()> job);
 } // namespace korvale

@@ -57,27 +57,15 @@ struct KnobWorker::Queue
     sem_t wake;
 };
 
-// What the starting thread hands the new one.
-struct KnobWorker::Start
-{
-    std::shared_ptr<Queue> queue;
-    korvale::ModuleHold module;
-};
-
 KnobWorker::KnobWorker() : queue(std::make_shared<Queue>())
 {
-    auto start = std::make_unique<Start>(Start { queue, korvale::ModuleHold::ofThisModule() });
-
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
-    pthread_t thread {};
-
     // Where no thread can be started the jobs wait unrun; the bodies asked for are still drawn.
-    if (pthread_create(&thread, &attributes, &KnobWorker::runJobs, start.get()) == 0)
-        start.release(); // the thread's now
-
-    pthread_attr_destroy(&attributes);
+    // The queued jobs, and what they hold, go with the last owner of the queue: the thread, once
+    // the worker is gone.
+    korvale::startThreadHoldingModule(workerName, [shared = queue] {
+        runAtBatchPolicy();
+        work(*shared);
+    });
 }
 
 KnobWorker::~KnobWorker()
@@ -99,22 +87,6 @@ int KnobWorker::pending() const
 {
     const std::lock_guard<std::mutex> guard(queue->lock);
     return static_cast<int>(queue->jobs.size()) + queue->running;
-}
-
-void* KnobWorker::runJobs(void* startIn)
-{
-    std::unique_ptr<Start> start(static_cast<Start*>(startIn));
-    // First of all: the module may be unloaded any time after the worker is gone.
-    start->module.holdUntilThisThreadEnds();
-    pthread_setname_np(pthread_self(), workerName);
-    runAtBatchPolicy();
-
-    const auto shared = std::move(start->queue);
-    start.reset();
-    work(*shared);
-    // The queued jobs, and what they hold, go with the last owner of the queue: here, once
-    // the worker is gone.
-    return nullptr;
 }
 
 void KnobWorker::work(Queue& q)

@@ -37,9 +37,7 @@ public:
 private:
     // What the worker shares with its thread, which keeps it until it ends.
     struct Queue;
-    struct Start;
 
-    static void* runJobs(void* start);
     static void work(Queue& queue);
 
     std::shared_ptr<Queue> queue;
