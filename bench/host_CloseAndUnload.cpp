@@ -3,7 +3,8 @@
 // editor, deleting the instance and unloading the module, each timed on the host's thread, in
 // the bare host that unloads modules (no run loop). busy:1 keeps every core busy twice over
 // meanwhile (tests/support/BusyCores.h), busy:0 leaves the machine as it is. The knob bodies
-// the editor renders ahead are still being rendered then, at the lowest priority.
+// the editor renders ahead are still being rendered then (at the batch policy), and the gain
+// raster a first editor traces may still be being written.
 //
 // Each iteration loads the module afresh on an empty cache folder (the gain knob traced, the
 // bodies rendered) and, after the timed steps, waits untimed until the module's background
@@ -103,9 +104,9 @@ void closeAndUnload(benchmark::State& state, const char* bundlePath)
         worst = std::max(worst, steps[0] + steps[1] + steps[2]);
 
         // Untimed: what the module left running ends on its own, before the next iteration.
-        if (! korvale::test::pumpUntil(korvale::test::noKnobWorkerLeft, settleTimeoutMs))
+        if (! korvale::test::pumpUntil(korvale::test::noModuleBackgroundThreadLeft, settleTimeoutMs))
         {
-            state.SkipWithError("the module's knob worker never ended");
+            state.SkipWithError("the module's knob worker or raster write never ended");
             return;
         }
     }

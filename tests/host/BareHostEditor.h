@@ -28,4 +28,11 @@ inline bool noKnobWorkerLeft()
 {
     return threadsNamed("Korvale knobs").empty();
 }
+
+// True when no thread a module leaves to finish on its own is left in this process: knob-body
+// workers, gain-raster loads and writes. Each keeps its module mapped until it has ended.
+inline bool noModuleBackgroundThreadLeft()
+{
+    return noKnobWorkerLeft() && threadsNamed("Korvale gain").empty() && threadsNamed("Korvale raster").empty();
+}
 } // namespace korvale::test

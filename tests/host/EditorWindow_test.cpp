@@ -99,10 +99,11 @@ TEST(DisplaySuite, UnderXvfb)
 {
     // The cases of a host without a run loop run in display runs of their own
     // (DisplaySuite.EditorsWithoutARunLoopUnderXvfb and
-    // DisplaySuite.ModulesLoadedForEachEditorWithoutARunLoop).
+    // DisplaySuite.ModulesLoadedForEachEditorWithoutARunLoop), and so do those that need a
+    // process the modules were never loaded in (ClosingAndUnloadingNeverWait...).
     korvale::test::runOnPrivateDisplay("OnDisplay.*-OnDisplay.*OnABusyMachine:OnDisplay.HiddenEditors*"
                                        ":OnDisplay.DrawingRecorder*:OnDisplay.FirstFrameAfterHiding*"
-                                       ":OnDisplay.*InAHostWithoutARunLoop");
+                                       ":OnDisplay.*InAHostWithoutARunLoop:OnDisplay.ClosingAndUnloadingNeverWait*");
 }
 
 // Two instances of each module, one editor hidden and shown again in rounds at three scales,

@@ -432,7 +432,7 @@ bool NoRunLoopHost::startAudio(juce::String& error, int blockSize)
     return state->audio.start(*state->component, static_cast<int32>(blockSize), error);
 }
 
-bool NoRunLoopHost::openEditor(juce::String& error, juce::Point<int> position, HostWindowMapping mapping)
+bool NoRunLoopHost::makeEditorView(juce::String& error)
 {
     auto& s = *state;
     closeEditor();
@@ -456,6 +456,14 @@ bool NoRunLoopHost::openEditor(juce::String& error, juce::Point<int> position, H
         scaling->setContentScaleFactor(1.0f);
         scaling->release();
     }
+    return true;
+}
+
+bool NoRunLoopHost::openEditor(juce::String& error, juce::Point<int> position, HostWindowMapping mapping)
+{
+    auto& s = *state;
+    if (! makeEditorView(error))
+        return false;
 
     ViewRect size { 0, 0, 1160, 329 };
     s.view->getSize(&size);

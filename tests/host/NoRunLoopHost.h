@@ -52,6 +52,10 @@ public:
     // screen. Nothing waits here for the editor to show.
     bool openEditor(juce::String& error, juce::Point<int> position = { 20, 20 },
                     HostWindowMapping mapping = HostWindowMapping::awaited);
+    // Makes the editor view and gives it the frame, as a host does that asks a view its size
+    // before it has a window for it (or never shows it); openEditor starts with this, and
+    // closeEditor releases the view. False with error set when the module refuses.
+    bool makeEditorView(juce::String& error);
     // Waits until the module's window sits viewable in the host window and has painted
     // something; false with error saying how far it got when that takes longer than timeoutMs.
     // The host's own messages (its JUCE's, with juceXEmbed) run while it waits.

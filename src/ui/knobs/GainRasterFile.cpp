@@ -161,13 +161,13 @@ bool writeGainRaster(const juce::File& file, const std::vector<RasterSample>& sa
 
 std::future<SharedGainRaster> loadGainRasterInBackground()
 {
-    // Brings the module's raster writer (a function static) into being before the caller can
-    // keep the future in a static of its own: statics die in reverse order, so the future's
-    // owner waits for this load before the writer it may start is torn down.
-    finishGainRasterWrites();
-    // Either policy: where no thread can be started, the load runs when the first frame
-    // asks for the raster instead of failing.
-    return std::async(std::launch::async | std::launch::deferred, [] { return loadGainRaster(); });
+    auto loaded = std::make_shared<std::promise<SharedGainRaster>>();
+    auto raster = loaded->get_future();
+    if (startGainRasterLoad([loaded] { loaded->set_value(loadGainRaster()); }))
+        return raster;
+    // Where no thread can be started, the load runs when the first frame asks for the raster
+    // instead of failing.
+    return std::async(std::launch::deferred, [] { return loadGainRaster(); });
 }
 
 juce::File gainRasterFile()

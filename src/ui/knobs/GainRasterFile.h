@@ -23,7 +23,8 @@ constexpr int rasterSampleBytes = 13 * 8 + 1;
 SharedGainRaster loadGainRaster();
 
 // loadGainRaster on a thread of its own, so the caller can get on with other work meanwhile.
-// Unloading the module waits for it (the future's owner is destroyed before the writer).
+// Neither the future nor the module's unload waits for it (the thread keeps the module mapped
+// until it is done).
 std::future<SharedGainRaster> loadGainRasterInBackground();
 
 // The file loadGainRaster reads and writes for this tracer.
