@@ -13,8 +13,9 @@
 // host_cpu_ms (the host's thread's own time on a CPU over the three steps, mean): what is left
 // of the steps' time beyond it the thread spent waiting, for a core or for another thread.
 //
-//   HOME=$(mktemp -d) xvfb-run -a -s "-screen 0 2560x1024x24 -noreset" build/bench/host_bench \
-//       --benchmark_filter=CloseAndUnload
+//   HOME=$(mktemp -d) xvfb-run -a -s "-screen 0 2560x1024x24 -noreset"
+//       build/bench/host_bench --benchmark_filter=CloseAndUnload
+// (as one command line).
 #include "EditorOpen.h"
 
 #include "host/BareHostEditor.h"

@@ -396,8 +396,10 @@ TEST_F(OnDisplay, FileDialogResultsLoadSaveAndAskBeforeReplacing)
                 button = b;
         ASSERT_NE(button, nullptr) << answer;
         button->triggerClick();
-        ASSERT_TRUE(waitFor([] { return dynamic_cast<juce::AlertWindow*>(frontModal()) == nullptr; }))
-            << (frontModal() != nullptr ? typeid(*frontModal()).name() : "none");
+        ASSERT_TRUE(waitFor([] { return dynamic_cast<juce::AlertWindow*>(frontModal()) == nullptr; })) << [] {
+            const auto* modal = frontModal();
+            return modal != nullptr ? typeid(*modal).name() : "none";
+        }();
         korvale::test::pumpPendingMessages(effectTimeoutMs);
         EXPECT_EQ(mix.loadFileAsString() == "old", juce::String(answer) == "Cancel") << answer;
     }

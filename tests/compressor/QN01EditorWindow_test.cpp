@@ -115,8 +115,8 @@ TEST_F(OnDisplay, RightPressOpensTheWindowSizeMenuOnlyOnTheFaceplate)
                                      juce::Time::getCurrentTime(), 1, false);
         row.target->mouseDown(press);
         // Menus are built while the press is handled: whatever opened is open now.
-        const bool menuOpen =
-            frontModal() != nullptr && juce::String(typeid(*frontModal()).name()).contains("MenuWindow");
+        const auto* modal = frontModal();
+        const bool menuOpen = modal != nullptr && juce::String(typeid(*modal).name()).contains("MenuWindow");
         auto& entry = child<juce::Label>("Gain value entry");
         const juce::String shown = menuOpen ? dismissMenu() : entry.isBeingEdited() ? "value entry" : "nothing";
         entry.hideEditor(true);

@@ -17,8 +17,8 @@ juce::String nested(int depth)
 TEST(XmlGuard, WellFormedDocumentsReadAsJuceReadsThem)
 {
     const char* const documents[] = {
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<QN01State schemaVersion=\"10\">\r\n"
-        "  <PARAM id=\"threshold\" value=\"-24\"/>\r\n</QN01State>\r\n",
+        ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<QN01State schemaVersion=\"10\">\r\n"
+         "  <PARAM id=\"threshold\" value=\"-24\"/>\r\n</QN01State>\r\n"),
         "<r a='1' b=\"&lt;&amp;&gt;&quot;&apos;&#233;&#x3c;\"><c/><d e=\"\"></d></r>",
         "<r>text <!-- note --> goes on<a/>  \n  <![CDATA[<raw> & ]]><![CDATA[]]>tail &amp; more</r>",
         "<r name=\"Caf\xc3\xa9 \xf0\x9f\x8e\xb8\"/>",                         // 2- and 4-byte characters
